@@ -1,0 +1,79 @@
+#include "Currency.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace vx {
+
+Currency Currency::FromDouble(double value) {
+  if (std::isnan(value)) throw std::out_of_range("Currency: not a number");
+  const double scaled = value * static_cast<double>(kScale);
+  if (!(scaled > -9.2233720368547758e18 && scaled < 9.2233720368547758e18))
+    throw std::out_of_range("Currency: value out of range");
+  // nearbyint follows the current rounding mode, which the program never changes
+  // from the default round-to-nearest-even.
+  return FromRaw(static_cast<int64_t>(std::nearbyint(scaled)));
+}
+
+Currency Currency::Parse(const std::string& text) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) { neg = text[i] == '-'; ++i; }
+  int64_t whole = 0, frac = 0;
+  int fracDigits = 0, digits = 0;
+  bool sep = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (!sep) {
+        if (whole > (INT64_MAX / kScale) / 10) throw std::invalid_argument("Currency: value out of range: " + text);
+        whole = whole * 10 + (c - '0');
+      } else {
+        if (++fracDigits > 4) throw std::invalid_argument("Currency: more than four decimals: " + text);
+        frac = frac * 10 + (c - '0');
+      }
+    } else if ((c == '.' || c == ',') && !sep) {
+      sep = true;
+    } else {
+      throw std::invalid_argument("Currency: not a number: " + text);
+    }
+  }
+  if (digits == 0) throw std::invalid_argument("Currency: not a number: " + text);
+  while (fracDigits < 4) { frac *= 10; ++fracDigits; }
+  int64_t raw = whole * kScale + frac;
+  return FromRaw(neg ? -raw : raw);
+}
+
+std::string Currency::ToFixed(int decimals) const {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 4) decimals = 4;
+  int64_t div = 1;
+  for (int i = decimals; i < 4; ++i) div *= 10;
+  uint64_t mag = raw_ < 0 ? static_cast<uint64_t>(-(raw_ + 1)) + 1 : static_cast<uint64_t>(raw_);
+  uint64_t q = mag / static_cast<uint64_t>(div), r = mag % static_cast<uint64_t>(div);
+  if (div > 1 && r * 2 >= static_cast<uint64_t>(div)) ++q;  // half away from zero
+  uint64_t pow = 1;
+  for (int i = 0; i < decimals; ++i) pow *= 10;
+  uint64_t ip = q / pow, fp = q % pow;
+  std::string s = (raw_ < 0 && q != 0) ? "-" : "";
+  s += std::to_string(ip);
+  if (decimals > 0) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%0*llu", decimals, static_cast<unsigned long long>(fp));
+    s += '.';
+    s += buf;
+  }
+  return s;
+}
+
+std::string Currency::ToString() const {
+  std::string s = ToFixed(4);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace vx

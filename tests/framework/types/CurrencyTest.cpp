@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/types/Currency.h"
+
+using vx::Currency;
+
+TEST(Currency, FromDoubleRoundsHalfToEven) {
+  struct Case { double in; int64_t raw; } cases[] = {
+      {12.34, 123400}, {0.00125, 12}, {0.00135, 14}, {-0.00125, -12},
+      {1.23456, 12346}, {-7.5, -75000}, {0.0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.in).Raw(), c.raw) << c.in;
+}
+
+TEST(Currency, FromDoubleRejectsNanAndOverflow) {
+  EXPECT_THROW(Currency::FromDouble(std::nan("")), std::out_of_range);
+  EXPECT_THROW(Currency::FromDouble(1e20), std::out_of_range);
+}
+
+TEST(Currency, ParseAndPrint) {
+  struct Case { const char* in; int64_t raw; const char* text; const char* fixed2; } cases[] = {
+      {"12.34", 123400, "12.34", "12.34"},
+      {"-0,5", -5000, "-0.5", "-0.50"},
+      {"100", 1000000, "100", "100.00"},
+      {"0.0050", 50, "0.005", "0.01"},
+      {"-0.0049", -49, "-0.0049", "0.00"},
+  };
+  for (const auto& c : cases) {
+    Currency v = Currency::Parse(c.in);
+    EXPECT_EQ(v.Raw(), c.raw) << c.in;
+    EXPECT_EQ(v.ToString(), c.text) << c.in;
+    EXPECT_EQ(v.ToFixed(2), c.fixed2) << c.in;
+  }
+}
+
+TEST(Currency, ParseRejectsGarbage) {
+  for (const char* bad : {"", "-", "1.2.3", "1,23456", "12a", "1 000"})
+    EXPECT_THROW(Currency::Parse(bad), std::invalid_argument) << bad;
+}
