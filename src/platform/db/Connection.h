@@ -1,0 +1,91 @@
+#pragma once
+// One session with a PostgreSQL server over libpq. Statements run one at a time
+// from one thread; only Cancel() may be called from another thread while a
+// statement runs. Statement texts use ":name" parameters (see NamedSql).
+//
+// A connection the server has dropped is detected on the failing call, which
+// throws DbError with Kind::ConnectionLost; from then on IsOpen() is false and
+// every call throws the same kind without reaching the server.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/ConnectionParams.h"
+#include "platform/db/NamedSql.h"
+#include "platform/db/Params.h"
+#include "platform/db/Result.h"
+
+struct pg_conn;
+struct pg_cancel;
+
+namespace platform::db {
+
+class Connection {
+ public:
+  // Connects; throws DbError (Kind::Connect) naming host and port on failure.
+  explicit Connection(const ConnectionParams& params = ConnectionParams::FromEnvironment());
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Runs one statement with ":name" parameters taken from params.
+  Result Execute(std::string_view sql, const Params& params = {});
+  Result Execute(const NamedSql& sql, const Params& params = {});
+  // Runs the text as it is, with no parameter markers read (a script statement,
+  // a command built by this layer). The text may hold only one statement.
+  Result ExecuteRaw(std::string_view sql);
+
+  // Asks the server to cancel the statement running on this connection; the
+  // statement then fails with SQLSTATE 57014. Safe from any thread. False when
+  // the request could not be sent (nothing was running is not a failure).
+  [[nodiscard]] bool Cancel();
+
+  [[nodiscard]] bool IsOpen() const;
+  [[nodiscard]] bool InTransaction() const;
+  // Host and port actually used (also those libpq took from the environment).
+  [[nodiscard]] std::string host() const;
+  [[nodiscard]] int port() const;
+  [[nodiscard]] std::string database() const;
+  [[nodiscard]] std::string user() const;
+  [[nodiscard]] int backendPid() const;
+  // The parameters this connection was opened with, for a second connection.
+  [[nodiscard]] const ConnectionParams& params() const { return params_; }
+  // An identifier quoted for the text of a statement (database names in DDL).
+  [[nodiscard]] std::string QuoteIdentifier(std::string_view name) const;
+
+ private:
+  friend class PreparedStatement;
+  // Runs sql with $n values, or the server-side prepared statement preparedName.
+  Result Run(std::string_view statementText, const std::string& sql, const std::vector<const Value*>& values,
+             const char* preparedName);
+  void Prepare(const std::string& name, const std::string& sql, const std::vector<const Value*>& values,
+               std::string_view statementText);
+  Result Check(pg_result* result, std::string_view statementText);
+  [[noreturn]] void ThrowLost(std::string_view statementText, std::string message, std::string sqlState = {});
+  void EnsureOpen(std::string_view statementText);
+  // Prepared statements whose DEALLOCATE could not run (failed transaction) are
+  // dropped at the next chance instead of leaking on the server.
+  void ForgetPrepared(std::string name);
+  void DropForgottenPrepared();
+
+  struct ConnDeleter {
+    void operator()(pg_conn* c) const;
+  };
+  struct CancelDeleter {
+    void operator()(pg_cancel* c) const;
+  };
+  ConnectionParams params_;
+  std::unique_ptr<pg_conn, ConnDeleter> conn_;
+  std::unique_ptr<pg_cancel, CancelDeleter> cancel_;
+  mutable std::mutex cancelMutex_;  // Cancel() runs on another thread
+  std::string host_;
+  int port_ = 0;
+  std::string database_;
+  std::string user_;
+  std::vector<std::string> forgottenPrepared_;
+  bool lost_ = false;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,28 @@
+#pragma once
+// Where and as whom to connect. An empty field (or port 0) leaves the value to
+// libpq, which then takes the standard variables PGHOST, PGPORT, PGDATABASE,
+// PGUSER, PGPASSWORD (and ~/.pgpass) and its own defaults.
+#include <string>
+
+namespace platform::db {
+
+struct ConnectionParams {
+  std::string host;
+  int port = 0;
+  std::string database;
+  std::string user;
+  std::string password;
+  std::string applicationName = "FretixCTe";
+  int connectTimeoutSeconds = 10;
+
+  // Everything from the libpq environment; nothing named here.
+  static ConnectionParams FromEnvironment() { return {}; }
+  // The same connection on another database of the server.
+  [[nodiscard]] ConnectionParams WithDatabase(std::string name) const {
+    ConnectionParams copy = *this;
+    copy.database = std::move(name);
+    return copy;
+  }
+};
+
+}  // namespace platform::db

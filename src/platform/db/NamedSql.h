@@ -1,0 +1,35 @@
+#pragma once
+// A statement text with ":name" parameters turned into PostgreSQL's "$n" form.
+// Only the marker is rewritten; values always travel apart from the text. A
+// ":name" inside a literal, a quoted identifier, a comment or a dollar-quoted body
+// is left alone, and "::type" is a cast. A name used twice maps to one "$n".
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Params.h"
+
+namespace platform::db {
+
+class NamedSql {
+ public:
+  explicit NamedSql(std::string_view text);
+
+  [[nodiscard]] const std::string& text() const { return text_; }
+  [[nodiscard]] const std::string& positional() const { return positional_; }
+  // Parameter names in "$n" order (names()[0] is $1), as first written.
+  [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
+
+  // The values in "$n" order; throws DbError (Kind::Parameter) naming the first
+  // parameter that the text uses and params does not give.
+  [[nodiscard]] std::vector<const Value*> Bind(const Params& params) const;
+
+  static bool SameName(std::string_view a, std::string_view b);
+
+ private:
+  std::string text_;
+  std::string positional_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,31 @@
+#include "platform/db/PreparedStatement.h"
+
+#include <atomic>
+
+namespace platform::db {
+namespace {
+std::atomic<unsigned long long> nextNumber{1};
+}
+
+PreparedStatement::PreparedStatement(Connection& connection, std::string_view sql)
+    : connection_(connection), sql_(sql), name_("fx_ps_" + std::to_string(nextNumber++)) {}
+
+PreparedStatement::~PreparedStatement() {
+  if (!prepared_) return;
+  try {
+    connection_.ForgetPrepared(name_);
+  } catch (...) {
+    // Dropping the statement is upkeep; a destructor must not throw.
+  }
+}
+
+Result PreparedStatement::Execute(const Params& params) {
+  const auto values = sql_.Bind(params);
+  if (!prepared_) {
+    connection_.Prepare(name_, sql_.positional(), values, sql_.text());
+    prepared_ = true;
+  }
+  return connection_.Run(sql_.text(), sql_.positional(), values, name_.c_str());
+}
+
+}  // namespace platform::db

@@ -1,0 +1,35 @@
+#pragma once
+// A statement prepared once on the server and run many times with new values.
+// It is prepared on its first Execute (with bytea parameters declared as such)
+// and deallocated when this object goes. It must not outlive its Connection.
+#include <string>
+#include <string_view>
+
+#include "platform/db/Connection.h"
+#include "platform/db/NamedSql.h"
+
+namespace platform::db {
+
+class PreparedStatement {
+ public:
+  PreparedStatement(Connection& connection, std::string_view sql);
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+  Result Execute(const Params& params = {});
+
+  [[nodiscard]] const NamedSql& sql() const { return sql_; }
+  // The server-side name, unique within the process.
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] bool prepared() const { return prepared_; }
+  [[nodiscard]] Connection& connection() const { return connection_; }
+
+ private:
+  Connection& connection_;
+  NamedSql sql_;
+  std::string name_;
+  bool prepared_ = false;
+};
+
+}  // namespace platform::db
