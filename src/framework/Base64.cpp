@@ -1,0 +1,52 @@
+#include "framework/Base64.h"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+namespace vx {
+
+std::string Base64::Encode(const uint8_t* data, size_t size) {
+  if (size == 0) return {};
+  std::string out(4 * ((size + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string Base64::EncodeLines(const std::vector<uint8_t>& data) {
+  std::string flat = Encode(data);
+  std::string out;
+  out.reserve(flat.size() + flat.size() / 38 + 2);
+  for (size_t i = 0; i < flat.size(); i += 76) {
+    size_t n = std::min<size_t>(76, flat.size() - i);
+    out.append(flat, i, n);
+    if (n == 76) out += "\r\n";
+  }
+  return out;
+}
+
+std::vector<uint8_t> Base64::Decode(std::string_view text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text) {
+    if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+              c == '=';
+    if (!ok) throw std::invalid_argument("Invalid Base64 character");
+    clean.push_back(c);
+  }
+  if (clean.empty()) return {};
+  if (clean.size() % 4 != 0) throw std::invalid_argument("Invalid Base64 length");
+  size_t pad = 0;
+  if (clean.back() == '=') ++pad;
+  if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
+  if (clean.find('=') < clean.size() - pad) throw std::invalid_argument("Invalid Base64 padding");
+  std::vector<uint8_t> out(clean.size() / 4 * 3);
+  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+  if (n < 0) throw std::invalid_argument("Invalid Base64 text");
+  out.resize(static_cast<size_t>(n) - pad);
+  return out;
+}
+
+}  // namespace vx

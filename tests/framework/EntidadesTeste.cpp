@@ -1,0 +1,53 @@
+#include "EntidadesTeste.h"
+
+using namespace vx;
+
+namespace teste {
+
+const TvxTipo& TCidade::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TCidade>(
+      "Teste.TCidade", {Tabela("cidade", "cidades", "cid")},
+      {VX_PROP(TCidade, Codcidade, Campo("codcidade", "id")),
+       VX_PROP(TCidade, Codigomunicipio, Campo("codigomunicipio", "codigo"), PKPg{}, PKMy{}),
+       VX_PROP(TCidade, Nomecidade, Campo("nomecidade", "nome"), FormatField(41, 0)),
+       VX_PROP(TCidade, Uf, Campo("uf", "uf"), FormatField(2, 0))});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TCidade)
+
+const TvxTipo& TCteObs::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TCteObs>(
+      "Teste.TCteObs", {Tabela("obscte", "obscte", "oct")},
+      {VX_PROP(TCteObs, Codobscte, Campo("codobscte", "codobscte"), PKPg{}, AutoIncPG{}),
+       VX_PROP(TCteObs, Empresa_id, Campo("empresa_id", "empresa_id"), IgnorePg{}, FKMy{}),
+       VX_PROP(TCteObs, Codcte, Campo("codcte", "codcte"), FKPg{}),
+       VX_PROP(TCteObs, Tipo, Campo("tipo", "tipo"), FormatField(15, 0))});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TCteObs)
+
+const TvxTipo& TEmitenteDFe::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TEmitenteDFe>(
+      "Teste.TEmitenteDFe",
+      {Tabela("emitente", "empresas", "e"),
+       RelacionamentoPg(" inner join cidade c on c.codcidade=e.codcidade   left join contador cont on true "),
+       RelacionamentoMy(" left join config_notas c on c.empresa_id = e.id")},
+      {VX_PROP(TEmitenteDFe, Empresa_id, Campo("empresa_id", "id", "e"), IgnorePg{}, PKMy{}),
+       VX_PROP(TEmitenteDFe, Cep, Campo("cep", "cep", "e", "c"), CampoJoinMy{}),
+       VX_PROP(TEmitenteDFe, Uf, Campo("uf", "UF", "c", "c")),
+       VX_PROP(TEmitenteDFe, Contador_Cnpj, Campo("cnpj", "", "cont"), IgnoreMy{}, CampoJoinPg{},
+               AliasCampo("contador_cnpj")),
+       VX_PROP(TEmitenteDFe, CodUltimoModelo, Campo("codultimomodelo", "", "e"), IgnoreMy{}, FKPg{}),
+       VX_PROP(TEmitenteDFe, Regime, Campo("regime", "regime", "t", "t"), IgnorePg{})});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TEmitenteDFe)
+
+const TvxTipo& TSemCampo::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TSemCampo>(
+      "Teste.TSemCampo", {}, {VX_PROP(TSemCampo, Codigo), VX_PROP(TSemCampo, Descricao)});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TSemCampo)
+
+}  // namespace teste

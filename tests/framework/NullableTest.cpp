@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "framework/Nullable.h"
+#include "framework/TFormatSettings.h"
+
+using namespace vx;
+
+TEST(Nullable, EmptyRecord) {
+  Nullable<int32_t> n;
+  EXPECT_FALSE(n.HasValue());
+  EXPECT_EQ(n.Value(), 0);
+  EXPECT_EQ(n.ToString(), "Null");
+  EXPECT_TRUE(n.ToVariant().IsNull());
+  EXPECT_EQ(n.GetValueOrDefault(7), 7);
+  EXPECT_EQ(n.GetValueOrDefault(), 0);
+}
+
+TEST(Nullable, ZeroIsAValue) {
+  Nullable<int32_t> zero(0), vazio;
+  EXPECT_TRUE(zero.HasValue());
+  EXPECT_EQ(zero.ToString(), "0");
+  EXPECT_NE(zero, vazio);
+  EXPECT_TRUE(Nullable<int32_t>() == Nullable<int32_t>());
+  EXPECT_FALSE(Nullable<int32_t>() != Nullable<int32_t>());
+}
+
+TEST(Nullable, TextCompareIsCaseSensitive) {
+  EXPECT_NE(Nullable<std::string>("a"), Nullable<std::string>("A"));
+  EXPECT_EQ(Nullable<std::string>("a"), Nullable<std::string>(std::string("a")));
+}
+
+TEST(Nullable, FromVariant) {
+  EXPECT_FALSE(Nullable<int32_t>(TVariant::Null()).HasValue());
+  EXPECT_FALSE(Nullable<int32_t>(TVariant()).HasValue());
+  Nullable<int32_t> n(TVariant("12"));
+  EXPECT_EQ(n.Value(), 12);
+  // A content that cannot become T fails and leaves the record as it was.
+  Nullable<int32_t> m(5);
+  EXPECT_THROW(m = Nullable<int32_t>(TVariant("abc")), EVariantError);
+  EXPECT_EQ(m.Value(), 5);
+}
+
+TEST(Nullable, ClearAndNullPointer) {
+  Nullable<int32_t> n(5);
+  n.Clear();
+  EXPECT_EQ(n.Value(), 0);
+  EXPECT_FALSE(n.HasValue());
+  Nullable<std::string> s("x");
+  s = nullptr;
+  EXPECT_FALSE(s.HasValue());
+  int x = 0;
+  EXPECT_THROW(Nullable<int32_t>::FromPointer(&x), std::invalid_argument);
+  EXPECT_FALSE(Nullable<int32_t>::FromPointer(nullptr).HasValue());
+}
+
+TEST(Nullable, BooleanGivesBooleanVariant) {
+  for (bool b : {true, false}) {
+    TVariant v = Nullable<bool>(b).ToVariant();
+    ASSERT_TRUE(v.IsBoolean());
+    EXPECT_EQ(v.ToBoolean(), b);
+  }
+}
+
+TEST(Nullable, ToStringUnderRegionalSettings) {
+  TDateTime meiaNoite = TDateTime::Encode(2024, 5, 6);
+  TDateTime comHora = TDateTime::Encode(2024, 5, 6, 10, 11, 12);
+  EXPECT_EQ(Nullable<TDateTime>(meiaNoite).ToString(), "06/05/2024");
+  EXPECT_EQ(Nullable<TDateTime>(comHora).ToString(), "06/05/2024 10:11:12");
+  EXPECT_EQ(Nullable<TDate>(TDate::Encode(2024, 5, 6)).ToString(), "06/05/2024");
+  EXPECT_EQ(Nullable<TTime>(TTime::Encode(7, 8, 9)).ToString(), "07:08:09");
+  EXPECT_EQ(Nullable<double>(1.5).ToString(), "1,5");
+  EXPECT_EQ(Nullable<Currency>(Currency::FromRaw(125000)).ToString(), "12,5");
+  EXPECT_EQ(Nullable<bool>(true).ToString(), "True");
+  EXPECT_EQ(Nullable<int64_t>(-3000000000LL).ToString(), "-3000000000");
+}
+
+TEST(FormatoNumero, GeneralFormat) {
+  struct Case { double v; const char* text; } cases[] = {
+      {1.5, "1.5"}, {0.1, "0.1"}, {12, "12"}, {1e20, "1E20"}, {-2.25, "-2.25"}, {0, "0"},
+      {123456789012345.0, "123456789012345"}, {1234567890123456.0, "1.23456789012346E15"},
+      {0.00001, "0.00001"}, {0.0000015, "1.5E-6"}, {1.0 / 3, "0.333333333333333"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStrGeral(c.v, FormatoPonto()), c.text) << c.v;
+}
