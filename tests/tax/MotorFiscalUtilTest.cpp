@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ProvedorRegrasMemoria.h"
+#include "tax/EMotorFiscal.h"
+#include "tax/MotorFiscalUtil.h"
+#include "tax/TCalculoICMSBase.h"
+
+namespace tax {
+namespace {
+
+using teste::C;
+
+TEST(MotorFiscalUtil, ProdutoMoedaRoundsTiesToEvenOnBothSigns) {
+  struct Caso { const char* a; const char* b; const char* esperado; };
+  const Caso casos[] = {
+      {"0.0001", "0.5", "0"},          // exact 0.00005: tie, even unit 0
+      {"0.0003", "0.5", "0.0002"},     // exact 0.00015: tie, even unit 2
+      {"0.0005", "0.5", "0.0002"},     // 0.00025 -> 2
+      {"0.0007", "0.5", "0.0004"},     // 0.00035 -> 4
+      {"-0.0001", "0.5", "0"},
+      {"-0.0003", "0.5", "-0.0002"},
+      {"0.0003", "0.3333", "0.0001"},  // 0.00009999 -> 1
+      {"1.5", "1.5", "2.25"},
+      {"1000.1234", "18", "18002.2212"},
+      // raw product 9e12 * 9e6 overflows 64 bits; the quotient fits.
+      {"900000000", "900", "810000000000"},
+      {"-900000000", "900", "-810000000000"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ProdutoMoeda(C(c.a), C(c.b)), C(c.esperado)) << c.a << " * " << c.b;
+}
+
+TEST(MotorFiscalUtil, DividirArredondandoParWithOtherDivisors) {
+  EXPECT_EQ(DividirArredondandoPar(5, 1, 10), 0);    // 0.5 -> 0
+  EXPECT_EQ(DividirArredondandoPar(15, 1, 10), 2);   // 1.5 -> 2
+  EXPECT_EQ(DividirArredondandoPar(25, 1, 10), 2);   // 2.5 -> 2
+  EXPECT_EQ(DividirArredondandoPar(-25, 1, 10), -2);
+  EXPECT_EQ(DividirArredondandoPar(-26, 1, 10), -3);
+  EXPECT_EQ(DividirArredondandoPar(51, 100000000, 1000000), 5100);
+}
+
+TEST(MotorFiscalUtil, ConverterRawTakesRawUnitsAndRoundsTiesToEven) {
+  struct Caso { double x; int64_t raw; };
+  const Caso casos[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+                        {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {5049.5, 5050}, {5048.5, 5048}};
+  for (const Caso& c : casos) EXPECT_EQ(ConverterRaw(c.x).Raw(), c.raw) << c.x;
+  // The argument is already in units of 1/10000, unlike Currency::FromDouble.
+  EXPECT_EQ(ConverterRaw(12345.0).Raw(), 12345);
+  EXPECT_THROW((void)ConverterRaw(std::numeric_limits<double>::quiet_NaN()), EMotorFiscal);
+  EXPECT_THROW((void)ConverterRaw(std::numeric_limits<double>::infinity()), EMotorFiscal);
+  EXPECT_THROW((void)ConverterRaw(1e19), EMotorFiscal);
+}
+
+TEST(MotorFiscalUtil, FatorCasas) {
+  EXPECT_EQ(FatorCasas(-1), C("1"));
+  EXPECT_EQ(FatorCasas(0), C("1"));
+  EXPECT_EQ(FatorCasas(2), C("100"));
+  EXPECT_EQ(FatorCasas(4), C("10000"));
+}
+
+TEST(MotorFiscalUtil, ArredondarIsHalfAwayFromZero) {
+  struct Caso { const char* v; int n; const char* esperado; };
+  const Caso casos[] = {
+      {"2.345", 2, "2.35"},  {"-2.345", 2, "-2.35"}, {"2.3449", 2, "2.34"}, {"-2.3449", 2, "-2.34"},
+      {"0.005", 2, "0.01"},  {"-0.005", 2, "-0.01"}, {"0.0049", 2, "0"},    {"2.5", 0, "3"},
+      {"-2.5", 0, "-3"},     {"1.2345", 3, "1.235"}, {"1.2345", 4, "1.2345"}, {"0", 2, "0"},
+      {"999999999.995", 2, "1000000000"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Arredondar(C(c.v), c.n), C(c.esperado)) << c.v << " to " << c.n;
+  EXPECT_EQ(Arredondar4(C("1.2345")), C("1.2345"));
+  EXPECT_EQ(Arredondar4(C("-0.0001")), C("-0.0001"));
+}
+
+TEST(MotorFiscalUtil, AplicarAliquota) {
+  struct Caso { const char* b; const char* p; const char* esperado; };
+  const Caso casos[] = {
+      {"100", "18", "18"},
+      {"33.33", "7", "2.33"},      // 2.3331
+      {"0.05", "10", "0.01"},      // 0.005 goes away from zero
+      {"-0.05", "10", "-0.01"},
+      // 0.504950 goes first to 0.5050 (four places, half-even), then to 0.51;
+      // rounding the exact product once to two places would give 0.50.
+      {"100.99", "0.5", "0.51"},
+      {"0", "18", "0"},
+      {"100", "0", "0"},
+      {"666.7", "18", "120.01"},   // 120.006
+  };
+  for (const Caso& c : casos) EXPECT_EQ(AplicarAliquota(C(c.b), C(c.p)), C(c.esperado)) << c.b << " @ " << c.p;
+}
+
+TEST(MotorFiscalUtil, Patterns) {
+  EXPECT_EQ(ParcelaPercentual(C("180"), C("33.33")), C("59.99"));
+  EXPECT_EQ(ParcelaPercentual(C("73.17"), C("40")), C("29.27"));
+  EXPECT_EQ(ParcelaPercentual(C("0"), C("40")), C("0"));
+  EXPECT_EQ(ReduzirBase(C("1000"), C("33.33")), C("666.7"));
+  EXPECT_EQ(ReduzirBase(C("10.01"), C("50")), C("5.01"));  // 5.005: half-cent goes up
+  EXPECT_EQ(ReduzirBase(C("1000.1234"), C("0")), C("1000.12"));
+  EXPECT_EQ(ReduzirAliquota(C("18"), C("60")), C("7.2"));
+  EXPECT_EQ(ReduzirAliquota(C("0.9"), C("40")), C("0.54"));
+  EXPECT_EQ(QuantidadeVezesUnitario(C("3"), C("1.2345")), C("3.7"));
+  EXPECT_EQ(QuantidadeVezesUnitario(C("100"), C("0.1234")), C("12.34"));
+  EXPECT_EQ(AplicarMargem(C("1000"), C("40")), C("1400"));
+  EXPECT_EQ(AplicarMargem(C("1000"), C("50.2439")), C("1502.44"));
+}
+
+// Each of these values lies on an exact tie at the fourth decimal. The double
+// steps in their fixed order land on the even unit; the same formula evaluated
+// in another algebraically equal order (factor first, or the division by 10000
+// before the product) lands one unit off. A reordering or a fused multiply-add
+// slipped into the library fails here.
+TEST(MotorFiscalUtil, DoubleStepsKeepTheirOrder) {
+  struct Caso { const char* x; const char* p; const char* esperado; };
+  const Caso reducoes[] = {
+      {"17.2", "81.3125", "3.2142"},   // 3.21425
+      {"150", "31.3471", "102.9794"},  // 102.97935
+      {"20.3574", "75", "5.0894"},     // 5.08935
+      {"36.075", "67.4", "11.7604"},   // 11.76045
+  };
+  for (const Caso& c : reducoes) EXPECT_EQ(ReduzirAliquota(C(c.x), C(c.p)), C(c.esperado)) << c.x << " - " << c.p << "%";
+
+  // Interstate margin adjustment, exact ties at the fourth decimal; evaluating it
+  // on percentages instead of raw units gives the odd neighbour.
+  struct Mva { const char* mva; const char* inter; const char* st; const char* esperado; };
+  const Mva margens[] = {
+      {"183.73", "7", "18.4", "223.3688"},  // 223.36875
+      {"75.34", "7", "0.8", "64.3812"},     // 64.38125
+      {"40", "12", "18", "50.2439"},
+  };
+  for (const Mva& m : margens) {
+    TItemFiscal item;
+    item.ST.PMVA = C(m.mva);
+    item.ICMS.PICMSInterestadual = C(m.inter);
+    item.ST.PICMSST = C(m.st);
+    EXPECT_EQ(TCalculoICMSBase::MVAAjustada(item), C(m.esperado)) << m.mva;
+  }
+}
+
+TEST(MotorFiscalUtil, MVAAjustadaKeepsTheMarginWhenNoAdjustmentApplies) {
+  struct Caso { const char* mva; const char* inter; const char* st; const char* icms; };
+  const Caso casos[] = {
+      {"40", "0", "18", "0"},     // no interstate rate
+      {"0", "12", "18", "0"},     // no margin
+      {"40", "12", "0", "0"},     // no rate at all
+      {"40", "12", "100", "0"},   // rate of 100%: no division by zero
+      {"40", "12", "0", "100"},   // own rate taken as ST rate, 100%
+  };
+  for (const Caso& c : casos) {
+    TItemFiscal item;
+    item.ST.PMVA = C(c.mva);
+    item.ICMS.PICMSInterestadual = C(c.inter);
+    item.ST.PICMSST = C(c.st);
+    item.ICMS.PICMS = C(c.icms);
+    EXPECT_EQ(TCalculoICMSBase::MVAAjustada(item), C(c.mva)) << c.mva << "/" << c.inter << "/" << c.st;
+  }
+}
+
+TEST(MotorFiscalUtil, Aparar) {
+  EXPECT_EQ(Aparar("  00 \t"), "00");
+  EXPECT_EQ(Aparar(""), "");
+  EXPECT_EQ(Aparar("   "), "");
+  EXPECT_EQ(Aparar("1 0"), "1 0");
+}
+
+}  // namespace
+}  // namespace tax
