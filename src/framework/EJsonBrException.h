@@ -1,13 +1,14 @@
 #pragma once
 // The JSON layer's own error: document misuse and values that must be documents.
-#include <stdexcept>
 #include <string>
+
+#include "framework/EvxException.h"
 
 namespace vx {
 
-class EJsonBrException : public std::runtime_error {
+class EJsonBrException : public EvxException {
  public:
-  using std::runtime_error::runtime_error;
+  using EvxException::EvxException;
 };
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "framework/EvxException.h"
 #include "framework/types/Currency.h"
 #include "framework/types/TDateTime.h"
 
@@ -18,9 +19,9 @@ class TJsonData;
 
 // A failed conversion between variant contents (a text that is no number, a
 // Null asked for as an integer, ...).
-class EVariantError : public std::runtime_error {
+class EVariantError : public EvxException {
  public:
-  using std::runtime_error::runtime_error;
+  using EvxException::EvxException;
 };
 
 // Owns one JSON document with value semantics (copied with the variant).

@@ -17,7 +17,7 @@ std::string NomeDe(TZLibAlgorithmType v) { return v == TZLibAlgorithmType::Defla
 
 EZLibException::EZLibException(TZLibModeType pMode, TZLibOperationType pOperation, TZLibAlgorithmType pAlgorithm,
                                const std::string& pMessage, std::string pHint, bool pEncodingFail)
-    : std::runtime_error(pMessage),
+    : EvxException(pMessage),
       Mode(pMode),
       Operation(pOperation),
       Algorithm(pAlgorithm),

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/EvxException.h"
+
 namespace vx {
 
 // zlib levels 0, 1, -1 (zlib's default) and 9.
@@ -27,7 +29,7 @@ std::string NomeDe(TZLibModeType v);
 std::string NomeDe(TZLibOperationType v);
 std::string NomeDe(TZLibAlgorithmType v);
 
-class EZLibException : public std::runtime_error {
+class EZLibException : public EvxException {
  public:
   EZLibException(TZLibModeType pMode, TZLibOperationType pOperation, TZLibAlgorithmType pAlgorithm,
                  const std::string& pMessage, std::string pHint, bool pEncodingFail);

@@ -50,4 +50,24 @@ const TvxTipo& TSemCampo::VxTipo() {
 }
 VX_REGISTRA_ENTIDADE(TSemCampo)
 
+const TvxTipo& TTodos::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TTodos>(
+      "Teste.TTodos", {Tabela("todos", "todos", "t")},
+      {VX_PROP(TTodos, Inteiro, Campo("inteiro")), VX_PROP(TTodos, Grande, Campo("grande")),
+       VX_PROP(TTodos, Logico, Campo("logico")), VX_PROP(TTodos, Cor, Campo("cor")),
+       VX_PROP(TTodos, Real, Campo("real")), VX_PROP(TTodos, Valor, Campo("valor")),
+       VX_PROP(TTodos, Data, Campo("data")), VX_PROP(TTodos, Hora, Campo("hora")),
+       VX_PROP(TTodos, Momento, Campo("momento")), VX_PROP(TTodos, Texto, Campo("texto")),
+       VX_PROP(TTodos, Livre, Campo("livre")), VX_PROP(TTodos, Bytes, Campo("bytes")),
+       VX_PROP(TTodos, Nomes, Campo("nomes")), VX_PROP(TTodos, Numeros, Campo("numeros")),
+       VX_PROP(TTodos, Reais, Campo("reais")), VX_PROP(TTodos, Foto, Campo("foto")),
+       VX_PROP(TTodos, NTexto, Campo("ntexto")), VX_PROP(TTodos, NLogico, Campo("nlogico")),
+       VX_PROP(TTodos, NInteiro, Campo("ninteiro")), VX_PROP(TTodos, NGrande, Campo("ngrande")),
+       VX_PROP(TTodos, NReal, Campo("nreal")), VX_PROP(TTodos, NValor, Campo("nvalor")),
+       VX_PROP(TTodos, NData, Campo("ndata")), VX_PROP(TTodos, NHora, Campo("nhora")),
+       VX_PROP(TTodos, NMomento, Campo("nmomento")), VX_PROP_LEITURA(TTodos, Somente, Campo("somente"))});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TTodos)
+
 }  // namespace teste

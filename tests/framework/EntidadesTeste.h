@@ -46,4 +46,38 @@ class TSemCampo : public vx::TvxEntidade {
   std::string Descricao;
 };
 
+enum class TCor { Azul, Verde, Vermelho };
+
+// One property of every kind the framework moves.
+class TTodos : public vx::TvxEntidade {
+  VX_ENTIDADE
+ public:
+  int32_t Inteiro = 0;
+  int64_t Grande = 0;
+  bool Logico = false;
+  TCor Cor = TCor::Azul;
+  double Real = 0;
+  vx::Currency Valor;
+  vx::TDate Data;
+  vx::TTime Hora;
+  vx::TDateTime Momento;
+  std::string Texto;
+  vx::TVariant Livre;
+  std::vector<uint8_t> Bytes;
+  std::vector<std::string> Nomes;
+  std::vector<int32_t> Numeros;
+  std::vector<double> Reais;
+  vx::TBlob Foto;
+  vx::Nullable<std::string> NTexto;
+  vx::Nullable<bool> NLogico;
+  vx::Nullable<int32_t> NInteiro;
+  vx::Nullable<int64_t> NGrande;
+  vx::Nullable<double> NReal;
+  vx::Nullable<vx::Currency> NValor;
+  vx::Nullable<vx::TDate> NData;
+  vx::Nullable<vx::TTime> NHora;
+  vx::Nullable<vx::TDateTime> NMomento;
+  std::string Somente = "fixo";
+};
+
 }  // namespace teste
