@@ -6,10 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <sstream>
 
 #include "platform/crypto/CryptoError.h"
-#include "platform/crypto/Encoding.h"
 #include "platform/crypto/SerialNumber.h"
 
 namespace platform::crypto {
@@ -102,7 +100,7 @@ CertStore CertStore::OpenFolder(const fs::path& folder, const std::vector<Secret
     try {
       data = ReadAll(file);
     } catch (const CryptoError& e) {
-      store.skipped_.push_back({file, e.what()});
+      store.skipped_.push_back({file, e.kind(), e.what()});
       continue;
     }
     std::optional<CryptoError::Kind> failure;
@@ -125,7 +123,10 @@ CertStore CertStore::OpenFolder(const fs::path& folder, const std::vector<Secret
         if (e.kind() == CryptoError::Kind::NotPkcs12) break;
       }
     }
-    if (!opened) store.skipped_.push_back({file, KindText(failure.value_or(CryptoError::Kind::Library))});
+    if (!opened) {
+      const auto kind = failure.value_or(CryptoError::Kind::Library);
+      store.skipped_.push_back({file, kind, KindText(kind)});
+    }
   }
   return store;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Pkcs12.h"
 #include "platform/crypto/SecretText.h"
 
@@ -30,6 +31,7 @@ struct StoreEntry {
 
 struct SkippedFile {
   std::filesystem::path file;
+  CryptoError::Kind kind;
   std::string reason;
 };
 

@@ -1,0 +1,434 @@
+#include "dfe/security/TDFeSSL.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <strings.h>
+
+#include "dfe/core/EZORoDFeException.h"
+#include "dfe/security/crypto/TDFeWinCrypt.h"
+#include "dfe/security/xmlsign/TDFeSSLXmlSignLibXml2.h"
+#include "platform/crypto/Encoding.h"
+
+namespace dfe {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Minusculas(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Within the first 50 characters, "encoding" occurs and before "utf-8".
+bool XmlDeclaradoUTF8(const std::string& texto) {
+  const std::string ini = Minusculas(texto.substr(0, 50));
+  const size_t enc = ini.find("encoding");
+  const size_t utf = ini.find("utf-8");
+  return enc != std::string::npos && utf != std::string::npos && enc < utf;
+}
+
+// From the first "<?" to the first "?>" after it, both included.
+std::string ObterDeclaracaoXml(const std::string& texto) {
+  const size_t a = texto.find("<?");
+  if (a == std::string::npos) return "";
+  const size_t b = texto.find("?>", a + 2);
+  if (b == std::string::npos) return "";
+  return texto.substr(a, b + 2 - a);
+}
+
+std::string FiltrarLetrasDigitosMaiusculas(const std::string& s) {
+  std::string r;
+  for (unsigned char c : s)
+    if (c < 128 && std::isalnum(c)) r += static_cast<char>(std::toupper(c));
+  return r;
+}
+
+bool CNPJValido(const std::string& d) {
+  if (d.size() != 14) return false;
+  for (char c : d)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  if (d.find_first_not_of(d[0]) == std::string::npos) return false;
+  for (int pos = 12; pos < 14; ++pos) {
+    int soma = 0;
+    for (int i = 0; i < pos; ++i) soma += (d[i] - '0') * (2 + (pos - 1 - i) % 8);
+    int dv = 11 - soma % 11;
+    if (dv >= 10) dv = 0;
+    if (d[pos] - '0' != dv) return false;
+  }
+  return true;
+}
+
+// A schema named with other letter case than the file in the folder.
+std::string LocalizarSemCaixa(const std::string& arquivo) {
+  std::error_code ec;
+  if (fs::exists(arquivo, ec)) return arquivo;
+  const fs::path p(arquivo);
+  const fs::path pasta = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const std::string nome = p.filename().string();
+  for (const auto& e : fs::directory_iterator(pasta, ec)) {
+    const std::string outro = e.path().filename().string();
+    if (outro.size() == nome.size() && strcasecmp(outro.c_str(), nome.c_str()) == 0) return e.path().string();
+  }
+  return "";
+}
+
+std::string Saida(const std::string& bruto, TSSLHashOutput modo) {
+  switch (modo) {
+    case outHexa: return platform::crypto::Encoding::HexUpper(bruto);
+    case outBase64: return platform::crypto::Encoding::Base64(bruto);
+    case outBinary: break;
+  }
+  return bruto;
+}
+
+std::string JuntarLinhas(const std::vector<std::string>& linhas) {
+  // A list saved to a stream ends every line with CR LF.
+  std::string s;
+  for (const auto& l : linhas) s += l + "\r\n";
+  return s;
+}
+
+}  // namespace
+
+TDFeSSL::TDFeSSL() { Clear(); }
+
+TDFeSSL::~TDFeSSL() {
+  try {
+    if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
+  } catch (...) {
+  }
+}
+
+void TDFeSSL::Clear() {
+  FArquivoPFX.clear();
+  FDadosPFX.clear();
+  FURLPFX.clear();
+  FNumeroSerie.clear();
+  ProxyHost.clear();
+  ProxyPass.clear();
+  ProxyPort.clear();
+  ProxyUser.clear();
+  FSenha.Clear();
+  NameSpaceURI.clear();
+  FSSLCryptLib = cryNone;
+  FSSLHttpLib = httpNone;
+  FSSLXmlSignLib = xsNone;
+  TimeOut = 5000;
+  TimeOutPorThread = false;
+  SSLType = LT_TLSv1_2;
+  SSLDgst = dgstSHA1;
+  FStoreLocation = slCurrentUser;
+  FStoreName = "My";
+  SSLC14NMode = cmC14N_1_0;
+  UseCertificateHTTP = true;
+  if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
+  FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this);
+  FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
+  FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
+}
+
+// ---- back-ends --------------------------------------------------------------
+
+void TDFeSSL::SetSSLCryptLib(TSSLCryptLib valor) {
+  if (valor == FSSLCryptLib) return;
+  std::unique_ptr<TDFeSSLCryptClass> novo;
+  switch (valor) {
+    case cryCapicom:
+      throw EZORoDFeException(
+          "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}");
+    case cryOpenSSL:
+    case cryCNGCrypt:
+      throw EZORoDFeException("Suporte a \"" + NomeSSLCryptLib(valor) + "\" não disponível nesta versão");
+    case cryWinCrypt: novo = std::make_unique<TDFeWinCrypt>(*this); break;
+    case cryNone: novo = std::make_unique<TDFeSSLCryptClass>(*this); break;
+  }
+  if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
+  FSSLCryptClass = std::move(novo);
+  FSSLCryptLib = valor;
+}
+
+void TDFeSSL::SetSSLHttpLib(TSSLHttpLib valor) {
+  if (valor == FSSLHttpLib) return;
+  // The HTTPS transport installs itself through DefinirSSLHttpClass; until
+  // then every selector gets the base class, which sends nothing.
+  FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
+  FSSLHttpLib = valor;
+}
+
+void TDFeSSL::DefinirSSLHttpClass(std::unique_ptr<TDFeSSLHttpClass> backEnd) {
+  FSSLHttpClass = backEnd ? std::move(backEnd) : std::make_unique<TDFeSSLHttpClass>(*this);
+}
+
+void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib valor) {
+  if (valor == FSSLXmlSignLib) return;
+  switch (valor) {
+    case xsXmlSec:
+      throw EZORoDFeException("Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou "
+                              "{$DEFINE DFE_SEM_XMLSEC}");
+    case xsMsXml:
+      throw EZORoDFeException("Suporte a \"xsMsXml\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML}");
+    case xsMsXmlCapicom:
+      throw EZORoDFeException("Suporte a \"xsMsXmlCapicom\" foi desativado por compilação {$DEFINE DFE_SEM_MSXML} "
+                              "ou {$DEFINE DFE_SEM_CAPICOM}, disponível somente em MSWINDOWS");
+    case xsLibXml2: FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignLibXml2>(*this); break;
+    case xsNone: FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this); break;
+  }
+  FSSLXmlSignLib = valor;
+}
+
+// ---- certificate sources ------------------------------------------------------
+
+void TDFeSSL::SetArquivoPFX(const std::string& valor) {
+  if (valor == FArquivoPFX) return;
+  FArquivoPFX = valor;
+  if (valor.empty()) return;
+  FNumeroSerie.clear();
+  FDadosPFX.clear();
+  DescarregarCertificado();
+}
+
+void TDFeSSL::SetDadosPFX(const std::string& valor) {
+  if (valor == FDadosPFX) return;
+  FDadosPFX = valor;
+  if (valor.empty()) return;
+  FArquivoPFX.clear();
+  FURLPFX.clear();
+  FNumeroSerie.clear();
+  DescarregarCertificado();
+}
+
+void TDFeSSL::SetURLPFX(const std::string& valor) {
+  if (valor == FURLPFX) return;
+  FURLPFX = valor;
+  if (valor.empty()) return;
+  FNumeroSerie.clear();
+  FDadosPFX.clear();
+  DescarregarCertificado();
+}
+
+void TDFeSSL::SetNumeroSerie(const std::string& valor) {
+  std::string n;
+  for (unsigned char c : valor)
+    if (!std::isspace(c)) n += static_cast<char>(std::toupper(c));
+  if (n == FNumeroSerie) return;
+  FNumeroSerie = n;
+  if (n.empty()) return;
+  FArquivoPFX.clear();
+  FDadosPFX.clear();
+  FURLPFX.clear();
+  DescarregarCertificado();
+}
+
+void TDFeSSL::SetSenha(std::string_view valor) {
+  if (FSenha.Equals(valor)) return;
+  FSenha.Assign(valor);
+  DescarregarCertificado();
+}
+
+void TDFeSSL::SetStoreLocation(TSSLStoreLocation valor) {
+  if (valor == FStoreLocation) return;
+  FStoreLocation = valor;
+  DescarregarCertificado();
+}
+
+void TDFeSSL::SetStoreName(const std::string& valor) {
+  if (valor == FStoreName) return;
+  FStoreName = valor;
+  DescarregarCertificado();
+}
+
+// ---- signing, validation, checking ------------------------------------------------
+
+std::string TDFeSSL::Assinar(const std::string& conteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& signatureNode,
+                             const std::string& selectionNamespaces, const std::string& idSignature,
+                             const std::string& idAttr, const std::string& idSignatureValue) {
+  const std::string declaracao = XmlDeclaradoUTF8(conteudoXML) ? ObterDeclaracaoXml(conteudoXML) : std::string();
+  if (AntesDeAssinar) {
+    std::string copia = conteudoXML;
+    AntesDeAssinar(copia, docElement, infElement, signatureNode, selectionNamespaces, idSignature);
+    if (copia != conteudoXML) return copia;
+  }
+  std::string assinado = FSSLXmlSignClass->Assinar(conteudoXML, docElement, infElement, signatureNode,
+                                                   selectionNamespaces, idSignature, idAttr, idSignatureValue);
+  if (!declaracao.empty()) {
+    const std::string atual = ObterDeclaracaoXml(assinado);
+    if (atual.empty()) {
+      assinado = declaracao + assinado;
+    } else if (atual != declaracao) {
+      assinado.replace(assinado.find(atual), atual.size(), declaracao);
+    }
+  }
+  return assinado;
+}
+
+bool TDFeSSL::Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro) {
+  msgErro.clear();
+  if (arqSchema.empty()) throw EZORoDFeException("Arquivo de Schema não especificado");
+  const std::string arquivo = LocalizarSemCaixa(arqSchema);
+  if (arquivo.empty()) throw EZORoDFeException("Arquivo \r\n" + arqSchema + "\r\nNão encontrado");
+  return FSSLXmlSignClass->Validar(conteudoXML, arquivo, msgErro);
+}
+
+bool TDFeSSL::VerificarAssinatura(const std::string& conteudoXML, std::string& msgErro,
+                                  const std::string& infElement, const std::string& signatureNode,
+                                  const std::string& selectionNamespaces, const std::string& idSignature,
+                                  const std::string& idAttr) {
+  msgErro.clear();
+  return FSSLXmlSignClass->VerificarAssinatura(conteudoXML, msgErro, infElement, signatureNode, selectionNamespaces,
+                                               idSignature, idAttr);
+}
+
+// ---- HTTP --------------------------------------------------------------------
+
+std::string TDFeSSL::Enviar(std::string& conteudoXML, const std::string& aURL, const std::string& aSoapAction,
+                            std::string aMimeType, const std::string& aAuthorizationHeader,
+                            bool aValidateReturnCode) {
+  if (UseCertificateHTTP) CarregarCertificadoSeNecessario();  // before the lock
+  if (aMimeType.empty()) aMimeType = "application/soap+xml; charset=utf-8";
+  if (TimeOutPorThread)
+    throw EZORoDFeException("Envio com TimeOutPorThread não disponível nesta versão");
+  std::lock_guard lock(FHttpSendCriticalSection);
+  return FSSLHttpClass->Enviar(conteudoXML, aURL, aSoapAction, aMimeType, aAuthorizationHeader,
+                               aValidateReturnCode);
+}
+
+void TDFeSSL::HTTPMethod(const std::string& aMethod, const std::string& aURL) {
+  FSSLHttpClass->HTTPMethod(aMethod, aURL);
+}
+
+std::string TDFeSSL::HTTPGet(const std::string& aURL) {
+  FSSLHttpClass->Clear();
+  FSSLHttpClass->HTTPMethod("GET", aURL);
+  return FSSLHttpClass->DataResp.str();
+}
+
+std::string TDFeSSL::HTTPPost(const std::string& aDataToSend, const std::string& aURL) {
+  FSSLHttpClass->Clear();
+  FSSLHttpClass->DataReq.write(aDataToSend.data(), static_cast<std::streamsize>(aDataToSend.size()));
+  FSSLHttpClass->HTTPMethod("POST", aURL);
+  return FSSLHttpClass->DataResp.str();
+}
+
+// ---- hashing -----------------------------------------------------------------------
+
+std::string TDFeSSL::CalcHash(std::istream* aStream, TSSLDgst digest, TSSLHashOutput modoSaida, bool assina) {
+  if (!aStream) throw EZORoDFeException("Stream inválido");
+  const auto inicio = aStream->tellg();
+  aStream->seekg(0, std::ios::end);
+  const auto fim = aStream->tellg();
+  if (fim <= 0) throw EZORoDFeException("Stream vazio");
+  aStream->seekg(0, std::ios::beg);
+  (void)inicio;
+  return Saida(FSSLCryptClass->CalcHash(*aStream, digest, assina), modoSaida);
+}
+
+std::string TDFeSSL::CalcHash(const std::string& binaryString, TSSLDgst digest, TSSLHashOutput modoSaida,
+                              bool assina) {
+  std::istringstream s(binaryString);
+  return CalcHash(&s, digest, modoSaida, assina);
+}
+
+std::string TDFeSSL::CalcHash(const std::vector<std::string>& aStringList, TSSLDgst digest,
+                              TSSLHashOutput modoSaida, bool assina) {
+  return CalcHash(JuntarLinhas(aStringList), digest, modoSaida, assina);
+}
+
+std::string TDFeSSL::CalcHashArquivo(const std::string& nomeArquivo, TSSLDgst digest, TSSLHashOutput modoSaida,
+                                     bool assina) {
+  std::ifstream f(nomeArquivo, std::ios::binary);
+  if (!f) throw EZORoDFeException("Arquivo: " + nomeArquivo + " não encontrado");
+  return CalcHash(&f, digest, modoSaida, assina);
+}
+
+bool TDFeSSL::ValidarHash(std::istream* aStream, TSSLDgst digest, const std::string& hash, bool assinado) {
+  if (!aStream) throw EZORoDFeException("Stream inválido");
+  aStream->seekg(0, std::ios::end);
+  const auto fim = aStream->tellg();
+  if (fim <= 0) throw EZORoDFeException("Stream vazio");
+  if (hash.empty()) throw EZORoDFeException("Hash vazio");
+  aStream->seekg(0, std::ios::beg);
+  return FSSLCryptClass->ValidarHash(*aStream, digest, hash, assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::string& binaryString, TSSLDgst digest, const std::string& hash,
+                          bool assinado) {
+  std::istringstream s(binaryString);
+  return ValidarHash(&s, digest, hash, assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::vector<std::string>& aStringList, TSSLDgst digest, const std::string& hash,
+                          bool assinado) {
+  return ValidarHash(JuntarLinhas(aStringList), digest, hash, assinado);
+}
+
+std::string TDFeSSL::CalcHMAC(const std::string& binaryString, const std::string& aKey, TSSLDgst digest) {
+  constexpr size_t kBloco = 64;
+  std::string chave = aKey;
+  if (chave.size() > kBloco) chave = CalcHash(chave, digest, outBinary, false);
+  chave.resize(kBloco, '\0');
+  std::string interna(kBloco, '\0'), externa(kBloco, '\0');
+  for (size_t i = 0; i < kBloco; ++i) {
+    interna[i] = static_cast<char>(chave[i] ^ 0x36);
+    externa[i] = static_cast<char>(chave[i] ^ 0x5C);
+  }
+  const std::string h = CalcHash(interna + binaryString, digest, outBinary, false);
+  return CalcHash(externa + h, digest, outBinary, false);
+}
+
+// ---- certificate -------------------------------------------------------------------
+
+void TDFeSSL::CarregarCertificado() { FSSLCryptClass->CarregarCertificado(); }
+void TDFeSSL::CarregarCertificadoSeNecessario() { FSSLCryptClass->CarregarCertificadoSeNecessario(); }
+
+void TDFeSSL::DescarregarCertificado() {
+  if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
+}
+
+void TDFeSSL::LerCertificadosStore() { FSSLCryptClass->LerCertificadosStore(); }
+
+std::string TDFeSSL::SelecionarCertificado() {
+  const std::string serie = FSSLCryptClass->SelecionarCertificado();
+  if (!serie.empty()) CarregarCertificado();
+  return serie;
+}
+
+bool TDFeSSL::CarregarCertificadoPublico(const std::string& dadosX509Base64) {
+  DescarregarCertificado();
+  if (dadosX509Base64.empty()) return false;
+  return FSSLCryptClass->CarregarCertificadoPublico(dadosX509Base64);
+}
+
+void TDFeSSL::ValidarCNPJCertificado(const std::string& cnpjDocumento) {
+  const std::string doc = FiltrarLetrasDigitosMaiusculas(cnpjDocumento);
+  if (doc.size() != 14) return;
+  const std::string cert = FiltrarLetrasDigitosMaiusculas(CertCNPJ());
+  if (cert.size() != 14) return;
+  if (!CNPJValido(doc)) throw EZORoDFeException("Erro CNPJ Documento: CNPJ " + cnpjDocumento + " inválido.");
+  if (doc.compare(0, 8, cert, 0, 8) != 0)
+    throw EZORoDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+}
+
+bool TDFeSSL::CertificadoLido() const { return FSSLCryptClass && FSSLCryptClass->CertificadoLido(); }
+
+const platform::crypto::Pkcs12Content* TDFeSSL::CertContextWinApi() {
+  CarregarCertificadoSeNecessario();
+  return FSSLCryptClass->CertContextWinApi();
+}
+
+std::string TDFeSSL::CertNumeroSerie() { return FSSLCryptClass->CertNumeroSerie(); }
+vx::TDateTime TDFeSSL::CertDataVenc() { return FSSLCryptClass->CertDataVenc(); }
+std::string TDFeSSL::CertCertificadora() { return FSSLCryptClass->CertCertificadora(); }
+std::string TDFeSSL::CertIssuerName() { return FSSLCryptClass->CertIssuerName(); }
+std::string TDFeSSL::CertSubjectName() { return FSSLCryptClass->CertSubjectName(); }
+std::string TDFeSSL::CertRazaoSocial() { return FSSLCryptClass->CertRazaoSocial(); }
+std::string TDFeSSL::CertCNPJ() { return FSSLCryptClass->CertCNPJ(); }
+TSSLTipoCertificado TDFeSSL::CertTipo() { return FSSLCryptClass->CertTipo(); }
+TDadosCertificado& TDFeSSL::DadosCertificado() { return FSSLCryptClass->DadosCertificado(); }
+TListaCertificados& TDFeSSL::ListaCertificados() { return FSSLCryptClass->ListaCertificados(); }
+
+}  // namespace dfe

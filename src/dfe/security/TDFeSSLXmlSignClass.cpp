@@ -1,0 +1,57 @@
+#include "dfe/security/TDFeSSLXmlSignClass.h"
+
+#include <cctype>
+
+#include "dfe/core/EZORoDFeException.h"
+
+namespace dfe {
+
+namespace {
+
+// The text between the first inicio and the next fim after it (markers excluded).
+std::string Entre(const std::string& s, const std::string& inicio, const std::string& fim) {
+  const size_t a = s.find(inicio);
+  if (a == std::string::npos) return "";
+  const size_t b = s.find(fim, a + inicio.size());
+  if (b == std::string::npos) return "";
+  return s.substr(a + inicio.size(), b - a - inicio.size());
+}
+
+std::string Minusculas(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&) {
+  throw EZORoDFeException(ClassName() + ".Assinar, não implementado");
+}
+
+bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& msgErro) {
+  msgErro.clear();
+  throw EZORoDFeException("\"Validar\" não suportado em: " + ClassName());
+}
+
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& msgErro, const std::string&,
+                                              const std::string&, const std::string&, const std::string&,
+                                              const std::string&) {
+  msgErro.clear();
+  throw EZORoDFeException("\"ValidarAssinatura\" não suportado em: " + ClassName());
+}
+
+TSSLDgst TDFeSSLXmlSignClass::LerAlgoritmoDigest(const std::string& signatureText) {
+  const size_t p = signatureText.find("SignatureMethod");
+  const std::string resto = p == std::string::npos ? std::string() : signatureText.substr(p);
+  std::string alg = Minusculas(Entre(resto, "Algorithm=\"http://www.w3.org/2000/09/xmldsig#", "\""));
+  if (alg.empty()) alg = Minusculas(Entre(resto, "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#", "\""));
+  if (alg.empty()) throw EZORoDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+  if (alg == "rsa-sha1") return dgstSHA1;
+  if (alg == "rsa-sha256") return dgstSHA256;
+  if (alg == "rsa-sha512") return dgstSHA512;
+  throw EZORoDFeException("Digest Algorithm, \"" + alg + "\" não suportado");
+}
+
+}  // namespace dfe

@@ -1,0 +1,44 @@
+#pragma once
+// The XML-signature back-end over libxml2: signs one element of a fiscal
+// document with an enveloped XML-DSig signature, checks such a signature, and
+// validates a document against an XSD file. Digests and RSA signatures come
+// from the facade, that is from the certificate back-end.
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "dfe/security/TDFeSSLXmlSignClass.h"
+
+namespace dfe {
+
+class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
+ public:
+  explicit TDFeSSLXmlSignLibXml2(TDFeSSL& ssl);
+  [[nodiscard]] std::string ClassName() const override { return "TDFeSSLXmlSignLibXml2"; }
+
+  // Line breaks are taken out of the text before anything is digested, so the
+  // signed bytes are the bytes returned; nothing is edited after signing.
+  std::string Assinar(const std::string& conteudoXML, const std::string& docElement, const std::string& infElement,
+                      const std::string& signatureNode, const std::string& selectionNamespaces,
+                      const std::string& idSignature, const std::string& idAttr,
+                      const std::string& idSignatureValue) override;
+  // Every error libxml2 reports is listed in msgErro, one per line.
+  bool Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro) override;
+  // Integrity check against the certificate the document carries (see TDFeSSL).
+  bool VerificarAssinatura(const std::string& conteudoXML, std::string& msgErro, const std::string& infElement,
+                           const std::string& signatureNode, const std::string& selectionNamespaces,
+                           const std::string& idSignature, const std::string& idAttr) override;
+  static void AjustarNoAssinatura(std::string& signatureNode, std::string& selectionNamespaces);
+
+  // Node search shared by signing and checking.
+  static bool EhNoProcurado(xmlNode* node, const std::string& nome, const std::string& ns);
+  static xmlNode* LocalizarNo(xmlNode* inicio, const std::string& nome, const std::string& ns = "");
+  static xmlNode* LocalizarAssinatura(xmlDoc* doc, std::string signatureNode, std::string selectionNamespaces,
+                                      const std::string& infElement);
+
+ private:
+  void InicializarLibXml2();
+  bool FLibXml2Inicializada = false;
+};
+
+}  // namespace dfe
