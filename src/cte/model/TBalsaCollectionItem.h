@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TBalsaCollectionItem {
+ public:
+  std::string xBalsa;
+};
+
+}  // namespace cte

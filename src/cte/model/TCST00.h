@@ -1,0 +1,15 @@
+#pragma once
+#include "dfe/codes/Enumeracoes.h"
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TCST00 {
+ public:
+  dfe::TCSTIcms CST = dfe::cstVazio;
+  vx::Currency vBC;
+  vx::Currency pICMS;
+  vx::Currency vICMS;
+};
+
+}  // namespace cte

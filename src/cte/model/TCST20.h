@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "dfe/codes/Enumeracoes.h"
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TCST20 {
+ public:
+  dfe::TCSTIcms CST = dfe::cstVazio;
+  vx::Currency pRedBC;
+  vx::Currency vBC;
+  vx::Currency pICMS;
+  vx::Currency vICMS;
+  double vICMSDeson = 0.0;
+  std::string cBenef;
+};
+
+}  // namespace cte

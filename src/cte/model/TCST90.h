@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "dfe/codes/Enumeracoes.h"
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TCST90 {
+ public:
+  dfe::TCSTIcms CST = dfe::cstVazio;
+  vx::Currency pRedBC;
+  vx::Currency vBC;
+  vx::Currency pICMS;
+  vx::Currency vICMS;
+  vx::Currency vCred;
+  double vICMSDeson = 0.0;
+  std::string cBenef;
+};
+
+}  // namespace cte

@@ -1,0 +1,15 @@
+#pragma once
+// Value component of the service (vPrest.Comp) and of a CT-e Simplificado item.
+#include <string>
+
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TCompCollectionItem {
+ public:
+  std::string xNome;
+  vx::Currency vComp;
+};
+
+}  // namespace cte

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TFat {
+ public:
+  std::string nFat;
+  vx::Currency vOrig;
+  vx::Currency vDesc;
+  vx::Currency vLiq;
+};
+
+}  // namespace cte

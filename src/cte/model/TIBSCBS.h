@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "cte/model/TgEstornoCred.h"
+#include "cte/model/TgIBSCBS.h"
+#include "dfe/codes/Enumeracoes.h"
+
+namespace cte {
+
+class TIBSCBS {
+ public:
+  dfe::TCSTIBSCBS CST = dfe::cstNenhum;
+  std::string cClassTrib;
+  dfe::TIndicadorEx indDoacao = dfe::tieNenhum;
+  TgIBSCBS gIBSCBS;
+  TgEstornoCred gEstornoCred;
+};
+
+}  // namespace cte

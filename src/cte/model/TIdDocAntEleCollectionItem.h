@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TIdDocAntEleCollectionItem {
+ public:
+  std::string chave;
+  std::string chCTe;
+};
+
+}  // namespace cte

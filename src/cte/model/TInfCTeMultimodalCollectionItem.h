@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TInfCTeMultimodalCollectionItem {
+ public:
+  std::string chCTeMultimodal;
+};
+
+}  // namespace cte

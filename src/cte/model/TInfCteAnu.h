@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "framework/types/TDateTime.h"
+
+namespace cte {
+
+class TInfCteAnu {
+ public:
+  std::string chCTe;
+  vx::TDateTime dEmi;
+};
+
+}  // namespace cte

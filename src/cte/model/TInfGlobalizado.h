@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TInfGlobalizado {
+ public:
+  std::string xObs;
+};
+
+}  // namespace cte

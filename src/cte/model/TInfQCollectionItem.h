@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "dfe/codes/Enumeracoes.h"
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TInfQCollectionItem {
+ public:
+  dfe::TUnidMed cUnid = dfe::uM3;
+  std::string tpMed;
+  vx::Currency qCarga;
+};
+
+}  // namespace cte

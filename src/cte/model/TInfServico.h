@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TInfServico {
+ public:
+  std::string xDescServ;
+  vx::Currency qCarga;
+};
+
+}  // namespace cte

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TMotoCollectionItem {
+ public:
+  std::string xNome;
+  std::string CPF;
+};
+
+}  // namespace cte

@@ -1,0 +1,14 @@
+#pragma once
+#include "cte/model/EnumeracoesCTe.h"
+#include "framework/types/TDateTime.h"
+
+namespace cte {
+
+class TNoInter {
+ public:
+  TzcteTipoHorarioIntervalo tpHor = thSemHorario;
+  vx::TDateTime hIni;
+  vx::TDateTime hFim;
+};
+
+}  // namespace cte

@@ -1,0 +1,14 @@
+#pragma once
+#include "cte/model/EnumeracoesCTe.h"
+#include "framework/types/TDateTime.h"
+
+namespace cte {
+
+class TNoPeriodo {
+ public:
+  TzcteTipoDataPeriodo tpPer = tdSemData;
+  vx::TDateTime dIni;
+  vx::TDateTime dFim;
+};
+
+}  // namespace cte

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TObsContCollectionItem {
+ public:
+  std::string xCampo;
+  std::string xTexto;
+};
+
+}  // namespace cte

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TPassCollectionItem {
+ public:
+  std::string xPass;
+};
+
+}  // namespace cte

@@ -1,0 +1,35 @@
+#pragma once
+// Authorisation protocol of a CT-e as the tree holds it (procCTe). The reader
+// fills it from protCTe/infProt of a processed document, the writer emits it as
+// protCTe when nProt is set. Building the processed document itself belongs to
+// the transmission layer.
+#include <cstdint>
+#include <string>
+
+#include "dfe/codes/Enumeracoes.h"
+#include "framework/types/TDateTime.h"
+
+namespace cte {
+
+class TProcCTe {
+ public:
+  std::string PathCTe;
+  std::string PathRetConsReciCTe;
+  std::string PathRetConsSitCTe;
+  dfe::TZORoTipoAmbiente tpAmb = dfe::taProducao;
+  std::string verAplic;
+  std::string chCTe;
+  vx::TDateTime dhRecbto;
+  std::string nProt;
+  std::string digVal;
+  int32_t cStat = 0;
+  std::string xMotivo;
+  std::string Id;
+  std::string Versao;
+  int32_t cMsg = 0;
+  std::string xMsg;
+  std::string XML_CTe;
+  std::string XML_prot;
+};
+
+}  // namespace cte

@@ -1,0 +1,14 @@
+#pragma once
+#include "cte/model/TCompCollection.h"
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TVPrest {
+ public:
+  vx::Currency vTPrest;
+  vx::Currency vRec;
+  TCompCollection Comp;
+};
+
+}  // namespace cte

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TautXMLCollectionItem {
+ public:
+  std::string CNPJCPF;
+};
+
+}  // namespace cte

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TinfCTeSupl {
+ public:
+  std::string qrCodCTe;
+};
+
+}  // namespace cte

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TinfNFeTranspParcialCollectionItem {
+ public:
+  std::string chNFe;
+};
+
+}  // namespace cte

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace cte {
+
+class TinfPercursoCollectionItem {
+ public:
+  std::string UFPer;
+};
+
+}  // namespace cte

@@ -1,0 +1,15 @@
+#pragma once
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class TinfTribFed {
+ public:
+  vx::Currency vPIS;
+  vx::Currency vCOFINS;
+  vx::Currency vIR;
+  vx::Currency vINSS;
+  vx::Currency vCSLL;
+};
+
+}  // namespace cte

@@ -1,0 +1,12 @@
+#pragma once
+#include "framework/types/Currency.h"
+
+namespace cte {
+
+class Ttotal {
+ public:
+  vx::Currency vTPrest;
+  vx::Currency vTRec;
+};
+
+}  // namespace cte
