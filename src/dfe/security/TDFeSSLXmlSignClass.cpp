@@ -43,10 +43,10 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& m
 }
 
 TSSLDgst TDFeSSLXmlSignClass::LerAlgoritmoDigest(const std::string& signatureText) {
-  const size_t p = signatureText.find("SignatureMethod");
-  const std::string resto = p == std::string::npos ? std::string() : signatureText.substr(p);
-  std::string alg = Minusculas(Entre(resto, "Algorithm=\"http://www.w3.org/2000/09/xmldsig#", "\""));
-  if (alg.empty()) alg = Minusculas(Entre(resto, "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#", "\""));
+  std::string alg =
+      Minusculas(Entre(signatureText, "SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#", "\""));
+  if (alg.empty())
+    alg = Minusculas(Entre(signatureText, "SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#", "\""));
   if (alg.empty()) throw EZORoDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
   if (alg == "rsa-sha1") return dgstSHA1;
   if (alg == "rsa-sha256") return dgstSHA256;

@@ -23,7 +23,8 @@ constexpr const char* kDSigNs = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // No network, no external DTD, entities left alone: a signed document never
 // needs them, and a fiscal document from outside must not make us fetch files.
-constexpr int kOpcoesLeitura = XML_PARSE_NONET;
+// Errors are read back from libxml2, not printed.
+constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 struct LiberarDoc {
   void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
