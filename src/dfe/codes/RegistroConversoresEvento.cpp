@@ -11,7 +11,7 @@ std::string MaiusculasAscii(std::string_view s) {
 }
 
 // Function-local statics: registration runs from other units' static initialisers,
-// whose order relative to this unit is unspecified.
+// whose order relative to this unit is not fixed.
 std::vector<TStrToTpEventoDFe>& Registro() {
   static std::vector<TStrToTpEventoDFe> r;
   return r;
