@@ -318,12 +318,9 @@ std::string TDFeSSL::HTTPPost(const std::string& aDataToSend, const std::string&
 
 std::string TDFeSSL::CalcHash(std::istream* aStream, TSSLDgst digest, TSSLHashOutput modoSaida, bool assina) {
   if (!aStream) throw EZORoDFeException("Stream inválido");
-  const auto inicio = aStream->tellg();
   aStream->seekg(0, std::ios::end);
-  const auto fim = aStream->tellg();
-  if (fim <= 0) throw EZORoDFeException("Stream vazio");
+  if (aStream->tellg() <= 0) throw EZORoDFeException("Stream vazio");
   aStream->seekg(0, std::ios::beg);
-  (void)inicio;
   return Saida(FSSLCryptClass->CalcHash(*aStream, digest, assina), modoSaida);
 }
 

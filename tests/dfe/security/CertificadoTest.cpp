@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "SecurityFixture.h"
 #include "dfe/core/EZORoDFeException.h"
 #include "dfe/core/EZORoDFeExceptionNoPrivateKey.h"
@@ -165,4 +167,19 @@ TEST(TDadosCertificadoTest, NamesGiveHolderCnpjAndAuthority) {
   }
   EXPECT_EQ(TDadosCertificado::GetCertificadoraFromIssuerName("C=BR, CN=AC SOLUTI RFB v5"), "AC SOLUTI");
   EXPECT_EQ(TDadosCertificado::GetCertificadoraFromIssuerName("CN=AC VALID v5, O=ICP-Brasil"), "AC VALID v5");
+}
+
+TEST(CertificadoCompartilhadoTest, CompanyCertificateOfTheSharedTestScript) {
+  const std::string dir = std::string(FX_TEST_TMP) + "/shared-pki";
+  ASSERT_EQ(std::system(("'" + std::string(FX_SOURCE_ROOT) + "/scripts/make-test-certs' '" + dir + "' >/dev/null").c_str()), 0);
+  for (const char* arquivo : {"client.p12", "client-legacy.p12"}) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(cryWinCrypt);
+    ssl.SetArquivoPFX(dir + "/" + arquivo);
+    ssl.SetSenha("1234");
+    EXPECT_EQ(ssl.CertNumeroSerie(), "0A1B2C3D4E5F") << arquivo;
+    EXPECT_EQ(ssl.CertCNPJ(), "11222333000181") << arquivo;
+    EXPECT_EQ(ssl.CertRazaoSocial(), "RAZAO SOCIAL") << arquivo;
+    EXPECT_EQ(ssl.CertTipo(), tpcA1) << arquivo;
+  }
 }
