@@ -350,6 +350,11 @@ void TJsonData::SetValue(const std::string& AName, TVariant AValue) {
   else AddNameValue(AName, std::move(AValue));
 }
 
+bool JsonParseValor(std::string_view AJson, TVariant& out) {
+  TJsonParser p(AJson);
+  return p.Valor(out);
+}
+
 int JsonCount(const TVariant& v) {
   const TJsonData* d = v.Documento();
   return d ? d->Count() : 0;

@@ -68,6 +68,8 @@ class TJsonData {
   TDynamicArrayValue FValues;
 };
 
+// Parses one value (object, array or scalar) from the start of the text.
+bool JsonParseValor(std::string_view AJson, TVariant& out);
 // Count of a variant: its document's count, 0 for anything else.
 int JsonCount(const TVariant& v);
 // Set by name on a variant: throws "Unexpected Value[] access" when it holds no document.

@@ -242,7 +242,7 @@ void SetValueFromVariant(const TPropriedade& p, const TVariant& value, TvxEntida
   try {
     FromVariant(p, value, entity);
   } catch (const std::exception& ex) {
-    throw EvxException("Erro no SetValue() da propriedade [" + p.Nome + "]\r\n" + ex.what());
+    throw EvxPropriedade("Erro no SetValue() da propriedade [" + p.Nome + "]\r\n" + ex.what());
   }
 }
 

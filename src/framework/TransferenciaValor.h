@@ -27,7 +27,7 @@ void SetValueFromField(const TPropriedade& p, bool pg, const IvxCampo& field, Tv
 // The same with the three answers computed once per result set by the caller.
 void SetValueFromFieldFlags(const TPropriedade& p, bool pg, const IvxCampo& field, TvxEntidade& entity,
                             bool isNullable, bool isFotoBytea, bool isPfx);
-// Fills a property from a variant. Any error is raised as EvxException
+// Fills a property from a variant. Any error is raised as EvxPropriedade
 // "Erro no SetValue() da propriedade [<name>]\r\n<cause>".
 void SetValueFromVariant(const TPropriedade& p, const TVariant& value, TvxEntidade& entity);
 // Fills a Nullable property (of inner type `valueType`) from a variant: Null or

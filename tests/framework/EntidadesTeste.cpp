@@ -70,4 +70,36 @@ const TvxTipo& TTodos::VxTipo() {
 }
 VX_REGISTRA_ENTIDADE(TTodos)
 
+const TvxTipo& TABC::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TABC>(
+      "Teste.TABC", {Tabela("abc", "abc", "")},
+      {VX_PROP(TABC, A, Campo("a")), VX_PROP(TABC, B, Campo("b")), VX_PROP(TABC, C, Campo("c")),
+       VX_PROP(TABC, D, Campo("d")), VX_PROP(TABC, E, Campo("e")), VX_PROP(TABC, F, Campo("f"))});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TABC)
+
+const TvxTipo& TX::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TX>("Teste.TX", {}, {});
+  return tipo;
+}
+
+const TvxTipo& TFilho::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TFilho>(
+      "Teste.TFilho", {Tabela("filho", "filho", "f")},
+      {VX_PROP(TFilho, Codigo, Campo("codigo")), VX_PROP(TFilho, Nome, Campo("nome"))});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TFilho)
+
+const TvxTipo& TPai::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TPai>(
+      "Teste.TPai", {Tabela("pai", "pai", "p")},
+      {VX_PROP(TPai, Codpai, Campo("codpai")),
+       VX_PROP(TPai, ClassificacoesTributarias, Campo("ClassificacoesTributarias")),
+       VX_PROP(TPai, Principal), VX_PROP(TPai, Items), VX_PROP(TPai, Extras)});
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TPai)
+
 }  // namespace teste

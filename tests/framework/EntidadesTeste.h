@@ -80,4 +80,37 @@ class TTodos : public vx::TvxEntidade {
   std::string Somente = "fixo";
 };
 
+// The small entity whose JSON text the writer's rules pin.
+class TABC : public vx::TvxEntidade {
+  VX_ENTIDADE
+ public:
+  int32_t A = 5;
+  std::string B = "a\"b";
+  bool C = true;
+  double D = 1.5;
+  vx::TDate E;
+  vx::Nullable<int32_t> F;
+};
+
+class TX : public vx::TvxEntidade {
+  VX_ENTIDADE
+};
+
+class TFilho : public vx::TvxEntidade {
+  VX_ENTIDADE
+ public:
+  int32_t Codigo = 0;
+  std::string Nome;
+};
+
+class TPai : public vx::TvxEntidade {
+  VX_ENTIDADE
+ public:
+  int32_t Codpai = 0;
+  std::string ClassificacoesTributarias;
+  std::unique_ptr<TFilho> Principal;  // null unless the caller creates it
+  vx::TvxEntidadeLista<TFilho> Items;
+  std::unique_ptr<vx::TvxEntidadeLista<TFilho>> Extras;  // null
+};
+
 }  // namespace teste

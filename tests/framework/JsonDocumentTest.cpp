@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "framework/EJsonBrException.h"
+#include "framework/TJsonBrObject.h"
+#include "framework/TJsonData.h"
+
+using namespace vx;
+
+TEST(JsonDocument, ParseAndPrint) {
+  struct Case { const char* in; const char* printed; } cases[] = {
+      {"{a:1,b=2}", R"({"a":1, "b":2})"},
+      {"{a :1}", "null"},  // no blank allowed between an unquoted name and its colon
+      {"{\"a\"=1}", "null"},  // "=" only after unquoted names
+      {"{$x_1:true}", R"({"$x_1":true})"},
+      {"[1, 2.5, -3e2, true, null, \"x\"]", R"([1, 2.5, -300, true, null, "x"])"},
+      {"[1.0]", "[1]"},
+      {"{\"a\":1} more words", R"({"a":1})"},
+      {"{\"a\":1", "null"},
+      {"{\"a\":1,\"a\":2}", R"({"a":1, "a":2})"},
+      {"[\"\\u00e7\"]", "[\"\xC3\xA7\"]"},
+      {"[\"\\u0001\\t\\/\"]", R"(["\u0001\t/"])"},
+      {"{}", "{}"},
+      {"[]", "[]"},
+      {"", "null"},
+      {"  null", "{}"},  // null reads as an object without members
+      {"\"x\"", "null"},  // a scalar is no document
+      {"5", "null"},
+      {"[\"ab\\uZZZZ\"]", "null"},
+      {"[\"ab\\u00e7", "null"},
+      {"{\"a\": \"x}", "null"},
+      {"[1,]", "null"},
+      {"[-]", "null"},
+      {"\r\n\t[ 1 ,\r\n 2 ]", "[1, 2]"},
+      {"{\"o\":{\"p\":[{}]}}", R"({"o":{"p":[{}]}})"},
+  };
+  for (const auto& c : cases) {
+    TJsonData d;
+    d.Init(c.in);
+    EXPECT_EQ(d.ToJson(), c.printed) << c.in;
+  }
+}
+
+TEST(JsonDocument, ValueTypes) {
+  TJsonData d;
+  d.Init(R"([1, 2.5, -3e2, true, null, "x", 9007199254740993])");
+  ASSERT_EQ(d.Count(), 7);
+  const auto& v = d.Values();
+  EXPECT_EQ(v[0].VarType(), TVariant::varInt64);
+  EXPECT_EQ(v[1].VarType(), TVariant::varDouble);
+  EXPECT_EQ(v[2].ToDouble(), -300);
+  EXPECT_TRUE(v[3].IsBoolean());
+  EXPECT_TRUE(v[4].IsNull());
+  EXPECT_EQ(*v[5].AsString(), "x");
+  EXPECT_EQ(*v[6].GetIf<int64_t>(), 9007199254740993LL);  // integers keep all 64 bits
+}
+
+TEST(JsonDocument, BrokenEscapeKeepsTextBeforeBackslash) {
+  TVariant v = TJsonBrObject::JsonVariant("\"ab\\u00zz\"");
+  ASSERT_NE(v.AsString(), nullptr);
+  EXPECT_EQ(*v.AsString(), "ab");
+}
+
+TEST(JsonDocument, NamesAndAccessByName) {
+  TJsonData d;
+  d.Init(R"({"a":1,"a":2,"b":3})");
+  EXPECT_EQ(d.NameIndex("a"), 0);
+  EXPECT_EQ(d.NameIndex("A"), -1);
+  EXPECT_EQ(d.NameIndex("z"), -1);
+  d.SetValue("a", TVariant("novo"));
+  d.SetValue("c", TVariant(true));
+  EXPECT_EQ(d.ToJson(), R"({"a":"novo", "a":2, "b":3, "c":true})");
+  ASSERT_NE(d.Value("b"), nullptr);
+  *d.Value("b") = TVariant::Null();
+  EXPECT_EQ(d.ToJson(), R"({"a":"novo", "a":2, "b":null, "c":true})");
+  EXPECT_EQ(d.Value("zz"), nullptr);
+}
+
+TEST(JsonDocument, Errors) {
+  struct Case { std::function<void()> f; const char* msg; } cases[] = {
+      {[] { TJsonData d; d.AddValue(TVariant(int32_t(1))); d.AddNameValue("x", TVariant()); }, "AddNameValue(x) over array"},
+      {[] { TJsonData d; d.AddNameValue("x", TVariant()); d.AddValue(TVariant()); }, "AddValue() over object"},
+      {[] { TJsonData d; d.Init("{}"); d.SetValue("", TVariant()); }, "Unexpected Value['']"},
+      {[] { TVariant v(int32_t(1)); JsonSetByName(v, "a", TVariant()); }, "Unexpected Value[] access"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.f();
+      ADD_FAILURE() << c.msg;
+    } catch (const EJsonBrException& e) {
+      EXPECT_STREQ(e.what(), c.msg);
+    }
+  }
+}
+
+TEST(JsonDocument, FromJsonAndCount) {
+  TJsonData d;
+  EXPECT_TRUE(d.FromJson("[1,2] rest"));
+  EXPECT_EQ(d.Count(), 2);
+  EXPECT_FALSE(d.FromJson("1"));
+  EXPECT_EQ(JsonCount(TJsonBrObject::JsonVariant("{\"a\":1}")), 1);
+  EXPECT_EQ(JsonCount(TVariant(int32_t(3))), 0);
+  EXPECT_EQ(TJsonBrObject::JsonVariant({TVariant(int32_t(1)), TVariant("a")}).ToText(), R"([1, "a"])");
+}
+
+TEST(JsonDocument, ValueToJson) {
+  struct Case { TVariant v; const char* text; } cases[] = {
+      {TVariant::Null(), "null"},
+      {TVariant(TDateTime(0)), "null"},
+      {TVariant(TDateTime::Encode(2026, 3, 5)), "\"2026-03-05\""},
+      {TVariant(TDateTime::Encode(2026, 3, 5, 1, 2, 3)), "\"2026-03-05 01:02:03\""},
+      {TVariant(false), "false"},
+      {TVariant(int64_t(-12)), "-12"},
+      {TVariant(0.1), "0.1"},
+      {TVariant(1e20), "1E20"},
+      {TVariant(Currency::FromRaw(125000)), "12.5"},
+      {TVariant("a\x1F"), "\"a\\u001F\""},
+      {TVariant(), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TJsonBrObject::ValueToJson(c.v), c.text) << c.text;
+  EXPECT_EQ(TJsonBrObject::StringToJson("sem escape"), "\"sem escape\"");
+  EXPECT_EQ(TJsonBrObject::StringToJson("\b\f\r"), "\"\\b\\f\\r\"");
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "EntidadesTeste.h"
+#include "framework/EJsonBrException.h"
+#include "framework/TJsonBr.h"
+#include "framework/TJsonBrObject.h"
+
+using namespace vx;
+using namespace teste;
+
+namespace {
+double Dia(int y, int m, int d) { return TDayCount::EncodeDate(y, m, d); }
+
+std::string MensagemDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+}  // namespace
+
+TEST(JsonReader, RoundTripsEveryKind) {
+  TTodos t;
+  t.Inteiro = -5;
+  t.Grande = 3000000000LL;
+  t.Logico = true;
+  t.Cor = TCor::Vermelho;
+  t.Real = 0.1;
+  t.Valor = Currency::FromRaw(123456);
+  t.Data = TDate::Encode(2026, 3, 5);
+  t.Momento = TDateTime::Encode(2026, 3, 5, 14, 7, 9);
+  t.Texto = "a\"b\\c\r\n\x01 ção";
+  t.Livre = TVariant("livre");
+  t.Nomes = {"x", "y,z"};
+  t.Numeros = {1, -2};
+  t.Reais = {1.5, 1e20};
+  t.Foto.SetBytes(std::vector<uint8_t>(100, 0xAB));
+  t.NTexto = "";
+  t.NLogico = false;
+  t.NInteiro = 0;
+  t.NGrande = int64_t(-1);
+  t.NValor = Currency::FromRaw(5);
+  t.NData = TDate::Encode(2024, 1, 31);
+  t.NMomento = TDateTime::Encode(2024, 1, 31, 23, 59, 59);
+  TTodos lido;
+  lido.Parse(t.ToJSON());
+  EXPECT_EQ(lido.Inteiro, t.Inteiro);
+  EXPECT_EQ(lido.Grande, t.Grande);
+  EXPECT_EQ(lido.Logico, t.Logico);
+  EXPECT_EQ(lido.Cor, t.Cor);
+  EXPECT_EQ(lido.Real, t.Real);
+  EXPECT_EQ(lido.Valor, t.Valor);
+  EXPECT_EQ(lido.Data, t.Data);
+  EXPECT_EQ(lido.Momento, t.Momento);
+  EXPECT_EQ(lido.Texto, t.Texto);
+  EXPECT_EQ(lido.Livre, t.Livre);
+  EXPECT_EQ(lido.Nomes, t.Nomes);
+  EXPECT_EQ(lido.Numeros, t.Numeros);
+  EXPECT_EQ(lido.Reais, t.Reais);
+  EXPECT_EQ(lido.Foto.ToBytes(), t.Foto.ToBytes());
+  EXPECT_EQ(lido.NTexto, t.NTexto);
+  EXPECT_EQ(lido.NLogico, t.NLogico);
+  EXPECT_EQ(lido.NInteiro, t.NInteiro);
+  EXPECT_EQ(lido.NGrande, t.NGrande);
+  EXPECT_FALSE(lido.NReal.HasValue());
+  EXPECT_EQ(lido.NValor, t.NValor);
+  EXPECT_EQ(lido.NData, t.NData);
+  EXPECT_EQ(lido.NMomento, t.NMomento);
+  EXPECT_EQ(lido.ToJSON(), t.ToJSON());
+}
+
+TEST(JsonReader, NullRules) {
+  TTodos t;
+  t.Inteiro = 4;
+  t.Real = 2;
+  t.Data = TDate::Encode(2020, 1, 1);
+  t.Texto = "x";
+  t.Cor = TCor::Verde;
+  t.NData = TDate::Encode(2020, 1, 1);
+  t.Parse(R"({"inteiro":null,"real":null,"data":null,"texto":null,"cor":null,"ndata":null})");
+  EXPECT_EQ(t.Inteiro, 4);
+  EXPECT_EQ(t.Real, 0);
+  EXPECT_EQ(t.Data.value, 0);
+  EXPECT_EQ(t.Texto, "");
+  EXPECT_EQ(t.Cor, TCor::Verde);
+  EXPECT_FALSE(t.NData.HasValue());
+  t.Parse(R"({"inteiro":""})");
+  EXPECT_EQ(t.Inteiro, 4);
+  std::string msg = MensagemDe([&] { t.Parse(R"({"logico":null})"); });
+  EXPECT_EQ(msg.rfind("Erro no SetValue() da propriedade [Logico]\r\n", 0), 0u) << msg;
+}
+
+TEST(JsonReader, DatesAndNullableDates) {
+  struct Case { const char* json; double data; } cases[] = {
+      {R"({"data":"05/03/2026"})", Dia(2026, 3, 5)},
+      {R"({"data":"2026-03-05"})", Dia(2026, 3, 5)},
+      {R"({"data":"2026-3-5"})", 0},
+  };
+  for (const auto& c : cases) {
+    TTodos t;
+    t.Parse(c.json);
+    EXPECT_EQ(t.Data.value, c.data) << c.json;
+  }
+  TTodos t;
+  t.Parse(R"({"ndata":"nada"})");
+  EXPECT_TRUE(t.NData.HasValue());  // unreadable text: a value 0, not null
+  EXPECT_EQ(t.NData.Value().value, 0);
+}
+
+TEST(JsonReader, NamesIgnoreCaseUnknownMembersAndReadOnly) {
+  TPai p;
+  p.Parse(R"({"classificacoesTributarias":"x","CODPAI":7,"desconhecido":1})");
+  EXPECT_EQ(p.ClassificacoesTributarias, "x");
+  EXPECT_EQ(p.Codpai, 7);
+  TTodos t;
+  t.Parse(R"({"somente":"mudou"})");
+  EXPECT_EQ(t.Somente, "fixo");
+  // Of two members reaching one property the later wins.
+  t.Parse(R"({"inteiro":1,"INTEIRO":2})");
+  EXPECT_EQ(t.Inteiro, 2);
+}
+
+TEST(JsonReader, NotAnObjectChangesNothing) {
+  for (const char* json : {"", "[1]", "5", "{\"inteiro\":3", "null", "{}"}) {
+    TTodos t;
+    t.Inteiro = 9;
+    t.Parse(json);
+    EXPECT_EQ(t.Inteiro, 9) << json;
+  }
+  TTodos t;
+  EXPECT_FALSE(TJsonBrObject::JsonToObject(nullptr, "{}"));
+  EXPECT_FALSE(TJsonBrObject::JsonToObject(&t, "[]"));
+  EXPECT_TRUE(TJsonBrObject::JsonToObject(&t, "null"));
+}
+
+TEST(JsonReader, NestedObjectsAndLists) {
+  TPai p;
+  p.Parse(R"({"Principal":{"codigo":1},"Extras":[{"codigo":2}]})");
+  EXPECT_EQ(p.Principal, nullptr);  // null nested objects and lists stay null
+  EXPECT_EQ(p.Extras, nullptr);
+
+  p.Principal = std::make_unique<TFilho>();
+  p.Parse(R"({"Principal":{"codigo":1,"nome":"n"}})");
+  EXPECT_EQ(p.Principal->Codigo, 1);
+  EXPECT_EQ(p.Principal->Nome, "n");
+  std::string msg = MensagemDe([&] { p.Parse(R"({"Principal":null})"); });
+  EXPECT_EQ(msg, "Erro no SetValue() da propriedade [Principal]\r\nJSONBrVariantData.Data(1<>JSONVariant)");
+
+  p.Items.Add().Codigo = 10;
+  p.Items.Add().Codigo = 11;
+  p.Parse(R"({"Items":[{"codigo":1},{"codigo":2},{"codigo":3}]})");
+  ASSERT_EQ(p.Items.Count(), 5u);  // appended, not replaced
+  EXPECT_EQ(p.Items[4].Codigo, 3);
+}
+
+TEST(JsonReader, Arrays) {
+  TTodos t;
+  t.Parse(R"({"nomes":["a", 1, {"k":2}],"numeros":"[1, 2,,3]","reais":[1.5, 2],"bytes":[1,2]})");
+  EXPECT_EQ(t.Nomes, (std::vector<std::string>{"a", "1", R"({"k":2})"}));
+  EXPECT_EQ(t.Numeros, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(t.Reais, (std::vector<double>{1.5, 2}));
+  EXPECT_TRUE(t.Bytes.empty());  // byte arrays are not read
+}
+
+TEST(JsonReader, ListReaders) {
+  auto l = TvxEntidadeLista<TFilho>::ParseJson(R"([{"codigo":1},{"codigo":2},{"codigo":3}])");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->Count(), 3u);
+  EXPECT_EQ((*l)[2].Codigo, 3);
+  auto vazia = TvxEntidadeLista<TFilho>::ParseJson("[]");
+  ASSERT_NE(vazia, nullptr);
+  EXPECT_EQ(vazia->Count(), 0u);
+  EXPECT_EQ(TvxEntidadeLista<TFilho>::ParseJson("{}"), nullptr);
+  EXPECT_EQ(TvxEntidadeLista<TFilho>::ParseJson(""), nullptr);
+  EXPECT_EQ(TvxEntidadeLista<TFilho>::ParseJson("[[1]]"), nullptr);  // an element that is no object
+  try {
+    TvxEntidadeLista<TFilho>::ParseJson(R"([{"codigo":1},5])");
+    FAIL();
+  } catch (const EJsonBrException& e) {
+    EXPECT_STREQ(e.what(), "JSONBrVariantData.Data(20<>JSONVariant)");
+  }
+  // By class name, through the registry.
+  auto r = TJsonBr::JsonToObjectList(R"([{"codigo":4}])", "Teste.TFilho");
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->Count(), 1u);
+  EXPECT_EQ(static_cast<TFilho*>(r->Item(0))->Codigo, 4);
+  EXPECT_EQ(TJsonBr::JsonToObjectList("[]", "Teste.Desconhecida"), nullptr);
+}
