@@ -2,7 +2,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 namespace vx {
@@ -61,10 +60,10 @@ std::string Currency::ToFixed(int decimals) const {
   std::string s = (raw_ < 0 && q != 0) ? "-" : "";
   s += std::to_string(ip);
   if (decimals > 0) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%0*llu", decimals, static_cast<unsigned long long>(fp));
+    std::string digits = std::to_string(fp);
     s += '.';
-    s += buf;
+    s.append(static_cast<size_t>(decimals) - digits.size(), '0');
+    s += digits;
   }
   return s;
 }
