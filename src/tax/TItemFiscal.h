@@ -20,6 +20,7 @@ struct TItemICMS {
   bool BaseICMSInformada = false;
   Currency VBCICMSInformada;
   int32_t MotivoDesoneracao = 0;
+  friend bool operator==(const TItemICMS&, const TItemICMS&) = default;
 };
 
 struct TItemST {
@@ -39,6 +40,7 @@ struct TItemST {
   Currency VBCEfet;
   Currency PRedBCEfet;
   Currency PICMSEfet;
+  friend bool operator==(const TItemST&, const TItemST&) = default;
 };
 
 struct TItemMono {
@@ -49,6 +51,7 @@ struct TItemMono {
   Currency AdRemICMSReten;
   Currency QBCMonoRetICMS;
   Currency AdRemICMSRet;
+  friend bool operator==(const TItemMono&, const TItemMono&) = default;
 };
 
 struct TItemIPI {
@@ -57,6 +60,7 @@ struct TItemIPI {
   Currency PIPI;
   Currency PReducao;
   Currency VPorUnidade;
+  friend bool operator==(const TItemIPI&, const TItemIPI&) = default;
 };
 
 struct TItemPISCOFINS {
@@ -70,11 +74,13 @@ struct TItemPISCOFINS {
   bool AbaterICMS = false;
   bool BaseInformada = false;
   Currency VBCInformada;
+  friend bool operator==(const TItemPISCOFINS&, const TItemPISCOFINS&) = default;
 };
 
 struct TItemISS {
   Currency PISS;
   bool Retido = false;
+  friend bool operator==(const TItemISS&, const TItemISS&) = default;
 };
 
 struct TItemRetencoes {
@@ -84,12 +90,14 @@ struct TItemRetencoes {
   Currency PRetIRRF;
   // Withholdings at or below this amount are not withheld.
   Currency Piso = Currency::FromRaw(100000);
+  friend bool operator==(const TItemRetencoes&, const TItemRetencoes&) = default;
 };
 
 struct TItemDIFAL {
   Currency PFCPDestino;
   Currency PPartilhaDestino = Currency::FromRaw(1000000);
   bool BaseDupla = true;
+  friend bool operator==(const TItemDIFAL&, const TItemDIFAL&) = default;
 };
 
 struct TItemDevolucao {
@@ -98,6 +106,7 @@ struct TItemDevolucao {
   Currency VICMSInformado;
   bool UsarVICMSSTInformado = false;
   Currency VICMSSTInformado;
+  friend bool operator==(const TItemDevolucao&, const TItemDevolucao&) = default;
 };
 
 struct TItemReforma {
@@ -108,6 +117,7 @@ struct TItemReforma {
   Currency AdRemCBS;
   Currency PDifIBSMono;
   Currency PDifCBSMono;
+  friend bool operator==(const TItemReforma&, const TItemReforma&) = default;
 };
 
 struct TItemFiscal {
@@ -134,6 +144,7 @@ struct TItemFiscal {
   TItemDIFAL DIFAL;
   TItemDevolucao Devolucao;
   TItemReforma Reforma;
+  friend bool operator==(const TItemFiscal&, const TItemFiscal&) = default;
 };
 
 }  // namespace tax
