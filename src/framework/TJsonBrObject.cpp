@@ -349,12 +349,52 @@ TVariant TJsonBrObject::JsonVariant(TDynamicArrayValue AValues) {
 
 // --- reader -----------------------------------------------------------------
 
+namespace {
+
+// The matching keys of FindProperty (select alias, else PostgreSQL column, else
+// declared name, lower-cased), derived once per class for the reader.
+struct ChavesLeitura {
+  std::mutex lock;
+  std::map<const TvxTipo*, std::shared_ptr<const std::vector<std::pair<std::string, const TPropriedade*>>>> dict;
+};
+
+const std::vector<std::pair<std::string, const TPropriedade*>>& Chaves(const TvxTipo& tipo) {
+  static ChavesLeitura c;
+  {
+    std::lock_guard<std::mutex> g(c.lock);
+    auto it = c.dict.find(&tipo);
+    if (it != c.dict.end()) return *it->second;
+  }
+  auto lista = std::make_shared<std::vector<std::pair<std::string, const TPropriedade*>>>();
+  for (const auto& p : tipo.Propriedades) {
+    std::string chave = ColumnAlias(p);
+    if (chave.empty()) chave = ColumnName(p, true);
+    lista->emplace_back(LowerCase(chave), &p);
+  }
+  std::lock_guard<std::mutex> g(c.lock);
+  return *c.dict.emplace(&tipo, std::move(lista)).first->second;
+}
+
+const TPropriedade* PropriedadeDoMembro(const TvxTipo& tipo, const std::string& nome) {
+  const auto& chaves = Chaves(tipo);
+  // Most members arrive already in lower case: compare without copying first.
+  for (const auto& [chave, p] : chaves)
+    if (chave == nome) return p;
+  std::string l = LowerCase(nome);
+  if (l == nome) return nullptr;
+  for (const auto& [chave, p] : chaves)
+    if (chave == l) return p;
+  return nullptr;
+}
+
+}  // namespace
+
 bool TJsonData::ToObject(TvxEntidade* AObject) const {
   if (AObject == nullptr) return false;
   if (FVKind != TJsonTypeKind::jtkObject) return false;  // arrays fill lists, not entities
   const TvxTipo& tipo = AObject->VxTipoEntidade();
   for (int i = 0; i < FVCount; ++i) {
-    const TPropriedade* p = FindProperty(tipo, FNames[static_cast<size_t>(i)]);
+    const TPropriedade* p = PropriedadeDoMembro(tipo, FNames[static_cast<size_t>(i)]);
     if (p == nullptr || !p->Gravavel) continue;
     try {
       DefineDoMembro(*p, FValues[static_cast<size_t>(i)], *AObject);

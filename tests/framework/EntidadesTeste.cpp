@@ -92,6 +92,14 @@ const TvxTipo& TFilho::VxTipo() {
 }
 VX_REGISTRA_ENTIDADE(TFilho)
 
+const TvxTipo& TFilhoEspecial::VxTipo() {
+  static const TvxTipo tipo = DeclaraTipo<TFilhoEspecial>(
+      "Teste.TFilhoEspecial", {Tabela("filho", "filho", "f")}, {VX_PROP(TFilhoEspecial, Apelido, Campo("apelido"))},
+      &TFilho::VxTipo());
+  return tipo;
+}
+VX_REGISTRA_ENTIDADE(TFilhoEspecial)
+
 const TvxTipo& TPai::VxTipo() {
   static const TvxTipo tipo = DeclaraTipo<TPai>(
       "Teste.TPai", {Tabela("pai", "pai", "p")},

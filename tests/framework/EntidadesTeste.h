@@ -103,6 +103,13 @@ class TFilho : public vx::TvxEntidade {
   std::string Nome;
 };
 
+// A descendant: its own properties come first, then the ancestor's.
+class TFilhoEspecial : public TFilho {
+  VX_ENTIDADE
+ public:
+  std::string Apelido;
+};
+
 class TPai : public vx::TvxEntidade {
   VX_ENTIDADE
  public:

@@ -101,3 +101,17 @@ TEST(JsonWriter, DynArrays) {
   EXPECT_EQ(TJsonBrObject::DynArrayIntegerToJson({3, 4}), "[3, 4]");
   EXPECT_EQ(TJsonBrObject::DynArrayDoubleToJson({0.5, 12}), "[0.5, 12]");
 }
+
+TEST(JsonWriter, DescendantWritesOwnPropertiesFirst) {
+  TFilhoEspecial f;
+  f.Codigo = 3;
+  f.Apelido = "ap";
+  EXPECT_EQ(f.ToJSON(), R"({"apelido":"ap","codigo":3,"nome":""})");
+  TFilhoEspecial lido;
+  lido.Parse(f.ToJSON());
+  EXPECT_EQ(lido.Codigo, 3);
+  EXPECT_EQ(lido.Apelido, "ap");
+  // A list of the ancestor class refuses an entity of another class.
+  TvxEntidadeLista<TCidade> cidades;
+  EXPECT_THROW(cidades.Adiciona(std::make_unique<TFilho>()), std::invalid_argument);
+}
