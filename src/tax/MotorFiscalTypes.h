@@ -33,8 +33,14 @@ class TTributos {
   [[nodiscard]] constexpr bool Contem(TTipoImposto t) const { return (bits_ & Bit(t)) != 0; }
   [[nodiscard]] constexpr bool Vazio() const { return bits_ == 0; }
   [[nodiscard]] constexpr uint8_t Bits() const { return bits_; }
-  constexpr TTributos& Incluir(TTipoImposto t) { bits_ = static_cast<uint8_t>(bits_ | Bit(t)); return *this; }
-  constexpr TTributos& Excluir(TTipoImposto t) { bits_ = static_cast<uint8_t>(bits_ & ~Bit(t)); return *this; }
+  constexpr TTributos& Incluir(TTipoImposto t) {
+    bits_ = static_cast<uint8_t>(bits_ | Bit(t));
+    return *this;
+  }
+  constexpr TTributos& Excluir(TTipoImposto t) {
+    bits_ = static_cast<uint8_t>(bits_ & ~Bit(t));
+    return *this;
+  }
   friend constexpr bool operator==(TTributos, TTributos) = default;
 
  private:

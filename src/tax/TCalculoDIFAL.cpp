@@ -29,7 +29,8 @@ void TCalculoDIFAL::Calcular(IContextoCalculo& Ctx) {
   } else {
     d = AplicarAliquota(b, pInterna - pInter);
   }
-  if (item.DIFAL.PPartilhaDestino.Raw() != 100 * Currency::kScale) d = ParcelaPercentual(d, item.DIFAL.PPartilhaDestino);
+  if (item.DIFAL.PPartilhaDestino.Raw() != 100 * Currency::kScale)
+    d = ParcelaPercentual(d, item.DIFAL.PPartilhaDestino);
   if (d.Raw() < 0) d = Currency{};
 
   TResDIFAL& r = Ctx.Resultado().DIFAL;

@@ -1,14 +1,16 @@
 #pragma once
 // CST 70: reduced base with tax substitution.
-#include "tax/TCalculoICMSBase.h"
 #include "tax/MotorFiscalUtil.h"
+#include "tax/TCalculoICMSBase.h"
 
 namespace tax {
 
 class TCalculoICMS70 final : public TCalculoICMSBase {
  protected:
   [[nodiscard]] bool TemST(const TItemFiscal&) const override { return true; }
-  [[nodiscard]] Currency AjustarBase(Currency Base, const TItemFiscal& Item) const override { return ReduzirBase(Base, Item.ICMS.PReducaoICMS); }
+  [[nodiscard]] Currency AjustarBase(Currency Base, const TItemFiscal& Item) const override {
+    return ReduzirBase(Base, Item.ICMS.PReducaoICMS);
+  }
 };
 
 }  // namespace tax

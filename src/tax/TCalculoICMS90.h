@@ -1,7 +1,7 @@
 #pragma once
 // CST 90 and every code the dispatch does not know: charges what the item asks for.
-#include "tax/TCalculoICMSBase.h"
 #include "tax/MotorFiscalUtil.h"
+#include "tax/TCalculoICMSBase.h"
 
 namespace tax {
 
@@ -9,7 +9,9 @@ class TCalculoICMS90 final : public TCalculoICMSBase {
  protected:
   [[nodiscard]] bool DestacaICMS(const TItemFiscal& Item) const override { return Item.ICMS.PICMS.Raw() > 0; }
   [[nodiscard]] bool TemST(const TItemFiscal& Item) const override { return Item.ST.PMVA.Raw() > 0; }
-  [[nodiscard]] Currency AjustarBase(Currency Base, const TItemFiscal& Item) const override { return Item.ICMS.PReducaoICMS.Raw() > 0 ? ReduzirBase(Base, Item.ICMS.PReducaoICMS) : Base; }
+  [[nodiscard]] Currency AjustarBase(Currency Base, const TItemFiscal& Item) const override {
+    return Item.ICMS.PReducaoICMS.Raw() > 0 ? ReduzirBase(Base, Item.ICMS.PReducaoICMS) : Base;
+  }
 };
 
 }  // namespace tax

@@ -58,7 +58,8 @@ void TCalculoICMSBase::CalcularST(const TItemFiscal& Item, Currency B, Currency 
   }
   if (Positivo(Item.ST.PReducaoBaseST)) B = ReduzirBase(B, Item.ST.PReducaoBaseST);
   const Currency aliq = AliquotaParaST(Item);
-  Currency v = Item.Devolucao.UsarVICMSSTInformado ? Item.Devolucao.VICMSSTInformado : AplicarAliquota(B, aliq) - Proprio;
+  Currency v =
+      Item.Devolucao.UsarVICMSSTInformado ? Item.Devolucao.VICMSSTInformado : AplicarAliquota(B, aliq) - Proprio;
   v = NaoNegativo(v);
   Res.ST.VBC = B;
   Res.ST.PICMSST = aliq;

@@ -6,7 +6,9 @@ namespace tax {
 
 class TCalculoICMSMono53 final : public TCalculoICMSMono {
  protected:
-  [[nodiscard]] Currency PercentualDiferimento(const TItemFiscal& Item) const override { return Item.Mono.PDifICMSMono; }
+  [[nodiscard]] Currency PercentualDiferimento(const TItemFiscal& Item) const override {
+    return Item.Mono.PDifICMSMono;
+  }
 };
 
 }  // namespace tax

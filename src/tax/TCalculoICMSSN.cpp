@@ -11,8 +11,8 @@ bool TCalculoICMSSN::DestacaICMS(const TItemFiscal& Item) const {
 bool TCalculoICMSSN::TemST(const TItemFiscal& Item) const {
   const std::string& c = Item.ICMS.CstCsosn;
   if (c == "201" || c == "202" || c == "203") return true;
-  return c == "900" && (Item.ST.PMVA.Raw() > 0 || Item.ST.VBCSTInformada.Raw() > 0 ||
-                        Item.Devolucao.UsarVICMSSTInformado);
+  return c == "900" &&
+         (Item.ST.PMVA.Raw() > 0 || Item.ST.VBCSTInformada.Raw() > 0 || Item.Devolucao.UsarVICMSSTInformado);
 }
 
 Currency TCalculoICMSSN::PercentualCreditoSN(const TItemFiscal& Item) const {

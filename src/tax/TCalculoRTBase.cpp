@@ -12,8 +12,7 @@ Currency TCalculoRTBase::BaseRT(const TResultadoFiscal& Res, const TItemFiscal& 
   return b.Raw() < 0 ? Currency{} : b;
 }
 
-Currency TCalculoRTBase::BaseIBSCBS(const TResultadoFiscal& Res, const TItemFiscal& Item, bool Reduzir,
-                                    Currency PRed) {
+Currency TCalculoRTBase::BaseIBSCBS(const TResultadoFiscal& Res, const TItemFiscal& Item, bool Reduzir, Currency PRed) {
   const Currency soma = BaseRT(Res, Item) + Res.Seletivo.VIS;
   return Reduzir ? ReduzirBase(soma, PRed) : soma;
 }
@@ -114,8 +113,9 @@ void TCalculoRTBase::CalcularMonofasia(const IContextoCalculo&, const TItemFisca
 
 IProvedorRegrasRT& TCalculoRTBase::Provedor(const IContextoCalculo& Ctx) {
   IProvedorRegrasRT* p = Ctx.ProvedorRT();
-  if (p == nullptr) throw EMotorFiscal("reform taxes requested for classification \"" + Ctx.Item().Reforma.CClassTrib +
-                                       "\" without a reform-rule provider");
+  if (p == nullptr)
+    throw EMotorFiscal("reform taxes requested for classification \"" + Ctx.Item().Reforma.CClassTrib +
+                       "\" without a reform-rule provider");
   return *p;
 }
 

@@ -18,7 +18,7 @@ class TMotorFiscalFactory {
                                                     const TOperacaoFiscal& Operacao);
   // The ICMS calculator for the issuer's regime and the item's CST or CSOSN.
   [[nodiscard]] static std::unique_ptr<ITributoCalculavel> CriarCalculoICMS(const TItemFiscal& Item,
-                                                                           TRegimeTributario Regime);
+                                                                            TRegimeTributario Regime);
   // Trimmed; of a longer code (origin digit in front) only the last two characters.
   [[nodiscard]] static std::string NormalizarCst(const std::string& Cst);
 };

@@ -4,8 +4,8 @@ namespace tax {
 
 Currency TResultadoFiscal::TotalTributos() const {
   return ICMS.VICMS + ICMSMono.VICMSMono + ICMSMono.VICMSMonoReten + ST.VICMSST + FCP.VFCP + FCP.VFCPST +
-         DIFAL.VICMSUFDest + DIFAL.VICMSUFRemet + DIFAL.VFCPUFDest + IPI.VIPI + PIS.VPIS + COFINS.VCOFINS +
-         ISS.VISS + Seletivo.VIS + IBSUF.VTrib + IBSMun.VTrib + CBS.VTrib;
+         DIFAL.VICMSUFDest + DIFAL.VICMSUFRemet + DIFAL.VFCPUFDest + IPI.VIPI + PIS.VPIS + COFINS.VCOFINS + ISS.VISS +
+         Seletivo.VIS + IBSUF.VTrib + IBSMun.VTrib + CBS.VTrib;
 }
 
 Currency TResultadoFiscal::TotalTributosPorFora() const {

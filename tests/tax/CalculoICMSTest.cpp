@@ -99,9 +99,15 @@ TEST_F(CalculoICMS, IpiEntersTheBaseOnlyForConsumptionAndFixedAssets) {
   item.IPI.Cst = "50";
   item.IPI.PIPI = C("10");
   op.Tributos = {tiIPI, tiICMS};
-  struct Caso { TFinalidadeOperacao fin; const char* vbc; const char* vicms; };
-  const Caso casos[] = {{foConsumoFinal, "1100", "198"}, {foAtivoImobilizado, "1100", "198"},
-                        {foRevenda, "1000", "180"}, {foIndustrializacao, "1000", "180"}};
+  struct Caso {
+    TFinalidadeOperacao fin;
+    const char* vbc;
+    const char* vicms;
+  };
+  const Caso casos[] = {{foConsumoFinal, "1100", "198"},
+                        {foAtivoImobilizado, "1100", "198"},
+                        {foRevenda, "1000", "180"},
+                        {foIndustrializacao, "1000", "180"}};
   for (const Caso& c : casos) {
     op.Finalidade = c.fin;
     auto r = Calcular();
@@ -195,23 +201,53 @@ TEST_F(CalculoICMS, SubstitutionVariants) {
     const char* vicms;
   };
   const Caso casos[] = {
-      {"30 charges no own ICMS, deducts nothing", "30", [](TItemFiscal& i) { i.ST.PMVA = C("40"); }, "1400", "252", "0"},
+      {"30 charges no own ICMS, deducts nothing", "30", [](TItemFiscal& i) { i.ST.PMVA = C("40"); }, "1400", "252",
+       "0"},
       {"70 deducts the reduced own ICMS", "70",
-       [](TItemFiscal& i) { i.ST.PMVA = C("40"); i.ICMS.PReducaoICMS = C("33.33"); }, "1400", "131.99", "120.01"},
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("40");
+         i.ICMS.PReducaoICMS = C("33.33");
+       },
+       "1400", "131.99", "120.01"},
       {"ST base reduction", "10",
-       [](TItemFiscal& i) { i.ST.PMVA = C("40"); i.ST.PReducaoBaseST = C("10"); }, "1260", "46.8", "180"},
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("40");
+         i.ST.PReducaoBaseST = C("10");
+       },
+       "1260", "46.8", "180"},
       {"fixed base", "10",
-       [](TItemFiscal& i) { i.ST.PMVA = C("40"); i.ST.ModalidadeBCST = mbPauta; i.ST.VBCSTInformada = C("2000"); },
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("40");
+         i.ST.ModalidadeBCST = mbPauta;
+         i.ST.VBCSTInformada = C("2000");
+       },
        "2000", "180", "180"},
       {"tabled price", "10",
-       [](TItemFiscal& i) { i.ST.ModalidadeBCST = mbPrecoTabelado; i.ST.VBCSTInformada = C("1500"); }, "1500", "90", "180"},
+       [](TItemFiscal& i) {
+         i.ST.ModalidadeBCST = mbPrecoTabelado;
+         i.ST.VBCSTInformada = C("1500");
+       },
+       "1500", "90", "180"},
       {"operation value, ST rate below own: floored", "10",
-       [](TItemFiscal& i) { i.ST.ModalidadeBCST = mbValorOperacao; i.ST.PICMSST = C("12"); }, "1000", "0", "180"},
+       [](TItemFiscal& i) {
+         i.ST.ModalidadeBCST = mbValorOperacao;
+         i.ST.PICMSST = C("12");
+       },
+       "1000", "0", "180"},
       {"IPI in the ST base", "10",
-       [](TItemFiscal& i) { i.ST.PMVA = C("40"); i.ST.IncluiIPInaBaseST = true; i.IPI.Cst = "50"; i.IPI.PIPI = C("10"); },
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("40");
+         i.ST.IncluiIPInaBaseST = true;
+         i.IPI.Cst = "50";
+         i.IPI.PIPI = C("10");
+       },
        "1540", "97.2", "180"},
       {"imposed ST value", "10",
-       [](TItemFiscal& i) { i.ST.PMVA = C("40"); i.Devolucao.UsarVICMSSTInformado = true; i.Devolucao.VICMSSTInformado = C("33"); },
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("40");
+         i.Devolucao.UsarVICMSSTInformado = true;
+         i.Devolucao.VICMSSTInformado = C("33");
+       },
        "1400", "33", "180"},
       {"90 with a margin", "90", [](TItemFiscal& i) { i.ST.PMVA = C("40"); }, "1400", "72", "180"},
   };
@@ -324,19 +360,42 @@ TEST_F(CalculoICMS, SimplesNacionalSubstitution) {
   item.ICMS.PICMS = C("0");
   item.ST.PMVA = C("40");
   item.ST.PICMSST = C("18");
-  struct Caso { const char* nome; const char* csosn; void (*preparar)(TItemFiscal&); const char* vicmsst; };
+  struct Caso {
+    const char* nome;
+    const char* csosn;
+    void (*preparar)(TItemFiscal&);
+    const char* vicmsst;
+  };
   const Caso casos[] = {
       {"interstate rate deducted", "201", [](TItemFiscal& i) { i.ICMS.PICMSInterestadual = C("12"); }, "150.44"},
-      {"own rate to deduct", "202", [](TItemFiscal& i) { i.ST.DeduzICMSProprioST = true; i.ST.PICMSProprioST = C("7"); }, "182"},
+      {"own rate to deduct", "202",
+       [](TItemFiscal& i) {
+         i.ST.DeduzICMSProprioST = true;
+         i.ST.PICMSProprioST = C("7");
+       },
+       "182"},
       {"ST rate deducted", "203", [](TItemFiscal&) {}, "72"},
       {"900 with a margin", "900", [](TItemFiscal&) {}, "72"},
       {"900 with a given base", "900",
-       [](TItemFiscal& i) { i.ST.PMVA = C("0"); i.ST.ModalidadeBCST = mbPauta; i.ST.VBCSTInformada = C("2000"); }, "180"},
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("0");
+         i.ST.ModalidadeBCST = mbPauta;
+         i.ST.VBCSTInformada = C("2000");
+       },
+       "180"},
       {"900 with an imposed value", "900",
-       [](TItemFiscal& i) { i.ST.PMVA = C("0"); i.Devolucao.UsarVICMSSTInformado = true; i.Devolucao.VICMSSTInformado = C("5"); },
+       [](TItemFiscal& i) {
+         i.ST.PMVA = C("0");
+         i.Devolucao.UsarVICMSSTInformado = true;
+         i.Devolucao.VICMSSTInformado = C("5");
+       },
        "5"},
       {"102 never computes ST", "102",
-       [](TItemFiscal& i) { i.ST.ModalidadeBCST = mbPauta; i.ST.VBCSTInformada = C("2000"); }, "0"},
+       [](TItemFiscal& i) {
+         i.ST.ModalidadeBCST = mbPauta;
+         i.ST.VBCSTInformada = C("2000");
+       },
+       "0"},
   };
   for (const Caso& c : casos) {
     TItemFiscal salvo = item;

@@ -24,7 +24,11 @@ class CalculoOutros : public ::testing::Test {
 };
 
 TEST(IPI, CstClasses) {
-  struct Caso { const char* cst; bool tributado; bool comBase; };
+  struct Caso {
+    const char* cst;
+    bool tributado;
+    bool comBase;
+  };
   const Caso casos[] = {{"", true, true},     {"  ", true, true},   {"00", true, true},  {"49", true, true},
                         {"50", true, true},   {" 50 ", true, true}, {"99", true, true},  {"51", false, true},
                         {"52", false, false}, {"01", false, false}, {"0", false, false}, {"150", false, false}};
@@ -57,12 +61,17 @@ TEST_F(CalculoOutros, IpiPerUnit) {
 TEST_F(CalculoOutros, IpiByPercentage) {
   item.IPI.PIPI = C("10");
   item.VFrete = C("100");
-  struct Caso { const char* cst; const char* reducao; bool freteNaBase; const char* vbc; const char* pipi; const char* vipi; };
+  struct Caso {
+    const char* cst;
+    const char* reducao;
+    bool freteNaBase;
+    const char* vbc;
+    const char* pipi;
+    const char* vipi;
+  };
   const Caso casos[] = {
-      {"50", "0", true, "1100", "10", "110"},
-      {"50", "0", false, "1000", "10", "100"},
-      {"50", "10", true, "990", "10", "99"},
-      {"", "0", true, "1100", "10", "110"},
+      {"50", "0", true, "1100", "10", "110"}, {"50", "0", false, "1000", "10", "100"},
+      {"50", "10", true, "990", "10", "99"},  {"", "0", true, "1100", "10", "110"},
       {"51", "0", true, "1100", "0", "0"},  // base shown, nothing charged
       {"52", "0", true, "0", "0", "0"},
   };
@@ -82,14 +91,31 @@ TEST_F(CalculoOutros, IpiByPercentage) {
 
 TEST(PISCOFINS, CstNumbersAndClasses) {
   using T = TCalculoPISCOFINS;
-  struct Caso { const char* cst; int numero; T::TClasseCst classe; bool base; };
+  struct Caso {
+    const char* cst;
+    int numero;
+    T::TClasseCst classe;
+    bool base;
+  };
   const Caso casos[] = {
-      {"01", 1, T::ccDebito, true},   {" 1 ", 1, T::ccDebito, true},   {"02", 2, T::ccDebito, true},
-      {"03", 3, T::ccDebito, false},  {"04", 4, T::ccNenhuma, false},  {"06", 6, T::ccNenhuma, false},
-      {"49", 49, T::ccNenhuma, true}, {"50", 50, T::ccCredito, true},  {"56", 56, T::ccCredito, true},
-      {"57", 57, T::ccNenhuma, true}, {"60", 60, T::ccCredito, true},  {"67", 67, T::ccCredito, true},
-      {"70", 70, T::ccNenhuma, true}, {"99", 99, T::ccDebito, true},   {"", -1, T::ccNenhuma, false},
-      {"1a", -1, T::ccNenhuma, false}, {"-1", -1, T::ccNenhuma, false}, {"x", -1, T::ccNenhuma, false},
+      {"01", 1, T::ccDebito, true},
+      {" 1 ", 1, T::ccDebito, true},
+      {"02", 2, T::ccDebito, true},
+      {"03", 3, T::ccDebito, false},
+      {"04", 4, T::ccNenhuma, false},
+      {"06", 6, T::ccNenhuma, false},
+      {"49", 49, T::ccNenhuma, true},
+      {"50", 50, T::ccCredito, true},
+      {"56", 56, T::ccCredito, true},
+      {"57", 57, T::ccNenhuma, true},
+      {"60", 60, T::ccCredito, true},
+      {"67", 67, T::ccCredito, true},
+      {"70", 70, T::ccNenhuma, true},
+      {"99", 99, T::ccDebito, true},
+      {"", -1, T::ccNenhuma, false},
+      {"1a", -1, T::ccNenhuma, false},
+      {"-1", -1, T::ccNenhuma, false},
+      {"x", -1, T::ccNenhuma, false},
       {"99999999999", -1, T::ccNenhuma, false},
   };
   for (const Caso& c : casos) {
@@ -103,13 +129,16 @@ TEST_F(CalculoOutros, PisByCst) {
   item.PISCOFINS.PPIS = C("1.65");
   item.Quantidade = C("10");
   item.PISCOFINS.VPisPorUnidade = C("0.1234");
-  struct Caso { const char* cst; const char* vbc; const char* ppis; const char* vpis; const char* vcred; };
+  struct Caso {
+    const char* cst;
+    const char* vbc;
+    const char* ppis;
+    const char* vpis;
+    const char* vcred;
+  };
   const Caso casos[] = {
-      {"01", "1000", "1.65", "16.5", "0"},
-      {"50", "1000", "1.65", "0", "16.5"},
-      {"49", "1000", "0", "0", "0"},
-      {"06", "0", "0", "0", "0"},
-      {"03", "0", "1.65", "1.23", "0"},  // per unit: 10 x 0.1234
+      {"01", "1000", "1.65", "16.5", "0"}, {"50", "1000", "1.65", "0", "16.5"}, {"49", "1000", "0", "0", "0"},
+      {"06", "0", "0", "0", "0"},          {"03", "0", "1.65", "1.23", "0"},  // per unit: 10 x 0.1234
       {"abc", "0", "0", "0", "0"},
   };
   for (const Caso& c : casos) {
@@ -195,7 +224,14 @@ TEST_F(CalculoDifal, DoubleBase) {
 }
 
 TEST_F(CalculoDifal, Variants) {
-  struct Caso { const char* nome; bool dupla; const char* partilha; const char* interna; const char* vbc; const char* d; };
+  struct Caso {
+    const char* nome;
+    bool dupla;
+    const char* partilha;
+    const char* interna;
+    const char* vbc;
+    const char* d;
+  };
   const Caso casos[] = {
       {"single base", false, "100", "18", "1000", "60"},
       {"share of 40%, double base", true, "40", "18", "1073.17", "29.27"},
@@ -215,7 +251,11 @@ TEST_F(CalculoDifal, Variants) {
 }
 
 TEST_F(CalculoDifal, OnlyForInterstateSalesToNonTaxpayingConsumers) {
-  struct Caso { bool interestadual; bool consumidor; bool contribuinte; };
+  struct Caso {
+    bool interestadual;
+    bool consumidor;
+    bool contribuinte;
+  };
   const Caso casos[] = {{false, true, false}, {true, false, false}, {true, true, true}};
   for (const Caso& c : casos) {
     op.Interestadual = c.interestadual;

@@ -38,7 +38,10 @@ class CalculoReforma : public ::testing::Test {
     prov->AdicionarCST(Cst("510", [](TRegraCST& r) { r.IndDif = true; }));
     prov->AdicionarCST(Cst("515", [](TRegraCST& r) { r.IndDif = r.IndRedAliq = true; }));
     prov->AdicionarCST(Cst("410", [](TRegraCST&) {}));
-    prov->AdicionarCST(Cst("620", [](TRegraCST& r) { r.IndIBSCBS = false; r.IndIBSCBSMono = true; }));
+    prov->AdicionarCST(Cst("620", [](TRegraCST& r) {
+      r.IndIBSCBS = false;
+      r.IndIBSCBSMono = true;
+    }));
     prov->AdicionarCST(Cst("999", [](TRegraCST& r) { r.IndIBSCBS = false; }));
     prov->AdicionarClasse(Classe("000001", "000"));
     prov->AdicionarClasse(Classe("200001", "200", "60", "40"));
@@ -144,7 +147,10 @@ TEST_F(CalculoReforma, ClassificationWithoutRateShowsOnlyTheBase) {
 }
 
 TEST(RegrasReforma, SemAliquota) {
-  struct Caso { const char* texto; bool sem; };
+  struct Caso {
+    const char* texto;
+    bool sem;
+  };
   const Caso casos[] = {
       {"3", true},
       {"  3 - qualquer", true},

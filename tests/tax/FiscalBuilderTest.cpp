@@ -4,10 +4,10 @@
 
 #include "ProvedorRegrasMemoria.h"
 #include "tax/EMotorFiscal.h"
-#include "tax/IItemBuilder.h"
-#include "tax/IOperacaoBuilder.h"
 #include "tax/IDestinatarioBuilder.h"
 #include "tax/IEmitenteBuilder.h"
+#include "tax/IItemBuilder.h"
+#include "tax/IOperacaoBuilder.h"
 #include "tax/TMotorFiscal.h"
 
 namespace tax {
@@ -55,16 +55,30 @@ TEST(FiscalBuilder, ItemSetters) {
       {"Cst", [&](IItemBuilder& b) { b.Cst("20"); }, [&](TItemFiscal& i) { i.ICMS.CstCsosn = "20"; }},
       {"AliqICMS", [&](IItemBuilder& b) { b.AliqICMS(v); }, [&](TItemFiscal& i) { i.ICMS.PICMS = v; }},
       {"ReducaoICMS", [&](IItemBuilder& b) { b.ReducaoICMS(v); }, [&](TItemFiscal& i) { i.ICMS.PReducaoICMS = v; }},
-      {"Desoneracao", [&](IItemBuilder& b) { b.Desoneracao(7); }, [&](TItemFiscal& i) { i.ICMS.MotivoDesoneracao = 7; }},
+      {"Desoneracao", [&](IItemBuilder& b) { b.Desoneracao(7); },
+       [&](TItemFiscal& i) { i.ICMS.MotivoDesoneracao = 7; }},
       {"BaseICMS", [&](IItemBuilder& b) { b.BaseICMS(v); },
-       [&](TItemFiscal& i) { i.ICMS.BaseICMSInformada = true; i.ICMS.VBCICMSInformada = v; }},
+       [&](TItemFiscal& i) {
+         i.ICMS.BaseICMSInformada = true;
+         i.ICMS.VBCICMSInformada = v;
+       }},
       {"DestacaICMSSimples", [&](IItemBuilder& b) { b.DestacaICMSSimples(true); },
        [&](TItemFiscal& i) { i.Devolucao.DestacaICMSProprioSN = true; }},
       {"ICMSInformado", [&](IItemBuilder& b) { b.ICMSInformado(v); },
-       [&](TItemFiscal& i) { i.Devolucao.UsarVICMSInformado = true; i.Devolucao.VICMSInformado = v; }},
+       [&](TItemFiscal& i) {
+         i.Devolucao.UsarVICMSInformado = true;
+         i.Devolucao.VICMSInformado = v;
+       }},
       {"STInformado", [&](IItemBuilder& b) { b.STInformado(v); },
-       [&](TItemFiscal& i) { i.Devolucao.UsarVICMSSTInformado = true; i.Devolucao.VICMSSTInformado = v; }},
-      {"FCP", [&](IItemBuilder& b) { b.FCP(v, true); }, [&](TItemFiscal& i) { i.ICMS.PFCP = v; i.ICMS.CalculaFCP = true; }},
+       [&](TItemFiscal& i) {
+         i.Devolucao.UsarVICMSSTInformado = true;
+         i.Devolucao.VICMSSTInformado = v;
+       }},
+      {"FCP", [&](IItemBuilder& b) { b.FCP(v, true); },
+       [&](TItemFiscal& i) {
+         i.ICMS.PFCP = v;
+         i.ICMS.CalculaFCP = true;
+       }},
       {"MVA", [&](IItemBuilder& b) { b.MVA(v); }, [&](TItemFiscal& i) { i.ST.PMVA = v; }},
       {"AliqInterestadual", [&](IItemBuilder& b) { b.AliqInterestadual(v); },
        [&](TItemFiscal& i) { i.ICMS.PICMSInterestadual = v; }},
@@ -74,15 +88,27 @@ TEST(FiscalBuilder, ItemSetters) {
       {"AliqICMSST", [&](IItemBuilder& b) { b.AliqICMSST(v); }, [&](TItemFiscal& i) { i.ST.PICMSST = v; }},
       {"IPI", [&](IItemBuilder& b) { b.IPI(v); }, [&](TItemFiscal& i) { i.IPI.PIPI = v; }},
       {"IPIPorUnidade", [&](IItemBuilder& b) { b.IPIPorUnidade(v); },
-       [&](TItemFiscal& i) { i.IPI.Modo = miPorUnidade; i.IPI.VPorUnidade = v; }},
+       [&](TItemFiscal& i) {
+         i.IPI.Modo = miPorUnidade;
+         i.IPI.VPorUnidade = v;
+       }},
       {"ReducaoIPI", [&](IItemBuilder& b) { b.ReducaoIPI(v); }, [&](TItemFiscal& i) { i.IPI.PReducao = v; }},
       {"CstIPI", [&](IItemBuilder& b) { b.CstIPI("50"); }, [&](TItemFiscal& i) { i.IPI.Cst = "50"; }},
       {"Pis", [&](IItemBuilder& b) { b.Pis("01", v); },
-       [&](TItemFiscal& i) { i.PISCOFINS.CstPis = "01"; i.PISCOFINS.PPIS = v; }},
+       [&](TItemFiscal& i) {
+         i.PISCOFINS.CstPis = "01";
+         i.PISCOFINS.PPIS = v;
+       }},
       {"Cofins", [&](IItemBuilder& b) { b.Cofins("02", v); },
-       [&](TItemFiscal& i) { i.PISCOFINS.CstCofins = "02"; i.PISCOFINS.PCOFINS = v; }},
+       [&](TItemFiscal& i) {
+         i.PISCOFINS.CstCofins = "02";
+         i.PISCOFINS.PCOFINS = v;
+       }},
       {"BasePisCofins", [&](IItemBuilder& b) { b.BasePisCofins(v); },
-       [&](TItemFiscal& i) { i.PISCOFINS.BaseInformada = true; i.PISCOFINS.VBCInformada = v; }},
+       [&](TItemFiscal& i) {
+         i.PISCOFINS.BaseInformada = true;
+         i.PISCOFINS.VBCInformada = v;
+       }},
       {"AbaterICMSPisCofins", [&](IItemBuilder& b) { b.AbaterICMSPisCofins(true); },
        [&](TItemFiscal& i) { i.PISCOFINS.AbaterICMS = true; }},
       {"AliqISS", [&](IItemBuilder& b) { b.AliqISS(v); }, [&](TItemFiscal& i) { i.ISS.PISS = v; }},
@@ -96,7 +122,8 @@ TEST(FiscalBuilder, ItemSetters) {
        [&](TItemFiscal& i) { i.ICMS.PDiferimentoICMS = v; }},
       {"CredSimples", [&](IItemBuilder& b) { b.CredSimples(v); }, [&](TItemFiscal& i) { i.ICMS.PCredSN = v; }},
       {"ReducaoBaseST", [&](IItemBuilder& b) { b.ReducaoBaseST(v); }, [&](TItemFiscal& i) { i.ST.PReducaoBaseST = v; }},
-      {"DifalBaseDupla", [&](IItemBuilder& b) { b.DifalBaseDupla(false); }, [&](TItemFiscal& i) { i.DIFAL.BaseDupla = false; }},
+      {"DifalBaseDupla", [&](IItemBuilder& b) { b.DifalBaseDupla(false); },
+       [&](TItemFiscal& i) { i.DIFAL.BaseDupla = false; }},
       {"AliqPisPorUnidade", [&](IItemBuilder& b) { b.AliqPisPorUnidade(v); },
        [&](TItemFiscal& i) { i.PISCOFINS.VPisPorUnidade = v; }},
       {"AliqCofinsPorUnidade", [&](IItemBuilder& b) { b.AliqCofinsPorUnidade(v); },
@@ -106,15 +133,27 @@ TEST(FiscalBuilder, ItemSetters) {
       {"RetCSLL", [&](IItemBuilder& b) { b.RetCSLL(v); }, [&](TItemFiscal& i) { i.Retencoes.PRetCSLL = v; }},
       {"RetIRRF", [&](IItemBuilder& b) { b.RetIRRF(v); }, [&](TItemFiscal& i) { i.Retencoes.PRetIRRF = v; }},
       {"MonofasicoICMS", [&](IItemBuilder& b) { b.MonofasicoICMS(v, w); },
-       [&](TItemFiscal& i) { i.Mono.QBCMonoICMS = v; i.Mono.AdRemICMS = w; }},
+       [&](TItemFiscal& i) {
+         i.Mono.QBCMonoICMS = v;
+         i.Mono.AdRemICMS = w;
+       }},
       {"MonofasicoICMSReten", [&](IItemBuilder& b) { b.MonofasicoICMSReten(v, w); },
-       [&](TItemFiscal& i) { i.Mono.QBCMonoRetenICMS = v; i.Mono.AdRemICMSReten = w; }},
+       [&](TItemFiscal& i) {
+         i.Mono.QBCMonoRetenICMS = v;
+         i.Mono.AdRemICMSReten = w;
+       }},
       {"MonofasicoICMSRet", [&](IItemBuilder& b) { b.MonofasicoICMSRet(v, w); },
-       [&](TItemFiscal& i) { i.Mono.QBCMonoRetICMS = v; i.Mono.AdRemICMSRet = w; }},
+       [&](TItemFiscal& i) {
+         i.Mono.QBCMonoRetICMS = v;
+         i.Mono.AdRemICMSRet = w;
+       }},
       {"DiferimentoICMSMono", [&](IItemBuilder& b) { b.DiferimentoICMSMono(v); },
        [&](TItemFiscal& i) { i.Mono.PDifICMSMono = v; }},
       {"DeduzICMSProprioST", [&](IItemBuilder& b) { b.DeduzICMSProprioST(v); },
-       [&](TItemFiscal& i) { i.ST.DeduzICMSProprioST = true; i.ST.PICMSProprioST = v; }},
+       [&](TItemFiscal& i) {
+         i.ST.DeduzICMSProprioST = true;
+         i.ST.PICMSProprioST = v;
+       }},
   };
   for (const Caso& c : casos) {
     auto b = TMotorFiscal().NovoCalculo();

@@ -27,7 +27,11 @@ namespace {
 using teste::C;
 
 TEST(MotorFiscalFactory, IcmsDispatch) {
-  struct Caso { TRegimeTributario regime; const char* codigo; const std::type_info& tipo; };
+  struct Caso {
+    TRegimeTributario regime;
+    const char* codigo;
+    const std::type_info& tipo;
+  };
   const Caso casos[] = {
       {rtNormal, "00", typeid(TCalculoICMS00)},
       {rtNormal, " 00 ", typeid(TCalculoICMS00)},
@@ -37,7 +41,7 @@ TEST(MotorFiscalFactory, IcmsDispatch) {
       {rtNormal, "61", typeid(TCalculoICMSMono61)},
       {rtNormal, "10", typeid(TCalculoICMS10)},
       {rtNormal, "20", typeid(TCalculoICMS20)},
-      {rtNormal, "020", typeid(TCalculoICMS20)},   // origin digit in front
+      {rtNormal, "020", typeid(TCalculoICMS20)},  // origin digit in front
       {rtNormal, "120", typeid(TCalculoICMS20)},
       {rtNormal, "\t220 ", typeid(TCalculoICMS20)},
       {rtNormal, "30", typeid(TCalculoICMS30)},
@@ -53,7 +57,7 @@ TEST(MotorFiscalFactory, IcmsDispatch) {
       {rtNormal, "   ", typeid(TCalculoICMS90)},
       {rtNormal, "90", typeid(TCalculoICMS90)},
       {rtNormal, "99", typeid(TCalculoICMS90)},
-      {rtNormal, "1 0", typeid(TCalculoICMS90)},    // " 0" after cutting
+      {rtNormal, "1 0", typeid(TCalculoICMS90)},  // " 0" after cutting
       {rtNormal, "ab", typeid(TCalculoICMS90)},
       {rtNormal, "00000000000000000000000000000000000000000000000000", typeid(TCalculoICMS00)},
       {rtSimplesNacional, "00", typeid(TCalculoICMSSN)},
@@ -75,9 +79,9 @@ TEST(MotorFiscalFactory, FixedOrderOfTheSelectedTaxes) {
   TOperacaoFiscal op;
   op.Tributos = TTributos::Todos();
   auto l = TMotorFiscalFactory::CriarTributos(item, emit, op);
-  const char* esperado[] = {"TCalculoIPI", "TCalculoICMS90", "TCalculoDIFAL", "TCalculoPISCOFINS", "TCalculoISS",
-                            "TCalculoRetencoes", "TCalculoSeletivo", "TCalculoIBS", "TCalculoCBS",
-                            "TCalculoTribRegular"};
+  const char* esperado[] = {"TCalculoIPI", "TCalculoICMS90",     "TCalculoDIFAL",    "TCalculoPISCOFINS",
+                            "TCalculoISS", "TCalculoRetencoes",  "TCalculoSeletivo", "TCalculoIBS",
+                            "TCalculoCBS", "TCalculoTribRegular"};
   ASSERT_EQ(l.size(), std::size(esperado));
   for (size_t i = 0; i < l.size(); ++i) {
     const auto& calc = *l[i];
@@ -162,12 +166,17 @@ TEST_F(MotorFiscal, ReformTaxesComeLastAndTakeTheOthersOut) {
   EXPECT_EQ(r->CBS.VTrib, C("5.44"));  // 5.43897
   EXPECT_TRUE(r->TribRegular.Aplicavel);
   EXPECT_EQ(r->TribRegular.VTribRegCBS, C("5.44"));
-  EXPECT_EQ(r->TotalTributos(), C("100") + C("180") + C("73.17") + C("16.5") + C("76") + C("50") + C("0.6") +
-                                    C("5.44"));
+  EXPECT_EQ(r->TotalTributos(),
+            C("100") + C("180") + C("73.17") + C("16.5") + C("76") + C("50") + C("0.6") + C("5.44"));
 }
 
 TEST_F(MotorFiscal, Totals) {
-  struct Caso { const char* nome; void (*por)(TResultadoFiscal&); bool total; bool porFora; };
+  struct Caso {
+    const char* nome;
+    void (*por)(TResultadoFiscal&);
+    bool total;
+    bool porFora;
+  };
   const Caso casos[] = {
       {"ICMS", [](TResultadoFiscal& r) { r.ICMS.VICMS = C("1"); }, true, false},
       {"ICMS mono", [](TResultadoFiscal& r) { r.ICMSMono.VICMSMono = C("1"); }, true, false},
@@ -190,7 +199,9 @@ TEST_F(MotorFiscal, Totals) {
       {"ICMS deson", [](TResultadoFiscal& r) { r.ICMS.VICMSDeson = C("1"); }, false, false},
       {"ICMS efet", [](TResultadoFiscal& r) { r.ICMSRet.VICMSEfet = C("1"); }, false, false},
       {"IBS/CBS mono",
-       [](TResultadoFiscal& r) { r.IBSCBSMono.Padrao.VIBSMono = r.IBSCBSMono.VTotIBSMonoItem = r.IBSCBSMono.VTotCBSMonoItem = C("1"); },
+       [](TResultadoFiscal& r) {
+         r.IBSCBSMono.Padrao.VIBSMono = r.IBSCBSMono.VTotIBSMonoItem = r.IBSCBSMono.VTotCBSMonoItem = C("1");
+       },
        false, false},
       {"regular", [](TResultadoFiscal& r) { r.TribRegular.VTribRegCBS = C("1"); }, false, false},
       {"withheld", [](TResultadoFiscal& r) { r.TribRetido.VRetTotal = r.TribRetido.VRetIRRF = C("1"); }, false, false},
@@ -267,7 +278,8 @@ TEST(MotorFiscalDefaults, FreshObjects) {
   EXPECT_TRUE(p.Contribuinte);
   TOperacaoFiscal op;
   EXPECT_EQ(op.Finalidade, foRevenda);
-  for (TTipoImposto t : {tiIPI, tiICMS, tiDIFAL, tiPISCOFINS, tiISS, tiIS, tiIBSCBS}) EXPECT_TRUE(op.Tributos.Contem(t));
+  for (TTipoImposto t : {tiIPI, tiICMS, tiDIFAL, tiPISCOFINS, tiISS, tiIS, tiIBSCBS})
+    EXPECT_TRUE(op.Tributos.Contem(t));
   EXPECT_FALSE(op.Tributos.Contem(tiRetencoes));
 }
 

@@ -14,12 +14,16 @@ namespace {
 using teste::C;
 
 TEST(MotorFiscalUtil, ProdutoMoedaRoundsTiesToEvenOnBothSigns) {
-  struct Caso { const char* a; const char* b; const char* esperado; };
+  struct Caso {
+    const char* a;
+    const char* b;
+    const char* esperado;
+  };
   const Caso casos[] = {
-      {"0.0001", "0.5", "0"},          // exact 0.00005: tie, even unit 0
-      {"0.0003", "0.5", "0.0002"},     // exact 0.00015: tie, even unit 2
-      {"0.0005", "0.5", "0.0002"},     // 0.00025 -> 2
-      {"0.0007", "0.5", "0.0004"},     // 0.00035 -> 4
+      {"0.0001", "0.5", "0"},       // exact 0.00005: tie, even unit 0
+      {"0.0003", "0.5", "0.0002"},  // exact 0.00015: tie, even unit 2
+      {"0.0005", "0.5", "0.0002"},  // 0.00025 -> 2
+      {"0.0007", "0.5", "0.0004"},  // 0.00035 -> 4
       {"-0.0001", "0.5", "0"},
       {"-0.0003", "0.5", "-0.0002"},
       {"0.0003", "0.3333", "0.0001"},  // 0.00009999 -> 1
@@ -29,22 +33,24 @@ TEST(MotorFiscalUtil, ProdutoMoedaRoundsTiesToEvenOnBothSigns) {
       {"900000000", "900", "810000000000"},
       {"-900000000", "900", "-810000000000"},
   };
-  for (const Caso& c : casos)
-    EXPECT_EQ(ProdutoMoeda(C(c.a), C(c.b)), C(c.esperado)) << c.a << " * " << c.b;
+  for (const Caso& c : casos) EXPECT_EQ(ProdutoMoeda(C(c.a), C(c.b)), C(c.esperado)) << c.a << " * " << c.b;
 }
 
 TEST(MotorFiscalUtil, DividirArredondandoParWithOtherDivisors) {
-  EXPECT_EQ(DividirArredondandoPar(5, 1, 10), 0);    // 0.5 -> 0
-  EXPECT_EQ(DividirArredondandoPar(15, 1, 10), 2);   // 1.5 -> 2
-  EXPECT_EQ(DividirArredondandoPar(25, 1, 10), 2);   // 2.5 -> 2
+  EXPECT_EQ(DividirArredondandoPar(5, 1, 10), 0);   // 0.5 -> 0
+  EXPECT_EQ(DividirArredondandoPar(15, 1, 10), 2);  // 1.5 -> 2
+  EXPECT_EQ(DividirArredondandoPar(25, 1, 10), 2);  // 2.5 -> 2
   EXPECT_EQ(DividirArredondandoPar(-25, 1, 10), -2);
   EXPECT_EQ(DividirArredondandoPar(-26, 1, 10), -3);
   EXPECT_EQ(DividirArredondandoPar(51, 100000000, 1000000), 5100);
 }
 
 TEST(MotorFiscalUtil, ConverterRawTakesRawUnitsAndRoundsTiesToEven) {
-  struct Caso { double x; int64_t raw; };
-  const Caso casos[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+  struct Caso {
+    double x;
+    int64_t raw;
+  };
+  const Caso casos[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},      {-0.5, 0},      {-1.5, -2},
                         {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {5049.5, 5050}, {5048.5, 5048}};
   for (const Caso& c : casos) EXPECT_EQ(ConverterRaw(c.x).Raw(), c.raw) << c.x;
   // The argument is already in units of 1/10000, unlike Currency::FromDouble.
@@ -62,11 +68,24 @@ TEST(MotorFiscalUtil, FatorCasas) {
 }
 
 TEST(MotorFiscalUtil, ArredondarIsHalfAwayFromZero) {
-  struct Caso { const char* v; int n; const char* esperado; };
+  struct Caso {
+    const char* v;
+    int n;
+    const char* esperado;
+  };
   const Caso casos[] = {
-      {"2.345", 2, "2.35"},  {"-2.345", 2, "-2.35"}, {"2.3449", 2, "2.34"}, {"-2.3449", 2, "-2.34"},
-      {"0.005", 2, "0.01"},  {"-0.005", 2, "-0.01"}, {"0.0049", 2, "0"},    {"2.5", 0, "3"},
-      {"-2.5", 0, "-3"},     {"1.2345", 3, "1.235"}, {"1.2345", 4, "1.2345"}, {"0", 2, "0"},
+      {"2.345", 2, "2.35"},
+      {"-2.345", 2, "-2.35"},
+      {"2.3449", 2, "2.34"},
+      {"-2.3449", 2, "-2.34"},
+      {"0.005", 2, "0.01"},
+      {"-0.005", 2, "-0.01"},
+      {"0.0049", 2, "0"},
+      {"2.5", 0, "3"},
+      {"-2.5", 0, "-3"},
+      {"1.2345", 3, "1.235"},
+      {"1.2345", 4, "1.2345"},
+      {"0", 2, "0"},
       {"999999999.995", 2, "1000000000"},
   };
   for (const Caso& c : casos) EXPECT_EQ(Arredondar(C(c.v), c.n), C(c.esperado)) << c.v << " to " << c.n;
@@ -75,18 +94,22 @@ TEST(MotorFiscalUtil, ArredondarIsHalfAwayFromZero) {
 }
 
 TEST(MotorFiscalUtil, AplicarAliquota) {
-  struct Caso { const char* b; const char* p; const char* esperado; };
+  struct Caso {
+    const char* b;
+    const char* p;
+    const char* esperado;
+  };
   const Caso casos[] = {
       {"100", "18", "18"},
-      {"33.33", "7", "2.33"},      // 2.3331
-      {"0.05", "10", "0.01"},      // 0.005 goes away from zero
+      {"33.33", "7", "2.33"},  // 2.3331
+      {"0.05", "10", "0.01"},  // 0.005 goes away from zero
       {"-0.05", "10", "-0.01"},
       // 0.504950 goes first to 0.5050 (four places, half-even), then to 0.51;
       // rounding the exact product once to two places would give 0.50.
       {"100.99", "0.5", "0.51"},
       {"0", "18", "0"},
       {"100", "0", "0"},
-      {"666.7", "18", "120.01"},   // 120.006
+      {"666.7", "18", "120.01"},  // 120.006
   };
   for (const Caso& c : casos) EXPECT_EQ(AplicarAliquota(C(c.b), C(c.p)), C(c.esperado)) << c.b << " @ " << c.p;
 }
@@ -112,18 +135,28 @@ TEST(MotorFiscalUtil, Patterns) {
 // before the product) lands one unit off. A reordering or a fused multiply-add
 // slipped into the library fails here.
 TEST(MotorFiscalUtil, DoubleStepsKeepTheirOrder) {
-  struct Caso { const char* x; const char* p; const char* esperado; };
+  struct Caso {
+    const char* x;
+    const char* p;
+    const char* esperado;
+  };
   const Caso reducoes[] = {
       {"17.2", "81.3125", "3.2142"},   // 3.21425
       {"150", "31.3471", "102.9794"},  // 102.97935
       {"20.3574", "75", "5.0894"},     // 5.08935
       {"36.075", "67.4", "11.7604"},   // 11.76045
   };
-  for (const Caso& c : reducoes) EXPECT_EQ(ReduzirAliquota(C(c.x), C(c.p)), C(c.esperado)) << c.x << " - " << c.p << "%";
+  for (const Caso& c : reducoes)
+    EXPECT_EQ(ReduzirAliquota(C(c.x), C(c.p)), C(c.esperado)) << c.x << " - " << c.p << "%";
 
   // Interstate margin adjustment, exact ties at the fourth decimal; evaluating it
   // on percentages instead of raw units gives the odd neighbour.
-  struct Mva { const char* mva; const char* inter; const char* st; const char* esperado; };
+  struct Mva {
+    const char* mva;
+    const char* inter;
+    const char* st;
+    const char* esperado;
+  };
   const Mva margens[] = {
       {"183.73", "7", "18.4", "223.3688"},  // 223.36875
       {"75.34", "7", "0.8", "64.3812"},     // 64.38125
@@ -139,13 +172,18 @@ TEST(MotorFiscalUtil, DoubleStepsKeepTheirOrder) {
 }
 
 TEST(MotorFiscalUtil, MVAAjustadaKeepsTheMarginWhenNoAdjustmentApplies) {
-  struct Caso { const char* mva; const char* inter; const char* st; const char* icms; };
+  struct Caso {
+    const char* mva;
+    const char* inter;
+    const char* st;
+    const char* icms;
+  };
   const Caso casos[] = {
-      {"40", "0", "18", "0"},     // no interstate rate
-      {"0", "12", "18", "0"},     // no margin
-      {"40", "12", "0", "0"},     // no rate at all
-      {"40", "12", "100", "0"},   // rate of 100%: no division by zero
-      {"40", "12", "0", "100"},   // own rate taken as ST rate, 100%
+      {"40", "0", "18", "0"},    // no interstate rate
+      {"0", "12", "18", "0"},    // no margin
+      {"40", "12", "0", "0"},    // no rate at all
+      {"40", "12", "100", "0"},  // rate of 100%: no division by zero
+      {"40", "12", "0", "100"},  // own rate taken as ST rate, 100%
   };
   for (const Caso& c : casos) {
     TItemFiscal item;
