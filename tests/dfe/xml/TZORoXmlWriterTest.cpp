@@ -129,7 +129,9 @@ TEST(TZORoXmlWriter, EveryFieldTypeRendersItsTextEmptinessAndAlerts) {
     const std::string xml = Texto(w, w.GerarNoCampo(c.tipo, "ID1", "t", c.min, c.max, c.oc, c.valor, " Campo ", c.parse));
     EXPECT_EQ(xml, c.xml) << c.nome;
     EXPECT_EQ(Alertas(w), c.alertas) << c.nome;
-    if (xml != "-") EXPECT_TRUE(XmllintAceita(xml)) << c.nome;
+    if (xml != "-") {
+      EXPECT_TRUE(XmllintAceita(xml)) << c.nome;
+    }
   }
 }
 
