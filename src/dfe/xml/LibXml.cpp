@@ -4,6 +4,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "dfe/util/Texto.h"
 #include "dfe/xml/EZORoXmlException.h"
 
 namespace dfe::libxml {
@@ -47,7 +48,7 @@ DocPtr LerArquivo(const std::string& caminho) {
 
 std::string Texto(const xmlChar* s) {
   if (s == nullptr) return {};
-  return reinterpret_cast<const char*>(s);
+  return UTF8BrutoParaTexto(reinterpret_cast<const char*>(s));
 }
 
 std::string UltimoErro() {

@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "dfe/util/Texto.h"
+#include "platform/fiscal/ValidadorDocumento.h"
 #include "dfe/util/Utf8.h"
 #include "dfe/xml/EZORoXmlException.h"
 #include "dfe/xml/RenderizacaoCampo.h"
-#include "dfe/xml/ValidadorDocumento.h"
 #include "dfe/xml/XmlHtml.h"
 
 namespace dfe {
@@ -111,14 +111,14 @@ void TGerador::wCampoCNPJCPF(const std::string& ID1, const std::string& ID2, con
       n = 14;
     }
     wCampo(tcStr, ID1, "CNPJ", 0, 14, ocorrencias, doc, "", true, "");
-    if (n > 0 && !validador::CNPJValido(doc)) wAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
+    if (n > 0 && !platform::fiscal::ValidarCNPJ(doc).empty()) wAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
   } else {
     if (PreencheZeros && n != 11) {
       doc = ZerosAEsquerda(doc, 11);
       n = 11;
     }
     wCampo(tcStr, ID2, "CPF", 0, 11, ocorrencias, doc, "", true, "");
-    if (!validador::CPFValido(doc)) wAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
+    if (!platform::fiscal::ValidarCPF(doc).empty()) wAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
   }
   if (n != 0 && n != 11 && n != 14) wAlerta(ID1 + "-" + ID2, "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido");
 }
@@ -130,7 +130,7 @@ void TGerador::wCampoCNPJ(const std::string& ID, const std::string& CNPJ, int cP
   }
   const std::string doc = FiltrarDigitos(CNPJ);
   wCampo(tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, doc, "CNPJ(MF)");
-  if (!validador::CNPJValido(doc)) wAlerta(ID, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+  if (!platform::fiscal::ValidarCNPJ(doc).empty()) wAlerta(ID, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
 }
 
 void TGerador::wCampoCPF(const std::string& ID, const std::string& CPF, int cPais, bool obrigatorio) {
@@ -140,7 +140,7 @@ void TGerador::wCampoCPF(const std::string& ID, const std::string& CPF, int cPai
   }
   const std::string doc = FiltrarDigitos(CPF);
   wCampo(tcEsp, ID, "CPF", 11, 11, obrigatorio ? 1 : 0, doc, "CPF");
-  if (!validador::CPFValido(doc)) wAlerta(ID, "CPF", "CPF", "Conteúdo inválido");
+  if (!platform::fiscal::ValidarCPF(doc).empty()) wAlerta(ID, "CPF", "CPF", "Conteúdo inválido");
 }
 
 void TGerador::wAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,

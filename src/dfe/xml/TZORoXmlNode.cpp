@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "dfe/util/Datas.h"
 #include "dfe/xml/EZORoXmlException.h"
 #include "dfe/xml/LibXml.h"
 #include "dfe/xml/TZORoXmlAttribute.h"
@@ -241,6 +242,10 @@ double TZORoXmlNode::AsDouble() const {
   if (t.empty() || ec != std::errc() || fim != t.data() + t.size())
     throw std::invalid_argument("'" + t + "' não é um valor de ponto flutuante válido");
   return v;
+}
+
+vx::TDateTime TZORoXmlNode::AsDateTime(const std::string& Format) const {
+  return TextoParaDataHora(Content(), Format);
 }
 
 }  // namespace dfe

@@ -86,6 +86,11 @@ class TZORoXmlNode {
   [[nodiscard]] int AsInteger() const;
   // "." as decimal separator; throws std::invalid_argument for other text.
   [[nodiscard]] double AsDouble() const;
+  // The content parsed as a date-time text of the given format; raises
+  // EConvertError for text that is no date-time.
+  [[nodiscard]] vx::TDateTime AsDateTime(const std::string& Format) const;
+  [[nodiscard]] vx::TDateTime AsDate(const std::string& Format) const { return AsDateTime(Format); }
+  [[nodiscard]] vx::TDateTime AsTime(const std::string& Format) const { return AsDateTime(Format); }
 
  private:
   friend class TZORoXmlDocument;

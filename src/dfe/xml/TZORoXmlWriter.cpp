@@ -1,11 +1,11 @@
 #include "dfe/xml/TZORoXmlWriter.h"
 
 #include "dfe/util/Texto.h"
+#include "platform/fiscal/ValidadorDocumento.h"
 #include "dfe/util/Utf8.h"
 #include "dfe/xml/AlgoritmosAssinatura.h"
 #include "dfe/xml/RenderizacaoCampo.h"
 #include "dfe/xml/TSignature.h"
-#include "dfe/xml/ValidadorDocumento.h"
 #include "dfe/xml/XmlBase.h"
 
 namespace dfe {
@@ -84,14 +84,14 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCNPJCPF(const std::string& 
       n = 14;
     }
     r = GerarNoCampo(tcStr, ID1, "CNPJ", 0, 14, ocorrencias, doc, "", true, "");
-    if (n > 0 && !validador::CNPJValido(doc)) wAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
+    if (n > 0 && !platform::fiscal::ValidarCNPJ(doc).empty()) wAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
   } else {
     if (PreencheZeros && n != 11) {
       doc = ZerosAEsquerda(doc, 11);
       n = 11;
     }
     r = GerarNoCampo(tcStr, ID2, "CPF", 0, 11, ocorrencias, doc, "", true, "");
-    if (!validador::CPFValido(doc)) wAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
+    if (!platform::fiscal::ValidarCPF(doc).empty()) wAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
   }
   if (n != 0 && n != 11 && n != 14) wAlerta(ID1 + "-" + ID2, "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido");
   return r;
@@ -102,7 +102,7 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCNPJ(const std::string& ID,
   if (cPais != 1058) return GerarNoCampo(tcStr, ID, "CNPJ", 0, 0, 1, "", "", true, "");
   const std::string doc = FiltrarLetrasDigitosMaiusculas(utf8::Aparar(CNPJ));
   auto r = GerarNoCampo(tcStr, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, doc, "CNPJ(MF)", true, "");
-  if (!validador::CNPJValido(doc)) wAlerta(ID, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
+  if (!platform::fiscal::ValidarCNPJ(doc).empty()) wAlerta(ID, "CNPJ", "CNPJ(MF)", "Conteúdo inválido");
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "XmlLint.h"
+#include "dfe/util/EConvertError.h"
 #include "dfe/xml/EZORoXmlException.h"
 #include "dfe/xml/TZORoXmlAttribute.h"
 #include "dfe/xml/TZORoXmlDocument.h"
@@ -381,4 +382,16 @@ TEST(TZORoXmlNode, NumericReadings) {
   EXPECT_THROW((void)c.Find("x")->AsInteger(), std::invalid_argument);
   EXPECT_THROW((void)c.Find("f")->AsInteger(), std::invalid_argument);
   EXPECT_THROW((void)c.Find("v")->AsDouble(), std::invalid_argument);
+}
+
+TEST(TZORoXmlNode, DateReadingsAndBytesThatAreNotUtf8) {
+  TZORoXmlDocument d;
+  d.LoadFromXml("<a><d>10/05/2024 14:03:07</d><x>abc</x></a>");
+  EXPECT_NEAR(d.Root()->Childrens().Find("d")->AsDateTime("DD/MM/YYYY hh:nn:ss").value,
+              vx::TDateTime::Encode(2024, 5, 10, 14, 3, 7).value, 1e-8);
+  EXPECT_THROW((void)d.Root()->Childrens().Find("x")->AsDate("DD/MM/YYYY"), EConvertError);
+  // Text handed in as Windows-1252 bytes reads back as the same letters.
+  TZORoXmlNode* n = d.Root()->AddChild("n");
+  n->SetContent("Cora\xE7\xE3o");
+  EXPECT_EQ(n->Content(), "Coração");
 }
