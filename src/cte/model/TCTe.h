@@ -34,6 +34,7 @@
 #include "cte/model/TinfRespTec.h"
 #include "cte/model/TpgtoVinc.h"
 #include "cte/model/Ttotal.h"
+#include "dfe/xml/TSignature.h"
 
 namespace cte {
 
@@ -63,6 +64,8 @@ class TCTe {
   TEnderEmit destino;
   TdetGTV detGTV;
   TProcCTe procCTe;
+  // XML-DSig values of the signed infCte.
+  dfe::TSignature signature;
   // Groups of the CT-e Simplificado, distinct from those of infCTeNorm.
   TInfCarga infCarga;
   TdetCollection det;

@@ -190,6 +190,7 @@ void PreencheTudo(TCTe& t) {
     t.infCteComp10.New().chCTe = "chave";
     t.autXML.New().CNPJCPF = "12345678000195";
     t.pgtoVinc.pgto.New().nPag = i;
+    t.signature.X509Certificate = std::string(2000, 'M');
 
     auto& norm = t.infCTeNorm;
     norm.infCarga.infQ.New().qCarga = vx::Currency::FromRaw(5);

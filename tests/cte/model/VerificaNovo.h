@@ -1208,6 +1208,10 @@ inline void VerificaNovo(const TCTe& g, const std::string& c) {
   VerificaNovo(g.destino, c + ".destino");
   VerificaNovo(g.detGTV, c + ".detGTV");
   VerificaNovo(g.procCTe, c + ".procCTe");
+  for (const std::string* s : {&g.signature.URI, &g.signature.DigestValue,
+                               &g.signature.SignatureValue, &g.signature.X509Certificate,
+                               &g.signature.IdSignature, &g.signature.IdSignatureValue})
+    EXPECT_TRUE(s->empty()) << c << ".signature";
   VerificaNovo(g.infCarga, c + ".infCarga");
   EXPECT_EQ(g.det.Count(), 0) << c << ".det";
   VerificaNovo(g.infModal, c + ".infModal");
