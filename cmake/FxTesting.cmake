@@ -1,17 +1,18 @@
 # fx_add_test(NAME <name> LABEL <label> SOURCES <files...> LIBS <libs...>)
 # Builds one GoogleTest executable and registers its cases with ctest under the
-# label of the source folder it tests. Tests run with a pinned locale and zone.
+# label of the source folder it tests. Tests run with a pinned locale and zone
+# (see tests/support/FxTestMain.cpp).
 function(fx_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} fx_test_main GTest::gtest Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     FX_SHARED_DIR="${FX_SHARED_DIR}"
     FX_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
     FX_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
+  # Zone, locale and Qt platform are pinned by the shared test main (tests/support).
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL}
-               ENVIRONMENT "TZ=America/Sao_Paulo;LC_ALL=C.UTF-8;LANG=C.UTF-8;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${T_LABEL})
 endfunction()

@@ -23,6 +23,9 @@ class TDayCount {
   // Fraction of a day; throws std::invalid_argument outside 00:00:00.000-23:59:59.999.
   static double EncodeTime(int hour, int minute, int second, int millisecond = 0);
   [[nodiscard]] static std::optional<double> TryEncodeDate(int year, int month, int day);
+  // Date serial + time fraction. Before 1899-12-30 the day is negative and the time
+  // still counts forward, so the fraction is subtracted (-1.25 is 1899-12-29 06:00).
+  static double Compose(double date, double time) { return date < 0 ? date - time : date + time; }
   // Splits a serial into its calendar parts, rounding to the millisecond.
   static TDateParts Decode(double serial);
   static bool IsLeapYear(int year);
@@ -41,7 +44,7 @@ class TDateTime {
   constexpr TDateTime() = default;
   constexpr explicit TDateTime(double serial) : value(serial) {}
   static TDateTime Encode(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
-    return TDateTime(TDayCount::EncodeDate(y, m, d) + TDayCount::EncodeTime(h, n, s, ms));
+    return TDateTime(TDayCount::Compose(TDayCount::EncodeDate(y, m, d), TDayCount::EncodeTime(h, n, s, ms)));
   }
   [[nodiscard]] bool IsZero() const { return value == 0.0; }
   [[nodiscard]] TDateParts Parts() const { return TDayCount::Decode(value); }

@@ -39,4 +39,11 @@ TEST(TDayCount, TimeFractionRoundTrips) {
   auto n = TDayCount::Decode(-1.25);
   EXPECT_EQ(n.day, 29);
   EXPECT_EQ(n.hour, 6);
+  // Encoding before the epoch composes the same way decoding reads it.
+  TDateTime old = TDateTime::Encode(1850, 6, 1, 6, 0, 0);
+  auto o = old.Parts();
+  EXPECT_EQ(o.year, 1850);
+  EXPECT_EQ(o.month, 6);
+  EXPECT_EQ(o.day, 1);
+  EXPECT_EQ(o.hour, 6);
 }
