@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "dfe/core/AssinaturaDocumento.h"
 #include "dfe/core/EZORoDFeException.h"
@@ -15,12 +18,16 @@ namespace {
 bool XmllintAceita(const std::string& xml) {
   std::filesystem::path dir = std::filesystem::path(FX_TEST_TMP) / "dfe_core_assinatura";
   std::filesystem::create_directories(dir);
-  const auto f = dir / "lint.xml";
+  // Test cases run as parallel processes: one file per process and call.
+  static int seq = 0;
+  const auto f = dir / ("lint_" + std::to_string(getpid()) + "_" + std::to_string(seq++) + ".xml");
   {
     std::ofstream o(f, std::ios::binary);
     o << xml;
   }
-  return std::system(("xmllint --noout --nonet '" + f.string() + "' 2>/dev/null").c_str()) == 0;
+  const bool ok = std::system(("xmllint --noout --nonet '" + f.string() + "' 2>/dev/null").c_str()) == 0;
+  std::filesystem::remove(f);
+  return ok;
 }
 
 const std::string kSha1Template =
