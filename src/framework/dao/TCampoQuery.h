@@ -1,0 +1,31 @@
+#pragma once
+// A result column of a dataset query seen as the value-transfer routines' field
+// view: reads the current row's value, writes it while the row is edited.
+#include <string>
+
+#include "framework/IvxCampo.h"
+#include "platform/dataset/Query.h"
+#include "platform/db/Value.h"
+
+namespace vx {
+
+class TCampoQuery : public IvxCampo {
+ public:
+  TCampoQuery(platform::dataset::Query& query, int column) : query_(&query), column_(column) {}
+
+  [[nodiscard]] std::string Nome() const override;
+  [[nodiscard]] TFieldType VxTipo() const override;
+  [[nodiscard]] bool IsNull() const override;
+  [[nodiscard]] TVariant AsVariant() const override;
+  void SetVariant(const TVariant& value) override;
+  [[nodiscard]] int column() const { return column_; }
+
+  static TVariant ParaVariant(const platform::db::Value& v);
+  static platform::db::Value ParaValor(const TVariant& v, TFieldType tipo);
+
+ private:
+  platform::dataset::Query* query_;
+  int column_;
+};
+
+}  // namespace vx

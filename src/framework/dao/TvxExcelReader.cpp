@@ -1,0 +1,267 @@
+#include "framework/dao/TvxExcelReader.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <cstring>
+#include <set>
+
+#include "framework/TFormatSettings.h"
+#include "framework/TextoHelper.h"
+
+namespace vx {
+namespace {
+
+struct ZipDeleter {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFileDeleter {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+struct DocDeleter {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocDeleter>;
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// The entry's bytes; false when the archive has no such entry.
+bool LeEntrada(zip_t* z, const std::string& nome, std::string& out, const std::string& arquivo) {
+  zip_stat_t st;
+  if (zip_stat(z, nome.c_str(), 0, &st) != 0) return false;
+  std::unique_ptr<zip_file_t, ZipFileDeleter> f(zip_fopen(z, nome.c_str(), 0));
+  if (!f) throw EvxExcel("não foi possível ler \"" + nome + "\" em " + arquivo);
+  out.assign(static_cast<size_t>(st.size), '\0');
+  zip_int64_t n = zip_fread(f.get(), out.data(), st.size);
+  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) throw EvxExcel("leitura incompleta de \"" + nome + "\" em " + arquivo);
+  return true;
+}
+
+Doc Analisa(const std::string& xml, const std::string& nome, const std::string& arquivo) {
+  Doc d(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nome.c_str(), nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
+  if (!d || xmlDocGetRootElement(d.get()) == nullptr) throw EvxExcel("XML inválido em \"" + nome + "\" de " + arquivo);
+  return d;
+}
+
+bool E(const xmlNode* n, const char* nome) {
+  return n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), nome) == 0;
+}
+
+std::string Atributo(const xmlNode* n, const char* nome) {
+  for (const xmlAttr* a = n->properties; a != nullptr; a = a->next) {
+    if (std::strcmp(reinterpret_cast<const char*>(a->name), nome) != 0) continue;
+    xmlChar* v = xmlNodeGetContent(a->children);
+    std::string s = v ? reinterpret_cast<const char*>(v) : "";
+    xmlFree(v);
+    return s;
+  }
+  return {};
+}
+
+std::string Texto(const xmlNode* n) {
+  xmlChar* v = xmlNodeGetContent(n);
+  std::string s = v ? reinterpret_cast<const char*>(v) : "";
+  xmlFree(v);
+  return s;
+}
+
+// Text of the <t> elements under n (rich text runs), skipping phonetic runs.
+void JuntaT(const xmlNode* n, std::string& out) {
+  for (const xmlNode* c = n->children; c != nullptr; c = c->next) {
+    if (E(c, "t")) out += Texto(c);
+    else if (c->type == XML_ELEMENT_NODE && !E(c, "rPh")) JuntaT(c, out);
+  }
+}
+
+template <class F>
+void Percorre(const xmlNode* n, const F& f) {
+  for (const xmlNode* c = n; c != nullptr; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    f(c);
+    Percorre(c->children, f);
+  }
+}
+
+// A number format that shows a date or a time.
+bool FormatoData(const std::string& codigo) {
+  bool entreAspas = false;
+  int colchete = 0;
+  for (char ch : codigo) {
+    if (ch == '"') entreAspas = !entreAspas;
+    if (entreAspas) continue;
+    if (ch == '[') ++colchete;
+    else if (ch == ']') colchete = colchete > 0 ? colchete - 1 : 0;
+    else if (colchete == 0) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 's') return true;
+    }
+  }
+  return false;
+}
+
+bool IdData(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58); }
+
+// "BC12" -> (12, 55).
+bool Referencia(const std::string& ref, int& linha, int& coluna) {
+  size_t i = 0;
+  coluna = 0;
+  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])))
+    coluna = coluna * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+  linha = 0;
+  while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i]))) linha = linha * 10 + (ref[i++] - '0');
+  return coluna > 0 && linha > 0 && i == ref.size();
+}
+
+}  // namespace
+
+TvxExcelReader::TvxExcelReader(const std::string& AFileName) {
+  int erro = 0;
+  std::unique_ptr<zip_t, ZipDeleter> z(zip_open(AFileName.c_str(), ZIP_RDONLY, &erro));
+  if (!z) throw EvxExcel("não foi possível abrir a planilha " + AFileName + " (arquivo ausente ou não é .xlsx)");
+
+  std::string xml;
+  if (!LeEntrada(z.get(), "xl/workbook.xml", xml, AFileName)) throw EvxExcel(AFileName + " não tem xl/workbook.xml");
+  std::string rid;
+  {
+    Doc wb = Analisa(xml, "xl/workbook.xml", AFileName);
+    Percorre(xmlDocGetRootElement(wb.get()), [&](const xmlNode* n) {
+      if (rid.empty() && E(n, "sheet")) rid = Atributo(n, "id");
+    });
+  }
+  if (rid.empty()) throw EvxExcel(AFileName + " não tem planilhas");
+  std::string alvo;
+  if (LeEntrada(z.get(), "xl/_rels/workbook.xml.rels", xml, AFileName)) {
+    Doc rels = Analisa(xml, "xl/_rels/workbook.xml.rels", AFileName);
+    Percorre(xmlDocGetRootElement(rels.get()), [&](const xmlNode* n) {
+      if (E(n, "Relationship") && Atributo(n, "Id") == rid) alvo = Atributo(n, "Target");
+    });
+  }
+  if (alvo.empty()) throw EvxExcel(AFileName + ": a primeira planilha não foi encontrada");
+  alvo = alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
+
+  std::vector<std::string> compartilhados;
+  if (LeEntrada(z.get(), "xl/sharedStrings.xml", xml, AFileName)) {
+    Doc ss = Analisa(xml, "xl/sharedStrings.xml", AFileName);
+    for (const xmlNode* n = xmlDocGetRootElement(ss.get())->children; n != nullptr; n = n->next) {
+      if (!E(n, "si")) continue;
+      std::string s;
+      JuntaT(n, s);
+      compartilhados.push_back(std::move(s));
+    }
+  }
+
+  std::vector<bool> estiloData;
+  if (LeEntrada(z.get(), "xl/styles.xml", xml, AFileName)) {
+    Doc st = Analisa(xml, "xl/styles.xml", AFileName);
+    std::set<int> formatosData;
+    Percorre(xmlDocGetRootElement(st.get()), [&](const xmlNode* n) {
+      if (E(n, "numFmt") && FormatoData(Atributo(n, "formatCode")))
+        formatosData.insert(std::atoi(Atributo(n, "numFmtId").c_str()));
+    });
+    Percorre(xmlDocGetRootElement(st.get()), [&](const xmlNode* n) {
+      if (!E(n, "cellXfs")) return;
+      for (const xmlNode* x = n->children; x != nullptr; x = x->next) {
+        if (!E(x, "xf")) continue;
+        const int id = std::atoi(Atributo(x, "numFmtId").c_str());
+        estiloData.push_back(IdData(id) || formatosData.count(id) > 0);
+      }
+    });
+  }
+
+  if (!LeEntrada(z.get(), alvo, xml, AFileName)) throw EvxExcel(AFileName + " não tem " + alvo);
+  Doc sh = Analisa(xml, alvo, AFileName);
+  Percorre(xmlDocGetRootElement(sh.get()), [&](const xmlNode* c) {
+    if (!E(c, "c")) return;
+    int linha = 0, coluna = 0;
+    if (!Referencia(Atributo(c, "r"), linha, coluna)) return;
+    FRowCount = std::max(FRowCount, linha);
+    FColCount = std::max(FColCount, coluna);
+    const std::string t = Atributo(c, "t");
+    const std::string s = Atributo(c, "s");
+    std::string v;
+    bool temV = false;
+    for (const xmlNode* x = c->children; x != nullptr; x = x->next) {
+      if (E(x, "v")) {
+        v = Texto(x);
+        temV = true;
+      } else if (E(x, "is")) {
+        JuntaT(x, v);
+        temV = true;
+      }
+    }
+    if (!temV) return;
+    TVariant valor;
+    if (t == "s") {
+      const size_t i = static_cast<size_t>(std::atol(v.c_str()));
+      valor = i < compartilhados.size() ? compartilhados[i] : std::string();
+    } else if (t == "str" || t == "inlineStr" || t == "e") {
+      valor = v;
+    } else if (t == "b") {
+      valor = v == "1";
+    } else {
+      double d = 0;
+      if (!TryStrToFloat(v, d, FormatoPonto())) return;
+      const size_t estilo = static_cast<size_t>(std::atol(s.c_str()));
+      if (!s.empty() && estilo < estiloData.size() && estiloData[estilo]) valor = TDateTime(d);
+      else valor = d;
+    }
+    FCells[{linha, coluna}] = std::move(valor);
+  });
+  for (int col = 1; col <= FColCount; ++col) {
+    auto it = FCells.find({1, col});
+    FHeader.push_back(Upper(Trim(it == FCells.end() ? std::string() : it->second.ToText())));
+  }
+}
+
+TvxExcelReader::~TvxExcelReader() = default;
+
+int TvxExcelReader::Indice(const std::string& AName) const {
+  const std::string nome = Upper(Trim(AName));
+  for (size_t i = 0; i < FHeader.size(); ++i)
+    if (FHeader[i] == nome) return static_cast<int>(i);
+  return -1;
+}
+
+bool TvxExcelReader::FieldExists(const std::string& AName) const { return Indice(AName) >= 0; }
+
+TvxExcelField* TvxExcelReader::FieldByName(const std::string& AName) {
+  FLastField.reset();
+  const int i = Indice(AName);
+  if (i < 0) return nullptr;
+  auto it = FCells.find({FCurrentRow, i + 1});
+  FLastField = std::make_unique<TvxExcelField>(it == FCells.end() ? TVariant() : it->second);
+  return FLastField.get();
+}
+
+std::string TvxExcelField::GetAsString() const { return GetIsNull() ? std::string() : FValue.ToText(); }
+
+int32_t TvxExcelField::GetAsInteger() const {
+  const std::string s = Trim(GetAsString());
+  try {
+    size_t pos = 0;
+    const long v = std::stol(s, &pos);
+    return pos == s.size() ? static_cast<int32_t>(v) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+double TvxExcelField::GetAsFloat() const {
+  double d = 0;
+  return TryStrToFloat(GetAsString(), d, FormatoRegional()) ? d : 0.0;
+}
+
+double TvxExcelField::GetAsDateTime() const { return FValue.IsDate() ? FValue.ToDateTime() : 0.0; }
+
+bool TvxExcelField::GetAsBoolean() const {
+  const std::string s = LowerCase(GetAsString());
+  return s == "true" || s == "yes" || s == "1";
+}
+
+}  // namespace vx

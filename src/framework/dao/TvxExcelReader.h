@@ -1,0 +1,50 @@
+#pragma once
+// Reads the first worksheet of an .xlsx file row by row. Row 1 holds the column
+// titles (compared trimmed and upper-cased); data rows start at 2 and end at the
+// last row of the used range. The file is read whole at creation (zip + XML);
+// numbers come as floats, cells with a date format as dates.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/EvxException.h"
+#include "framework/dao/TvxExcelField.h"
+
+namespace vx {
+
+class EvxExcel : public EvxException {
+ public:
+  using EvxException::EvxException;
+};
+
+class TvxExcelReader {
+ public:
+  // Throws EvxExcel naming the file and the part that could not be read.
+  explicit TvxExcelReader(const std::string& AFileName);
+  ~TvxExcelReader();
+
+  void First() { FCurrentRow = 2; }
+  void Next() { ++FCurrentRow; }
+  [[nodiscard]] bool Eof() const { return FCurrentRow > FRowCount; }
+  [[nodiscard]] bool FieldExists(const std::string& AName) const;
+  // The current row's cell under that title; nullptr when no title matches. The
+  // object stays valid until the next call or the reader's end.
+  TvxExcelField* FieldByName(const std::string& AName);
+
+  [[nodiscard]] int RowCount() const { return FRowCount; }
+  [[nodiscard]] int ColCount() const { return FColCount; }
+
+ private:
+  [[nodiscard]] int Indice(const std::string& AName) const;
+
+  int FRowCount = 0;
+  int FColCount = 0;
+  int FCurrentRow = 2;
+  std::vector<std::string> FHeader;
+  std::map<std::pair<int, int>, TVariant> FCells;  // (row, column), 1-based
+  std::unique_ptr<TvxExcelField> FLastField;
+};
+
+}  // namespace vx

@@ -1,0 +1,189 @@
+#include "framework/dao/TvxPoolQuery.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vx {
+namespace {
+
+using platform::dataset::Query;
+
+// Liveness of a thread: a flag that the thread's own exit clears.
+struct TThreadInfo {
+  uint64_t id;
+  std::shared_ptr<std::atomic<bool>> viva = std::make_shared<std::atomic<bool>>(true);
+  TThreadInfo() {
+    static std::atomic<uint64_t> proximo{1};
+    id = proximo++;
+  }
+  ~TThreadInfo() { *viva = false; }
+};
+
+TThreadInfo& ThreadAtual() {
+  thread_local TThreadInfo info;
+  return info;
+}
+
+struct TEntrada {
+  std::string Chave;
+  platform::db::Connection* Conn = nullptr;
+  std::unique_ptr<Query> Query_;
+  bool EmUso = false;
+  int64_t Uso = 0;
+  uint64_t Thread = 0;
+  std::shared_ptr<std::atomic<bool>> Viva;
+};
+
+struct TPool {
+  std::mutex lock;
+  std::vector<std::unique_ptr<TEntrada>> lista;
+  int64_t contador = 0;
+  int capacidade = 128;
+};
+
+// Never destroyed: pooled statements must not be deallocated on connections
+// that the program may already have closed while it ends.
+TPool& Pool() {
+  static TPool* p = new TPool();
+  return *p;
+}
+
+std::unique_ptr<Query> NovaQuery(platform::db::Connection& c, const std::string& sql, bool preparada) {
+  auto q = std::make_unique<Query>(c);
+  q->SetCachedUpdates(true);
+  q->SetAutoPrepare(preparada);
+  q->SetSQL(sql);
+  return q;
+}
+
+std::string MontarChave(const platform::db::Connection& c, const std::string& sql, uint64_t thread) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%08llX|%08llX|", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&c)),
+                static_cast<unsigned long long>(thread));
+  return buf + sql;
+}
+
+void Aparar(TPool& p, uint64_t thread) {
+  // Idle entries of ended threads go.
+  for (size_t i = p.lista.size(); i-- > 0;) {
+    TEntrada& e = *p.lista[i];
+    if (e.Thread == thread || e.EmUso) continue;
+    if (!*e.Viva) p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  size_t n = 0;
+  for (const auto& e : p.lista)
+    if (e->Thread == thread) ++n;
+  while (static_cast<int64_t>(n) > p.capacidade) {
+    std::ptrdiff_t alvo = -1;
+    for (size_t i = 0; i < p.lista.size(); ++i) {
+      const TEntrada& e = *p.lista[i];
+      if (e.Thread != thread || e.EmUso) continue;
+      if (alvo < 0 || e.Uso < p.lista[static_cast<size_t>(alvo)]->Uso) alvo = static_cast<std::ptrdiff_t>(i);
+    }
+    if (alvo < 0) break;
+    p.lista.erase(p.lista.begin() + alvo);
+    --n;
+  }
+}
+
+}  // namespace
+
+Query* TvxPoolQuery::Adquirir(platform::db::Connection& c, const std::string& sql, bool SemPool) {
+  TPool& p = Pool();
+  TThreadInfo& t = ThreadAtual();
+  {
+    std::lock_guard g(p.lock);
+    if (SemPool || p.capacidade <= 0) SemPool = true;
+  }
+  if (SemPool) return NovaQuery(c, sql, false).release();
+  const std::string chave = MontarChave(c, sql, t.id);
+  std::lock_guard g(p.lock);
+  for (auto& e : p.lista) {
+    if (e->EmUso || e->Chave != chave) continue;
+    e->EmUso = true;
+    e->Uso = ++p.contador;
+    return e->Query_.get();
+  }
+  auto e = std::make_unique<TEntrada>();
+  e->Query_ = NovaQuery(c, sql, true);
+  e->Chave = chave;
+  e->Conn = &c;
+  e->EmUso = true;
+  e->Uso = ++p.contador;
+  e->Thread = t.id;
+  e->Viva = t.viva;
+  Query* q = e->Query_.get();
+  p.lista.push_back(std::move(e));
+  Aparar(p, t.id);
+  return q;
+}
+
+void TvxPoolQuery::Devolver(Query* q) noexcept {
+  if (q == nullptr) return;
+  bool quebrada = false;
+  try {
+    if (q->Active()) {
+      if (q->CachedUpdates() && q->UpdatesPending()) q->CancelUpdates();
+      q->Close();
+    }
+    q->Params().Clear();
+    // A statement on a dropped connection cannot serve again.
+    if (!q->connection().IsOpen()) quebrada = true;
+  } catch (...) {
+    quebrada = true;
+  }
+  TPool& p = Pool();
+  std::unique_ptr<Query> avulsa;
+  {
+    std::lock_guard g(p.lock);
+    auto it = std::find_if(p.lista.begin(), p.lista.end(), [&](const auto& e) { return e->Query_.get() == q; });
+    if (it != p.lista.end()) {
+      if (quebrada) p.lista.erase(it);
+      else (*it)->EmUso = false;
+      return;
+    }
+  }
+  avulsa.reset(q);
+  try {
+    avulsa.reset();
+  } catch (...) {
+  }
+}
+
+void TvxPoolQuery::DescartarConexao(platform::db::Connection& c) noexcept {
+  TPool& p = Pool();
+  std::lock_guard g(p.lock);
+  for (size_t i = p.lista.size(); i-- > 0;) {
+    TEntrada& e = *p.lista[i];
+    if (e.Conn != &c) continue;
+    if (e.EmUso) e.Query_.release();  // stays with its user; Devolver frees it as standalone
+    p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void TvxPoolQuery::DefineCapacidade(int aCapacidade) {
+  std::lock_guard g(Pool().lock);
+  Pool().capacidade = aCapacidade;
+}
+
+int TvxPoolQuery::Capacidade() {
+  std::lock_guard g(Pool().lock);
+  return Pool().capacidade;
+}
+
+size_t TvxPoolQuery::QtdEntradas() {
+  std::lock_guard g(Pool().lock);
+  return Pool().lista.size();
+}
+
+size_t TvxPoolQuery::QtdEntradasDaThread() {
+  const uint64_t id = ThreadAtual().id;
+  std::lock_guard g(Pool().lock);
+  return static_cast<size_t>(std::count_if(Pool().lista.begin(), Pool().lista.end(),
+                                           [&](const auto& e) { return e->Thread == id; }));
+}
+
+}  // namespace vx

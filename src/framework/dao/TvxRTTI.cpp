@@ -1,0 +1,338 @@
+// The value operations of the row mapper: parameters, literals, rows and entities.
+#include "framework/dao/TvxRTTI.h"
+
+#include <cmath>
+
+#include "framework/Nullable.h"
+#include "framework/RTTIHelper.h"
+#include "framework/TBlob.h"
+#include "framework/TFormatSettings.h"
+#include "framework/TextoHelper.h"
+#include "framework/TransferenciaValor.h"
+#include "framework/dao/TCampoQuery.h"
+#include "framework/dao/TvxExcelReader.h"
+#include "framework/dao/TvxValorSQL.h"
+
+namespace vx {
+namespace {
+
+using V = TValorTipo;
+
+// How a property's value is written, after a Nullable is unwrapped.
+enum class Classe { Inteiro, Logico, DataHora, Data, Hora, Real, Texto, Bytes };
+
+Classe ClasseDe(TValorTipo t) {
+  switch (t) {
+    case V::Integer: case V::Int64: return Classe::Inteiro;
+    case V::Boolean: return Classe::Logico;
+    case V::TDateTime: return Classe::DataHora;
+    case V::TDate: return Classe::Data;
+    case V::TTime: return Classe::Hora;
+    case V::Double: case V::Currency: return Classe::Real;
+    case V::Bytes: return Classe::Bytes;
+    default: return Classe::Texto;
+  }
+}
+
+TFieldType TipoDe(Classe c) {
+  switch (c) {
+    case Classe::Inteiro: return TFieldType::ftInteger;
+    case Classe::Logico: return TFieldType::ftBoolean;
+    case Classe::DataHora: return TFieldType::ftDateTime;
+    case Classe::Data: return TFieldType::ftDate;
+    case Classe::Hora: return TFieldType::ftTime;
+    case Classe::Real: return TFieldType::ftFloat;
+    case Classe::Bytes: return TFieldType::ftBlob;
+    case Classe::Texto: return TFieldType::ftString;
+  }
+  return TFieldType::ftString;
+}
+
+// The class and the value of P on the entity (a Nullable holding a value gives its inner value).
+Classe Valor(const TPropriedade& P, const TvxEntidade& e, TVariant& v) {
+  if (auto inner = NullableValueType(P.Tipo)) {
+    v = GetNullableAsVariant(P, e, *inner);
+    return ClasseDe(*inner);
+  }
+  v = GetValueUnwrapped(P, &e);
+  return ClasseDe(P.Tipo.Valor);
+}
+
+double DiaDe(const TVariant& v) { return v.HasValue() ? v.ToDateTime() : 0.0; }
+
+template <class T>
+void Copia(const TPropriedade& ps, const TvxEntidade& s, const TPropriedade& pd, TvxEntidade& d) {
+  pd.Ref<T>(d) = ps.Ref<T>(s);
+}
+
+void CopiaValor(const TPropriedade& ps, const TvxEntidade& s, const TPropriedade& pd, TvxEntidade& d) {
+  switch (ps.Tipo.Valor) {
+    case V::Integer: return Copia<int32_t>(ps, s, pd, d);
+    case V::Int64: return Copia<int64_t>(ps, s, pd, d);
+    case V::Boolean: return Copia<bool>(ps, s, pd, d);
+    case V::Enumeration:
+      if (ps.OrdinalDe && pd.DefineOrdinal) pd.DefineOrdinal(d, ps.OrdinalDe(s));
+      return;
+    case V::Double: return Copia<double>(ps, s, pd, d);
+    case V::Currency: return Copia<Currency>(ps, s, pd, d);
+    case V::TDate: return Copia<TDate>(ps, s, pd, d);
+    case V::TTime: return Copia<TTime>(ps, s, pd, d);
+    case V::TDateTime: return Copia<TDateTime>(ps, s, pd, d);
+    case V::String: return Copia<std::string>(ps, s, pd, d);
+    case V::Variant: return Copia<TVariant>(ps, s, pd, d);
+    case V::Bytes: return Copia<std::vector<uint8_t>>(ps, s, pd, d);
+    case V::ArrayString: return Copia<std::vector<std::string>>(ps, s, pd, d);
+    case V::ArrayInteger: return Copia<std::vector<int32_t>>(ps, s, pd, d);
+    case V::ArrayInt64: return Copia<std::vector<int64_t>>(ps, s, pd, d);
+    case V::ArrayDouble: return Copia<std::vector<double>>(ps, s, pd, d);
+    case V::ArrayCurrency: return Copia<std::vector<Currency>>(ps, s, pd, d);
+    case V::Blob: return Copia<TBlob>(ps, s, pd, d);
+    case V::NullableString: return Copia<Nullable<std::string>>(ps, s, pd, d);
+    case V::NullableBoolean: return Copia<Nullable<bool>>(ps, s, pd, d);
+    case V::NullableInteger: return Copia<Nullable<int32_t>>(ps, s, pd, d);
+    case V::NullableInt64: return Copia<Nullable<int64_t>>(ps, s, pd, d);
+    case V::NullableDouble: return Copia<Nullable<double>>(ps, s, pd, d);
+    case V::NullableCurrency: return Copia<Nullable<Currency>>(ps, s, pd, d);
+    case V::NullableTDate: return Copia<Nullable<TDate>>(ps, s, pd, d);
+    case V::NullableTTime: return Copia<Nullable<TTime>>(ps, s, pd, d);
+    case V::NullableTDateTime: return Copia<Nullable<TDateTime>>(ps, s, pd, d);
+    default: return;  // objects and lists stay as the destination's constructor left them
+  }
+}
+
+}  // namespace
+
+TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) const {
+  TvxParam r;
+  TVariant v;
+  const Classe c = Valor(P, e, v);
+  r.Tipo = TipoDe(c);
+  r.Valor = TVariant::Null();
+  if (IsNullable(P) && IsNullableEmpty(P, e)) return r;
+  switch (c) {
+    case Classe::Inteiro:
+      if (!(IsFK(P, Fpg) && v.ToInt64() == 0)) r.Valor = v;
+      break;
+    case Classe::Logico:
+      if (v.ToBoolean() || !IsBooleanFalseNull(P)) r.Valor = v.ToBoolean();
+      break;
+    case Classe::DataHora:
+      if (DiaDe(v) != 0) r.Valor = TDateTime(TvxValorSQL::SemMilissegundos(DiaDe(v)));
+      break;
+    case Classe::Data:
+      r.Valor = TDateTime(std::floor(DiaDe(v)));
+      break;
+    case Classe::Hora: {
+      const double d = DiaDe(v);
+      r.Valor = TDateTime(TvxValorSQL::SemMilissegundos(d - std::floor(d)));
+      break;
+    }
+    case Classe::Real: {
+      const double d = v.HasValue() ? v.ToDouble() : 0.0;
+      if (!(d == 0 && IsDoubleZeroNull(P))) r.Valor = TvxValorSQL::Arredonda(d, Precision(P));
+      break;
+    }
+    case Classe::Bytes:
+      r.Valor = v.HasValue() ? v : TVariant::Null();
+      break;
+    case Classe::Texto: {
+      std::string s = v.ToText();
+      if (MaxSize(P) > 0) s = TruncateText(s, MaxSize(P));
+      if (!(s.empty() && IsVazioNull(P))) r.Valor = s;
+      break;
+    }
+  }
+  return r;
+}
+
+std::string TvxRTTI::NovoParametro(const TPropriedade& P, const TvxEntidade& e, TvxParams& AParams) const {
+  TvxParam par = ValorVariant(P, e);
+  par.Nome = "p_" + std::to_string(AParams.size());
+  AParams.push_back(std::move(par));
+  return ":" + AParams.back().Nome;
+}
+
+std::string TvxRTTI::ValorLiteral(const TPropriedade& P, const TvxEntidade& e) const {
+  if (IsNullable(P) && IsNullableEmpty(P, e)) return "null";
+  TVariant v;
+  const Classe c = Valor(P, e, v);
+  switch (c) {
+    case Classe::Inteiro:
+      if (IsFK(P, Fpg) && v.ToInt64() == 0) return "null";
+      return std::to_string(v.ToInt64());
+    case Classe::Logico: {
+      const bool b = v.ToBoolean();
+      if (!b && IsBooleanFalseNull(P)) return "null";
+      if (Fpg) return b ? "'true'" : "'false'";
+      return b ? "1" : "0";
+    }
+    case Classe::DataHora:
+      if (DiaDe(v) == 0) return "null";
+      return "'" + FormatDateTime("yyyy-mm-dd hh:nn:ss", DiaDe(v), FormatoRegional()) + "'";
+    case Classe::Data: return "'" + FormatDateTime("yyyy-mm-dd", DiaDe(v), FormatoRegional()) + "'";
+    case Classe::Hora: return "'" + FormatDateTime("hh:nn:ss", DiaDe(v), FormatoRegional()) + "'";
+    case Classe::Real: {
+      const double d = v.HasValue() ? v.ToDouble() : 0.0;
+      if (d == 0 && IsDoubleZeroNull(P)) return "null";
+      return TvxValorSQL::NumeroSQL(d, Precision(P));
+    }
+    case Classe::Bytes:
+    case Classe::Texto: {
+      std::string s = EscapeSqlText(v.ToText());
+      if (MaxSize(P) > 0) s = TruncateText(s, MaxSize(P));
+      if (s.empty() && IsVazioNull(P)) return "null";
+      return "'" + s + "'";
+    }
+  }
+  return "null";
+}
+
+TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEntidades& aList) {
+  aList.Limpa();
+  struct Plano {
+    const TPropriedade* Prop;
+    TCampoQuery Campo;
+    bool Nullable, FotoBytea, Pfx;
+  };
+  std::vector<Plano> plano;
+  plano.reserve(64);
+  for (const auto& p : FTipo->Propriedades) {
+    const int col = ds.FindField(ResultColumnName(p, Fpg));
+    if (col < 0) continue;
+    plano.push_back({&p, TCampoQuery(ds, col), IsNullable(p), IsFotoBytea(p), IsPfx(p, Fpg)});
+  }
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    std::unique_ptr<TvxEntidade> e = FTipo->Cria();
+    for (const auto& x : plano) SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
+    aList.Adiciona(std::move(e));
+  }
+  return *this;
+}
+
+TvxRTTI& TvxRTTI::DataSetToEntity(platform::dataset::Query& ds, TvxEntidade& aEntity) {
+  for (const auto& p : FTipo->Propriedades) {
+    const int col = ds.FindField(ResultColumnName(p, Fpg));
+    if (col >= 0) SetValueFromField(p, Fpg, TCampoQuery(ds, col), aEntity);
+  }
+  return *this;
+}
+
+TvxRTTI& TvxRTTI::EntityToDataSet(platform::dataset::Query& ds, const TvxEntidade& aEntity, bool IgnorePKPg) {
+  for (const auto& p : FTipo->Propriedades) {
+    const int col = ds.FindField(ResultColumnName(p, Fpg));
+    if (col < 0) continue;
+    if (IgnorePKPg && IsPKPg(p)) continue;
+    TCampoQuery f(ds, col);
+    TVariant v;
+    const Classe c = Valor(p, aEntity, v);
+    bool nulo = !v.HasValue();
+    if (!nulo && IsVazioNull(p) && v.ToText().empty()) nulo = true;
+    if (!nulo && IsDoubleZeroNull(p) && c == Classe::Real && v.ToDouble() == 0) nulo = true;
+    if (!nulo && IsFK(p, Fpg) && c == Classe::Inteiro && v.ToInt64() == 0) nulo = true;
+    if (!nulo && f.IsDateTimeType() && (c == Classe::DataHora || c == Classe::Data || c == Classe::Hora) &&
+        DiaDe(v) == 0)
+      nulo = true;
+    if (!nulo && c == Classe::Logico && !v.ToBoolean() && IsBooleanFalseNull(p)) nulo = true;
+    f.SetVariant(nulo ? TVariant::Null() : v);
+  }
+  return *this;
+}
+
+void TvxRTTI::CopyObject(const TvxEntidade& Source, TvxEntidade& Dest) {
+  const TvxTipo& ts = Source.VxTipoEntidade();
+  const TvxTipo& td = Dest.VxTipoEntidade();
+  if (&ts == &td) {
+    for (const auto& p : ts.Propriedades) CopiaValor(p, Source, p, Dest);
+    return;
+  }
+  for (const auto& ps : ts.Propriedades) {
+    const TPropriedade* pd = td.Propriedade(ps.Nome);
+    if (pd != nullptr && pd->Tipo.Valor == ps.Tipo.Valor) CopiaValor(ps, Source, *pd, Dest);
+  }
+}
+
+TvxRTTI& TvxRTTI::SetEmpresaID(int32_t EmpresaID, TvxEntidade& aEntity) {
+  if (const TPropriedade* p = FindProperty(*FTipo, "empresa_id")) SetValueFromVariant(*p, EmpresaID, aEntity);
+  return *this;
+}
+
+TvxRTTI& TvxRTTI::SetPKPgNaEntidade(platform::dataset::Query& ds, TvxEntidade& aEntity) {
+  if (!Fpg) return *this;
+  for (const auto& p : FTipo->Propriedades) {
+    if (!IsPKPg(p) || ColumnText(p, true, false) == "empresa_id") continue;
+    const int col = ds.FindField(ResultColumnName(p, true));
+    if (col < 0) continue;
+    TCampoQuery f(ds, col);
+    if (!f.IsNull()) SetValueFromField(p, true, f, aEntity);
+  }
+  return *this;
+}
+
+int32_t TvxRTTI::GetAutoIncMy(const TvxEntidade& aEntity) const {
+  for (const auto& p : FTipo->Propriedades)
+    if (IsAutoIncMy(p)) return GetValueUnwrapped(p, &aEntity).ToInt32();
+  return 0;
+}
+
+void TvxRTTI::SetAutoIncMY(int32_t idItem, TvxEntidade& aEntity) const {
+  for (const auto& p : FTipo->Propriedades)
+    if (IsAutoIncMy(p)) SetValueFromVariant(p, idItem, aEntity);
+}
+
+bool TvxRTTI::PKPgParaGerar(const TvxEntidade& aEntity, std::string& aTabela, std::string& aColuna) {
+  aTabela.clear();
+  aColuna.clear();
+  if (!Fpg) return false;
+  for (const auto& p : FTipo->Propriedades) {
+    if (!IsPKPg(p) || (p.Tipo.Valor != V::Integer && p.Tipo.Valor != V::Int64)) continue;
+    if (GetValueUnwrapped(p, &aEntity).ToInt64() != 0) return false;
+    TableName(aTabela, false);
+    aColuna = ColumnText(p, true, false);
+    return true;
+  }
+  return false;
+}
+
+void TvxRTTI::SetPKPg(TvxEntidade& aEntity, int64_t AId) const {
+  for (const auto& p : FTipo->Propriedades) {
+    if (!IsPKPg(p)) continue;
+    if (p.Tipo.Valor == V::Integer) {
+      p.Ref<int32_t>(aEntity) = static_cast<int32_t>(AId);
+      return;
+    }
+    if (p.Tipo.Valor == V::Int64) {
+      p.Ref<int64_t>(aEntity) = AId;
+      return;
+    }
+  }
+}
+
+std::vector<std::string> TvxRTTI::ColunasChave() const {
+  std::vector<std::string> r;
+  for (const auto& p : FTipo->Propriedades)
+    if (IsKey(p, Fpg)) r.push_back(ResultColumnName(p, Fpg));
+  return r;
+}
+
+TvxRTTI& TvxRTTI::ExcelToEntityList(TvxExcelReader& Excel, const std::map<std::string, std::string>& aMapFields,
+                                    IvxListaEntidades& aList) {
+  aList.Limpa();
+  for (Excel.First(); !Excel.Eof(); Excel.Next()) {
+    std::unique_ptr<TvxEntidade> e = FTipo->Cria();
+    ExcelToEntity(Excel, aMapFields, *e);
+    aList.Adiciona(std::move(e));
+  }
+  return *this;
+}
+
+TvxRTTI& TvxRTTI::ExcelToEntity(TvxExcelReader& Excel, const std::map<std::string, std::string>& aMapFields,
+                                TvxEntidade& aEntity) {
+  for (const auto& [coluna, titulo] : aMapFields) {
+    const TPropriedade* p = FindProperty(*FTipo, coluna);
+    if (p == nullptr || !Excel.FieldExists(titulo)) continue;
+    SetValueFromVariant(*p, Excel.FieldByName(titulo)->Valor(), aEntity);
+  }
+  return *this;
+}
+
+}  // namespace vx
