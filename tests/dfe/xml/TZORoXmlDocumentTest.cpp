@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <filesystem>
@@ -241,6 +242,28 @@ TEST(TZORoXmlDocument, EntitiesAndDoctypesAreReadSafely) {
   bomba += "]><r>&k;</r>";
   EXPECT_NE(Mensagem([&] { d.LoadFromXml(bomba); }), "<nada>");
   EXPECT_EQ(d.Root()->Name(), "r");
+}
+
+TEST(TZORoXmlDocument, ProcessWideParserSwitchesDoNotReachOurParses) {
+  // Another part of the program may turn libxml2's global defaults on; each
+  // parse here sets its own options and must not start expanding entities or
+  // dropping blanks.
+  const int substituir = xmlSubstituteEntitiesDefault(1);
+  const int brancos = xmlKeepBlanksDefault(0);
+  const int dtd = xmlLoadExtDtdDefaultValue;
+  const int validar = xmlDoValidityCheckingDefaultValue;
+  xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
+  xmlDoValidityCheckingDefaultValue = 1;
+  TZORoXmlDocument d, e;
+  d.LoadFromXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r> <v>&x;</v></r>");
+  e.LoadFromXml("<!DOCTYPE r SYSTEM \"file:///etc/passwd\"><r>ok</r>");
+  xmlSubstituteEntitiesDefault(substituir);
+  xmlKeepBlanksDefault(brancos);
+  xmlLoadExtDtdDefaultValue = dtd;
+  xmlDoValidityCheckingDefaultValue = validar;
+  ASSERT_EQ(d.Root()->Childrens().Count(), 2);
+  EXPECT_EQ(d.Root()->Childrens()[1]->Content(), "");
+  EXPECT_EQ(e.Root()->Content(), "ok");
 }
 
 TEST(TZORoXmlNode, EnumeratorsStartOverAfterTheEnd) {
