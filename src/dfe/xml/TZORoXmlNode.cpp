@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "dfe/util/Datas.h"
+#include "dfe/util/EConvertError.h"
 #include "dfe/xml/EZORoXmlException.h"
 #include "dfe/xml/LibXml.h"
 #include "dfe/xml/TZORoXmlAttribute.h"
@@ -229,7 +230,7 @@ int TZORoXmlNode::AsInteger() const {
   if (!t.empty() && t[0] == '+') ++ini;
   auto [fim, ec] = std::from_chars(ini, t.data() + t.size(), v);
   if (t.empty() || ec != std::errc() || fim != t.data() + t.size())
-    throw std::invalid_argument("'" + t + "' não é um valor inteiro válido");
+    throw EConvertError("'" + t + "' não é um valor inteiro válido");
   return v;
 }
 
@@ -240,7 +241,7 @@ double TZORoXmlNode::AsDouble() const {
   if (!t.empty() && t[0] == '+') ++ini;
   auto [fim, ec] = std::from_chars(ini, t.data() + t.size(), v, std::chars_format::general);
   if (t.empty() || ec != std::errc() || fim != t.data() + t.size())
-    throw std::invalid_argument("'" + t + "' não é um valor de ponto flutuante válido");
+    throw EConvertError("'" + t + "' não é um valor de ponto flutuante válido");
   return v;
 }
 

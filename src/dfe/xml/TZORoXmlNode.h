@@ -82,9 +82,9 @@ class TZORoXmlNode {
   bool GetNextNamespace(TZORoXmlNamespace*& item);
 
   [[nodiscard]] std::string AsString() const { return Content(); }
-  // Throws std::invalid_argument when the content is not a decimal integer.
+  // Throws EConvertError when the content is not a decimal integer.
   [[nodiscard]] int AsInteger() const;
-  // "." as decimal separator; throws std::invalid_argument for other text.
+  // "." as decimal separator; throws EConvertError for other text.
   [[nodiscard]] double AsDouble() const;
   // The content parsed as a date-time text of the given format; raises
   // EConvertError for text that is no date-time.

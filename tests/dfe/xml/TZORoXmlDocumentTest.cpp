@@ -402,9 +402,9 @@ TEST(TZORoXmlNode, NumericReadings) {
   EXPECT_EQ(c.Find("n")->AsInteger(), -7);
   EXPECT_DOUBLE_EQ(c.Find("f")->AsDouble(), 1.25);
   EXPECT_EQ(c.Find("f")->AsString(), "1.25");
-  EXPECT_THROW((void)c.Find("x")->AsInteger(), std::invalid_argument);
-  EXPECT_THROW((void)c.Find("f")->AsInteger(), std::invalid_argument);
-  EXPECT_THROW((void)c.Find("v")->AsDouble(), std::invalid_argument);
+  EXPECT_THROW((void)c.Find("x")->AsInteger(), EConvertError);
+  EXPECT_THROW((void)c.Find("f")->AsInteger(), EConvertError);
+  EXPECT_THROW((void)c.Find("v")->AsDouble(), EConvertError);
 }
 
 TEST(TZORoXmlNode, DateReadingsAndBytesThatAreNotUtf8) {
