@@ -4,15 +4,24 @@
 // protCTe when nProt is set. Building the processed document itself belongs to
 // the transmission layer.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/xml/TGerador.h"
 #include "framework/types/TDateTime.h"
 
 namespace cte {
 
 class TProcCTe {
  public:
+  TProcCTe() : Gerador(std::make_unique<dfe::TGerador>()) {}
+  // Not copied or moved: the generator is present for the object's whole life.
+  TProcCTe(const TProcCTe&) = delete;
+  TProcCTe& operator=(const TProcCTe&) = delete;
+
+  // Text generator of the processed document, owned.
+  std::unique_ptr<dfe::TGerador> Gerador;
   std::string PathCTe;
   std::string PathRetConsReciCTe;
   std::string PathRetConsSitCTe;

@@ -191,6 +191,7 @@ void PreencheTudo(TCTe& t) {
     t.autXML.New().CNPJCPF = "12345678000195";
     t.pgtoVinc.pgto.New().nPag = i;
     t.signature.X509Certificate = std::string(2000, 'M');
+    t.procCTe.Gerador->ListaDeAlertas.push_back("alerta");
 
     auto& norm = t.infCTeNorm;
     norm.infCarga.infQ.New().qCarga = vx::Currency::FromRaw(5);

@@ -1175,6 +1175,9 @@ inline void VerificaNovo(const TinfModal& g, const std::string& c) {
 }
 
 inline void VerificaNovo(const TProcCTe& g, const std::string& c) {
+  ASSERT_NE(g.Gerador, nullptr) << c << ".Gerador";
+  EXPECT_TRUE(g.Gerador->ArquivoFormatoXML.empty()) << c << ".Gerador";
+  EXPECT_TRUE(g.Gerador->ListaDeAlertas.empty()) << c << ".Gerador";
   for (const std::string* s : {&g.PathCTe, &g.PathRetConsReciCTe, &g.PathRetConsSitCTe, &g.verAplic,
                                &g.chCTe, &g.nProt, &g.digVal, &g.xMotivo, &g.Id, &g.Versao, &g.xMsg,
                                &g.XML_CTe, &g.XML_prot})
