@@ -233,6 +233,9 @@ TvxRTTI& TvxRTTI::EntityToDataSet(platform::dataset::Query& ds, const TvxEntidad
         DiaDe(v) == 0)
       nulo = true;
     if (!nulo && c == Classe::Logico && !v.ToBoolean() && IsBooleanFalseNull(p)) nulo = true;
+    // Text is cut to the declared size here as in the parameters, so that a
+    // value longer than its column is stored cut instead of failing the save.
+    if (!nulo && c == Classe::Texto && MaxSize(p) > 0 && v.IsString()) v = TruncateText(*v.AsString(), MaxSize(p));
     f.SetVariant(nulo ? TVariant::Null() : v);
   }
   return *this;

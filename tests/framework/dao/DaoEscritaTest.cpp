@@ -1,0 +1,149 @@
+// Writes of the data-access object against the test cluster.
+#include <gtest/gtest.h>
+
+#include "DaoFixture.h"
+#include "framework/dao/EvxDAO.h"
+#include "framework/dao/TvxDAO.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+using namespace vx;
+using daotest::TItemT;
+using daotest::TLargoT;
+using daotest::TParticipanteT;
+
+namespace {
+
+class DaoEscrita : public daotest::DaoFixture {
+ protected:
+  void SetUp() override {
+    DaoFixture::SetUp();
+    if (IsSkipped()) return;
+    conn().ExecuteRaw("insert into cidade (nomecidade, uf) values ('Curitiba', 'PR'), ('Santos', 'SP')");
+  }
+  void TearDown() override {
+    TvxDAOBase::DefineMaxParametrosPorLote(65535);
+    DaoFixture::TearDown();
+  }
+  static TvxEntidadeLista<TItemT> Itens(int n, const std::string& prefixo = "item") {
+    TvxEntidadeLista<TItemT> l;
+    for (int i = 0; i < n; ++i) {
+      auto& e = l.Add();
+      e.Nome = prefixo + std::to_string(i);
+      e.Qtd = i;
+    }
+    return l;
+  }
+};
+
+TEST_F(DaoEscrita, InsertOrUpdateDrawsTheKeyAndReloadsTheRow) {
+  auto dao = TvxDAO<TParticipanteT>::New(conn(), true);
+  TParticipanteT p;
+  p.Codcidade = 2;
+  p.Razaosocial = "Longo demais para a coluna";
+  p.Limite = 12.345;
+  p.Ativo = false;
+  dao->InsertOrUpdate(p, 0);
+  EXPECT_EQ(p.Codparticipante, 1) << "key drawn from the column's sequence";
+  EXPECT_EQ(p.Nomecidade, "Santos") << "reloaded with the joined columns";
+  EXPECT_EQ(p.Razaosocial, "Longo dema");
+  EXPECT_DOUBLE_EQ(p.Limite, 12.35);
+  auto r = conn().ExecuteRaw("select ativo is null, cadastro is null, obs is null from participante");
+  EXPECT_TRUE(r.field(0, 0).AsBool() && r.field(0, 1).AsBool() && r.field(0, 2).AsBool())
+      << "false under BooleanFalseNull, zero date and empty Nullable stored as null";
+
+  p.Razaosocial = "Outro";
+  dao->InsertOrUpdate(p, 0);
+  EXPECT_EQ(p.Codparticipante, 1);
+  EXPECT_EQ(Contagem("participante"), 1);
+  EXPECT_EQ(conn().ExecuteRaw("select razaosocial from participante").field(0, 0).AsText(), "Outro");
+
+  TParticipanteT escolhido;
+  escolhido.Codparticipante = 42;
+  escolhido.Codcidade = 1;
+  escolhido.Razaosocial = "a'b\\c";
+  dao->InsertOrUpdate(escolhido, 0);
+  EXPECT_EQ(escolhido.Codparticipante, 42);
+  EXPECT_EQ(escolhido.Razaosocial, "a'b\\c") << "quotes and backslashes travel unchanged as parameters";
+  EXPECT_EQ(Contagem("participante"), 2);
+}
+
+TEST_F(DaoEscrita, UpdatesAndDeletes) {
+  auto dao = TvxDAO<TItemT>::New(conn(), true);
+  auto lista = Itens(5);
+  dao->Insert(true, lista, 0);
+  EXPECT_EQ(Contagem("item"), 5);
+  auto tres = dao->AddWhere("qtd", 3, twIgual)->Find(0)->First();
+  tres->Nome = "mudado";
+  tres->Preco = 9.5;
+  dao->Update(*tres);
+  tres->Nome = "só o preço";
+  tres->Preco = 1;
+  dao->Update({"preco", "nada"}, *tres);
+  auto r = conn().ExecuteRaw("select nome, preco from item where qtd = 3");
+  EXPECT_EQ(r.field(0, 0).AsText(), "mudado");
+  EXPECT_DOUBLE_EQ(r.field(0, 1).AsDouble(), 1);
+  dao->Update({TCampoValor::New("nome", "lote", twIgual)}, {TCampoValor::New("qtd", 2, twMenorIgual)});
+  EXPECT_EQ(conn().ExecuteRaw("select count(*) from item where nome = 'lote'").field(0, 0).AsInt64(), 3);
+  EXPECT_THROW(dao->Update({TCampoValor::New("nome", "tudo", twIgual)}, {TCampoValor::New("nada", 1, twIgual)}),
+               platform::db::DbError)
+      << "no condition left: refused, nothing changed";
+  EXPECT_EQ(conn().ExecuteRaw("select count(*) from item where nome = 'tudo'").field(0, 0).AsInt64(), 0);
+  dao->Delete("qtd", 4, 0);
+  dao->Delete({TCampoValor::New("nome", "lote", twIgual)}, 0);
+  EXPECT_EQ(Contagem("item"), 1);
+}
+
+TEST_F(DaoEscrita, ReplacingAWholeTable) {
+  auto dao = TvxDAO<TItemT>::New(conn(), true);
+  auto velhos = Itens(3, "velho");
+  dao->Insert(true, velhos, 0);
+  auto novos = Itens(4, "novo");
+  dao->Delete({TCampoValor::New("id", 0, twMaiorIgual)}, 0)->Insert(true, novos, 0);
+  EXPECT_EQ(conn().ExecuteRaw("select count(*) from item where nome like 'novo%'").field(0, 0).AsInt64(), 4);
+  EXPECT_EQ(Contagem("item"), 4);
+  TvxEntidadeLista<TItemT> vazia;
+  dao->Insert(true, vazia, 0);
+  EXPECT_EQ(Contagem("item"), 4);
+}
+
+TEST_F(DaoEscrita, BulkInsertGoesInBatchesAndFailsWhole) {
+  auto dao = TvxDAO<TItemT>::New(conn(), true);
+  TvxDAOBase::DefineMaxParametrosPorLote(60);  // 10 rows of 6 columns a statement
+  auto lista = Itens(95);
+  EXPECT_THROW(dao->Insert(false, lista, 0), platform::db::DbError) << "every key 0: the first batch collides";
+  EXPECT_EQ(Contagem("item"), 0);
+  for (size_t i = 0; i < lista.Count(); ++i) lista[i].Id = static_cast<int32_t>(i + 1);
+  lista[90].Id = 3;  // a duplicate in the last batch
+  EXPECT_THROW(dao->Insert(false, lista, 0), platform::db::DbError);
+  EXPECT_EQ(Contagem("item"), 0) << "no batch of a failed insert stays";
+  lista[90].Id = 91;
+  dao->Insert(false, lista, 0);
+  EXPECT_EQ(Contagem("item"), 95);
+  // Inside the caller's transaction the batches join it.
+  {
+    platform::db::Transaction tx(conn());
+    auto mais = Itens(25, "tx");
+    for (size_t i = 0; i < mais.Count(); ++i) mais[i].Id = static_cast<int32_t>(1000 + i);
+    dao->Insert(false, mais, 0);
+    EXPECT_EQ(Contagem("item"), 120);
+    tx.Rollback();
+  }
+  EXPECT_EQ(Contagem("item"), 95);
+}
+
+TEST_F(DaoEscrita, InsertSemPkERetornoLeavesTheKeyToTheDatabase) {
+  auto dao = TvxDAO<TItemT>::New(conn(), true);
+  TItemT e;
+  e.Id = 77;
+  e.Nome = "sem chave";
+  EXPECT_EQ(dao->InsertSemPkERetorno(e), nullptr);
+  EXPECT_EQ(conn().ExecuteRaw("select id from item").field(0, 0).AsInt32(), 1);
+  EXPECT_EQ(e.Id, 77) << "nothing read back";
+}
+
+TEST_F(DaoEscrita, AMySqlConnectionIsRefused) {
+  EXPECT_THROW(TvxDAO<TItemT>::New(conn(), true, "MySQL"), EvxDAO);
+}
+
+}  // namespace
