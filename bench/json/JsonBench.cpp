@@ -1,6 +1,6 @@
 // Entity JSON rates: serialises and parses N entities of 20 properties (default
 // 100,000) and prints entities per second for each direction.
-//   bench_json [-n N]
+//   json [-n N]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) n = std::strtol(argv[++i], nullptr, 10);
   }
   if (n <= 0) {
-    std::fprintf(stderr, "usage: bench_json [-n N]  (N > 0)\n");
+    std::fprintf(stderr, "usage: json [-n N]  (N > 0)\n");
     return 2;
   }
 
