@@ -8,8 +8,11 @@
 #include <strings.h>
 
 #include "dfe/core/EZORoDFeException.h"
+#include "dfe/core/VerificacoesDFe.h"
 #include "dfe/security/crypto/TDFeWinCrypt.h"
 #include "dfe/security/xmlsign/TDFeSSLXmlSignLibXml2.h"
+#include "dfe/util/Texto.h"
+#include "dfe/xml/XmlHtml.h"
 #include "platform/crypto/Encoding.h"
 
 namespace dfe {
@@ -17,50 +20,6 @@ namespace dfe {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Minusculas(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// Within the first 50 characters, "encoding" occurs and before "utf-8".
-bool XmlDeclaradoUTF8(const std::string& texto) {
-  const std::string ini = Minusculas(texto.substr(0, 50));
-  const size_t enc = ini.find("encoding");
-  const size_t utf = ini.find("utf-8");
-  return enc != std::string::npos && utf != std::string::npos && enc < utf;
-}
-
-// From the first "<?" to the first "?>" after it, both included.
-std::string ObterDeclaracaoXml(const std::string& texto) {
-  const size_t a = texto.find("<?");
-  if (a == std::string::npos) return "";
-  const size_t b = texto.find("?>", a + 2);
-  if (b == std::string::npos) return "";
-  return texto.substr(a, b + 2 - a);
-}
-
-std::string FiltrarLetrasDigitosMaiusculas(const std::string& s) {
-  std::string r;
-  for (unsigned char c : s)
-    if (c < 128 && std::isalnum(c)) r += static_cast<char>(std::toupper(c));
-  return r;
-}
-
-bool CNPJValido(const std::string& d) {
-  if (d.size() != 14) return false;
-  for (char c : d)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  if (d.find_first_not_of(d[0]) == std::string::npos) return false;
-  for (int pos = 12; pos < 14; ++pos) {
-    int soma = 0;
-    for (int i = 0; i < pos; ++i) soma += (d[i] - '0') * (2 + (pos - 1 - i) % 8);
-    int dv = 11 - soma % 11;
-    if (dv >= 10) dv = 0;
-    if (d[pos] - '0' != dv) return false;
-  }
-  return true;
-}
 
 // A schema named with other letter case than the file in the folder.
 std::string LocalizarSemCaixa(const std::string& arquivo) {

@@ -3,19 +3,11 @@
 #include <cctype>
 
 #include "dfe/core/EZORoDFeException.h"
+#include "dfe/util/Texto.h"
 
 namespace dfe {
 
 namespace {
-
-// The text between the first inicio and the next fim after it (markers excluded).
-std::string Entre(const std::string& s, const std::string& inicio, const std::string& fim) {
-  const size_t a = s.find(inicio);
-  if (a == std::string::npos) return "";
-  const size_t b = s.find(fim, a + inicio.size());
-  if (b == std::string::npos) return "";
-  return s.substr(a + inicio.size(), b - a - inicio.size());
-}
 
 std::string Minusculas(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,10 +35,11 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& m
 }
 
 TSSLDgst TDFeSSLXmlSignClass::LerAlgoritmoDigest(const std::string& signatureText) {
-  std::string alg =
-      Minusculas(Entre(signatureText, "SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#", "\""));
-  if (alg.empty())
-    alg = Minusculas(Entre(signatureText, "SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#", "\""));
+  auto metodo = [&](const char* espaco) {
+    return Minusculas(ExtrairTextoEntre(signatureText, std::string("SignatureMethod Algorithm=\"") + espaco, "\""));
+  };
+  std::string alg = metodo("http://www.w3.org/2000/09/xmldsig#");
+  if (alg.empty()) alg = metodo("http://www.w3.org/2001/04/xmldsig-more#");
   if (alg.empty()) throw EZORoDFeException("Não foi possivel recuperar o \"Digest Algorithm\" do XML");
   if (alg == "rsa-sha1") return dgstSHA1;
   if (alg == "rsa-sha256") return dgstSHA256;

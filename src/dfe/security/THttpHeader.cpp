@@ -2,15 +2,13 @@
 
 #include <strings.h>
 
+#include "dfe/util/Utf8.h"
+
 namespace dfe {
 
 namespace {
-std::string Aparar(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
-}
+using utf8::Aparar;
+
 bool MesmoNome(const std::string& linha, const std::string& nome) {
   const size_t p = linha.find(':');
   return p != std::string::npos && Aparar(linha.substr(0, p)).size() == nome.size() &&

@@ -157,6 +157,7 @@ TEST(TDadosCertificadoTest, NamesGiveHolderCnpjAndAuthority) {
       {"C=BR, CN=EMPRESA LTDA:11222333000182", "EMPRESA LTDA", ""},  // check digit fails
       {"CN=FULANO DE TAL, OU=X", "FULANO DE TAL", ""},
       {"CN=FULANO:12345678909", "FULANO", "12345678909"},  // a CPF passes too
+      {"CN=EMPRESA NOVA:12abc34501de35", "EMPRESA NOVA", "12ABC34501DE35"},  // letters in the CNPJ
       {"O=Sem nome comum", "", ""},
   };
   for (const auto& c : casos) {

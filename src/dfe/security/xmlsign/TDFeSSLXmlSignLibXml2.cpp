@@ -8,18 +8,25 @@
 #include <memory>
 #include <vector>
 
+#include "dfe/core/AssinaturaDocumento.h"
 #include "dfe/core/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 #include "dfe/security/xmlsign/CacheSchemas.h"
 #include "dfe/security/xmlsign/CanonicalizacaoXml.h"
-#include "dfe/security/xmlsign/ModeloAssinatura.h"
+#include "dfe/util/Texto.h"
+#include "dfe/xml/AlgoritmosAssinatura.h"
+#include "dfe/xml/XmlHtml.h"
 #include "platform/crypto/Encoding.h"
 
 namespace dfe {
 
 namespace {
 
-constexpr const char* kDSigNs = "http://www.w3.org/2000/09/xmldsig#";
+using assinatura::kC14NExclusivo;
+using assinatura::kNamespaceDSig;
+using assinatura::kSha1;
+using assinatura::kSha256;
+using assinatura::kSha512;
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // No network, no external DTD, entities left alone: a signed document never
 // needs them, and a fiscal document from outside must not make us fetch files.
@@ -49,36 +56,6 @@ std::string DescricaoUltimoErroLibXml2(const std::string& prefixo) {
   const xmlError* e = xmlGetLastError();
   if (!e || e->code == 0) return prefixo;
   return prefixo + CacheSchemas::DescreverErro(e);
-}
-
-std::string Minusculas(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool XmlDeclaradoUTF8(const std::string& texto) {
-  const std::string ini = Minusculas(texto.substr(0, 50));
-  const size_t enc = ini.find("encoding");
-  const size_t utf = ini.find("utf-8");
-  return enc != std::string::npos && utf != std::string::npos && enc < utf;
-}
-
-std::string RemoverDeclaracaoXml(const std::string& texto) {
-  const size_t a = texto.find("<?");
-  if (a == std::string::npos) return texto;
-  const size_t b = texto.find("?>", a + 2);
-  if (b == std::string::npos) return texto;
-  return texto.substr(0, a) + texto.substr(b + 2);
-}
-
-// CR LF and lone CR become LF and every LF is dropped; a blank text stays.
-std::string SemQuebrasDeLinha(const std::string& texto) {
-  if (texto.find_first_not_of(" \t\r\n") == std::string::npos) return texto;
-  std::string r;
-  r.reserve(texto.size());
-  for (char c : texto)
-    if (c != '\r' && c != '\n') r += c;
-  return r;
 }
 
 DocPtr Ler(const std::string& texto) {
@@ -151,7 +128,7 @@ void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
 
 void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(std::string& signatureNode, std::string& selectionNamespaces) {
   signatureNode = "Signature";
-  selectionNamespaces = kDSigNs;
+  selectionNamespaces = kNamespaceDSig;
 }
 
 bool TDFeSSLXmlSignLibXml2::EhNoProcurado(xmlNode* node, const std::string& nome, const std::string& ns) {
@@ -203,8 +180,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
   std::string texto = declaradoUTF8 ? conteudoXML : kDeclaracaoUTF8 + RemoverDeclaracaoXml(conteudoXML);
   // Line breaks go before anything is digested: removing them from the
   // signed output would change the signed bytes.
-  texto = SemQuebrasDeLinha(texto);
-  const std::string id = ModeloAssinatura::ObterValorAtributoId(texto, docElement, idAttr);
+  texto = NormalizarQuebrasDeLinha(texto, "");
+  const std::string id = ObterValorAtributoId(texto, docElement, idAttr);
 
   DocPtr doc = Ler(texto);
   if (!doc) throw EZORoDFeException(DescricaoUltimoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
@@ -228,7 +205,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
 
   const std::string attrSig = idSignature.empty() ? "" : " Id=\"" + idSignature + "\"";
   const std::string attrValor = idSignatureValue.empty() ? "" : " Id=\"" + idSignatureValue + "\"";
-  const std::string modelo = ModeloAssinatura::Montar(id, true, attrSig, FSSL.SSLDgst, attrValor, exclusivo);
+  const std::string modelo = MontarElementoAssinatura(id, true, attrSig, FSSL.SSLDgst, attrValor, exclusivo);
   xmlNode* assinatura = InserirAssinatura(doc.get(), modelo, docElement);
 
   DefinirConteudo(assinatura, "DigestValue", FSSL.CalcHash(canonico, FSSL.SSLDgst, outBase64, false),
@@ -279,26 +256,26 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
   const std::string textoAssinatura(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
                                     xmlBufferLength(buf.get()));
 
-  xmlNode* reference = LocalizarNo(assinatura, "Reference", kDSigNs);
+  xmlNode* reference = LocalizarNo(assinatura, "Reference", kNamespaceDSig);
   const std::string uri = Atributo(reference, "URI");
   const std::string digestEsperado =
-      platform::crypto::Encoding::FromBase64(ConteudoNo(LocalizarNo(assinatura, "DigestValue", kDSigNs)));
+      platform::crypto::Encoding::FromBase64(ConteudoNo(LocalizarNo(assinatura, "DigestValue", kNamespaceDSig)));
   const TSSLDgst digest = LerAlgoritmoDigest(textoAssinatura);
 
   // The reference digest follows the document's own DigestMethod.
   TSSLDgst digestReferencia = digest;
-  const std::string metodoDigest = Atributo(LocalizarNo(assinatura, "DigestMethod", kDSigNs), "Algorithm");
-  if (metodoDigest == std::string(kDSigNs) + "sha1")
+  const std::string metodoDigest = Atributo(LocalizarNo(assinatura, "DigestMethod", kNamespaceDSig), "Algorithm");
+  if (metodoDigest == kSha1)
     digestReferencia = dgstSHA1;
-  else if (metodoDigest == "http://www.w3.org/2001/04/xmlenc#sha256")
+  else if (metodoDigest == kSha256)
     digestReferencia = dgstSHA256;
-  else if (metodoDigest == "http://www.w3.org/2001/04/xmlenc#sha512")
+  else if (metodoDigest == kSha512)
     digestReferencia = dgstSHA512;
 
-  xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo", kDSigNs);
+  xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo", kNamespaceDSig);
   const bool exclusivo =
-      Atributo(LocalizarNo(signedInfo, "CanonicalizationMethod", kDSigNs), "Algorithm") ==
-      "http://www.w3.org/2001/10/xml-exc-c14n#";
+      Atributo(LocalizarNo(signedInfo, "CanonicalizationMethod", kNamespaceDSig), "Algorithm") ==
+      assinatura::kC14NExclusivo;
   std::string canonico;
   if (!uri.empty()) {
     const std::string local = ParteLocal(infElement);
@@ -313,14 +290,14 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     return false;
   }
 
-  if (!FSSL.CarregarCertificadoPublico(ConteudoNo(LocalizarNo(assinatura, "X509Certificate", kDSigNs)))) {
+  if (!FSSL.CarregarCertificadoPublico(ConteudoNo(LocalizarNo(assinatura, "X509Certificate", kNamespaceDSig)))) {
     msgErro = "Erro: Falha ao carregar o certificado da assinatura";
     return false;
   }
   if (!signedInfo) throw EZORoDFeException("Erro: Falha ao localizar o nó de Assinatura");
   const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc.get(), signedInfo, nullptr, exclusivo);
   const std::string valor =
-      platform::crypto::Encoding::FromBase64(ConteudoNo(LocalizarNo(assinatura, "SignatureValue", kDSigNs)));
+      platform::crypto::Encoding::FromBase64(ConteudoNo(LocalizarNo(assinatura, "SignatureValue", kNamespaceDSig)));
   if (valor.empty() || !FSSL.ValidarHash(infoCanonico, digest, valor, true)) {
     msgErro = "SignatureValue não confere";
     return false;

@@ -2,7 +2,7 @@
 
 #include "SecurityFixture.h"
 #include "XmlTeste.h"
-#include "dfe/security/xmlsign/ModeloAssinatura.h"
+#include "dfe/core/AssinaturaDocumento.h"
 
 using namespace dfe;
 using fxtest::MensagemDe;
@@ -135,14 +135,14 @@ TEST_F(AssinaturaTest, SigningAndCheckingErrors) {
 }
 
 TEST(ModeloAssinaturaTest, TemplateAndId) {
-  const std::string vazio = ModeloAssinatura::Montar("", false, "", dgstSHA1, "", false);
+  const std::string vazio = MontarElementoAssinatura("", false, "", dgstSHA1, "", false);
   EXPECT_NE(vazio.find("<Reference URI=\"\">"), std::string::npos);
   EXPECT_EQ(vazio.substr(vazio.size() - 31), "<KeyInfo></KeyInfo></Signature>");
-  const std::string sha256 = ModeloAssinatura::Montar("X", true, "", dgstSHA256, "", true);
+  const std::string sha256 = MontarElementoAssinatura("X", true, "", dgstSHA256, "", true);
   EXPECT_NE(sha256.find("xmldsig-more#rsa-sha256\" />"), std::string::npos);
   EXPECT_NE(sha256.find("xmlenc#sha256\" />"), std::string::npos);
   EXPECT_NE(sha256.find("<CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\" />"),
             std::string::npos);
-  EXPECT_EQ(ModeloAssinatura::ObterValorAtributoId("<NFe><infNFe Id=\"N1\"/></NFe>", "CTe", ""), "");
-  EXPECT_EQ(ModeloAssinatura::ObterValorAtributoId("<CTe><infCte Id=\"C1\"/></CTe>", "CTe", ""), "C1");
+  EXPECT_EQ(ObterValorAtributoId("<NFe><infNFe Id=\"N1\"/></NFe>", "CTe", ""), "");
+  EXPECT_EQ(ObterValorAtributoId("<CTe><infCte Id=\"C1\"/></CTe>", "CTe", ""), "C1");
 }
