@@ -1,0 +1,115 @@
+// Spreadsheet import from .xlsx files written by the test itself.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+
+#include "DaoFixture.h"
+#include "framework/TFormatSettings.h"
+#include "framework/dao/TvxDAO.h"
+#include "framework/dao/TvxExcelReader.h"
+
+using namespace vx;
+
+namespace {
+
+// Writes a minimal workbook: the given first-sheet XML, two shared strings
+// ("Nome", "Ana") and a styles part whose style 1 shows a date.
+std::string Planilha(const std::string& nome, const std::string& celulas) {
+  const std::filesystem::path dir = std::filesystem::path(FX_TEST_TMP) / "excel";
+  std::filesystem::create_directories(dir);
+  const std::string caminho = (dir / nome).string();
+  std::filesystem::remove(caminho);
+  int erro = 0;
+  zip_t* z = zip_open(caminho.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  EXPECT_NE(z, nullptr);
+  auto add = [&](const char* n, const std::string& s) {
+    char* copia = static_cast<char*>(malloc(s.size()));
+    memcpy(copia, s.data(), s.size());
+    zip_source_t* src = zip_source_buffer(z, copia, s.size(), 1);
+    zip_file_add(z, n, src, ZIP_FL_OVERWRITE);
+  };
+  add("xl/workbook.xml",
+      R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Dados" sheetId="1" r:id="rId7"/><sheet name="Outra" sheetId="2" r:id="rId8"/></sheets></workbook>)");
+  add("xl/_rels/workbook.xml.rels",
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId8" Target="worksheets/sheet2.xml"/><Relationship Id="rId7" Target="worksheets/sheet1.xml"/></Relationships>)");
+  add("xl/sharedStrings.xml",
+      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t> Nome </t></si><si><r><t>A</t></r><r><t>na</t></r></si></sst>)");
+  add("xl/styles.xml",
+      R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
+  add("xl/worksheets/sheet1.xml",
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + celulas +
+          "</sheetData></worksheet>");
+  add("xl/worksheets/sheet2.xml",
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>errada</t></is></c></row></sheetData></worksheet>)");
+  EXPECT_EQ(zip_close(z), 0);
+  return caminho;
+}
+
+const std::string kTitulos =
+    R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>QTD</t></is></c><c r="C1" t="str"><v>Data</v></c><c r="D1" t="str"><v>Ok</v></c><c r="E1" t="str"><v>Texto</v></c></row>)";
+
+TEST(ExcelReader, TitlesCellsAndConversions) {
+  DefineFormatoRegional(TFormatSettings{});
+  TvxExcelReader r(Planilha("tipos.xlsx",
+                            kTitulos + R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2"><v>2.5</v></c>)"
+                                       R"(<c r="C2" s="1"><v>45292</v></c><c r="D2" t="b"><v>1</v></c>)"
+                                       R"(<c r="E2" t="str"><v>2024-01-01</v></c></row>)"
+                                       R"(<row r="3"><c r="B3"><v>7</v></c><c r="E3" t="str"><v>YES</v></c></row>)"));
+  EXPECT_EQ(r.RowCount(), 3);
+  EXPECT_EQ(r.ColCount(), 5);
+  EXPECT_TRUE(r.FieldExists("nome")) << "titles compared trimmed and upper-cased";
+  EXPECT_FALSE(r.FieldExists("errada")) << "only the first sheet counts";
+  EXPECT_EQ(r.FieldByName("nome")->GetAsString(), "Ana");
+  EXPECT_DOUBLE_EQ(r.FieldByName("qtd")->GetAsFloat(), 2.5);
+  EXPECT_EQ(r.FieldByName("qtd")->GetAsInteger(), 0) << "2,5 is no integer";
+  EXPECT_DOUBLE_EQ(r.FieldByName("data")->GetAsDateTime(), 45292) << "date-formatted cell";
+  EXPECT_TRUE(r.FieldByName("ok")->GetAsBoolean());
+  EXPECT_EQ(r.FieldByName("texto")->GetAsDateTime(), 0) << "a text that looks like a date is no date";
+  EXPECT_EQ(r.FieldByName("nada"), nullptr);
+  r.Next();
+  EXPECT_TRUE(r.FieldByName("nome")->GetIsNull());
+  EXPECT_EQ(r.FieldByName("nome")->GetAsString(), "");
+  EXPECT_EQ(r.FieldByName("nome")->GetAsInteger(), 0);
+  EXPECT_EQ(r.FieldByName("qtd")->GetAsInteger(), 7);
+  EXPECT_TRUE(r.FieldByName("texto")->GetAsBoolean());
+  r.Next();
+  EXPECT_TRUE(r.Eof());
+  struct Caso {
+    TVariant v;
+    bool b;
+  };
+  for (const Caso& c : {Caso{TVariant("True"), true}, Caso{TVariant("1"), true}, Caso{TVariant("sim"), false},
+                        Caso{TVariant(), false}})
+    EXPECT_EQ(TvxExcelField(c.v).GetAsBoolean(), c.b) << c.v.ToText();
+}
+
+TEST(ExcelReader, OnlyTitlesAndBadFiles) {
+  TvxExcelReader r(Planilha("titulos.xlsx", kTitulos));
+  EXPECT_TRUE(r.Eof());
+  EXPECT_THROW(TvxExcelReader("/nao/existe.xlsx"), EvxExcel);
+  const std::string lixo = std::string(FX_TEST_TMP) + "/excel/lixo.xlsx";
+  FILE* f = fopen(lixo.c_str(), "w");
+  fputs("isto não é zip", f);
+  fclose(f);
+  EXPECT_THROW(TvxExcelReader{lixo}, EvxExcel);
+}
+
+class ExcelDao : public daotest::DaoFixture {};
+
+TEST_F(ExcelDao, LoadFromExcelFillsEntitiesByTheMap) {
+  DefineFormatoRegional(TFormatSettings{});
+  const std::string arquivo = Planilha(
+      "itens.xlsx", kTitulos + R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2"><v>4</v></c></row>)"
+                               R"(<row r="3"><c r="A3" t="str"><v>Bia</v></c></row>)");
+  auto dao = TvxDAO<daotest::TItemT>::New(conn(), true);
+  auto lista = dao->LoadFromExcel(arquivo, {{"nome", "NOME"}, {"qtd", "qtd"}, {"nada", "qtd"}, {"preco", "falta"}});
+  ASSERT_EQ(lista->Count(), 2u);
+  EXPECT_EQ((*lista)[0].Nome, "Ana");
+  EXPECT_EQ((*lista)[0].Qtd, 4);
+  EXPECT_EQ((*lista)[1].Nome, "Bia");
+  EXPECT_EQ((*lista)[1].Qtd, 0);
+}
+
+}  // namespace
