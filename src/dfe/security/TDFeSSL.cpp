@@ -14,6 +14,7 @@
 #include "dfe/util/Texto.h"
 #include "dfe/xml/XmlHtml.h"
 #include "platform/crypto/Encoding.h"
+#include "platform/fiscal/ValidadorDocumento.h"
 
 namespace dfe {
 
@@ -364,7 +365,8 @@ void TDFeSSL::ValidarCNPJCertificado(const std::string& cnpjDocumento) {
   if (doc.size() != 14) return;
   const std::string cert = FiltrarLetrasDigitosMaiusculas(CertCNPJ());
   if (cert.size() != 14) return;
-  if (!CNPJValido(doc)) throw EZORoDFeException("Erro CNPJ Documento: CNPJ " + cnpjDocumento + " inválido.");
+  if (const std::string erro = platform::fiscal::ValidarCNPJ(doc); !erro.empty())
+    throw EZORoDFeException("Erro CNPJ Documento: " + erro);
   if (doc.compare(0, 8, cert, 0, 8) != 0)
     throw EZORoDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
 }

@@ -159,9 +159,9 @@ TEST_F(TDFeSSLTest, DocumentCnpjAgainstCertificate) {
       {"11.222.333/0001-81", ""},
       {"11222333000262", ""},     // another branch of the same company
       {"12345678909", ""},        // a CPF is not compared
-      {"11222333000182", "Erro CNPJ Documento: CNPJ 11222333000182 inválido."},
+      {"11222333000182", "Erro CNPJ Documento: Dígito verificador do CNPJ inválido"},
       {"11.222.333/ABCD-94", ""},  // a branch numbered with letters
-      {"11222333ABCD95", "Erro CNPJ Documento: CNPJ 11222333ABCD95 inválido."},
+      {"11222333ABCD95", "Erro CNPJ Documento: Dígito verificador do CNPJ inválido"},
       {"11444777000161", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
   };
   for (const auto& c : casos) EXPECT_EQ(MensagemDe([&] { ssl_.ValidarCNPJCertificado(c.cnpj); }), c.erro) << c.cnpj;
