@@ -13,7 +13,7 @@
 namespace vx {
 namespace {
 
-std::atomic<int> gMaxParametros{65535};
+std::atomic<int> gMaxParametros{TvxDAOBase::kMaxParametrosPadrao};
 
 // Turns any failure of a read into the plain error of the data-access layer, keeping its text.
 template <class F>

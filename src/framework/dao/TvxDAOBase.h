@@ -23,7 +23,10 @@ class TvxDAOBase {
              bool CriaConMy, std::string_view aProvedor);
 
   // Rows of a bulk insert go in statements of at most this many parameters
-  // (PostgreSQL takes 65,535), all in one transaction.
+  // (PostgreSQL takes 65,535), all in one transaction. Small statements win:
+  // they stay prepared in the pool and reused, while the client layer binds a
+  // statement's parameters in time growing with the square of their number.
+  static constexpr int kMaxParametrosPadrao = 100;
   static int MaxParametrosPorLote();
   static void DefineMaxParametrosPorLote(int n);
 

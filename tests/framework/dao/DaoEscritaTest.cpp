@@ -22,7 +22,7 @@ class DaoEscrita : public daotest::DaoFixture {
     conn().ExecuteRaw("insert into cidade (nomecidade, uf) values ('Curitiba', 'PR'), ('Santos', 'SP')");
   }
   void TearDown() override {
-    TvxDAOBase::DefineMaxParametrosPorLote(65535);
+    TvxDAOBase::DefineMaxParametrosPorLote(TvxDAOBase::kMaxParametrosPadrao);
     DaoFixture::TearDown();
   }
   static TvxEntidadeLista<TItemT> Itens(int n, const std::string& prefixo = "item") {
