@@ -124,6 +124,17 @@ TEST_F(DaoLeitura, AggregateSelectTakesFiltersBeforeGroupBy) {
   EXPECT_EQ(dao->Itens()[0].Razaosocial, "");
 }
 
+TEST_F(DaoLeitura, FindPoolsUpTo200Parameters) {
+  std::vector<int32_t> codigos(200);
+  for (int i = 0; i < 200; ++i) codigos[static_cast<size_t>(i)] = i + 1;
+  Dao()->AddWhereIn("codparticipante", codigos)->Find(0);
+  EXPECT_EQ(TvxPoolQuery::QtdEntradasDaThread(), 1u);
+  codigos.push_back(500);
+  auto dao = Dao()->AddWhereIn("codparticipante", codigos)->Find(0);
+  EXPECT_EQ(TvxPoolQuery::QtdEntradasDaThread(), 1u) << "201 parameters: a query of its own";
+  EXPECT_EQ(dao->Itens().Count(), 4u);
+}
+
 TEST_F(DaoLeitura, FindFieldAndUnknownNames) {
   auto dao = Dao();
   IvxCampo* f = dao->AddWhere("razaosocial", "Davi", twIgual)->FindField("limite");
