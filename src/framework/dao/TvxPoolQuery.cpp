@@ -66,12 +66,19 @@ std::string MontarChave(const platform::db::Connection& c, const std::string& sq
   return buf + sql;
 }
 
-void Aparar(TPool& p, uint64_t thread) {
+using TDescartes = std::vector<std::unique_ptr<TEntrada>>;
+
+// Entries taken out under the lock are destroyed after it is released: freeing
+// a prepared statement talks to the server, which must not happen under the lock.
+void Aparar(TPool& p, uint64_t thread, TDescartes& fora) {
   // Idle entries of ended threads go.
   for (size_t i = p.lista.size(); i-- > 0;) {
     TEntrada& e = *p.lista[i];
     if (e.Thread == thread || e.EmUso) continue;
-    if (!*e.Viva) p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!*e.Viva) {
+      fora.push_back(std::move(p.lista[i]));
+      p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
   size_t n = 0;
   for (const auto& e : p.lista)
@@ -84,6 +91,7 @@ void Aparar(TPool& p, uint64_t thread) {
       if (alvo < 0 || e.Uso < p.lista[static_cast<size_t>(alvo)]->Uso) alvo = static_cast<std::ptrdiff_t>(i);
     }
     if (alvo < 0) break;
+    fora.push_back(std::move(p.lista[static_cast<size_t>(alvo)]));
     p.lista.erase(p.lista.begin() + alvo);
     --n;
   }
@@ -100,7 +108,8 @@ Query* TvxPoolQuery::Adquirir(platform::db::Connection& c, const std::string& sq
   }
   if (SemPool) return NovaQuery(c, sql, false).release();
   const std::string chave = MontarChave(c, sql, t.id);
-  std::lock_guard g(p.lock);
+  TDescartes fora;
+  std::unique_lock g(p.lock);
   for (auto& e : p.lista) {
     if (e->EmUso || e->Chave != chave) continue;
     e->EmUso = true;
@@ -117,7 +126,9 @@ Query* TvxPoolQuery::Adquirir(platform::db::Connection& c, const std::string& sq
   e->Viva = t.viva;
   Query* q = e->Query_.get();
   p.lista.push_back(std::move(e));
-  Aparar(p, t.id);
+  Aparar(p, t.id, fora);
+  g.unlock();
+  fora.clear();
   return q;
 }
 
@@ -136,31 +147,36 @@ void TvxPoolQuery::Devolver(Query* q) noexcept {
     quebrada = true;
   }
   TPool& p = Pool();
-  std::unique_ptr<Query> avulsa;
+  std::unique_ptr<TEntrada> fora;  // destroyed after the lock is released
+  bool pooled = false;
   {
     std::lock_guard g(p.lock);
     auto it = std::find_if(p.lista.begin(), p.lista.end(), [&](const auto& e) { return e->Query_.get() == q; });
     if (it != p.lista.end()) {
-      if (quebrada) p.lista.erase(it);
-      else (*it)->EmUso = false;
-      return;
+      pooled = true;
+      if (quebrada) {
+        fora = std::move(*it);
+        p.lista.erase(it);
+      } else {
+        (*it)->EmUso = false;
+      }
     }
   }
-  avulsa.reset(q);
-  try {
-    avulsa.reset();
-  } catch (...) {
-  }
+  if (!pooled) delete q;  // standalone, or detached from its entry by DescartarConexao
 }
 
 void TvxPoolQuery::DescartarConexao(platform::db::Connection& c) noexcept {
   TPool& p = Pool();
-  std::lock_guard g(p.lock);
-  for (size_t i = p.lista.size(); i-- > 0;) {
-    TEntrada& e = *p.lista[i];
-    if (e.Conn != &c) continue;
-    if (e.EmUso) e.Query_.release();  // stays with its user; Devolver frees it as standalone
-    p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
+  TDescartes fora;
+  {
+    std::lock_guard g(p.lock);
+    for (size_t i = p.lista.size(); i-- > 0;) {
+      TEntrada& e = *p.lista[i];
+      if (e.Conn != &c) continue;
+      if (e.EmUso) (void)e.Query_.release();  // stays with its user; Devolver frees it as standalone
+      fora.push_back(std::move(p.lista[i]));
+      p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
 }
 
