@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "DaoFixture.h"
+#include "framework/dao/EvxDAO.h"
 #include "framework/dao/TvxPoolQuery.h"
+#include "framework/dao/TvxQuery.h"
 
 using namespace vx;
 
@@ -87,6 +89,44 @@ TEST_F(Pool, CapacityZeroSwitchesPoolingOff) {
   auto* a = TvxPoolQuery::Adquirir(conn(), "select 1", false);
   EXPECT_EQ(TvxPoolQuery::QtdEntradas(), 0u);
   TvxPoolQuery::Devolver(a);
+}
+
+}  // namespace
+
+namespace {
+
+class Consulta : public daotest::DaoFixture {};
+
+TEST_F(Consulta, OwnQueryWrapper) {
+  TvxQuery q(conn(), true);
+  EXPECT_FALSE(q.IsMySQL());
+  EXPECT_FALSE(q.ConexaoEfemera());
+  q.Open("select 1 as um");
+  EXPECT_EQ(q.FieldByName("nada"), nullptr);
+  ASSERT_NE(q.FieldByName("UM"), nullptr);
+  EXPECT_EQ(q.FieldByName("um")->AsInteger(), 1);
+  q.Open("   ");
+  EXPECT_EQ(q.FieldByName("um")->AsInteger(), 1) << "a blank text reopens the statement";
+  EXPECT_THROW(TvxQuery(conn(), true, "MySQL"), EvxDAO);
+
+  q.Open("select id, nome, qtd from item where id = 1");
+  q.DataSet().SetUpdateTable("item", {"id"});
+  q.InsertOrEdit();
+  EXPECT_EQ(q.DataSet().state(), platform::dataset::Query::State::Insert) << "no row: insert mode";
+  q.FieldByName("nome")->SetVariant(TVariant("novo"));
+  q.ApplyUpdates();
+  q.Open();
+  q.InsertOrEdit();
+  EXPECT_EQ(q.DataSet().state(), platform::dataset::Query::State::Edit);
+  q.FieldByName("qtd")->SetVariant(TVariant(8));
+  q.ApplyUpdates();
+  EXPECT_EQ(conn().ExecuteRaw("select qtd from item where id = 1").field(0, 0).AsInt32(), 8);
+  EXPECT_GT(q.UltimoId(), 0) << "the session drew from the key's sequence";
+  q.SetSQL("select id from item");
+  q.AddWhere("id > 0").OrderBy("id desc");
+  EXPECT_EQ(q.SQL(), "select id from item where (id > 0)  order by  id desc ");
+  q.DeleteWhere();
+  EXPECT_EQ(q.SQL(), "select id from item order by  id desc ");
 }
 
 }  // namespace
