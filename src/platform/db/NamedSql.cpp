@@ -1,5 +1,7 @@
 #include "platform/db/NamedSql.h"
 
+#include <unordered_map>
+
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLexer.h"
 
@@ -16,7 +18,15 @@ bool NamedSql::SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string NamedSql::FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
 NamedSql::NamedSql(std::string_view text) : text_(text) {
+  std::unordered_map<std::string, std::size_t> seen;
   SqlLexer lexer(text_);
   SqlLexer::Token token;
   positional_.reserve(text_.size());
@@ -26,9 +36,9 @@ NamedSql::NamedSql(std::string_view text) : text_(text) {
       continue;
     }
     const std::string_view name = lexer.TextOf(token).substr(1);
-    std::size_t index = 0;
-    while (index < names_.size() && !SameName(names_[index], name)) ++index;
-    if (index == names_.size()) names_.emplace_back(name);
+    auto [it, added] = seen.try_emplace(FoldName(name), names_.size());
+    const std::size_t index = it->second;
+    if (added) names_.emplace_back(name);
     // "x:a" would otherwise become the identifier "x$1".
     if (!positional_.empty()) {
       const char last = positional_.back();

@@ -25,6 +25,8 @@ class NamedSql {
   [[nodiscard]] std::vector<const Value*> Bind(const Params& params) const;
 
   static bool SameName(std::string_view a, std::string_view b);
+  // The name with ASCII letters lower-cased: the key under which SameName matches.
+  static std::string FoldName(std::string_view name);
 
  private:
   std::string text_;

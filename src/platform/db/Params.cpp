@@ -9,20 +9,18 @@ Params::Params(std::initializer_list<std::pair<std::string, Value>> values) {
 }
 
 Params& Params::Set(std::string_view name, Value value) {
-  for (auto& entry : values_) {
-    if (NamedSql::SameName(entry.first, name)) {
-      entry.second = std::move(value);
-      return *this;
-    }
+  auto [it, added] = index_.try_emplace(NamedSql::FoldName(name), values_.size());
+  if (!added) {
+    values_[it->second].second = std::move(value);
+    return *this;
   }
   values_.emplace_back(std::string(name), std::move(value));
   return *this;
 }
 
 const Value* Params::Find(std::string_view name) const {
-  for (const auto& entry : values_)
-    if (NamedSql::SameName(entry.first, name)) return &entry.second;
-  return nullptr;
+  auto it = index_.find(NamedSql::FoldName(name));
+  return it == index_.end() ? nullptr : &values_[it->second].second;
 }
 
 }  // namespace platform::db

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,16 @@ class Params {
   [[nodiscard]] const Value* Find(std::string_view name) const;
   [[nodiscard]] bool empty() const { return values_.empty(); }
   [[nodiscard]] std::size_t size() const { return values_.size(); }
-  void Clear() { values_.clear(); }
+  void Clear() {
+    values_.clear();
+    index_.clear();
+  }
 
  private:
   std::vector<std::pair<std::string, Value>> values_;
+  // Case-folded name -> position in values_, so that statements with thousands of
+  // parameters bind in linear time.
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 }  // namespace platform::db

@@ -203,3 +203,27 @@ TEST_F(StatementTest, GettersConvertOrSayWhyNot) {
     }
   }
 }
+
+TEST_F(StatementTest, StatementWithTheServersMostParametersBindsEveryValue) {
+  // PostgreSQL's limit is 65,535 parameters a statement; bulk inserts are cut to it.
+  constexpr int kCount = 65535;
+  std::string sql = "insert into v (i) values ";
+  Params params;
+  for (int k = 0; k < kCount; ++k) {
+    if (k) sql += ',';
+    sql += "(:P" + std::to_string(k) + ")";
+    params.Set("p" + std::to_string(k), k);  // names match without regard to case
+  }
+  (void)conn().Execute(sql, params);
+  Result r = conn().Execute("select count(*), sum(i::int8), min(i), max(i) from v");
+  EXPECT_EQ(r.field(0, 0).AsInt64(), kCount);
+  EXPECT_EQ(r.field(0, 1).AsInt64(), static_cast<std::int64_t>(kCount - 1) * kCount / 2);
+  EXPECT_EQ(r.field(0, 2).AsInt32(), 0);
+  EXPECT_EQ(r.field(0, 3).AsInt32(), kCount - 1);
+
+  // One more is refused with a clear error and nothing written.
+  Params more = params;
+  more.Set("extra", 1);
+  EXPECT_THROW((void)conn().Execute(sql + ",(:extra)", more), DbError);
+  EXPECT_EQ(conn().Execute("select count(*) from v").field(0, 0).AsInt64(), kCount);
+}
