@@ -30,6 +30,8 @@ TThreadInfo& ThreadAtual() {
 struct TEntrada {
   std::string Chave;
   platform::db::Connection* Conn = nullptr;
+  uint64_t ConnSerial = 0;
+  std::weak_ptr<const void> ConnViva;  // expires when the connection is destroyed
   std::unique_ptr<Query> Query_;
   bool EmUso = false;
   int64_t Uso = 0;
@@ -61,7 +63,9 @@ std::unique_ptr<Query> NovaQuery(platform::db::Connection& c, const std::string&
 
 std::string MontarChave(const platform::db::Connection& c, const std::string& sql, uint64_t thread) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%08llX|%08llX|", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&c)),
+  // The connection's serial, not its address: a later connection may be given the
+  // address of a closed one, and must not inherit its prepared statements.
+  std::snprintf(buf, sizeof buf, "%08llX|%08llX|", static_cast<unsigned long long>(c.serial()),
                 static_cast<unsigned long long>(thread));
   return buf + sql;
 }
@@ -74,8 +78,9 @@ void Aparar(TPool& p, uint64_t thread, TDescartes& fora) {
   // Idle entries of ended threads go.
   for (size_t i = p.lista.size(); i-- > 0;) {
     TEntrada& e = *p.lista[i];
-    if (e.Thread == thread || e.EmUso) continue;
-    if (!*e.Viva) {
+    if (e.EmUso) continue;
+    // Entries on closed connections go whatever thread made them.
+    if (e.ConnViva.expired() || (e.Thread != thread && !*e.Viva)) {
       fora.push_back(std::move(p.lista[i]));
       p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -120,6 +125,8 @@ Query* TvxPoolQuery::Adquirir(platform::db::Connection& c, const std::string& sq
   e->Query_ = NovaQuery(c, sql, true);
   e->Chave = chave;
   e->Conn = &c;
+  e->ConnSerial = c.serial();
+  e->ConnViva = c.LifeToken();
   e->EmUso = true;
   e->Uso = ++p.contador;
   e->Thread = t.id;
@@ -172,7 +179,7 @@ void TvxPoolQuery::DescartarConexao(platform::db::Connection& c) noexcept {
     std::lock_guard g(p.lock);
     for (size_t i = p.lista.size(); i-- > 0;) {
       TEntrada& e = *p.lista[i];
-      if (e.Conn != &c) continue;
+      if (e.ConnSerial != c.serial()) continue;
       if (e.EmUso) (void)e.Query_.release();  // stays with its user; Devolver frees it as standalone
       fora.push_back(std::move(p.lista[i]));
       p.lista.erase(p.lista.begin() + static_cast<std::ptrdiff_t>(i));

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include <atomic>
+
 #include <libpq-fe.h>
 
 #include <cstdlib>
@@ -40,7 +42,11 @@ void IgnoreNotice(void*, const char*) {}
 void Connection::ConnDeleter::operator()(pg_conn* c) const { PQfinish(c); }
 void Connection::CancelDeleter::operator()(pg_cancel* c) const { PQfreeCancel(c); }
 
-Connection::Connection(const ConnectionParams& params) : params_(params) {
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}
+
+Connection::Connection(const ConnectionParams& params) : params_(params), serial_(nextSerial++) {
   std::vector<const char*> keys;
   std::vector<const char*> values;
   const std::string port = params.port > 0 ? std::to_string(params.port) : std::string();

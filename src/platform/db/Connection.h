@@ -6,6 +6,7 @@
 // A connection the server has dropped is detected on the failing call, which
 // throws DbError with Kind::ConnectionLost; from then on IsOpen() is false and
 // every call throws the same kind without reaching the server.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +51,12 @@ class Connection {
   [[nodiscard]] std::string database() const;
   [[nodiscard]] std::string user() const;
   [[nodiscard]] int backendPid() const;
+  // A number no other Connection of this process ever had: unlike the object's
+  // address, it is never reused by a later connection.
+  [[nodiscard]] std::uint64_t serial() const { return serial_; }
+  // Expires when this object is destroyed, so holders of prepared statements and
+  // pooled queries can tell that their connection is gone without touching it.
+  [[nodiscard]] std::weak_ptr<const void> LifeToken() const { return alive_; }
   // The parameters this connection was opened with, for a second connection.
   [[nodiscard]] const ConnectionParams& params() const { return params_; }
   // An identifier quoted for the text of a statement (database names in DDL).
@@ -86,6 +93,8 @@ class Connection {
   std::string user_;
   std::vector<std::string> forgottenPrepared_;
   bool lost_ = false;
+  std::uint64_t serial_;
+  std::shared_ptr<const void> alive_ = std::make_shared<char>(0);
 };
 
 }  // namespace platform::db

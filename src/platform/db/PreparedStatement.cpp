@@ -2,16 +2,18 @@
 
 #include <atomic>
 
+#include "platform/db/DbError.h"
+
 namespace platform::db {
 namespace {
 std::atomic<unsigned long long> nextNumber{1};
 }
 
 PreparedStatement::PreparedStatement(Connection& connection, std::string_view sql)
-    : connection_(connection), sql_(sql), name_("fx_ps_" + std::to_string(nextNumber++)) {}
+    : connection_(connection), connectionAlive_(connection.LifeToken()), sql_(sql), name_("fx_ps_" + std::to_string(nextNumber++)) {}
 
 PreparedStatement::~PreparedStatement() {
-  if (!prepared_) return;
+  if (!prepared_ || connectionAlive_.expired()) return;
   try {
     connection_.ForgetPrepared(name_);
   } catch (...) {
@@ -20,6 +22,8 @@ PreparedStatement::~PreparedStatement() {
 }
 
 Result PreparedStatement::Execute(const Params& params) {
+  if (connectionAlive_.expired())
+    throw DbError(DbError::Kind::Usage, "prepared statement used after its connection was closed", {}, sql_.text());
   const auto values = sql_.Bind(params);
   if (!prepared_) {
     connection_.Prepare(name_, sql_.positional(), values, sql_.text());

@@ -1,7 +1,10 @@
 #pragma once
 // A statement prepared once on the server and run many times with new values.
 // It is prepared on its first Execute (with bytea parameters declared as such)
-// and deallocated when this object goes. It must not outlive its Connection.
+// and deallocated when this object goes. When its Connection is destroyed first,
+// the statement went with the session: the destructor then leaves it alone and
+// Execute refuses to run.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,7 @@ class PreparedStatement {
 
  private:
   Connection& connection_;
+  std::weak_ptr<const void> connectionAlive_;
   NamedSql sql_;
   std::string name_;
   bool prepared_ = false;

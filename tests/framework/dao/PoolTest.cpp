@@ -58,6 +58,29 @@ TEST_F(Pool, OtherThreadsHaveTheirOwnEntriesWhichGoWhenTheyEnd) {
   TvxPoolQuery::DescartarConexao(*outra);
 }
 
+TEST_F(Pool, AConnectionClosedWithoutBeingDiscardedLeavesNothingBehind) {
+  // A connection closed without DescartarConexao must not hand its prepared
+  // statements to a later connection, even one that reuses its address.
+  const size_t antes = TvxPoolQuery::QtdEntradas();
+  {
+    auto curta = database().Connect();
+    auto* q = TvxPoolQuery::Adquirir(*curta, "select 41 + 1 as x", false);
+    q->Open();
+    ASSERT_TRUE(q->Prepared());
+    TvxPoolQuery::Devolver(q);
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto nova = database().Connect();
+    auto* q = TvxPoolQuery::Adquirir(*nova, "select 41 + 1 as x", false);
+    EXPECT_EQ(&q->connection(), nova.get());
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1);
+    TvxPoolQuery::Devolver(q);
+    TvxPoolQuery::DescartarConexao(*nova);
+  }
+  EXPECT_EQ(TvxPoolQuery::QtdEntradas(), antes) << "the closed connection's entry was dropped";
+}
+
 TEST_F(Pool, EvictionOfTheOldestIdleEntry) {
   TvxPoolQuery::DefineCapacidade(3);
   std::vector<platform::dataset::Query*> q;
