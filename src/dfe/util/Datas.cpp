@@ -218,7 +218,7 @@ TDateTime TextoParaDataHora(std::string_view s, std::string_view formato) {
       h[k] = *Inteiro(ph[k]);
     }
     if (h[0] > 23 || h[1] > 59 || h[2] > 59) ErroDataHora(s);
-    serial += TDayCount::EncodeTime(h[0], h[1], h[2]);
+    serial = TDayCount::Compose(serial, TDayCount::EncodeTime(h[0], h[1], h[2]));
   }
   return TDateTime(serial);
 }
@@ -322,7 +322,7 @@ TDateTime TextoCompactoParaDataHora(std::string_view s) {
   auto d = TDayCount::TryEncodeDate(parte(0, 4), parte(4, 2), parte(6, 2));
   const int h = parte(8, 2), n = parte(10, 2), sec = parte(12, 2);
   if (!d || h < 0 || h > 23 || n < 0 || n > 59 || sec < 0 || sec > 59) return TDateTime();
-  return TDateTime(*d + TDayCount::EncodeTime(h, n, sec));
+  return TDateTime(TDayCount::Compose(*d, TDayCount::EncodeTime(h, n, sec)));
 }
 
 TDateTime IsoParaDataHora(std::string_view s) {
@@ -338,7 +338,7 @@ TDateTime IsoParaDataHora(std::string_view s) {
   const int ms = msDig.empty() ? 0 : *Inteiro(msDig);
   auto data = TDayCount::TryEncodeDate(y, m, d);
   if (!data || h < 0 || h > 23 || n < 0 || n > 59 || sec < 0 || sec > 59 || ms < 0 || ms > 999) ErroDataHora(s);
-  return TDateTime(*data + TDayCount::EncodeTime(h, n, sec, ms));
+  return TDateTime(TDayCount::Compose(*data, TDayCount::EncodeTime(h, n, sec, ms)));
 }
 
 bool EhDiaUtil(TDateTime data) { return DiaUtil(data.value); }

@@ -1,13 +1,14 @@
 #include "dfe/xml/RenderizacaoCampo.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
+#include "dfe/xml/LeituraCampo.h"
 
 namespace dfe::campo {
 
@@ -19,9 +20,7 @@ template <class T>
 std::string InteiroRenderizado(const TValorCampo& valor) {
   const std::string t = utf8::Aparar(valor.AsString());
   T v = 0;
-  const char* ini = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-  auto [fim, ec] = std::from_chars(ini, t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || fim != t.data() + t.size()) return "0";
+  if (!LerInteiro(t, v)) return "0";
   return std::to_string(v);
 }
 

@@ -1,6 +1,5 @@
 #include "dfe/xml/TLeitor.h"
 
-#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -11,9 +10,16 @@
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Utf8.h"
 #include "dfe/xml/EZORoXmlException.h"
+#include "dfe/xml/LeituraCampo.h"
 #include "dfe/xml/XmlHtml.h"
 
 namespace dfe {
+
+using campo::CasasLidas;
+using campo::DataHora;
+using campo::Hora;
+using campo::LerInteiro;
+using campo::Parte;
 
 namespace {
 
@@ -21,52 +27,6 @@ std::string Maiusculas(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-template <class T>
-bool LerInteiro(const std::string& t, T& v) {
-  const char* ini = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-  auto [fim, ec] = std::from_chars(ini, t.data() + t.size(), v);
-  return !t.empty() && ec == std::errc() && fim == t.data() + t.size();
-}
-
-// Characters pos..pos+tam-1 (1-based) as a number; raises when they are none.
-int Parte(const std::string& t, size_t pos, size_t tam) {
-  const std::string p = pos - 1 < t.size() ? t.substr(pos - 1, tam) : std::string();
-  int v = 0;
-  if (!LerInteiro(p, v)) throw EConvertError("'" + p + "' não é um valor inteiro válido");
-  return v;
-}
-
-vx::TDateTime Montar(int a, int m, int d, int h = 0, int n = 0, int s = 0) {
-  try {
-    return vx::TDateTime(vx::TDayCount::EncodeDate(a, m, d) + vx::TDayCount::EncodeTime(h, n, s));
-  } catch (const std::invalid_argument& e) {
-    throw EConvertError(e.what());
-  }
-}
-
-vx::TDateTime SoHora(int h, int n, int s) {
-  try {
-    return vx::TDateTime(vx::TDayCount::EncodeTime(h, n, s));
-  } catch (const std::invalid_argument& e) {
-    throw EConvertError(e.what());
-  }
-}
-
-int Casas(TZORoTipoCampo t) {
-  switch (t) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return -1;
-  }
 }
 
 }  // namespace
@@ -156,7 +116,7 @@ TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const s
     if (fim - 1 >= de) texto = utf8::Aparar(Grupo.substr(de, fim - 1 - de));
   }
 
-  if (const int n = Casas(Tipo); n > 0) {
+  if (const int n = CasasLidas(Tipo); n > 0) {
     if (texto.empty()) return 0.0;
     try {
       return FloatIsIntString ? InteiroTextoParaNumero(texto, n) : TextoParaNumero(texto);
@@ -192,7 +152,7 @@ TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const s
   if (texto.empty()) return vx::TDateTime();
   switch (Tipo) {
     case tcDat:
-      return Montar(Parte(texto, 1, 4), Parte(texto, 6, 2), Parte(texto, 9, 2));
+      return DataHora(Parte(texto, 1, 4), Parte(texto, 6, 2), Parte(texto, 9, 2));
     case tcDatHor: {
       if (texto.find('/') != std::string::npos) {
         const bool separado = texto.size() > 10 && (texto[10] == 'T' || texto[10] == ' ');
@@ -202,7 +162,7 @@ TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const s
           seg = Parte(texto, h + 6, 2);
         } catch (const EConvertError&) {
         }
-        return Montar(Parte(texto, 7, 4), Parte(texto, 4, 2), Parte(texto, 1, 2), Parte(texto, h, 2),
+        return DataHora(Parte(texto, 7, 4), Parte(texto, 4, 2), Parte(texto, 1, 2), Parte(texto, h, 2),
                       Parte(texto, h + 3, 2), seg);
       }
       int seg = 0;
@@ -210,22 +170,22 @@ TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const s
         seg = Parte(texto, 18, 2);
       } catch (const EConvertError&) {
       }
-      return Montar(Parte(texto, 1, 4), Parte(texto, 6, 2), Parte(texto, 9, 2), Parte(texto, 12, 2),
+      return DataHora(Parte(texto, 1, 4), Parte(texto, 6, 2), Parte(texto, 9, 2), Parte(texto, 12, 2),
                     Parte(texto, 15, 2), seg);
     }
     case tcHor:
-      return SoHora(Parte(texto, 1, 2), Parte(texto, 4, 2), Parte(texto, 7, 2));
+      return Hora(Parte(texto, 1, 2), Parte(texto, 4, 2), Parte(texto, 7, 2));
     case tcHorCFe:
-      return SoHora(Parte(texto, 1, 2), Parte(texto, 3, 2), Parte(texto, 5, 2));
+      return Hora(Parte(texto, 1, 2), Parte(texto, 3, 2), Parte(texto, 5, 2));
     case tcDatCFe:
-      return Montar(Parte(texto, 1, 4), Parte(texto, 5, 2), Parte(texto, 7, 2));
+      return DataHora(Parte(texto, 1, 4), Parte(texto, 5, 2), Parte(texto, 7, 2));
     case tcDatVcto:
-      return Montar(Parte(texto, 7, 4), Parte(texto, 4, 2), Parte(texto, 1, 2));
+      return DataHora(Parte(texto, 7, 4), Parte(texto, 4, 2), Parte(texto, 1, 2));
     case tcDatHorCFe:
-      return Montar(Parte(texto, 1, 4), Parte(texto, 5, 2), Parte(texto, 7, 2), Parte(texto, 9, 2),
+      return DataHora(Parte(texto, 1, 4), Parte(texto, 5, 2), Parte(texto, 7, 2), Parte(texto, 9, 2),
                     Parte(texto, 11, 2), Parte(texto, 13, 2));
     case tcDatBol:
-      return Montar(Parte(texto, 5, 4), Parte(texto, 3, 2), Parte(texto, 1, 2));
+      return DataHora(Parte(texto, 5, 4), Parte(texto, 3, 2), Parte(texto, 1, 2));
     default:
       return texto;
   }

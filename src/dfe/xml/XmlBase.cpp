@@ -1,6 +1,5 @@
 #include "dfe/xml/XmlBase.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "dfe/util/Datas.h"
@@ -8,32 +7,23 @@
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
+#include "dfe/xml/LeituraCampo.h"
 #include "dfe/xml/TSignature.h"
 #include "dfe/xml/TZORoXmlAttribute.h"
 #include "dfe/xml/TZORoXmlNode.h"
 
 namespace dfe {
 
+using campo::CasasLidas;
+using campo::DataHora;
+using campo::Hora;
+using campo::LerInteiro;
+using campo::Parte;
+
 namespace {
 
 void Alertar(std::vector<std::string>* alertas, const TZORoXmlNode* node, const std::string& texto) {
   if (alertas != nullptr) alertas->push_back(node->LocalName() + ": Conteúdo inválido [" + texto + "]");
-}
-
-// A signed decimal integer and nothing else.
-template <class T>
-bool LerInteiro(const std::string& t, T& v) {
-  const char* ini = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-  auto [fim, ec] = std::from_chars(ini, t.data() + t.size(), v);
-  return !t.empty() && ec == std::errc() && fim == t.data() + t.size();
-}
-
-// Part of a fixed-position text (1-based) as a number; raises when it is none.
-int Parte(const std::string& t, size_t pos, size_t tam) {
-  const std::string p = pos - 1 < t.size() ? t.substr(pos - 1, tam) : std::string();
-  int v = 0;
-  if (!LerInteiro(p, v)) throw EConvertError("'" + p + "' não é um valor inteiro válido");
-  return v;
 }
 
 int ParteOuZero(const std::string& t, size_t pos, size_t tam) {
@@ -44,42 +34,11 @@ int ParteOuZero(const std::string& t, size_t pos, size_t tam) {
   }
 }
 
-vx::TDateTime Hora(int h, int n, int s) {
-  try {
-    return vx::TDateTime(vx::TDayCount::EncodeTime(h, n, s));
-  } catch (const std::invalid_argument& e) {
-    throw EConvertError(e.what());
-  }
-}
-
-vx::TDateTime Data(int a, int m, int d) {
-  try {
-    return vx::TDateTime(vx::TDayCount::EncodeDate(a, m, d));
-  } catch (const std::invalid_argument& e) {
-    throw EConvertError(e.what());
-  }
-}
-
-int Casas(TZORoTipoCampo t) {
-  switch (t) {
-    case tcDe1: return 1;
-    case tcDe2: return 2;
-    case tcDe3: return 3;
-    case tcDe4: return 4;
-    case tcDe5: return 5;
-    case tcDe6: return 6;
-    case tcDe7: return 7;
-    case tcDe8: return 8;
-    case tcDe10: return 10;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 TValorCampo ObterConteudoNo(const TZORoXmlNode* ANode, TZORoTipoCampo Tipo, std::vector<std::string>* Alertas) {
   const std::string t = ANode != nullptr ? utf8::Aparar(ANode->Content()) : std::string();
-  if (const int n = Casas(Tipo); n > 0) {
+  if (const int n = CasasLidas(Tipo); n > 0) {
     if (t.empty()) return 0.0;
     try {
       if (ANode->FloatIsIntString()) return InteiroTextoParaNumero(t, n);
@@ -132,7 +91,7 @@ TValorCampo ObterConteudoNo(const TZORoXmlNode* ANode, TZORoTipoCampo Tipo, std:
     }
     case tcDatBol:
       if (t.empty()) return vx::TDateTime();
-      return Data(Parte(t, 5, 4), Parte(t, 3, 2), Parte(t, 1, 2));
+      return DataHora(Parte(t, 5, 4), Parte(t, 3, 2), Parte(t, 1, 2));
     default:  // tcStr, tcEsp, tcStrOrig, tcNumStr
       return t;
   }

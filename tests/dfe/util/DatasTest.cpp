@@ -71,8 +71,10 @@ TEST(Datas, PositionalParsing) {
   EXPECT_EQ(TextoCompactoParaDataHora("20241310143005"), TDateTime());
   EXPECT_EQ(TextoCompactoParaDataHora("20240510"), D(2024, 5, 10));
   EXPECT_EQ(TextoCompactoParaDataHora("xyz"), TDateTime());
+  EXPECT_EQ(TextoCompactoParaDataHora("18991229120000"), D(1899, 12, 29, 12));
   EXPECT_EQ(IsoParaDataHora("2024-05-10T14:30:05.250"), TDateTime::Encode(2024, 5, 10, 14, 30, 5, 250));
   EXPECT_EQ(IsoParaDataHora("2024-05-10"), D(2024, 5, 10));
+  EXPECT_EQ(IsoParaDataHora("1899-12-29T12:00:00"), D(1899, 12, 29, 12));
   EXPECT_THROW(IsoParaDataHora("2024-02-30T00:00:00"), EConvertError);
   EXPECT_THROW(IsoParaDataHora("abcd-05-10"), EConvertError);
 }

@@ -224,6 +224,7 @@ TEST(TLeitor, FieldsAndAttributes) {
   l.Grupo =
       "<retInutCTe versao='4.00'><infInut Id=\"ID35\"><tpAmb>2</tpAmb><xMotivo>A &amp;lt; B &#231;</xMotivo>"
       "<nProt attr=\"1\">135</nProt><dhRecbto>2024-05-10T14:03:07-03:00</dhRecbto><dBr>10/05/2024 14:03:07</dBr>"
+      "<dAntigo>1899-12-29T12:00:00</dAntigo>"
       "<cStat>-15</cStat><nCT>1.5</nCT><vX>1,50</vX><hora>14:03:07</hora><ok>true</ok><CPF>12345678909</CPF>"
       "<enderEmit><xNome>depois</xNome></enderEmit></infInut></retInutCTe>";
   EXPECT_EQ(l.rCampo(tcStr, "xMotivo"), TValorCampo("A &lt; B ç"));
@@ -239,6 +240,7 @@ TEST(TLeitor, FieldsAndAttributes) {
   const double esperado = vx::TDateTime::Encode(2024, 5, 10, 14, 3, 7).value;
   EXPECT_NEAR(l.rCampo(tcDatHor, "dhRecbto").AsDateTime().value, esperado, 1e-8);
   EXPECT_NEAR(l.rCampo(tcDatHor, "dBr").AsDateTime().value, esperado, 1e-8);
+  EXPECT_NEAR(l.rCampo(tcDatHor, "dAntigo").AsDateTime().value, vx::TDateTime::Encode(1899, 12, 29, 12).value, 1e-8);
   EXPECT_NEAR(l.rCampo(tcHor, "hora").AsDateTime().value, vx::TDayCount::EncodeTime(14, 3, 7), 1e-8);
   EXPECT_EQ(l.rCampo(tcDat, "nada").AsDateTime().value, 0.0);
   EXPECT_EQ(l.rCampoCNPJCPF(), "12345678909");

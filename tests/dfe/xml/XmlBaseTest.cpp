@@ -54,6 +54,8 @@ TEST(ObterConteudoNo, TypedReadingsOfOneNode) {
       {"", tcBool, false, false},
       {"2024-05-10", tcDat, kDia, false},
       {"2024-05-10T14:03:07-03:00", tcDatHor, kDiaHora, false},
+      // Before the day count's origin the time is subtracted from the day.
+      {"1899-12-29T12:00:00", tcDatHor, vx::TDateTime::Encode(1899, 12, 29, 12, 0, 0), false},
       {"10/05/2024", tcDatVcto, kDia, false},
       {"05/10/2024", tcDatUSA, kDia, false},
       {"", tcDatHor, vx::TDateTime(), false},
