@@ -25,6 +25,8 @@ std::string DeUtf16(const std::string& b, bool bigEndian) {
         i += 2;
       }
     }
+    // An unpaired surrogate has no UTF-8 form: it becomes the replacement character.
+    if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
     PoeUtf8(out, u);
   }
   return out;

@@ -206,7 +206,7 @@ bool TryStrToDateTime(const std::string& text, double& out, const TFormatSetting
     if (!ok || n.size() < 2 || n.size() > 3) return false;
     int h = n[0], mi = n[1], se = n.size() == 3 ? n[2] : 0;
     if (h > 23 || mi > 59 || se > 59) return false;
-    result += TDayCount::EncodeTime(h, mi, se);
+    result = TDayCount::Compose(result, TDayCount::EncodeTime(h, mi, se));
   }
   out = result;
   return true;

@@ -82,7 +82,7 @@ bool Monta(int y, int m, int d, int h, int n, int sec, bool comHora, double& out
   double v = *data;
   if (comHora) {
     if (h < 0 || n < 0 || sec < 0 || h > 23 || n > 59 || sec > 59) return false;
-    v += TDayCount::EncodeTime(h, n, sec, 0);
+    v = TDayCount::Compose(v, TDayCount::EncodeTime(h, n, sec, 0));
   }
   out = v;
   return true;

@@ -105,4 +105,18 @@ TEST(Entidade, ListFileAndMultiLineFiles) {
   EXPECT_EQ(f.Codigo, 5);
   EXPECT_EQ(f.Nome, "x");
   EXPECT_THROW(f.LoadFromFile(std::string(FX_TEST_TMP) + "/nao-existe.json"), std::runtime_error);
+
+  // UTF-16 with a lone surrogate: read as the replacement character, never as
+  // bytes that are not UTF-8.
+  const char16_t texto[] = u"{\"codigo\": 6, \"nome\": \"a\xD800" u"b\"}";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t u : std::u16string_view(texto)) {
+    bytes.push_back(static_cast<char>(u & 0xFF));
+    bytes.push_back(static_cast<char>(u >> 8));
+  }
+  std::ofstream(outro, std::ios::binary | std::ios::trunc) << bytes;
+  TFilho g;
+  g.LoadFromFile(outro);
+  EXPECT_EQ(g.Codigo, 6);
+  EXPECT_EQ(g.Nome, "a\xEF\xBF\xBD" "b");
 }

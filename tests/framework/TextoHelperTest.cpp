@@ -52,6 +52,7 @@ TEST(TextoHelper, TextToDateTime) {
       {"2024-05-06 25:00:00", dia},
       {"", 0},
       {"abc", 0},
+      {"1899-12-29 06:00:00", -1.25},  // before the epoch day the time still counts forward
   };
   for (const auto& c : cases) EXPECT_EQ(TextToDateTime(c.text), c.value) << c.text;
 }
