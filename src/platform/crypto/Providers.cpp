@@ -3,6 +3,7 @@
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace platform::crypto {
@@ -10,14 +11,27 @@ namespace platform::crypto {
 namespace {
 std::once_flag g_once;
 bool g_legacy = false;
+
+// The providers stay loaded for the life of the process and are unloaded when
+// it ends, so that leak checkers see every allocation returned. The exit handler
+// is registered after loading, so it runs before the library's own clean-up.
+OSSL_PROVIDER* g_base = nullptr;
+OSSL_PROVIDER* g_legacyProvider = nullptr;
+void Unload() {
+  if (g_legacyProvider) OSSL_PROVIDER_unload(g_legacyProvider);
+  if (g_base) OSSL_PROVIDER_unload(g_base);
+  g_legacyProvider = g_base = nullptr;
+}
 }  // namespace
 
 void Providers::Ensure() {
   std::call_once(g_once, [] {
     // Loading any provider explicitly stops the implicit default one from
-    // loading, so both are loaded here. They stay loaded for the process.
-    OSSL_PROVIDER_load(nullptr, "default");
-    g_legacy = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
+    // loading, so both are loaded here.
+    g_base = OSSL_PROVIDER_load(nullptr, "default");
+    g_legacyProvider = OSSL_PROVIDER_load(nullptr, "legacy");
+    g_legacy = g_legacyProvider != nullptr;
+    std::atexit(Unload);
     ERR_clear_error();
   });
 }
