@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 #include "framework/RTTIHelper.h"
 #include "framework/TFormatSettings.h"
@@ -14,6 +16,31 @@ namespace vx {
 namespace {
 
 std::atomic<int> gMaxParametros{TvxDAOBase::kMaxParametrosPadrao};
+
+// Runs its clean-up when the scope ends, whether the work succeeded or failed. A
+// clean-up failing while an error is already on its way is dropped, so the
+// caller sees the error that stopped the work.
+template <class F>
+class AoSair {
+ public:
+  explicit AoSair(F f) : f_(std::move(f)), pendentes_(std::uncaught_exceptions()) {}
+  AoSair(const AoSair&) = delete;
+  AoSair& operator=(const AoSair&) = delete;
+  ~AoSair() noexcept(false) {
+    if (std::uncaught_exceptions() > pendentes_) {
+      try {
+        f_();
+      } catch (...) {
+      }
+    } else {
+      f_();
+    }
+  }
+
+ private:
+  F f_;
+  int pendentes_;
+};
 
 // Turns any failure of a read into the plain error of the data-access layer, keeping its text.
 template <class F>
@@ -119,44 +146,34 @@ void TvxDAOBase::Order(const std::vector<TCampoOrder>& aCampos) {
 }
 
 void TvxDAOBase::Find(int32_t Limit) {
-  try {
-    Leitura([&] {
-      MontaSelectPadrao();
-      std::string sql = MontaSQL();
-      if (Limit > 0) sql += " limit " + std::to_string(Limit) + " ";
-      TvxQueryEmprestada q(Conn(), sql, FQuery->ConexaoEfemera() || FParams.size() > 200);
-      CarregaParametros(*q, FParams);
-      q->Open();
-      FRtti.DataSetToEntityList(*q, *FList);
-    });
-  } catch (...) {
-    LimpaFiltros();
-    throw;
-  }
-  LimpaFiltros();
+  AoSair limpa([&] { LimpaFiltros(); });
+  Leitura([&] {
+    MontaSelectPadrao();
+    std::string sql = MontaSQL();
+    if (Limit > 0) sql += " limit " + std::to_string(Limit) + " ";
+    TvxQueryEmprestada q(Conn(), sql, FQuery->ConexaoEfemera() || FParams.size() > 200);
+    CarregaParametros(*q, FParams);
+    q->Open();
+    FRtti.DataSetToEntityList(*q, *FList);
+  });
 }
 
 void TvxDAOBase::FindOffset(int32_t Limit, int32_t Offset) {
-  try {
-    Leitura([&] {
-      if (Limit > 0 && Offset < 0) throw EvxDAO("deslocamento negativo na leitura: " + std::to_string(Offset));
-      MontaSelectPadrao();
-      std::string sql = MontaSQL();
-      if (Limit > 0) sql += " limit " + std::to_string(Limit) + " offset " + std::to_string(Offset);
-      FQuery->SetSQL(sql);
-      CarregaParametros(FQuery->DataSet(), FParams);
-      FQuery->Open();
-      FRtti.DataSetToEntityList(FQuery->DataSet(), *FList);
-    });
-  } catch (...) {
+  AoSair limpa([&] {
     FQuery->Close();
     FQuery->SetSQL({});
     LimpaFiltros();
-    throw;
-  }
-  FQuery->Close();
-  FQuery->SetSQL({});
-  LimpaFiltros();
+  });
+  Leitura([&] {
+    if (Limit > 0 && Offset < 0) throw EvxDAO("deslocamento negativo na leitura: " + std::to_string(Offset));
+    MontaSelectPadrao();
+    std::string sql = MontaSQL();
+    if (Limit > 0) sql += " limit " + std::to_string(Limit) + " offset " + std::to_string(Offset);
+    FQuery->SetSQL(sql);
+    CarregaParametros(FQuery->DataSet(), FParams);
+    FQuery->Open();
+    FRtti.DataSetToEntityList(FQuery->DataSet(), *FList);
+  });
 }
 
 int32_t TvxDAOBase::Count() {
@@ -164,22 +181,15 @@ int32_t TvxDAOBase::Count() {
   const std::string base = FQuery->SQL();
   const std::string ordem = FOrder;
   FOrder.clear();
-  int32_t n = 0;
-  try {
-    FQuery->SetSQL("select count(*) as qtd from (" + MontaSQL() + ") as qcount");
-    CarregaParametros(FQuery->DataSet(), FParams);
-    FQuery->Open();
-    n = FQuery->FieldByName("qtd")->AsInteger();
-  } catch (...) {
+  AoSair restaura([&] {
     FOrder = ordem;
     FQuery->Close();
     FQuery->SetSQL(base);
-    throw;
-  }
-  FOrder = ordem;
-  FQuery->Close();
-  FQuery->SetSQL(base);
-  return n;
+  });
+  FQuery->SetSQL("select count(*) as qtd from (" + MontaSQL() + ") as qcount");
+  CarregaParametros(FQuery->DataSet(), FParams);
+  FQuery->Open();
+  return FQuery->FieldByName("qtd")->AsInteger();
 }
 
 IvxCampo* TvxDAOBase::FindField(const std::string& aField) {
@@ -199,48 +209,29 @@ std::string TvxDAOBase::DataDoCampo(const std::string& campo) {
   return FormatDateTime("yyyy-mm-dd hh:nn:ss", v, FormatoRegional());
 }
 
-std::string TvxDAOBase::UltimoUpdateData(int32_t Empresa_Id) {
-  std::string r;
-  try {
-    std::string s;
-    FSQl.UltimoUpdate(s);
-    FQuery->SetSQL(s);
-    LimpaFiltros();
-    AddEmpresaID(Empresa_Id);
-    FQuery->SetSQL(MontaSQL());
-    CarregaParametros(FQuery->DataSet(), FParams);
-    FQuery->Open();
-    r = DataDoCampo("updated_at");
-  } catch (...) {
+std::string TvxDAOBase::UltimoUpdate(const std::function<void()>& filtrar) {
+  AoSair limpa([&] {
     FQuery->SetSQL({});
     LimpaFiltros();
-    throw;
-  }
-  FQuery->SetSQL({});
+  });
+  std::string s;
+  FSQl.UltimoUpdate(s);
+  FQuery->SetSQL(s);
   LimpaFiltros();
-  return r;
+  filtrar();
+  FQuery->SetSQL(MontaSQL());
+  CarregaParametros(FQuery->DataSet(), FParams);
+  FQuery->Open();
+  return DataDoCampo("updated_at");
+}
+
+std::string TvxDAOBase::UltimoUpdateData(int32_t Empresa_Id) {
+  return UltimoUpdate([&] { AddEmpresaID(Empresa_Id); });
 }
 
 std::string TvxDAOBase::UltimoUpdateCl(const std::string& CnpjEmitente) {
-  std::string r;
-  try {
-    std::string s;
-    FSQl.UltimoUpdate(s);
-    FQuery->SetSQL(s);
-    LimpaFiltros();
-    AddWhere({TCampoValor::New("cnpjemitente", CnpjEmitente, twIgual)}, tAddAnd);
-    FQuery->SetSQL(MontaSQL());
-    CarregaParametros(FQuery->DataSet(), FParams);
-    FQuery->Open();
-    r = DataDoCampo("updated_at");
-  } catch (...) {
-    FQuery->SetSQL({});
-    LimpaFiltros();
-    throw;
-  }
-  FQuery->SetSQL({});
-  LimpaFiltros();
-  return TextToGzipBase64(r);
+  return TextToGzipBase64(
+      UltimoUpdate([&] { AddWhere({TCampoValor::New("cnpjemitente", CnpjEmitente, twIgual)}, tAddAnd); }));
 }
 
 void TvxDAOBase::FindUpdate(TAtualizacaoAppBase& att, IvxListaEntidades& novaLista) {
@@ -312,24 +303,19 @@ void TvxDAOBase::Insert(bool IgnoreAutoInc, IvxListaEntidades& Lista, int32_t Em
     for (size_t i = 0; i < Lista.Count(); ++i) FRtti.SetEmpresaID(Empresa_Id, *Lista.Item(i));
   const size_t n = static_cast<size_t>(std::max(1, FRtti.QtdCamposInsert(IgnoreAutoInc)));
   const size_t porLote = std::max<size_t>(1, static_cast<size_t>(MaxParametrosPorLote()) / n);
-  try {
-    // Values always travel as parameters; a list larger than one statement can
-    // carry goes in batches inside one transaction, so that nothing of it stays
-    // behind when a batch fails.
-    std::unique_ptr<platform::db::Transaction> tx;
-    if (Lista.Count() > porLote && !Conn().InTransaction()) tx = std::make_unique<platform::db::Transaction>(Conn());
-    for (size_t inicio = 0; inicio < Lista.Count(); inicio += porLote) {
-      TvxParams params;
-      std::string sql;
-      FSQl.InsertList(IgnoreAutoInc, Lista, sql, params, inicio, inicio + porLote);
-      ExecutaComParametros(sql, params);
-    }
-    if (tx) tx->Commit();
-  } catch (...) {
-    FQuery->SetSQL({});
-    throw;
+  AoSair limpa([&] { FQuery->SetSQL({}); });
+  // Values always travel as parameters; a list larger than one statement can
+  // carry goes in batches inside one transaction, so that nothing of it stays
+  // behind when a batch fails.
+  std::unique_ptr<platform::db::Transaction> tx;
+  if (Lista.Count() > porLote && !Conn().InTransaction()) tx = std::make_unique<platform::db::Transaction>(Conn());
+  for (size_t inicio = 0; inicio < Lista.Count(); inicio += porLote) {
+    TvxParams params;
+    std::string sql;
+    FSQl.InsertList(IgnoreAutoInc, Lista, sql, params, inicio, inicio + porLote);
+    ExecutaComParametros(sql, params);
   }
-  FQuery->SetSQL({});
+  if (tx) tx->Commit();
 }
 
 void TvxDAOBase::GeraPKPg(TvxEntidade& aEntity) {
@@ -387,23 +373,18 @@ void TvxDAOBase::InsertSemPkERetorno(TvxEntidade& Item) {
   if (FMysql) throw EvxDAO("Função não suportada para Mysql");
   std::string tabela;
   FRtti.TableName(tabela, false);
-  try {
-    TvxParams params;
-    std::string sql;
-    FSQl.MontaTable(Item, sql, params);
-    FQuery->SetSQL(sql);
-    CarregaParametros(FQuery->DataSet(), params);
-    FQuery->Open();
-    auto& ds = FQuery->DataSet();
-    ds.SetUpdateTable(Trim(tabela), FRtti.ColunasChave());
-    FQuery->InsertOrEdit();
-    FRtti.EntityToDataSet(ds, Item, true);
-    FQuery->ApplyUpdates();
-  } catch (...) {
-    FQuery->SetSQL({});
-    throw;
-  }
-  FQuery->SetSQL({});
+  AoSair limpa([&] { FQuery->SetSQL({}); });
+  TvxParams params;
+  std::string sql;
+  FSQl.MontaTable(Item, sql, params);
+  FQuery->SetSQL(sql);
+  CarregaParametros(FQuery->DataSet(), params);
+  FQuery->Open();
+  auto& ds = FQuery->DataSet();
+  ds.SetUpdateTable(Trim(tabela), FRtti.ColunasChave());
+  FQuery->InsertOrEdit();
+  FRtti.EntityToDataSet(ds, Item, true);
+  FQuery->ApplyUpdates();
 }
 
 void TvxDAOBase::Update(const TvxEntidade& aValue) {
@@ -428,18 +409,13 @@ void TvxDAOBase::Update(const std::vector<TCampoValor>& aCampos, const std::vect
 }
 
 void TvxDAOBase::Delete(const std::string& aField, int32_t aValue, int32_t Empresa_Id) {
-  try {
-    TvxParams params;
-    std::string sql;
-    FSQl.Delete(aField, aValue, Empresa_Id, sql, params);
-    FQuery->SetSQL(sql);
-    CarregaParametros(FQuery->DataSet(), params);
-    FQuery->ExecSQL();
-  } catch (...) {
-    FQuery->SetSQL({});
-    throw;
-  }
-  FQuery->SetSQL({});
+  AoSair limpa([&] { FQuery->SetSQL({}); });
+  TvxParams params;
+  std::string sql;
+  FSQl.Delete(aField, aValue, Empresa_Id, sql, params);
+  FQuery->SetSQL(sql);
+  CarregaParametros(FQuery->DataSet(), params);
+  FQuery->ExecSQL();
 }
 
 void TvxDAOBase::Delete(const std::vector<TCampoValor>& aCampos, int32_t Empresa_Id) {
@@ -451,13 +427,8 @@ void TvxDAOBase::Delete(const std::vector<TCampoValor>& aCampos, int32_t Empresa
 
 void TvxDAOBase::ExecuteQuery(const std::string& aQuery) {
   FQuery->SetSQL({});
-  try {
-    FQuery->ExecSQL(aQuery);
-  } catch (...) {
-    FQuery->SetSQL({});
-    throw;
-  }
-  FQuery->SetSQL({});
+  AoSair limpa([&] { FQuery->SetSQL({}); });
+  FQuery->ExecSQL(aQuery);
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 // filters, order, parameters), reads into an owning list, writes. TvxDAO<T>
 // puts the typed, chainable interface on top of it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,8 @@ class TvxDAOBase {
   void ExecutaComParametros(const std::string& sql, const TvxParams& params);
   void GeraPKPg(TvxEntidade& aEntity);
   [[nodiscard]] std::string DataDoCampo(const std::string& campo);
+  // The latest "updated_at" of the table under the filter that filtrar adds.
+  [[nodiscard]] std::string UltimoUpdate(const std::function<void()>& filtrar);
 
   const TvxTipo* FTipo;
   bool FMysql = false;
