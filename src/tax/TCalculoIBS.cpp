@@ -3,12 +3,11 @@
 namespace tax {
 
 void TCalculoIBS::Calcular(IContextoCalculo& Ctx) {
+  const auto regras = RegrasIBSCBS(Ctx);
+  if (!regras) return;
   const TItemFiscal& item = Ctx.Item();
-  if (item.Reforma.CClassTrib.empty()) return;
-  IProvedorRegrasRT& prov = Provedor(Ctx);
-  const TRegraClassTrib c = prov.ObterClassTrib(item.Reforma.CClassTrib);
-  const TRegraCST k = prov.ObterCST(c.Cst);
-  if (!k.IndIBSCBS && !k.IndIBSCBSMono) return;
+  const TRegraClassTrib& c = regras->Classe;
+  const TRegraCST& k = regras->Cst;
   const TAliquotasRT aliq = AliquotasVigentes(Ctx);
   TResultadoFiscal& res = Ctx.Resultado();
 

@@ -124,4 +124,14 @@ TAliquotasRT TCalculoRTBase::AliquotasVigentes(const IContextoCalculo& Ctx) {
                                               Ctx.Destinatario().CodMunicipio);
 }
 
+std::optional<TCalculoRTBase::TRegrasIBSCBS> TCalculoRTBase::RegrasIBSCBS(const IContextoCalculo& Ctx) {
+  const TItemFiscal& item = Ctx.Item();
+  if (item.Reforma.CClassTrib.empty()) return std::nullopt;
+  IProvedorRegrasRT& prov = Provedor(Ctx);
+  TRegrasIBSCBS r{prov.ObterClassTrib(item.Reforma.CClassTrib), {}};
+  r.Cst = prov.ObterCST(r.Classe.Cst);
+  if (!r.Cst.IndIBSCBS && !r.Cst.IndIBSCBSMono) return std::nullopt;
+  return r;
+}
+
 }  // namespace tax

@@ -1,6 +1,7 @@
 #pragma once
 // Steps shared by the reform-tax calculators (Imposto Seletivo, IBS, CBS and the
 // regular-regime shadow values).
+#include <optional>
 #include <string>
 
 #include "tax/ITributoCalculavel.h"
@@ -31,6 +32,15 @@ class TCalculoRTBase : public ITributoCalculavel {
   // the caller, reported rather than computed as zero.
   [[nodiscard]] static IProvedorRegrasRT& Provedor(const IContextoCalculo& Ctx);
   [[nodiscard]] static TAliquotasRT AliquotasVigentes(const IContextoCalculo& Ctx);
+
+  struct TRegrasIBSCBS {
+    TRegraClassTrib Classe;
+    TRegraCST Cst;
+  };
+  // The first steps of the IBS and the CBS: the item's classification and its CST
+  // when the item is classified and the CST takes IBS/CBS (normal or single-phase);
+  // nothing otherwise.
+  [[nodiscard]] static std::optional<TRegrasIBSCBS> RegrasIBSCBS(const IContextoCalculo& Ctx);
 };
 
 }  // namespace tax
