@@ -7,7 +7,7 @@
 
 #include "framework/TFormatSettings.h"
 #include "framework/Utf8.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace vx {
 namespace {

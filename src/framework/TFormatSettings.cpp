@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace vx {
 namespace {

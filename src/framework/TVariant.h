@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/EvxException.h"
-#include "framework/types/Currency.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 
 #include "framework/TFormatSettings.h"
 #include "framework/ZLibFramework.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace vx {
 namespace {

@@ -2,7 +2,7 @@
 // Setters of the operation.
 #include <string>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 #include "tax/IFiscalNav.h"
 #include "tax/MotorFiscalTypes.h"
 

@@ -3,7 +3,7 @@
 // provider's own errors (a lost database, for instance) pass through a run.
 #include <string>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 #include "tax/MotorFiscalTypes.h"
 
 namespace tax {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace tax {
 

@@ -2,7 +2,7 @@
 // The operation an item belongs to, and the taxes to compute for it.
 #include <string>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 #include "tax/MotorFiscalTypes.h"
 
 namespace tax {

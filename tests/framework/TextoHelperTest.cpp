@@ -2,7 +2,7 @@
 
 #include "framework/TFormatSettings.h"
 #include "framework/TextoHelper.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 using namespace vx;
 

@@ -2,7 +2,7 @@
 // Short Currency literals and readable Currency values in test failures.
 #include <ostream>
 
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace vx {
 inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.ToString(); }

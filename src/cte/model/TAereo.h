@@ -5,7 +5,7 @@
 #include "cte/model/TNatCarga.h"
 #include "cte/model/TPeriCollection.h"
 #include "cte/model/TTarifa.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -5,7 +5,7 @@
 #include "cte/model/TBalsaCollection.h"
 #include "cte/model/TdetContCollection.h"
 #include "dfe/codes/Enumeracoes.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

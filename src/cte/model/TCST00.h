@@ -1,6 +1,6 @@
 #pragma once
 #include "dfe/codes/Enumeracoes.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

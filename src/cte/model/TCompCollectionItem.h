@@ -2,7 +2,7 @@
 // Value component of the service (vPrest.Comp) and of a CT-e Simplificado item.
 #include <string>
 
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

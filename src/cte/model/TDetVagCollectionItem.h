@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "framework/types/Currency.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "cte/model/EnumeracoesCTe.h"
-#include "framework/types/Currency.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

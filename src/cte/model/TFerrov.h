@@ -5,7 +5,7 @@
 #include "cte/model/TDetVagCollection.h"
 #include "cte/model/TFerroEnvCollection.h"
 #include "cte/model/TTrafMut.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "cte/model/EnumeracoesCTe.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

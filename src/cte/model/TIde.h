@@ -10,7 +10,7 @@
 #include "cte/model/TgCompraGovReduzido.h"
 #include "cte/model/TinfPercursoCollection.h"
 #include "dfe/codes/Enumeracoes.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -5,7 +5,7 @@
 #include "cte/model/TICMS.h"
 #include "cte/model/TICMSUFFim.h"
 #include "cte/model/TinfTribFed.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

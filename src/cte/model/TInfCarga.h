@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cte/model/TInfQCollection.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

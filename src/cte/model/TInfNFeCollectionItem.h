@@ -4,7 +4,7 @@
 
 #include "cte/model/TinfUnidCargaCollection.h"
 #include "cte/model/TinfUnidTranspCollection.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -4,8 +4,8 @@
 #include "cte/model/EnumeracoesCTe.h"
 #include "cte/model/TinfUnidCargaCollection.h"
 #include "cte/model/TinfUnidTranspCollection.h"
-#include "framework/types/Currency.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "cte/model/EnumeracoesCTe.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

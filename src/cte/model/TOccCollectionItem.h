@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cte/model/TEmiOCC.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

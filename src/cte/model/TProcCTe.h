@@ -9,7 +9,7 @@
 
 #include "dfe/codes/Enumeracoes.h"
 #include "dfe/xml/TGerador.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/types/Currency.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -7,7 +7,7 @@
 #include "cte/model/TOccCollection.h"
 #include "cte/model/TValePedCollection.h"
 #include "cte/model/TVeicCollection.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "cte/model/EnumeracoesCTe.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "cte/model/TCompCollection.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -5,7 +5,7 @@
 #include "cte/model/TCompCollection.h"
 #include "cte/model/TInfNFeCollection.h"
 #include "cte/model/TinfDocAntCollection.h"
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 namespace cte {
 

@@ -7,7 +7,7 @@
 
 #include "dfe/security/SSLTipos.h"
 #include "dfe/util/TTimeZoneConf.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace dfe {
 

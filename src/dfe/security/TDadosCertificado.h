@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "dfe/security/SSLTipos.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace dfe {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace dfe {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "dfe/codes/Enumeracoes.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace dfe::campo {
 

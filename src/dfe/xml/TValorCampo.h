@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "framework/types/Currency.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
 
 namespace dfe {
 

@@ -14,7 +14,7 @@
 #include "dfe/xml/TZORoXMLNamespaceList.h"
 #include "dfe/xml/TZORoXMLNodeList.h"
 #include "dfe/xml/TZORoXmlNodeType.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 struct _xmlDoc;
 struct _xmlNode;

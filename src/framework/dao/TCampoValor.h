@@ -9,7 +9,7 @@
 
 #include "framework/TPropriedade.h"
 #include "framework/dao/TvxParam.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace vx {
 

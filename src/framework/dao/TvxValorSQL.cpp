@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/TFormatSettings.h"
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace vx {
 

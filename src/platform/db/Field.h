@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Value.h"
 

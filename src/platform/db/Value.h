@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 namespace platform::db {
 

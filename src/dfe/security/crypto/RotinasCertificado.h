@@ -4,7 +4,7 @@
 // subject alternative name, and PFX import and export.
 #include <string>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 #include "platform/crypto/Certificate.h"
 #include "platform/crypto/Pkcs12.h"
 

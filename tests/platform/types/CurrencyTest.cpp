@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/types/Currency.h"
+#include "platform/types/Currency.h"
 
 using vx::Currency;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/types/TDateTime.h"
+#include "platform/types/TDateTime.h"
 
 using namespace vx;
 
