@@ -126,13 +126,15 @@ TEST_F(DaoEscrita, TextWithNulByteIsRefusedNamingTheField) {
   p.Codparticipante = 1;
   p.Codcidade = 1;
   p.Razaosocial = std::string("a\0b", 3);
+  // The message itself (before any statement text) names the column.
   std::string m = mensagem([&] { dao->InsertOrUpdate(p, 0); });
-  EXPECT_NE(m.find("razaosocial"), std::string::npos) << m;
+  EXPECT_NE(m.substr(0, m.find('\n')).find("razaosocial"), std::string::npos) << m;
   EXPECT_NE(m.find("NUL"), std::string::npos) << m;
   TvxEntidadeLista<TParticipanteT> lista;
   lista.Add() = p;
   m = mensagem([&] { dao->Insert(false, lista, 0); });
-  EXPECT_NE(m.find("razaosocial"), std::string::npos) << m;
+  EXPECT_NE(m.substr(0, m.find('\n')).find("razaosocial"), std::string::npos) << m;
+  EXPECT_NE(m.find("NUL"), std::string::npos) << m;
   EXPECT_EQ(Contagem("participante"), 0);
   m = mensagem([&] { (void)dao->AddWhere("razaosocial", std::string("a\0b", 3), twIgual)->Count(); });
   EXPECT_NE(m.find("NUL"), std::string::npos) << m;
