@@ -38,6 +38,11 @@ TEST(Nullable, FromVariant) {
   Nullable<int32_t> m(5);
   EXPECT_THROW(m = Nullable<int32_t>(TVariant("abc")), EVariantError);
   EXPECT_EQ(m.Value(), 5);
+  // Money past the 64-bit range of 1/10000 units fails the same way, never wrapped.
+  for (const TVariant& grande : {TVariant(int64_t{922337203685478}), TVariant("922337203685478"),
+                                 TVariant(9.3e14)})
+    EXPECT_THROW((void)grande.ToCurrency(), EVariantError) << grande.ToText();
+  EXPECT_EQ(TVariant(int64_t{922337203685477}).ToCurrency(), Currency::FromInt(922337203685477));
 }
 
 TEST(Nullable, ClearAndNullPointer) {
