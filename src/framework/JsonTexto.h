@@ -12,11 +12,13 @@ namespace vx {
 std::string StringToJson(std::string_view AText);
 void AppendStringToJson(std::string& out, std::string_view AText);
 // Value text of a variant: a document's JSON, null, a date text in quotes (null
-// for 0), true/false, integers, numbers with 15 significant digits and ".",
-// strings quoted; empty text for an empty variant.
+// for 0), true/false, integers, numbers (see NumeroJson), strings quoted; empty
+// text for an empty variant.
 std::string ValueToJson(const TVariant& AValue);
 void AppendValueToJson(std::string& out, const TVariant& AValue);
-// A floating value as JSON number text (general format, 15 digits, ".").
+// A floating value as JSON number text (general format, "."): 15 significant
+// digits when they read back as the same double, else 16 or 17, which do; null for
+// NaN and the infinities, which JSON cannot write.
 std::string NumeroJson(double v);
 
 }  // namespace vx

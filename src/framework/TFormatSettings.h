@@ -32,7 +32,8 @@ const TFormatSettings& FormatoEnUs();
 // separator, trailing zeros dropped; scientific ("1E20", "1.5E-7") when the
 // integer part would need more than `digits` digits or the magnitude is below 1E-5.
 std::string FloatToStrGeral(double value, const TFormatSettings& fs, int digits = 15);
-// Fixed number of decimals, rounding half away from zero on the decimal text.
+// Fixed number of decimals, rounding half away from zero on the decimal value of
+// the double (its 15 significant digits): 2.675 gives "2.68", 1.005 "1.01".
 std::string FloatToStrFixo(double value, int decimals, const TFormatSettings& fs);
 // Parses a decimal number written with fs's decimal separator (an optional
 // exponent, leading/trailing blanks allowed). False when it is not one.

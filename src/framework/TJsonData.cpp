@@ -1,6 +1,7 @@
 #include "framework/TJsonData.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "framework/EJsonBrException.h"
 #include "framework/JsonTexto.h"
@@ -9,6 +10,10 @@
 #include "framework/Utf8.h"
 
 namespace vx {
+
+// Levels a document may nest, the outer one included; the program's own entities use
+// a handful.
+constexpr size_t kProfundidadeMaxima = 512;
 
 // Reads the text in place by position (0-based here).
 class TJsonParser {
@@ -44,6 +49,14 @@ class TJsonParser {
 
   // An object or array at the current position.
   bool Documento(TJsonData& doc) {
+    // The parser recurses once per level: a text of nothing but "[" from outside
+    // must not exhaust the stack, so past the limit the text reads as malformed.
+    if (FProfundidade >= kProfundidadeMaxima) return false;
+    ++FProfundidade;
+    struct Saida {
+      size_t& profundidade;
+      ~Saida() { --profundidade; }
+    } saida{FProfundidade};
     Brancos();
     if (FIndex >= FJson.size()) return false;
     doc.Init();
@@ -94,6 +107,7 @@ class TJsonParser {
   size_t FIndex = 0;
 
  private:
+  size_t FProfundidade = 0;
   bool Palavra(std::string_view w) {
     if (FJson.substr(FIndex, w.size()) == w) {
       FIndex += w.size();
@@ -238,12 +252,60 @@ class TJsonParser {
   std::string_view FJson;
 };
 
+void TJsonData::LiberarValores(std::vector<TVariant>& valores) {
+  // Nested documents are taken apart into one flat list before they go, so freeing
+  // a deep document needs no stack per level: each document dies without children.
+  std::vector<TVariant> pendentes;
+  const auto soltarFilhos = [&pendentes](std::vector<TVariant>& lista) {
+    for (TVariant& v : lista)
+      if (TJsonData* filho = v.Documento(); filho != nullptr && !filho->FValues.empty()) {
+        for (TVariant& neto : filho->FValues) pendentes.push_back(std::move(neto));
+        filho->FValues.clear();
+      }
+  };
+  soltarFilhos(valores);
+  valores.clear();
+  while (!pendentes.empty()) {
+    TVariant v = std::move(pendentes.back());
+    pendentes.pop_back();
+    if (TJsonData* doc = v.Documento(); doc != nullptr && !doc->FValues.empty()) {
+      for (TVariant& filho : doc->FValues) pendentes.push_back(std::move(filho));
+      doc->FValues.clear();
+    }
+  }
+}
+
+TJsonData::~TJsonData() { LiberarValores(FValues); }
+
+TJsonData::TJsonData(const TJsonData&) = default;
+TJsonData::TJsonData(TJsonData&&) noexcept = default;
+
+TJsonData& TJsonData::operator=(const TJsonData& o) {
+  if (this != &o) *this = TJsonData(o);
+  return *this;
+}
+
+TJsonData& TJsonData::operator=(TJsonData&& o) noexcept {
+  if (this == &o) return *this;
+  // The old values may hold o itself (a child moved up into its parent's place):
+  // take o's content first, free the old values after.
+  std::vector<TVariant> antigos = std::move(FValues);
+  FVType = o.FVType;
+  FVKind = o.FVKind;
+  FVCount = o.FVCount;
+  FNames = std::move(o.FNames);
+  FValues = std::move(o.FValues);
+  o.FValues.clear();
+  LiberarValores(antigos);
+  return *this;
+}
+
 void TJsonData::Init() {
   FVType = TVariant::varJson;
   FVKind = TJsonTypeKind::jtkUndefined;
   FVCount = 0;
   FNames.clear();
-  FValues.clear();
+  LiberarValores(FValues);
 }
 
 void TJsonData::Init(std::string_view AJson) {
@@ -352,7 +414,20 @@ void JsonSetByName(TVariant& v, const std::string& AName, TVariant AValue) {
 
 // --- value text -------------------------------------------------------------
 
-std::string NumeroJson(double v) { return FloatToStrGeral(v, FormatoEnUs(), 15); }
+std::string NumeroJson(double v) {
+  // JSON has no text for these; "NAN" would make the whole text unreadable.
+  if (!std::isfinite(v)) return "null";
+  // 15 digits is the text stored data and readers are used to; where it does not
+  // read back as the same double (the largest double rounds above the range), the
+  // shortest longer text that does: 17 digits always do.
+  for (int digitos = 15; digitos < 17; ++digitos) {
+    std::string texto = FloatToStrGeral(v, FormatoEnUs(), digitos);
+    double lido = 0;
+    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), lido);
+    if (r.ec == std::errc() && r.ptr == texto.data() + texto.size() && lido == v) return texto;
+  }
+  return FloatToStrGeral(v, FormatoEnUs(), 17);
+}
 
 void AppendStringToJson(std::string& out, std::string_view t) {
   bool limpo = true;

@@ -22,11 +22,18 @@ using TDynamicArrayValue = std::vector<TVariant>;
 class TJsonData {
  public:
   TJsonData() = default;
+  TJsonData(const TJsonData&);
+  TJsonData(TJsonData&&) noexcept;
+  TJsonData& operator=(const TJsonData&);
+  TJsonData& operator=(TJsonData&&) noexcept;
+  // Frees nested documents without recursing per level.
+  ~TJsonData();
 
   // Empty undefined document.
   void Init();
-  // Parses AJson; a scalar, a syntax error anywhere or an empty text gives an
-  // empty undefined document, and the text null an object without members.
+  // Parses AJson; a scalar, a syntax error anywhere, nesting deeper than 512
+  // levels or an empty text gives an empty undefined document, and the text null
+  // an object without members.
   void Init(std::string_view AJson);
   // Array document holding exactly AValues.
   void InitFrom(TDynamicArrayValue AValues);
@@ -61,6 +68,8 @@ class TJsonData {
 
  private:
   friend class TJsonParser;
+  // Empties the values, freeing nested documents without recursion.
+  static void LiberarValores(std::vector<TVariant>& valores);
   uint16_t FVType = TVariant::varJson;
   TJsonTypeKind FVKind = TJsonTypeKind::jtkUndefined;
   int32_t FVCount = 0;

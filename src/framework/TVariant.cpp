@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "framework/TFormatSettings.h"
 #include "framework/TJsonData.h"
@@ -180,7 +181,12 @@ double TVariant::ToDouble() const {
 Currency TVariant::ToCurrency() const {
   switch (v_.index()) {
     case 3: return Currency::FromInt(std::get<int32_t>(v_));
-    case 4: return Currency::FromInt(std::get<int64_t>(v_));
+    case 4:
+      try {
+        return Currency::FromInt(std::get<int64_t>(v_));
+      } catch (const std::out_of_range&) {
+        Falha("Currency");  // past the money range: the variant's own error, not a wrapped amount
+      }
     case 6: return std::get<Currency>(v_);
     case 8: {
       try {

@@ -1,6 +1,7 @@
 #include "tax/MotorFiscalUtil.h"
 
 #include <cmath>
+#include <limits>
 
 #include "tax/EMotorFiscal.h"
 
@@ -12,6 +13,9 @@ int64_t DividirArredondandoPar(__int128 a, __int128 b, int64_t d) {
   const __int128 r = num % d;
   const __int128 twice = (r < 0 ? -r : r) * 2;
   if (twice > d || (twice == d && (q & 1) != 0)) q += num < 0 ? -1 : 1;
+  // Narrowing a quotient past the 64-bit range would wrap it into a wrong amount.
+  if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
+    throw EMotorFiscal("value out of the Currency range in a tax computation");
   return static_cast<int64_t>(q);
 }
 
@@ -39,7 +43,10 @@ Currency Arredondar(Currency v, int n) {
   if (n > 4) n = 4;
   const Currency f = FatorCasas(n);
   const Currency p = ProdutoMoeda(v, f);  // v * 10^n, exact
-  const int64_t k = v.Raw() >= 0 ? p.Raw() + 5000 : p.Raw() - 5000;
+  int64_t k = 0;
+  if (v.Raw() >= 0 ? __builtin_add_overflow(p.Raw(), int64_t{5000}, &k)
+                   : __builtin_sub_overflow(p.Raw(), int64_t{5000}, &k))
+    throw EMotorFiscal("value out of the Currency range in a tax computation");
   const int64_t whole = static_cast<int64_t>(std::trunc(static_cast<double>(k) / 10000.0));
   return Currency::FromRaw(DividirArredondandoPar(whole, 100000000, f.Raw()));
 }

@@ -13,7 +13,8 @@
 namespace tax {
 
 // a * b / d rounded to the nearest integer, ties to the even integer (a negative
-// tie goes to the even neighbour too). d must be positive.
+// tie goes to the even neighbour too). d must be positive. Throws EMotorFiscal when
+// the result does not fit 64 bits.
 [[nodiscard]] int64_t DividirArredondandoPar(__int128 a, __int128 b, int64_t d);
 
 // Product of two Currency values: raw(a) * raw(b) / 10000, ties to even.
@@ -27,7 +28,8 @@ namespace tax {
 // 10 to the power n (1 for n <= 0).
 [[nodiscard]] Currency FatorCasas(int n);
 
-// v rounded half away from zero to n decimal places (0..4).
+// v rounded half away from zero to n decimal places (0..4). Throws EMotorFiscal
+// when v scaled to n places leaves the Currency range.
 [[nodiscard]] Currency Arredondar(Currency v, int n);
 
 // v to 4 places: a Currency value already is, so this returns it.

@@ -1,18 +1,23 @@
 #include "tax/TCalculoPISCOFINS.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "tax/MotorFiscalUtil.h"
 
 namespace tax {
 
 int TCalculoPISCOFINS::CstNumero(const std::string& Cst) {
   const std::string c = Aparar(Cst);
-  if (c.empty() || c.size() > 9) return -1;
-  int n = 0;
+  if (c.empty()) return -1;
+  // Leading zeros do not count: "0000000001" is 1. Only a value past int is no number.
+  int64_t n = 0;
   for (char ch : c) {
     if (ch < '0' || ch > '9') return -1;
     n = n * 10 + (ch - '0');
+    if (n > std::numeric_limits<int>::max()) return -1;
   }
-  return n;
+  return static_cast<int>(n);
 }
 
 TCalculoPISCOFINS::TClasseCst TCalculoPISCOFINS::ClasseCstPisCofins(const std::string& Cst) {

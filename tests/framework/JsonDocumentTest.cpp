@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
 
 #include "framework/EJsonBrException.h"
 #include "framework/TJsonBrObject.h"
@@ -122,4 +125,94 @@ TEST(JsonDocument, ValueToJson) {
   for (const auto& c : cases) EXPECT_EQ(TJsonBrObject::ValueToJson(c.v), c.text) << c.text;
   EXPECT_EQ(TJsonBrObject::StringToJson("sem escape"), "\"sem escape\"");
   EXPECT_EQ(TJsonBrObject::StringToJson("\b\f\r"), "\"\\b\\f\\r\"");
+}
+
+TEST(JsonDocument, NestingDeeperThanTheLimitReadsAsUndefined) {
+  // Parameters of the sync come from outside: a text of nothing but "[" must not
+  // exhaust the stack, it is malformed like any other broken text.
+  const auto nested = [](int depth, const char* open, const char* inner, const char* close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    std::string text;
+    bool readable;
+  } cases[] = {
+      {std::string(20000, '['), false},
+      {nested(20000, "[", "1", "]"), false},
+      {nested(20000, "{\"a\":", "1", "}"), false},
+      {nested(20000, "[{a:", "1", "}]"), false},
+      {nested(100, "[", "1", "]"), true},
+      {nested(512, "[", "1", "]"), true},
+      {nested(513, "[", "1", "]"), false},
+      {nested(256, "[{\"a\":", "1", "}]"), true},
+      {nested(100, "{\"a\":", "[]", "}"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 12) + " ... " + std::to_string(c.text.size()) + " bytes");
+    TJsonData d;
+    d.Init(c.text);
+    EXPECT_EQ(d.Kind() != TJsonTypeKind::jtkUndefined, c.readable);
+    if (c.readable) {
+      EXPECT_EQ(d.ToJson(), c.text);
+    }
+    TJsonData f;
+    EXPECT_EQ(f.FromJson(c.text), c.readable);
+    EXPECT_EQ(TJsonBrObject::JsonVariant(c.text).IsDocument(), c.readable);
+  }
+}
+
+TEST(JsonDocument, DeepDocumentIsFreedWithoutDeepRecursion) {
+  // Built in code, past any parse limit: freeing it must not recurse level by level.
+  TJsonData d;
+  d.AddValue(TVariant(int64_t(1)));
+  for (int i = 0; i < 300000; ++i) {
+    TJsonData outer;
+    outer.AddValue(TVariant(std::move(d)));
+    d = std::move(outer);
+  }
+  d.Clear();
+  EXPECT_EQ(d.Kind(), TJsonTypeKind::jtkUndefined);
+}
+
+TEST(JsonDocument, NumbersAreValidJsonAndReadBackExactly) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {kNaN, "null"},
+      {kInf, "null"},
+      {-kInf, "null"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157E308"},
+      {-std::numeric_limits<double>::max(), "-1.7976931348623157E308"},
+      {std::numeric_limits<double>::denorm_min(), nullptr},
+      {std::numeric_limits<double>::min(), nullptr},
+      {0.1 + 0.2, "0.30000000000000004"},
+      // Values that 15 digits already carry keep their short text.
+      {0.1, "0.1"},
+      {1e20, "1E20"},
+      {-2.5, "-2.5"},
+      {123456789.125, "123456789.125"},
+      {1.0 / 3, "0.3333333333333333"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = TJsonBrObject::ValueToJson(TVariant(c.v));
+    SCOPED_TRACE(text);
+    if (c.text != nullptr) {
+      EXPECT_EQ(text, c.text);
+    }
+    TJsonData d;
+    d.Init("[" + text + "]");
+    ASSERT_EQ(d.Count(), 1) << "unreadable: " << text;
+    if (std::isfinite(c.v)) {
+      EXPECT_EQ(d.Values()[0].ToDouble(), c.v);
+    } else {
+      EXPECT_TRUE(d.Values()[0].IsNull());
+    }
+  }
 }

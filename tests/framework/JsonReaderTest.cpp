@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EntidadesTeste.h"
 #include "framework/EJsonBrException.h"
 #include "framework/TJsonBr.h"
@@ -69,6 +71,37 @@ TEST(JsonReader, RoundTripsEveryKind) {
   EXPECT_EQ(lido.NData, t.NData);
   EXPECT_EQ(lido.NMomento, t.NMomento);
   EXPECT_EQ(lido.ToJSON(), t.ToJSON());
+}
+
+TEST(JsonReader, DoublesOutsideJsonDoNotLoseTheEntity) {
+  // NaN and infinity have no JSON text: written as null, so the rest still reads;
+  // the extremes of the range read back as they were.
+  struct Case {
+    double real;
+    double reais;
+    double lidoReal;
+  } cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max(), 0},
+      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::max(), 0},
+      {std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+       std::numeric_limits<double>::max()},
+  };
+  for (const auto& c : cases) {
+    TTodos t;
+    t.Inteiro = 7;
+    t.Real = c.real;
+    t.Reais = {c.reais, 0.1};
+    t.Texto = "depois";
+    const std::string json = t.ToJSON();
+    SCOPED_TRACE(json);
+    TTodos lido;
+    lido.Real = 99;
+    lido.Parse(json);
+    EXPECT_EQ(lido.Inteiro, 7);
+    EXPECT_EQ(lido.Real, c.lidoReal);
+    EXPECT_EQ(lido.Reais, t.Reais);
+    EXPECT_EQ(lido.Texto, "depois");
+  }
 }
 
 TEST(JsonReader, NullRules) {

@@ -38,6 +38,11 @@ TEST(Nullable, FromVariant) {
   Nullable<int32_t> m(5);
   EXPECT_THROW(m = Nullable<int32_t>(TVariant("abc")), EVariantError);
   EXPECT_EQ(m.Value(), 5);
+  // Money past the 64-bit range of 1/10000 units fails the same way, never wrapped.
+  for (const TVariant& grande : {TVariant(int64_t{922337203685478}), TVariant("922337203685478"),
+                                 TVariant(9.3e14)})
+    EXPECT_THROW((void)grande.ToCurrency(), EVariantError) << grande.ToText();
+  EXPECT_EQ(TVariant(int64_t{922337203685477}).ToCurrency(), Currency::FromInt(922337203685477));
 }
 
 TEST(Nullable, ClearAndNullPointer) {
@@ -81,4 +86,24 @@ TEST(FormatoNumero, GeneralFormat) {
       {0.00001, "0.00001"}, {0.0000015, "1.5E-6"}, {1.0 / 3, "0.333333333333333"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStrGeral(c.v, FormatoPonto()), c.text) << c.v;
+}
+
+TEST(FormatoNumero, FixedFormatRoundsTheDecimalValueHalfAwayFromZero) {
+  // The binary value of 2.675 lies just below it; the digits the user typed decide.
+  struct Case { double v; int decimals; const char* text; } cases[] = {
+      {2.675, 2, "2.68"},   {1.005, 2, "1.01"},    {-2.675, 2, "-2.68"},  {-1.005, 2, "-1.01"},
+      {0.125, 2, "0.13"},   {2.5, 0, "3"},         {-2.5, 0, "-3"},       {0.5, 0, "1"},
+      {1.0049999, 2, "1.00"}, {8.345, 2, "8.35"},  {1.45, 1, "1.5"},      {0.0005, 3, "0.001"},
+      {9.995, 2, "10.00"},  {-0.004, 2, "0.00"},   {-0.005, 2, "-0.01"},  {0, 2, "0.00"},
+      {0.1 + 0.2, 2, "0.30"}, {12, 3, "12.000"},   {1e-20, 2, "0.00"},    {123456789012.345, 2, "123456789012.35"},
+      {1e20, 2, "100000000000000000000.00"},       {2.675, 0, "3"},       {5e-324, 4, "0.0000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FloatToStrFixo(c.v, c.decimals, FormatoPonto()), c.text) << c.v << " to " << c.decimals;
+    EXPECT_EQ(FloatToStrFixo(c.v, c.decimals, FormatoVirgula()), [&] {
+      std::string s = c.text;
+      for (char& ch : s) if (ch == '.') ch = ',';
+      return s;
+    }()) << c.v;
+  }
 }

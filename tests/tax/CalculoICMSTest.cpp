@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProvedorRegrasMemoria.h"
+#include "tax/EMotorFiscal.h"
 #include "tax/TMotorFiscal.h"
 
 namespace tax {
@@ -50,6 +51,23 @@ TEST_F(CalculoICMS, Cst20ReducesAndRoundsTheBaseCst00DoesNot) {
   r = Calcular();
   EXPECT_EQ(r->ICMS.VBC, C("1000.1234"));
   EXPECT_EQ(r->ICMS.VICMS, C("180.02"));
+}
+
+TEST_F(CalculoICMS, AmountsPastTheCurrencyRangeRaiseTheEnginesError) {
+  // 1e14 at 18% and 1e13 reduced by 1% do not fit the fixed-point steps: an error,
+  // never a wrapped-around tax or a zero base.
+  struct Caso {
+    const char* cst;
+    const char* valor;
+    const char* reducao;
+  };
+  const Caso casos[] = {{"00", "100000000000000", "0"}, {"20", "10000000000000", "1"}};
+  for (const Caso& c : casos) {
+    item.ICMS.CstCsosn = c.cst;
+    item.VProd = C(c.valor);
+    item.ICMS.PReducaoICMS = C(c.reducao);
+    EXPECT_THROW((void)Calcular(), EMotorFiscal) << c.cst << " on " << c.valor;
+  }
 }
 
 TEST_F(CalculoICMS, Cst51DefersAShare) {

@@ -116,7 +116,13 @@ TEST(PISCOFINS, CstNumbersAndClasses) {
       {"1a", -1, T::ccNenhuma, false},
       {"-1", -1, T::ccNenhuma, false},
       {"x", -1, T::ccNenhuma, false},
-      {"99999999999", -1, T::ccNenhuma, false},
+      {"99999999999", -1, T::ccNenhuma, false},  // no whole number of this range
+      // Leading zeros do not count against the length.
+      {"0000000001", 1, T::ccDebito, true},
+      {" 000000000050 ", 50, T::ccCredito, true},
+      {"00000000000000000099", 99, T::ccDebito, true},
+      {"2147483647", 2147483647, T::ccNenhuma, true},
+      {"2147483648", -1, T::ccNenhuma, false},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(T::CstNumero(c.cst), c.numero) << "[" << c.cst << "]";

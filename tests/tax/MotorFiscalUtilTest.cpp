@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ProvedorRegrasMemoria.h"
@@ -91,6 +92,37 @@ TEST(MotorFiscalUtil, ArredondarIsHalfAwayFromZero) {
   for (const Caso& c : casos) EXPECT_EQ(Arredondar(C(c.v), c.n), C(c.esperado)) << c.v << " to " << c.n;
   EXPECT_EQ(Arredondar4(C("1.2345")), C("1.2345"));
   EXPECT_EQ(Arredondar4(C("-0.0001")), C("-0.0001"));
+}
+
+TEST(MotorFiscalUtil, ResultsPastTheCurrencyRangeRaiseInsteadOfWrapping) {
+  const Currency maior = Currency::FromRaw(std::numeric_limits<int64_t>::max());
+  const Currency menor = Currency::FromRaw(std::numeric_limits<int64_t>::min());
+  struct Caso {
+    const char* oque;
+    std::function<Currency()> f;
+  };
+  const Caso casos[] = {
+      {"product past the range", [] { return ProdutoMoeda(C("100000000000000"), C("18")); }},
+      {"negative product past the range", [] { return ProdutoMoeda(C("-100000000000000"), C("18")); }},
+      {"quotient past the range", [] { return Currency::FromRaw(DividirArredondandoPar(INT64_MAX, 2, 1)); }},
+      {"scaling for two places", [] { return Arredondar(C("10000000000000"), 2); }},
+      {"largest value, half added", [=] { return Arredondar(maior, 0); }},
+      {"smallest value, half taken", [=] { return Arredondar(menor, 0); }},
+      {"share of a huge base", [] { return ParcelaPercentual(C("100000000000000"), C("18")); }},
+      // 9.9e12 is a Currency value, but not once scaled for rounding to two places.
+      {"reduced huge base", [] { return ReduzirBase(C("10000000000000"), C("1")); }},
+  };
+  for (const Caso& c : casos) {
+    try {
+      const Currency r = c.f();
+      ADD_FAILURE() << c.oque << ": gave " << r.ToString();
+    } catch (const EMotorFiscal&) {
+    }
+  }
+  // Up to the edge the arithmetic stays exact.
+  EXPECT_EQ(Arredondar(C("92233720368.545"), 2), C("92233720368.55"));
+  EXPECT_EQ(ProdutoMoeda(C("50000000000000"), C("18")), C("900000000000000"));
+  EXPECT_EQ(ReduzirBase(C("10000000000000"), C("33.33")), C("6667000000000"));
 }
 
 TEST(MotorFiscalUtil, AplicarAliquota) {

@@ -28,7 +28,9 @@ constexpr std::string_view kModeloNF[] = {"01", "04"};
 static_assert(std::size(kModeloNF) == moNFProdutor + 1);
 constexpr std::string_view kClassDuto[] = {"", "1", "2", "3"};
 static_assert(std::size(kClassDuto) == tcdOleoduto + 1);
-constexpr std::string_view kTipoContratacao[] = {"", "1", "2", "3"};
+// The codes the pipeline modal's schema allows: 0 point-to-point, 1 entry capacity,
+// 2 exit capacity; no code when the member is unset.
+constexpr std::string_view kTipoContratacao[] = {"", "0", "1", "2"};
 static_assert(std::size(kTipoContratacao) == tcCapacidadeSaida + 1);
 
 constexpr LinhaCodigo<TzcteFormaPagamento> kFormaPagamento[] = {

@@ -56,13 +56,16 @@ std::string DoisDigitos(int v) {
 
 namespace detalhe {
 // The message of the first rule that a non-empty offset text breaks; empty when it is well formed.
-std::string ErroFusoHorario(std::string_view s) {
+std::string ErroFusoHorario(std::string_view texto) {
+  // The rules speak of characters: "ã03:00" is six of them (seven bytes) and breaks
+  // the first-character rule, not the length rule.
+  const std::u32string s = utf8::Decodificar(texto);
   if (s.size() != 6) return "Tamanho de TimeZone deve ser 6. Ex: -03:00";
-  if (s[0] != '+' && s[0] != '-') return "Primeiro caractere deve ser \"+,-\". Ex: -03:00";
-  if (s[3] != ':') return "Quarto caractere deve ser \":\". Ex: -03:00";
-  const int h = InteiroOuPadrao(s.substr(0, 3), -99);
+  if (s[0] != U'+' && s[0] != U'-') return "Primeiro caractere deve ser \"+,-\". Ex: -03:00";
+  if (s[3] != U':') return "Quarto caractere deve ser \":\". Ex: -03:00";
+  const int h = InteiroOuPadrao(utf8::Codificar(s.substr(0, 3)), -99);
   if (h < -11 || h > 14) return "Hora deve estar entre -11 a +14. Ex: -03:00";
-  const int m = InteiroOuPadrao(s.substr(4, 2), -99);
+  const int m = InteiroOuPadrao(utf8::Codificar(s.substr(4, 2)), -99);
   if (m < 0 || m > 59) return "Minuto deve estar entre 0 a 59. Ex: -03:00";
   return {};
 }

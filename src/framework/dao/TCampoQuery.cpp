@@ -28,7 +28,10 @@ TFieldType TCampoQuery::VxTipo() const {
   return TFieldType::ftUnknown;
 }
 
-bool TCampoQuery::IsNull() const { return query_->Value(column_).IsNull(); }
+bool TCampoQuery::TemLinha() const { return query_->Active() && !query_->Eof(); }
+
+// A result without rows still has its columns: their values read as null.
+bool TCampoQuery::IsNull() const { return !TemLinha() || query_->Value(column_).IsNull(); }
 
 TVariant TCampoQuery::ParaVariant(const db::Value& v) {
   using T = db::Value::Type;
@@ -50,6 +53,7 @@ TVariant TCampoQuery::ParaVariant(const db::Value& v) {
 }
 
 TVariant TCampoQuery::AsVariant() const {
+  if (!TemLinha()) return TVariant::Null();
   const db::Value& v = query_->Value(column_);
   if (v.IsNull()) return TVariant::Null();
   switch (query_->FieldTypeOf(column_)) {

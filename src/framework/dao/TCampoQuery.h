@@ -1,6 +1,7 @@
 #pragma once
 // A result column of a dataset query seen as the value-transfer routines' field
-// view: reads the current row's value, writes it while the row is edited.
+// view: reads the current row's value (null when there is no current row), writes
+// it while the row is edited.
 #include <string>
 
 #include "framework/IvxCampo.h"
@@ -24,6 +25,7 @@ class TCampoQuery : public IvxCampo {
   static platform::db::Value ParaValor(const TVariant& v, TFieldType tipo);
 
  private:
+  [[nodiscard]] bool TemLinha() const;
   platform::dataset::Query* query_;
   int column_;
 };

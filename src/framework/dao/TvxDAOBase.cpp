@@ -198,7 +198,8 @@ IvxCampo* TvxDAOBase::FindField(const std::string& aField) {
   FQuery->SetSQL(MontaSQL());
   CarregaParametros(FQuery->DataSet(), FParams);
   FQuery->Open();
-  IvxCampo* f = FQuery->DataSet().IsEmpty() ? nullptr : FQuery->FieldByName(coluna);
+  // Null only when the result has no such column; without rows the field reads null.
+  IvxCampo* f = FQuery->FieldByName(coluna);
   LimpaFiltros();
   return f;
 }

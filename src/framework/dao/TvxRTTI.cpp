@@ -9,6 +9,7 @@
 #include "framework/TFormatSettings.h"
 #include "framework/TextoHelper.h"
 #include "framework/TransferenciaValor.h"
+#include "framework/dao/EvxDAO.h"
 #include "framework/dao/TCampoQuery.h"
 #include "framework/dao/TvxExcelReader.h"
 #include "framework/dao/TvxValorSQL.h"
@@ -138,6 +139,11 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
     case Classe::Texto: {
       std::string s = v.ToText();
       if (MaxSize(P) > 0) s = TruncateText(s, MaxSize(P));
+      // The statement's parameters are numbered, so the database layer could only
+      // name "p_n": say which column it is.
+      if (s.find('\0') != std::string::npos)
+        throw EvxDAO("o texto da coluna \"" + ResultColumnName(P, Fpg) +
+                     "\" contém um byte NUL, que o PostgreSQL não guarda em texto");
       if (!(s.empty() && IsVazioNull(P))) r.Valor = s;
       break;
     }

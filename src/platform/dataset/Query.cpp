@@ -114,6 +114,11 @@ void Query::SetValue(int column, db::Value value) {
   Row& row = CurrentRow();
   if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", sql_);
+  // Refused here, where the column is known: libpq would cut the text at the NUL.
+  if (const std::string* text = value.text(); text != nullptr && text->find('\0') != std::string::npos)
+    throw DataSetError("column \"" + columns_[static_cast<std::size_t>(column)].name +
+                           "\": a text holding a NUL byte cannot be stored in PostgreSQL",
+                       sql_);
   row.values[static_cast<std::size_t>(column)] = std::move(value);
   row.assigned[static_cast<std::size_t>(column)] = true;
 }

@@ -74,6 +74,7 @@ class Query {
   // Editing the current row or a new one; Post keeps the change in the buffer.
   void Edit();
   void Append();
+  // Throws DataSetError for a text holding a NUL byte, which PostgreSQL cannot store.
   void SetValue(int column, db::Value value);
   void Post();
   void Cancel();

@@ -39,6 +39,7 @@ class Value {
   // doubles); empty for null. Bytes are not represented here: see bytes().
   [[nodiscard]] std::string ToParameterText() const;
   [[nodiscard]] const Bytes* bytes() const { return std::get_if<Bytes>(&data_); }
+  [[nodiscard]] const std::string* text() const { return std::get_if<std::string>(&data_); }
 
   friend bool operator==(const Value&, const Value&) = default;
 

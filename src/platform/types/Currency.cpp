@@ -20,16 +20,19 @@ Currency Currency::Parse(const std::string& text) {
   size_t i = 0;
   bool neg = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) { neg = text[i] == '-'; ++i; }
-  int64_t whole = 0, frac = 0;
+  // The magnitude is gathered unsigned so that the most negative value, one past the
+  // largest positive, still reads.
+  uint64_t whole = 0, frac = 0;
   int fracDigits = 0, digits = 0;
   bool sep = false;
+  constexpr uint64_t kMaxWhole = (static_cast<uint64_t>(INT64_MAX) + 1) / kScale;  // beyond it nothing fits
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (c >= '0' && c <= '9') {
       ++digits;
       if (!sep) {
-        if (whole > (INT64_MAX / kScale) / 10) throw std::invalid_argument("Currency: value out of range: " + text);
-        whole = whole * 10 + (c - '0');
+        whole = whole * 10 + static_cast<uint64_t>(c - '0');
+        if (whole > kMaxWhole) throw std::invalid_argument("Currency: value out of range: " + text);
       } else {
         if (++fracDigits > 4) throw std::invalid_argument("Currency: more than four decimals: " + text);
         frac = frac * 10 + (c - '0');
@@ -42,8 +45,10 @@ Currency Currency::Parse(const std::string& text) {
   }
   if (digits == 0) throw std::invalid_argument("Currency: not a number: " + text);
   while (fracDigits < 4) { frac *= 10; ++fracDigits; }
-  int64_t raw = whole * kScale + frac;
-  return FromRaw(neg ? -raw : raw);
+  const uint64_t mag = whole * static_cast<uint64_t>(kScale) + frac;  // whole <= kMaxWhole: no wrap
+  const uint64_t limit = static_cast<uint64_t>(INT64_MAX) + (neg ? 1 : 0);
+  if (mag > limit) throw std::invalid_argument("Currency: value out of range: " + text);
+  return FromRaw(neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag));
 }
 
 std::string Currency::ToFixed(int decimals) const {

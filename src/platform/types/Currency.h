@@ -4,6 +4,7 @@
 // type only holds the value and converts it at the edges.
 #include <compare>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace vx {
@@ -18,9 +19,15 @@ class Currency {
   // the rule of the x87/SSE conversion the stored data was produced with.
   // Throws std::out_of_range for NaN or a value outside the 64-bit range.
   static Currency FromDouble(double value);
-  static constexpr Currency FromInt(int64_t units) { return FromRaw(units * kScale); }
+  // Throws std::out_of_range when units * 10000 leaves the 64-bit range.
+  static constexpr Currency FromInt(int64_t units) {
+    if (units > INT64_MAX / kScale || units < INT64_MIN / kScale)
+      throw std::out_of_range("Currency: value out of range");
+    return FromRaw(units * kScale);
+  }
   // Parses "-1234.5678" ("." or "," as separator, at most four decimals, no grouping).
-  // Throws std::invalid_argument on anything else.
+  // Throws std::invalid_argument on anything else, a value outside the 64-bit range
+  // included.
   static Currency Parse(const std::string& text);
 
   [[nodiscard]] constexpr int64_t Raw() const { return raw_; }

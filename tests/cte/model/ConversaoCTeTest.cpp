@@ -1,7 +1,11 @@
 // Codes and captions of the CT-e document's coded fields.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,16 +130,42 @@ TEST(ConversaoCTe, ConversoresDeArranjoIdaEVolta) {
     EXPECT_EQ(ClassDutoParaTexto(static_cast<TclassDuto>(c.membro)), c.codigo);
     EXPECT_EQ(TextoParaClassDuto(c.codigo), c.membro);
   }
+  // The codes of the pipeline modal's schema: 0 point-to-point, 1 entry, 2 exit capacity.
   for (const auto& c : std::vector<Caso>{{"", tcNenhum},
-                                         {"1", tcPontaPonto},
-                                         {"2", tcCapacidadeEntrada},
-                                         {"3", tcCapacidadeSaida}}) {
+                                         {"0", tcPontaPonto},
+                                         {"1", tcCapacidadeEntrada},
+                                         {"2", tcCapacidadeSaida}}) {
     EXPECT_EQ(TipoContratacaoParaTexto(static_cast<TtpContratacao>(c.membro)), c.codigo);
     EXPECT_EQ(TextoParaTipoContratacao(c.codigo), c.membro);
   }
   EXPECT_EQ(ModeloNFParaTexto(static_cast<TzcteModeloNF>(2)), "");
   EXPECT_EQ(ClassDutoParaTexto(static_cast<TclassDuto>(200)), "");
   EXPECT_EQ(TipoContratacaoParaTexto(static_cast<TtpContratacao>(4)), "");
+}
+
+TEST(ConversaoCTe, TipoContratacaoSegueOSchemaOficial) {
+  // The authority validates against this enumeration: every code written must be in
+  // it, and every code in it must read.
+  std::ifstream arquivo(std::string(FX_SHARED_DIR) + "/schemas/CTe/cteModalDutoviario_v4.00.xsd");
+  ASSERT_TRUE(arquivo) << "official pipeline schema not found";
+  const std::string xsd((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  const auto inicio = xsd.find("name=\"tpContratacao\"");
+  ASSERT_NE(inicio, std::string::npos);
+  const auto fim = xsd.find("</xs:element>", inicio);
+  std::set<std::string> doSchema;
+  const std::regex valor("<xs:enumeration value=\"([^\"]*)\"");
+  const std::string trecho = xsd.substr(inicio, fim - inicio);
+  for (std::sregex_iterator it(trecho.begin(), trecho.end(), valor), fimIt; it != fimIt; ++it)
+    doSchema.insert((*it)[1]);
+  ASSERT_EQ(doSchema.size(), 3u);
+  std::set<std::string> escritos;
+  for (auto m : {tcPontaPonto, tcCapacidadeEntrada, tcCapacidadeSaida}) {
+    escritos.insert(TipoContratacaoParaTexto(m));
+    EXPECT_EQ(TextoParaTipoContratacao(TipoContratacaoParaTexto(m)), m);
+  }
+  EXPECT_EQ(escritos, doSchema);
+  EXPECT_EQ(TextoParaTipoContratacao("0"), tcPontaPonto);
+  EXPECT_THROW((void)TextoParaTipoContratacao("3"), dfe::EZORoException);
 }
 
 TEST(ConversaoCTe, ConversoresDeArranjoRecusamCodigoDesconhecido) {
@@ -166,7 +196,7 @@ TEST(ConversaoCTe, ConversoresDeArranjoComOkNaoOTocam) {
     bool ok = inicial;
     EXPECT_EQ(TextoParaClassDuto(ok, "3"), tcdOleoduto);
     EXPECT_EQ(ok, inicial);
-    EXPECT_EQ(TextoParaTipoContratacao(ok, "2"), tcCapacidadeEntrada);
+    EXPECT_EQ(TextoParaTipoContratacao(ok, "1"), tcCapacidadeEntrada);
     EXPECT_EQ(ok, inicial);
     EXPECT_THROW((void)TextoParaClassDuto(ok, "9"), dfe::EZORoException);
     EXPECT_THROW((void)TextoParaTipoContratacao(ok, "9"), dfe::EZORoException);

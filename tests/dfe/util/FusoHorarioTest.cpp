@@ -105,6 +105,14 @@ TEST_F(Fuso, ManualModeAndItsChecks) {
       {"-12:00", "Hora deve estar entre -11 a +14. Ex: -03:00"},
       {"-0a:00", "Hora deve estar entre -11 a +14. Ex: -03:00"},
       {"-03:60", "Minuto deve estar entre 0 a 59. Ex: -03:00"},
+      // Six characters, more bytes: the rules count characters.
+      {"ã03:00", "Primeiro caractere deve ser \"+,-\". Ex: -03:00"},
+      {"\u201303:00", "Primeiro caractere deve ser \"+,-\". Ex: -03:00"},  // en dash, three bytes
+      {"-03\uFF1A00", "Quarto caractere deve ser \":\". Ex: -03:00"},       // full-width colon
+      {"-0é:00", "Hora deve estar entre -11 a +14. Ex: -03:00"},
+      {"-03:0é", "Minuto deve estar entre 0 a 59. Ex: -03:00"},
+      {"-03:00é", "Tamanho de TimeZone deve ser 6. Ex: -03:00"},
+      {"ã3:00", "Tamanho de TimeZone deve ser 6. Ex: -03:00"},  // six bytes, five characters
   };
   for (const auto& c : ruins) {
     try {

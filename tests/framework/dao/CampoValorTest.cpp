@@ -36,6 +36,8 @@ TEST(CampoValor, LiteralAndParameterForms) {
        "p.razaosocial = :p_0"},
       {TCampoValor::New("razaosocial", "d'x", twIgual), &razao, true, "p.razaosocial = 'd''x'", "p.razaosocial = :p_0"},
       {TCampoValor::New("limite", 2.5, twMaiorIgual), &limite, true, "p.limite >= 2.50", "p.limite >= :p_0"},
+      {TCampoValor::New("limite", 2.675, twMaiorIgual), &limite, true, "p.limite >= 2.68", "p.limite >= :p_0"},
+      {TCampoValor::New("limite", -1.005, twMenor), &limite, true, "p.limite < -1.01", "p.limite < :p_0"},
       {TCampoValor::New("nome", "ab", twLikeAll), &nome, true, "i.nome ilike '%ab%'", "i.nome ilike :p_0"},
       {TCampoValor::New("nome", "ab", twLikeAll), &nome, false, "i.nome like '%ab%'", "i.nome like :p_0"},
       {TCampoValor::New("nome", "ab", twLikeEnd), &nome, true, "i.nome ilike 'ab%'", "i.nome ilike :p_0"},
@@ -94,6 +96,8 @@ TEST(CampoValor, ParameterValuesAndTypes) {
       {TCampoValor::New("qtd", 12, twLikeAll), &qtd, TFieldType::ftString, TVariant("%12%")},
       {TCampoValor::New("nome", "ab", twLikeEnd), &nome, TFieldType::ftString, TVariant("ab%")},
       {TCampoValor::New("limite", 1.236, twIgual), &limite, TFieldType::ftFloat, TVariant(1.24)},
+      {TCampoValor::New("limite", 2.675, twIgual), &limite, TFieldType::ftFloat, TVariant(2.68)},
+      {TCampoValor::New("limite", 1.005, twIgual), &limite, TFieldType::ftFloat, TVariant(1.01)},
       {TCampoValor::New("nome", TDateTime::Encode(2024, 3, 5, 10, 20, 30, 400), twIgual), &nome,
        TFieldType::ftDateTime, TVariant(TDateTime::Encode(2024, 3, 5, 10, 20, 30))},
       {TCampoValor::New("nome", TDate::Encode(2024, 3, 5), twIgual), &nome, TFieldType::ftDate,
@@ -152,6 +156,10 @@ TEST(RowMapper, LiteralValues) {
   EXPECT_EQ(pg.ValorLiteral(Prop(t, "ativo"), e), "'true'");
   EXPECT_EQ(my.ValorLiteral(Prop(t, "ativo"), e), "1");
   EXPECT_EQ(pg.ValorLiteral(Prop(t, "limite"), e), "3.00");
+  e.Limite = 1.005;
+  EXPECT_EQ(pg.ValorLiteral(Prop(t, "limite"), e), "1.01");
+  e.Limite = 2.675;
+  EXPECT_EQ(pg.ValorVariant(Prop(t, "limite"), e).Valor, TVariant(2.68));
   EXPECT_EQ(pg.ValorLiteral(Prop(t, "cadastro"), e), "'2024-01-02 03:04:05'");
   EXPECT_EQ(pg.ValorLiteral(Prop(t, "codcidade"), e), "null");
   EXPECT_EQ(pg.ValorLiteral(Prop(t, "obs"), e), "null");

@@ -1,6 +1,8 @@
 // Writes of the data-access object against the test cluster.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DaoFixture.h"
 #include "framework/dao/EvxDAO.h"
 #include "framework/dao/TvxDAO.h"
@@ -66,6 +68,76 @@ TEST_F(DaoEscrita, InsertOrUpdateDrawsTheKeyAndReloadsTheRow) {
   EXPECT_EQ(escolhido.Codparticipante, 42);
   EXPECT_EQ(escolhido.Razaosocial, "a'b\\c") << "quotes and backslashes travel unchanged as parameters";
   EXPECT_EQ(Contagem("participante"), 2);
+}
+
+TEST_F(DaoEscrita, FixedDecimalColumnsGetTheDecimalValueRounded) {
+  auto dao = TvxDAO<TParticipanteT>::New(conn(), true);
+  struct Caso {
+    double limite;
+    const char* gravado;
+  };
+  const Caso casos[] = {{2.675, "2.68"}, {1.005, "1.01"}, {-2.675, "-2.68"}, {8.345, "8.35"}};
+  int32_t id = 0;
+  for (const Caso& c : casos) {
+    TParticipanteT p;
+    p.Codparticipante = ++id;
+    p.Codcidade = 1;
+    p.Razaosocial = "x";
+    p.Limite = c.limite;
+    dao->InsertOrUpdate(p, 0);
+    EXPECT_EQ(conn()
+                  .Execute("select limite::text from participante where codparticipante = :id", {{"id", id}})
+                  .field(0, 0)
+                  .AsText(),
+              c.gravado)
+        << c.limite;
+    // A filter with the same typed value finds the stored row.
+    EXPECT_EQ(TvxDAO<TParticipanteT>::New(conn(), true)->AddWhere("limite", c.limite, twIgual)->Count(), 1)
+        << c.limite;
+  }
+  // The bulk path binds each row's values the same way.
+  conn().ExecuteRaw("delete from participante");
+  TvxEntidadeLista<TParticipanteT> lista;
+  for (const Caso& c : casos) {
+    auto& p = lista.Add();
+    p.Codparticipante = ++id;
+    p.Codcidade = 1;
+    p.Razaosocial = "lote";
+    p.Limite = c.limite;
+  }
+  dao->Insert(false, lista, 0);
+  const auto r = conn().ExecuteRaw("select string_agg(limite::text, ' ' order by codparticipante) from participante");
+  EXPECT_EQ(r.field(0, 0).AsText(), "2.68 1.01 -2.68 8.35");
+}
+
+TEST_F(DaoEscrita, TextWithNulByteIsRefusedNamingTheField) {
+  // PostgreSQL text cannot hold NUL and libpq would cut the value there: "a\0b" must
+  // not be stored as "a".
+  auto dao = TvxDAO<TParticipanteT>::New(conn(), true);
+  const auto mensagem = [](const std::function<void()>& f) -> std::string {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
+  TParticipanteT p;
+  p.Codparticipante = 1;
+  p.Codcidade = 1;
+  p.Razaosocial = std::string("a\0b", 3);
+  // The message itself (before any statement text) names the column.
+  std::string m = mensagem([&] { dao->InsertOrUpdate(p, 0); });
+  EXPECT_NE(m.substr(0, m.find('\n')).find("razaosocial"), std::string::npos) << m;
+  EXPECT_NE(m.find("NUL"), std::string::npos) << m;
+  TvxEntidadeLista<TParticipanteT> lista;
+  lista.Add() = p;
+  m = mensagem([&] { dao->Insert(false, lista, 0); });
+  EXPECT_NE(m.substr(0, m.find('\n')).find("razaosocial"), std::string::npos) << m;
+  EXPECT_NE(m.find("NUL"), std::string::npos) << m;
+  EXPECT_EQ(Contagem("participante"), 0);
+  m = mensagem([&] { (void)dao->AddWhere("razaosocial", std::string("a\0b", 3), twIgual)->Count(); });
+  EXPECT_NE(m.find("NUL"), std::string::npos) << m;
 }
 
 TEST_F(DaoEscrita, UpdatesAndDeletes) {

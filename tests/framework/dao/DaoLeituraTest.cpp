@@ -140,6 +140,20 @@ TEST_F(DaoLeitura, FindFieldAndUnknownNames) {
   IvxCampo* f = dao->AddWhere("razaosocial", "Davi", twIgual)->FindField("limite");
   ASSERT_NE(f, nullptr);
   EXPECT_DOUBLE_EQ(f->AsFloat(), 40);
+  // No row matches: the column still exists, so the field is there with a null value.
+  struct Caso {
+    const char* filtro;
+    const char* coluna;
+  };
+  for (const Caso c : {Caso{"Ninguém", "limite"}, Caso{"Ninguém", "razaosocial"}, Caso{"Ninguém", "cadastro"}}) {
+    auto outro = Dao();  // the field lives as long as its data-access object
+    IvxCampo* vazio = outro->AddWhere("razaosocial", c.filtro, twIgual)->FindField(c.coluna);
+    ASSERT_NE(vazio, nullptr) << c.coluna;
+    EXPECT_TRUE(vazio->IsNull()) << c.coluna;
+    EXPECT_TRUE(vazio->AsVariant().IsNull()) << c.coluna;
+    EXPECT_EQ(vazio->AsString(), "") << c.coluna;
+    EXPECT_EQ(vazio->AsFloat(), 0) << c.coluna;
+  }
   EXPECT_THROW(Dao()->FindField("limite; drop table cidade"), EvxColunaDesconhecida);
   EXPECT_THROW(Dao()->Delete("nada", 1, 0), EvxColunaDesconhecida);
   EXPECT_EQ(Contagem("participante"), 4);

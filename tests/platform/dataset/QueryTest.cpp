@@ -86,6 +86,27 @@ TEST_F(QueryDb, AnUpdateThatFindsNoRowFails) {
   EXPECT_THROW(q.Post(), DataSetError) << "without cached updates Post writes at once";
 }
 
+TEST_F(QueryDb, TextWithNulByteIsRefusedNamingTheColumn) {
+  // libpq would end the text at the NUL and store "ab" for "ab\0cd".
+  Query q(conn());
+  q.SetSQL("select id, nome from t where id = 1");
+  q.Open();
+  q.SetUpdateTable("t", {"id"});
+  for (bool novo : {false, true}) {
+    if (novo) q.Append();
+    else q.Edit();
+    try {
+      q.SetValue(1, db::Value(std::string("ab\0cd", 5)));
+      ADD_FAILURE() << "accepted a text with a NUL byte";
+    } catch (const DataSetError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"nome\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("NUL"), std::string::npos) << e.what();
+    }
+    q.Cancel();
+  }
+  EXPECT_EQ(conn().ExecuteRaw("select string_agg(nome, ',' order by id) from t").field(0, 0).AsText(), "a,b");
+}
+
 TEST_F(QueryDb, PreparedStatementIsReused) {
   Query q(conn());
   q.SetAutoPrepare(true);

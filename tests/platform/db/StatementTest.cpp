@@ -7,6 +7,7 @@
 
 #include "DbTestSuite.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PreparedStatement.h"
 
 using namespace platform::db;
 
@@ -94,6 +95,56 @@ TEST_F(StatementTest, ParameterUsedButNotGivenIsRefusedBeforeTheServer) {
   EXPECT_EQ(conn().Execute("select count(*) from v").field(0, 0).AsInt64(), 0);
   // A name inside a literal is no parameter and needs no value.
   EXPECT_EQ(conn().Execute("select ':texto' || :i", {{"i", 5}}).field(0, 0).AsText(), ":texto5");
+}
+
+TEST_F(StatementTest, TextWithNulByteIsRefusedNamingTheParameter) {
+  // libpq ends a text parameter at its first NUL: "ab\0cd" would be stored as "ab" and
+  // a filter with it would match "ab". PostgreSQL text cannot hold the byte at all.
+  (void)conn().Execute("insert into v (t) values ('ab')");
+  const std::string withNul("ab\0cd", 5);
+  struct Case {
+    const char* what;
+    const char* sql;
+    Params params;
+  };
+  const Case cases[] = {
+      {"insert", "insert into v (i, t) values (:i, :nome)", {{"i", 1}, {"nome", withNul}}},
+      {"filter", "select count(*) from v where t = :nome", {{"nome", withNul}}},
+      {"only NUL", "select count(*) from v where t = :nome", {{"nome", std::string(1, '\0')}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      (void)conn().Execute(c.sql, c.params);
+      FAIL() << "a text with a NUL byte reached the server";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::Parameter);
+      EXPECT_NE(std::string(e.what()).find(":nome"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("NUL"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(conn().Execute("select count(*) from v").field(0, 0).AsInt64(), 1);
+  // A prepared statement refuses it too, and bytea carries the byte unchanged.
+  PreparedStatement insert(conn(), "insert into v (t, by) values (:t, :by)");
+  EXPECT_THROW((void)insert.Execute({{"t", withNul}, {"by", Bytes{'a', 0, 'b'}}}), DbError);
+  (void)insert.Execute({{"t", "x"}, {"by", Bytes{'a', 0, 'b'}}});
+  EXPECT_EQ(conn().Execute("select by from v where t = 'x'").field(0, 0).AsValue(), Value(Bytes{'a', 0, 'b'}));
+}
+
+TEST_F(StatementTest, DoubleIntoFixedDecimalColumnRoundsItsDecimalValue) {
+  (void)conn().Execute("create temp table money (id int4, m numeric(15,2))");
+  struct Case {
+    double value;
+    const char* stored;
+  };
+  const Case cases[] = {{2.675, "2.68"}, {1.005, "1.01"}, {-2.675, "-2.68"}, {0.125, "0.13"}, {2.665, "2.67"},
+                        {1234567890123.45, "1234567890123.45"}};
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    (void)conn().Execute("insert into money values (:id, :m)", {{"id", ++id}, {"m", c.value}});
+    EXPECT_EQ(conn().Execute("select m::text from money where id = :id", {{"id", id}}).field(0, 0).AsText(), c.stored);
+  }
 }
 
 TEST_F(StatementTest, ServerErrorsCarryStateMessageAndStatement) {

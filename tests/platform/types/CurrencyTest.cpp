@@ -39,3 +39,25 @@ TEST(Currency, ParseRejectsGarbage) {
   for (const char* bad : {"", "-", "1.2.3", "1,23456", "12a", "1 000"})
     EXPECT_THROW(Currency::Parse(bad), std::invalid_argument) << bad;
 }
+
+TEST(Currency, TextJustPastTheRangeIsRefusedNotWrapped) {
+  struct Case { const char* in; int64_t raw; } inside[] = {
+      {"922337203685477.5807", INT64_MAX},
+      {"-922337203685477.5808", INT64_MIN},
+      {"922337203685477", 9223372036854770000},
+      {"-922337203685477", -9223372036854770000},
+  };
+  for (const auto& c : inside) EXPECT_EQ(Currency::Parse(c.in).Raw(), c.raw) << c.in;
+  for (const char* past : {"922337203685478", "-922337203685478", "922337203685477.5808", "-922337203685477.5809",
+                           "999999999999999", "99999999999999999999", "00000000000000000000922337203685478"})
+    EXPECT_THROW(Currency::Parse(past), std::invalid_argument) << past;
+  // Leading zeros are no overflow.
+  EXPECT_EQ(Currency::Parse("0000000000000000000012.5").Raw(), 125000);
+}
+
+TEST(Currency, WholeUnitsPastTheRangeAreRefusedNotWrapped) {
+  EXPECT_EQ(Currency::FromInt(922337203685477).Raw(), 9223372036854770000);
+  EXPECT_EQ(Currency::FromInt(-922337203685477).Raw(), -9223372036854770000);
+  for (int64_t past : {int64_t{922337203685478}, int64_t{-922337203685478}, INT64_MAX, INT64_MIN})
+    EXPECT_THROW((void)Currency::FromInt(past), std::out_of_range) << past;
+}
