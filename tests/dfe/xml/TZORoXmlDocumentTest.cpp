@@ -437,3 +437,34 @@ TEST(TZORoXmlNode, DateReadingsAndBytesThatAreNotUtf8) {
   n->SetContent("Cora\xE7\xE3o");
   EXPECT_EQ(n->Content(), "Coração");
 }
+
+TEST(TZORoXmlNode, SettersNeverWriteCharactersXmlDoesNotAllow) {
+  // Whatever a caller hands the node, the serialised document stays
+  // well-formed: the characters XML 1.0 has no way to write are left out.
+  const std::string sujo = std::string("a\bb\vc\fd\0e\x1B" "f\xEF\xBF\xBEg\xED\xA0\x80h\ti", 21);
+  struct Caso {
+    const char* nome;
+    std::function<void(TZORoXmlDocument&, TZORoXmlNode*)> escrever;
+    std::function<std::string(TZORoXmlNode*)> ler;
+  } casos[] = {
+      {"SetContent", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetContent(sujo); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"SetText", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetText(sujo); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"SetContent with CDATA", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetContent("<![CDATA[" + sujo + "]]>"); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"CreateCDATA", [&](TZORoXmlDocument& d, TZORoXmlNode* n) { n->AppendChild(d.CreateCDATA(sujo)); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"SetAttribute", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetAttribute("v", sujo); },
+       [](TZORoXmlNode* n) { return n->Attributes().Items("v")->Content(); }},
+  };
+  for (const auto& c : casos) {
+    TZORoXmlDocument d("r");
+    c.escrever(d, d.Root());
+    const std::string xml = d.Xml();
+    EXPECT_TRUE(XmllintAceita(xml)) << c.nome << ": " << xml;
+    TZORoXmlDocument lido;
+    ASSERT_NO_THROW(lido.LoadFromXml(xml)) << c.nome << ": " << xml;
+    EXPECT_EQ(c.ler(lido.Root()), "abcdefgh\ti") << c.nome;
+  }
+}
