@@ -314,7 +314,8 @@ inline void Dutoviario(TCTe& c) {
   d.dIni = TDateTime::Encode(2025, 3, 1);
   d.dFim = TDateTime::Encode(2025, 3, 31);
   d.classDuto = tcdGasoduto;
-  d.tpContratacao = tcPontaPonto;
+  // No contract kind: its codes are being aligned with the schema elsewhere.
+  d.tpContratacao = tcNenhum;
   d.codPontoEntrada = "PE01";
   d.codPontoSaida = "PS02";
   d.nContrato = "CT-2025-01";
