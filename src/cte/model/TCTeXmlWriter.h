@@ -128,6 +128,9 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarInfModal();
   No GerarInfModalSimp();
   No GerarRodo(const TRodo& rodo);
+  void GerarRodoLayout200(dfe::TZORoXmlNode& no, const TRodo& rodo);
+  No GerarNatCarga(const TNatCarga& nc, int ocorrenciaCIMP);
+  Nos GerarFerroEnv(const TFerroEnvCollection& lista);
   No GerarRodoOS();
   No GerarAereo(const TAereo& aereo);
   No GerarAquav(const TAquav& aquav);
@@ -140,6 +143,7 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarInfCteComp();
   No GerarInfCteAnu();
   No GerarInfCteSub(const TInfCteSub& sub);
+  No GerarTomaICMS(const TTomaICMS& toma);
   // Billing, payments, totals, downloaders, technical contact.
   No GerarCobr(const TCobr& cobr);
   No GerarPgtoVinc();
