@@ -88,6 +88,8 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarDest();
   No GerarLugarGTVe(const std::string& tag, const TEnderEmit& e);
   [[nodiscard]] std::string NomeParte(const std::string& xNome) const;
+  // Date-time with the issuer state's UTC offset; empty for a date never set.
+  [[nodiscard]] std::string DataHoraComFuso(vx::TDateTime v) const;
   // Service value and taxes.
   No GerarNoVPrest();
   Nos GerarListaComp(const TCompCollection& lista);

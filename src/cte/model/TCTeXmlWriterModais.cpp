@@ -184,7 +184,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarRodoOS() {
                         "Tipo de Fretamento"));
     if (f.tpFretamento == tfEventual)
       Anexar(*fr, GerarNo(tcStr, "#19", "dhViagem", 25, 25, 0,
-                          f.dhViagem.IsZero() ? std::string() : DataHoraComFusoPorCodigoUF(f.dhViagem, c.ide.cUF),
+                          DataHoraComFuso(f.dhViagem),
                           "Data / Hora da Viagem"));
   }
   return no;

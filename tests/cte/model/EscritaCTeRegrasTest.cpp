@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>20.0000</pRedutor><tpOperGov>1</tpOperGov></gCompraGov>"
               "</ide>",
-              "<pIBSUF>0.1000</pIBSUF><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed>"},
+              "</gDif><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed><vIBSUF>",
+              "<gDevTrib><vDevTrib>0.10</vDevTrib></gDevTrib><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed><vIBSMun>"},
              {}},
         Caso{"ObservacaoGlobalizadaEmBrancoNaoEhEscrita",
              [](TCTe& c, TCTeXmlWriter&) { c.infCTeNorm.infGlobalizado.xObs = "   "; },
@@ -251,6 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"<fone>1140028922</fone><idCSRT>001</idCSRT><hashCSRT>"},
              {"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"}},
+        Caso{"ContingenciaSemDataFicaVaziaComAlerta",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.tpEmis = dfe::teFSDA;
+               c.ide.xJust = "SEFAZ FORA DO AR";
+             },
+             {Alerta("#057", "dhCont", "Data e Hora da entrada em contingência", "Nenhum valor informado")},
+             {"</toma3><dhCont></dhCont><xJust>SEFAZ FORA DO AR</xJust></ide>"},
+             {"1899"}},
+        Caso{"ContingenciaSVCNaoTemDataNemJustificativa",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.tpEmis = dfe::teSVCSP;
+               c.ide.dhCont = fixturas::Emissao();
+               c.ide.xJust = "SEFAZ FORA DO AR";
+             },
+             {},
+             {"<tpEmis>8</tpEmis>"},
+             {"dhCont", "xJust"}},
         Caso{"TextoComMarcacaoEhEscapado",
              [](TCTe& c, TCTeXmlWriter&) {
                c.compl_.xObs = "<b>A&B</b>";
@@ -364,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                c.infCteComp10.New().chCTe = fixturas::Chave(57, 4);
              },
              {},
-             {"</imp><infCteComp><chCTe>" + fixturas::Chave(57, 3) + "</chCTe></infCteComp><infRespTec>"},
+             {"</imp><infCteComp><chCTe>" + fixturas::Chave(57, 3) + "</chCTe></infCteComp><autXML>"},
              {fixturas::Chave(57, 4), "infCTeNorm"}},
         Caso{"Aereo200TarifaAntesDaNaturezaComCargaEspecial",
              [](TCTe& c, TCTeXmlWriter&) {
