@@ -529,6 +529,53 @@ inline void Simplificado(TCTe& c) {
   dup.vDup = Moeda(1500);
 }
 
+// A substitute simplified CT-e in homologation, with previous documents.
+inline void SimplificadoSubstituto(TCTe& c) {
+  Simplificado(c);
+  c.ide.tpCTe = tcSubstCTeSimpl;
+  c.ide.tpAmb = dfe::taHomologacao;
+  // A delivery names either NF-e or previous documents.
+  c.det[0].infNFe.Clear();
+  auto& ant = c.det[0].infdocAnt.New();
+  ant.chCTe = "CTe" + Chave(57, 700);
+  ant.tpPrest = tpParcial;
+  ant.infNFeTranspParcial.New().chNFe = Chave(55, 701);
+  c.infCteSub.chCte = Chave(57, 699);
+  c.infCteSub.indAlteraToma = dfe::tiSim;
+}
+
+// A CT-e OS carrying valuables under the Simples Nacional: its GTV-e, the
+// cancelled CT-e it replaces, and no modal group.
+inline void OSValores(TCTe& c) {
+  RodoviarioOS(c);
+  c.ide.tpServ = tsTranspValores;
+  c.imp.ICMS.SituTrib = dfe::cstICMSSN;
+  c.imp.ICMS.ICMSSN.indSN = 1;
+  c.imp.infTribFed.vINSS = Moeda(0);
+  c.infCTeNorm.refCTeCanc = Chave(67, 55);
+  auto& g = c.infCTeNorm.infGTVe.New();
+  g.chCTe = Chave(64, 56);
+  auto& comp = g.Comp.New();
+  comp.tpComp = tcCustodia;
+  comp.vComp = Moeda(250);
+  comp.xComp = "CUSTODIA";
+  g.Comp.New().vComp = Moeda(0);
+}
+
+// A GTV-e whose taker is another party, delivered to a second place.
+inline void GTVeTerceiro(TCTe& c) {
+  GTVe(c);
+  TToma4& t = c.ide.toma4;
+  t.toma = tmOutros;
+  t.CNPJCPF = "07658708000183";
+  t.IE = "123456789";
+  t.xNome = "BANCO TOMADOR SA";
+  Endereco(t.enderToma, "AV CENTRAL", 3550308, "SAO PAULO", "SP", 1310100);
+  c.destino = c.origem;
+  c.destino.xLgr = "RUA DA AGENCIA";
+  c.destino.nro = "7";
+}
+
 struct Fixtura {
   const char* nome;
   void (*preencher)(TCTe&);
@@ -559,6 +606,10 @@ inline const std::vector<Fixtura>& Fixturas() {
       {"multimodal", Multimodal, "cte_v4.00.xsd", "procCTe_v4.00.xsd", "multimodal", "cteMultiModal_v4.00.xsd"},
       {"gtve", GTVe, "GTVe_v4.00.xsd", "", "", ""},
       {"simplificado", Simplificado, "cteSimp_v4.00.xsd", "", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"simplificado-substituto", SimplificadoSubstituto, "cteSimp_v4.00.xsd", "", "rodo",
+       "cteModalRodoviario_v4.00.xsd"},
+      {"os-valores", OSValores, "cteOS_v4.00.xsd", "procCTeOS_v4.00.xsd", "", ""},
+      {"gtve-terceiro", GTVeTerceiro, "GTVe_v4.00.xsd", "", "", ""},
   };
   return lista;
 }
