@@ -1,7 +1,8 @@
 // Document framing, identification, complement and protocol of the CT-e writer.
 #include "cte/model/TCTeXmlWriter.h"
 
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/ConversaoCTeServicos.h"
@@ -178,8 +179,8 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoInfCTe() {
     case moGTVe:
       Anexar(*inf, GerarRem());
       Anexar(*inf, GerarDest());
-      Anexar(*inf, GerarLugarGTVe("origem", c.origem));
-      Anexar(*inf, GerarLugarGTVe("destino", c.destino));
+      Anexar(*inf, GerarOrigem());
+      Anexar(*inf, GerarDestino());
       Anexar(*inf, GerarDetGTV());
       break;
     default:

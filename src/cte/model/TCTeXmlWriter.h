@@ -86,6 +86,8 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarExped();
   No GerarReceb();
   No GerarDest();
+  No GerarOrigem();
+  No GerarDestino();
   No GerarLugarGTVe(const std::string& tag, const TEnderEmit& e);
   [[nodiscard]] std::string NomeParte(const std::string& xNome) const;
   // Date-time with the issuer state's UTC offset; empty for a date never set.
