@@ -83,8 +83,11 @@ void TCTeXmlReader::Ler_Toma4(No ide) {
 }
 
 void TCTeXmlReader::Ler_Compl(No no) {
-  if (no == nullptr) return;
   TCompl& c = cte_->compl_;
+  if (no == nullptr) {
+    Ler_Entrega(nullptr);
+    return;
+  }
   c.xCaracAd = Str(no, "xCaracAd");
   c.xCaracSer = Str(no, "xCaracSer");
   c.xEmi = Str(no, "xEmi");
@@ -107,11 +110,14 @@ void TCTeXmlReader::Ler_Fluxo(No no) {
 }
 
 void TCTeXmlReader::Ler_Entrega(No no) {
-  if (no == nullptr) return;
   TEntrega& e = cte_->compl_.Entrega;
   bool ok = false;
+  // A document without the delivery forecast did not inform one. Left at the
+  // tree's first members ("no date", "no time") it would be written back as a
+  // forecast the issuer never gave.
   e.TipoData = tdNaoInformado;
   e.TipoHora = thNaoInformado;
+  if (no == nullptr) return;
 
   if (No d = Filho(no, "semData"); d != nullptr) {
     e.TipoData = tdSemData;
