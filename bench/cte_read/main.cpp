@@ -2,8 +2,10 @@
 // kind of document and its access key, or "ERROR" with the message), then
 // prints the documents read per second. -n N reads the whole set N times for
 // the rate (one line per file is printed for the first pass only).
+// --rewrite DIR writes each document read back out through the writer, into
+// DIR under the name of the file it came from (outside the timing).
 //
-//   cte_read [-n N] DIR...
+//   cte_read [-n N] [--rewrite DIR] DIR...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 
 #include "cte/model/TCTe.h"
 #include "cte/model/TCTeXmlReader.h"
+#include "cte/model/TCTeXmlWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +48,7 @@ std::string Chave(const std::string& id) {
 }
 
 int Uso() {
-  std::cerr << "uso: cte_read [-n N] PASTA...\n";
+  std::cerr << "uso: cte_read [-n N] [--rewrite PASTA] PASTA...\n";
   return 2;
 }
 
@@ -54,10 +57,13 @@ int Uso() {
 int main(int argc, char** argv) {
   int repeticoes = 1;
   std::vector<fs::path> pastas;
+  fs::path reescrita;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-n" && i + 1 < argc) {
       repeticoes = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--rewrite" && i + 1 < argc) {
+      reescrita = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       return Uso();
     } else {
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
     }
   }
   if (pastas.empty()) return Uso();
+  if (!reescrita.empty()) fs::create_directories(reescrita);
 
   std::vector<Arquivo> arquivos;
   for (const fs::path& p : pastas) {
@@ -105,6 +112,12 @@ int main(int argc, char** argv) {
                   << Chave(cte.infCTe.Id) << "\n";
       else
         std::cout << "ERROR\t" << a.caminho << "\t" << erro << "\n";
+      // After the line: the writer stores the key it computes back into the tree.
+      if (erro.empty() && !reescrita.empty()) {
+        cte::TCTeXmlWriter escritor(cte);
+        (void)escritor.GerarXml();
+        std::ofstream(reescrita / fs::path(a.caminho).filename(), std::ios::binary) << escritor.Document().Xml();
+      }
     }
   }
   const double s = std::chrono::duration<double>(total).count();
