@@ -43,10 +43,11 @@ class TObsContCollection;
 
 class TCTeXmlReader : public dfe::TZORoXmlReader {
  public:
-  // Texts above this size are refused before parsing: the largest documents
-  // the authorities accept are a small fraction of it, and a file of hundreds
-  // of megabytes would otherwise be held twice in memory (text and tree).
-  static constexpr std::size_t kTamanhoMaximo = 16u * 1024u * 1024u;
+  // Texts above this size are refused before parsing. The authorities refuse
+  // messages above 512 KB, so no authorised document comes near it even
+  // re-indented or wrapped with its protocol; a larger text would only make
+  // the parser build a tree of millions of nodes.
+  static constexpr std::size_t kTamanhoMaximo = 2u * 1024u * 1024u;
 
   // AOwner is not owned and may be null (LerXml then refuses to work).
   explicit TCTeXmlReader(TCTe* AOwner);

@@ -774,6 +774,11 @@ TEST(LeitorHostil, OversizedTextIsRefusedBeforeParsing) {
   const std::string m = Falha<dfe::EZORoException>(l);
   EXPECT_EQ(m.rfind("Arquivo Xml do CTe grande demais (", 0), 0u) << m;
   EXPECT_EQ(l.leitor.Document().Root(), nullptr);
+  // Up to the limit itself a document is read.
+  std::string noLimite = Doc("<emit><xNome>X</xNome></emit>");
+  noLimite.append(TCTeXmlReader::kTamanhoMaximo - noLimite.size(), ' ');
+  auto lido = Lido(noLimite);
+  EXPECT_EQ(lido->cte().emit.xNome, "X");
 }
 
 TEST(LeitorHostil, DeepNestingIsRefusedByTheParser) {
