@@ -1,7 +1,8 @@
 // Document framing, identification, complement and protocol of the CT-e writer.
 #include "cte/model/TCTeXmlWriter.h"
 
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/ConversaoCTeServicos.h"
@@ -35,6 +36,12 @@ std::string HoraFixa(vx::TDateTime v) {
 }
 
 }  // namespace
+
+std::string TCTeXmlWriter::DataHoraComFuso(vx::TDateTime v) const {
+  // A date-time never set is missing, not 1899-12-30: the required elements
+  // then stay empty with their alert instead of carrying a false date.
+  return v.IsZero() ? std::string() : DataHoraComFusoPorCodigoUF(v, CTe().ide.cUF);
+}
 
 TCTeXmlWriter::TCTeXmlWriter(TCTe& AOwner) : cte_(&AOwner) { (void)Opcoes(); }
 
@@ -172,8 +179,8 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoInfCTe() {
     case moGTVe:
       Anexar(*inf, GerarRem());
       Anexar(*inf, GerarDest());
-      Anexar(*inf, GerarLugarGTVe("origem", c.origem));
-      Anexar(*inf, GerarLugarGTVe("destino", c.destino));
+      Anexar(*inf, GerarOrigem());
+      Anexar(*inf, GerarDestino());
       Anexar(*inf, GerarDetGTV());
       break;
     default:
@@ -222,7 +229,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoIde() {
   Anexar(*no, GerarNo(tcInt, "#011", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal"));
   Anexar(*no, GerarNo(tcInt, "#012", "nCT", 1, 9, 1, ide.nCT, "Numero do Documento Fiscal"));
   if (v34)
-    Anexar(*no, GerarNo(tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFusoPorCodigoUF(ide.dhEmi, ide.cUF),
+    Anexar(*no, GerarNo(tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFuso(ide.dhEmi),
                         "Data de emissão"));
   else
     Anexar(*no, GerarNo(tcDatHor, "#013", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão"));
@@ -282,10 +289,10 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoIde() {
     Anexar(*no, GerarNo(tcStr, "#036", "indIEToma", 1, 1, 1, IndIEDestParaTexto(ide.indIEToma),
                         "Indicador de I.E. do tomador"));
   if (gtve) {
-    Anexar(*no, GerarNo(tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFusoPorCodigoUF(ide.dhSaidaOrig, ide.cUF),
+    Anexar(*no, GerarNo(tcStr, "#037", "dhSaidaOrig", 25, 25, 1, DataHoraComFuso(ide.dhSaidaOrig),
                         "Data de emissão"));
     Anexar(*no, GerarNo(tcStr, "#038", "dhChegadaDest", 25, 25, 1,
-                        DataHoraComFusoPorCodigoUF(ide.dhChegadaDest, ide.cUF), "Data de emissão"));
+                        DataHoraComFuso(ide.dhChegadaDest), "Data de emissão"));
   }
   if (cte || gtve) {
     Anexar(*no, GerarNoToma3());
@@ -294,7 +301,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoIde() {
   if (os) Anexar(*no, GerarListaInfPercurso());
   if (ide.tpEmis == teFSDA) {
     if (v34)
-      Anexar(*no, GerarNo(tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFusoPorCodigoUF(ide.dhCont, ide.cUF),
+      Anexar(*no, GerarNo(tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFuso(ide.dhCont),
                           "Data e Hora da entrada em contingência"));
     else
       Anexar(*no, GerarNo(tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont, "Data e Hora da entrada em contingência"));

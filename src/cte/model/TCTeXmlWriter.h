@@ -86,8 +86,12 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarExped();
   No GerarReceb();
   No GerarDest();
+  No GerarOrigem();
+  No GerarDestino();
   No GerarLugarGTVe(const std::string& tag, const TEnderEmit& e);
   [[nodiscard]] std::string NomeParte(const std::string& xNome) const;
+  // Date-time with the issuer state's UTC offset; empty for a date never set.
+  [[nodiscard]] std::string DataHoraComFuso(vx::TDateTime v) const;
   // Service value and taxes.
   No GerarNoVPrest();
   Nos GerarListaComp(const TCompCollection& lista);
@@ -128,6 +132,9 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarInfModal();
   No GerarInfModalSimp();
   No GerarRodo(const TRodo& rodo);
+  void GerarRodoLayout200(dfe::TZORoXmlNode& no, const TRodo& rodo);
+  No GerarNatCarga(const TNatCarga& nc, int ocorrenciaCIMP);
+  Nos GerarFerroEnv(const TFerroEnvCollection& lista);
   No GerarRodoOS();
   No GerarAereo(const TAereo& aereo);
   No GerarAquav(const TAquav& aquav);
@@ -140,6 +147,7 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarInfCteComp();
   No GerarInfCteAnu();
   No GerarInfCteSub(const TInfCteSub& sub);
+  No GerarTomaICMS(const TTomaICMS& toma);
   // Billing, payments, totals, downloaders, technical contact.
   No GerarCobr(const TCobr& cobr);
   No GerarPgtoVinc();

@@ -61,9 +61,49 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarInfCteSub(const TInfCteSub& sub) {
   No no = CriarElemento("infCteSub");
   Anexar(*no, GerarNo(tcStr, "#395", "chCte", 44, 44, 1, ChaveAcessoSemPrefixo(sub.chCte), "Chave do DFe"));
   ChecarChave(sub.chCte, "#395", "chCte", kDescChaveRef);
+  // The older layouts name the taker's documents; 4.00 dropped them.
+  if (VersaoDF == ve200) {
+    if (!Vazio(sub.tomaNaoICMS.refCteAnu)) {
+      TZORoXmlNode* x = no->AppendChild(CriarElemento("tomaNaoICMS"));
+      Anexar(*x, GerarNo(tcStr, "#409", "refCteAnu", 44, 44, 1, ChaveAcessoSemPrefixo(sub.tomaNaoICMS.refCteAnu),
+                         "Chave do DFe"));
+      ChecarChave(sub.tomaNaoICMS.refCteAnu, "#409", "refCteAnu", kDescChaveRef);
+    } else {
+      Anexar(*no, GerarTomaICMS(sub.tomaICMS));
+    }
+  } else if (VersaoDF == ve300) {
+    if (!Vazio(sub.refCteAnu)) {
+      Anexar(*no, GerarNo(tcStr, "#372", "refCteAnu", 44, 44, 1, ChaveAcessoSemPrefixo(sub.refCteAnu), "Chave do DFe"));
+      ChecarChave(sub.refCteAnu, "#372", "refCteAnu", kDescChaveRef);
+    } else {
+      Anexar(*no, GerarTomaICMS(sub.tomaICMS));
+    }
+  }
   if (VersaoDF != ve200 && sub.indAlteraToma == tiSim)
     Anexar(*no, GerarNo(tcStr, "#385", "indAlteraToma", 1, 1, 0, IndicadorParaTexto(sub.indAlteraToma),
                         "Indicador de alteração de Tomador"));
+  return no;
+}
+
+TCTeXmlWriter::No TCTeXmlWriter::GerarTomaICMS(const TTomaICMS& toma) {
+  No no = CriarElemento("tomaICMS");
+  if (!Vazio(toma.refNFe)) {
+    Anexar(*no, GerarNo(tcStr, "#397", "refNFe", 44, 44, 1, ChaveAcessoSemPrefixo(toma.refNFe), "Chave do DFe"));
+    ChecarChave(toma.refNFe, "#397", "refNFe", kDescChaveRef);
+  } else if (!Vazio(toma.refNF.CNPJCPF)) {
+    const TRefNF& r = toma.refNF;
+    TZORoXmlNode* x = no->AppendChild(CriarElemento("refNF"));
+    Anexar(*x, GerarNoCNPJCPF("#399", "#400", r.CNPJCPF, true, true));
+    Anexar(*x, GerarNo(tcStr, "#401", "mod", 2, 2, 1, r.modelo, "Modelo do Documento Fiscal"));
+    Anexar(*x, GerarNo(tcInt, "#402", "serie", 1, 3, 1, r.serie, "Série do Documento Fiscal"));
+    Anexar(*x, GerarNo(tcInt, "#403", "subserie", 1, 3, 0, r.subserie, "Série do Documento Fiscal"));
+    Anexar(*x, GerarNo(tcInt, "#404", "nro", 1, 6, 1, r.nro, "Numero do Documento Fiscal"));
+    Anexar(*x, GerarNo(tcDe2, "#405", "valor", 1, 15, 1, r.valor, "Valor do documento"));
+    Anexar(*x, GerarNo(tcDat, "#406", "dEmi", 10, 10, 1, r.dEmi, "Data de emissão"));
+  } else {
+    Anexar(*no, GerarNo(tcStr, "#407", "refCte", 44, 44, 1, ChaveAcessoSemPrefixo(toma.refCte), "Chave do DFe"));
+    ChecarChave(toma.refCte, "#407", "refCte", kDescChaveRef);
+  }
   return no;
 }
 

@@ -203,11 +203,9 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarEsferaIBSCBS(const std::string& tag, const
                        "Aliquota Efetiva do IBS de competência das UF que será aplicada a Base de Cálculo"));
   }
   if (zfm != nullptr && (zfm->pAliqEfetRegCBS > 0 || zfm->vTribRegCBS > 0)) {
+    // The CT-e schema's zero-rate group holds the two effective values only:
+    // the kind of zero rate and the SUFRAMA process number are refused there.
     TZORoXmlNode* g = no->AppendChild(CriarElemento("gALCZFMCBS"));
-    Anexar(*g, GerarNo(tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, TipoALCZFMCBSParaTexto(zfm->tpALCZFMCBS),
-                       "Tipo de aplicação da alíquota zero da CBS"));
-    Anexar(*g, GerarNo(tcStr, "UB66c", "nProcSuframa", 8, 12, 0, zfm->nProcSuframa,
-                       "Número do processo na Suframa para o item comercializado"));
     Anexar(*g, GerarNo(tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, zfm->pAliqEfetRegCBS,
                        "Percentual efetivo sem a redução"));
     Anexar(*g, GerarNo(tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, zfm->vTribRegCBS, "Valor efetivo sem a redução"));

@@ -1,6 +1,5 @@
 // Modal groups of the CT-e writer: infModal with its road, air, waterway, rail,
-// pipeline or multimodal child. Layout 4.00 groups; the 2.00-only road and rail
-// sub-groups (toll vouchers, vehicles, drivers, seals, wagons) are not written.
+// pipeline or multimodal child, in the shape of the writer's layout version.
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTeXmlWriter.h"
@@ -57,6 +56,12 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarRodo(const TRodo& rodo) {
     Anexar(*no, GerarNo(tcStr, "#02", "RNTRC", 6, 6, 1, rodo.RNTRC, desc));
   else
     Anexar(*no, GerarNo(tcStr, "#02", "RNTRC", 8, 8, 1, FiltrarDigitos(rodo.RNTRC), desc));
+  const bool v200 = VersaoDF == ve200;
+  if (v200) {
+    Anexar(*no, GerarNo(tcDat, "#03", "dPrev", 10, 10, 1, rodo.dPrev, "Data prevista de entrega"));
+    Anexar(*no, GerarNo(tcStr, "#04", "lota", 1, 1, 1, LotacaoParaTexto(rodo.lota), "Indicador de lotação"));
+    Anexar(*no, GerarNo(tcStr, "#05", "CIOT", 12, 12, 0, rodo.CIOT, "Código Identificador da Operação de Transporte"));
+  }
   for (int32_t i = 0; i < rodo.occ.Count(); ++i) {
     const auto& o = rodo.occ[i];
     TZORoXmlNode* occ = no->AppendChild(CriarElemento("occ"));
@@ -75,7 +80,69 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarRodo(const TRodo& rodo) {
     Anexar(*emi, GerarNo(tcStr, "#15", "fone", 7, 12, 0, FiltrarDigitos(e.fone), "Telefone"));
   }
   AlertaOcorrencias(rodo.occ.Count(), 10, "#06", "occ", "Ordens de Coleta associados");
+  if (v200) GerarRodoLayout200(*no, rodo);
   return no;
+}
+
+void TCTeXmlWriter::GerarRodoLayout200(TZORoXmlNode& no, const TRodo& rodo) {
+  for (int32_t i = 0; i < rodo.valePed.Count(); ++i) {
+    const auto& v = rodo.valePed[i];
+    TZORoXmlNode* x = no.AppendChild(CriarElemento("valePed"));
+    Anexar(*x, GerarNo(tcStr, "#17", "CNPJForn", 14, 14, 1, v.CNPJForn, "CNPJ(MF)"));
+    Anexar(*x, GerarNo(tcStr, "#18", "nCompra", 1, 20, 1, v.nCompra, "Número do Comprovante de Compra"));
+    Anexar(*x, GerarNo(tcStr, "#19", "CNPJPg", 14, 14, 0, v.CNPJPg, "CNPJ(MF)"));
+    Anexar(*x, GerarNo(tcDe2, "#20", "vValePed", 1, 15, 1, v.vValePed, "Valor do Vale-Pedagio"));
+  }
+  AlertaOcorrencias(rodo.valePed.Count(), 990, "#16", "valePed", "Valor do Vale-Pedagio");
+  const bool lotacao = rodo.lota == ltSim;
+  if (lotacao) {
+    const std::string descRntrc = "Registro Nacional de Transportadores Rodoviários de Carga";
+    for (int32_t i = 0; i < rodo.veic.Count(); ++i) {
+      const auto& v = rodo.veic[i];
+      TZORoXmlNode* x = no.AppendChild(CriarElemento("veic"));
+      Anexar(*x, GerarNo(tcStr, "#22", "cInt", 1, 10, 0, v.cInt, "Código interno do Veículo"));
+      Anexar(*x, GerarNo(tcStr, "#23", "RENAVAM", 9, 11, 1, v.RENAVAM, "RENAVAM"));
+      Anexar(*x, GerarNo(tcStr, "#24", "placa", 1, 7, 1, v.placa, "Placa do Veículo"));
+      Anexar(*x, GerarNo(tcInt, "#25", "tara", 1, 6, 1, v.tara, "Tara em KG"));
+      Anexar(*x, GerarNo(tcInt, "#26", "capKG", 1, 6, 1, v.capKG, "Capacidade em KG"));
+      Anexar(*x, GerarNo(tcInt, "#27", "capM3", 1, 3, 1, v.capM3, "Capacidade em M3"));
+      Anexar(*x, GerarNo(tcStr, "#28", "tpProp", 1, 1, 1, TipoPropriedadeParaTexto(v.tpProp), "Tipo de Proprietário"));
+      Anexar(*x, GerarNo(tcStr, "#29", "tpVeic", 1, 1, 1, TipoVeiculoParaTexto(v.tpVeic), "Tipo de Veículo"));
+      Anexar(*x, GerarNo(tcStr, "#30", "tpRod", 2, 2, 1, TipoRodadoParaTexto(v.tpRod), "Tipo de Rodado"));
+      Anexar(*x, GerarNo(tcStr, "#31", "tpCar", 2, 2, 1, TipoCarroceriaParaTexto(v.tpCar), "Tipo de Carroceria"));
+      Anexar(*x, GerarNo(tcStr, "#32", "UF", 2, 2, 1, v.UF, "Código IBGE da UF"));
+      if (!UFValida(v.UF)) wAlerta("#32", "UF", "Sigla da UF", "Conteúdo inválido");
+      const TProp& p = v.Prop;
+      if (!Vazio(p.CNPJCPF) || !Vazio(p.RNTRC) || !Vazio(p.xNome)) {
+        TZORoXmlNode* prop = x->AppendChild(CriarElemento("prop"));
+        Anexar(*prop, GerarNoCNPJCPF("#34", "#35", p.CNPJCPF, true, true));
+        if (p.RNTRC == "ISENTO")
+          Anexar(*prop, GerarNo(tcStr, "#36", "RNTRC", 6, 6, 1, p.RNTRC, descRntrc));
+        else
+          Anexar(*prop, GerarNo(tcStr, "#36", "RNTRC", 8, 8, 1, FiltrarDigitos(p.RNTRC), descRntrc));
+        Anexar(*prop, GerarNo(tcStr, "#37", "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome"));
+        Anexar(*prop, GerarNoIE(p.IE, p.UF));
+        Anexar(*prop, GerarNo(tcStr, "#39", "UF", 2, 2, 1, p.UF, "Código IBGE da UF"));
+        if (!UFValida(p.UF)) wAlerta("#39", "UF", "Sigla da UF", "Conteúdo inválido");
+        Anexar(*prop, GerarNo(tcStr, "#40", "tpProp", 1, 1, 1, TipoProprietarioParaTexto(p.tpProp),
+                              "Tipo de Proprietário"));
+      }
+    }
+    AlertaOcorrencias(rodo.veic.Count(), 4, "#21", "veic", "Veiculos");
+  }
+  for (int32_t i = 0; i < rodo.lacRodo.Count(); ++i) {
+    TZORoXmlNode* x = no.AppendChild(CriarElemento("lacRodo"));
+    Anexar(*x, GerarNo(tcStr, "#42", "nLacre", 1, 20, 1, rodo.lacRodo[i].nLacre, "Número dos Lacres"));
+  }
+  AlertaOcorrencias(rodo.lacRodo.Count(), 990, "#41", "lacRodo", "Grupo de lacres");
+  if (lotacao) {
+    for (int32_t i = 0; i < rodo.moto.Count(); ++i) {
+      TZORoXmlNode* x = no.AppendChild(CriarElemento("moto"));
+      Anexar(*x, GerarNo(tcStr, "#44", "xNome", 2, 60, 1, rodo.moto[i].xNome, "Razão social ou Nome"));
+      Anexar(*x, GerarNo(tcStr, "#45", "CPF", 11, 11, 1, rodo.moto[i].CPF, "CPF"));
+    }
+    AlertaOcorrencias(rodo.moto.Count(), 990, "#43", "moto", "Informações do(s) Motorista(s)");
+  }
 }
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarRodoOS() {
@@ -117,7 +184,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarRodoOS() {
                         "Tipo de Fretamento"));
     if (f.tpFretamento == tfEventual)
       Anexar(*fr, GerarNo(tcStr, "#19", "dhViagem", 25, 25, 0,
-                          f.dhViagem.IsZero() ? std::string() : DataHoraComFusoPorCodigoUF(f.dhViagem, c.ide.cUF),
+                          DataHoraComFuso(f.dhViagem),
                           "Data / Hora da Viagem"));
   }
   return no;
@@ -128,26 +195,44 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarAereo(const TAereo& a) {
   Anexar(*no, GerarNo(tcInt, "#02", "nMinu", 9, 9, 0, a.nMinu, "Número da Minuta"));
   Anexar(*no, GerarNo(tcStr, "#03", "nOCA", 11, 11, 0, a.nOCA, "Número Operacional do Conhecimento Aéreo"));
   Anexar(*no, GerarNo(tcDat, "#04", "dPrevAereo", 10, 10, 0, a.dPrevAereo, "Data prevista de entrega"));
-  const TNatCarga& nc = a.natCarga;
-  if (!Vazio(nc.xDime) || nc.cinfManu.Count() > 0) {
-    TZORoXmlNode* n = no->AppendChild(CriarElemento("natCarga"));
-    Anexar(*n, GerarNo(tcStr, "#12", "xDime", 5, 14, 0, nc.xDime, "Dimensão"));
-    for (int32_t i = 0; i < nc.cinfManu.Count(); ++i)
-      Anexar(*n, GerarNo(tcStr, "#13", "cInfManu", 1, 2, 0, InfManuParaTexto(nc.cinfManu[i].nInfManu),
-                         "Informações de Manuseio"));
+  const bool v200 = VersaoDF == ve200;
+  if (v200) {
+    Anexar(*no, GerarNo(tcStr, "#05", "xLAgEmi", 1, 20, 0, a.xLAgEmi, "Identificação do Emissor"));
+    Anexar(*no, GerarNo(tcStr, "#06", "IdT", 1, 14, 0, a.IdT, "Identificação Interna do Tomador"));
+  } else {
+    Anexar(*no, GerarNatCarga(a.natCarga, -1));
   }
   TZORoXmlNode* t = no->AppendChild(CriarElemento("tarifa"));
   Anexar(*t, GerarNo(tcStr, "#08", "CL", 1, 2, 1, a.tarifa.CL, "Classe"));
   Anexar(*t, GerarNo(tcStr, "#09", "cTar", 1, 4, 0, a.tarifa.cTar, "Código da Tarifa"));
   Anexar(*t, GerarNo(tcDe2, "#10", "vTar", 1, 15, 1, a.tarifa.vTar, "Valor da Tarifa"));
-  Anexar(*no, GerarPeri(a.peri));
+  if (v200)
+    Anexar(*no, GerarNatCarga(a.natCarga, 1));
+  else
+    Anexar(*no, GerarPeri(a.peri));
   return no;
+}
+
+TCTeXmlWriter::No TCTeXmlWriter::GerarNatCarga(const TNatCarga& nc, int ocorrenciaCIMP) {
+  if (Vazio(nc.xDime) && nc.cinfManu.Count() == 0 && !(ocorrenciaCIMP == 1 && !Vazio(nc.cIMP))) return nullptr;
+  No n = CriarElemento("natCarga");
+  Anexar(*n, GerarNo(tcStr, "#12", "xDime", 5, 14, 0, nc.xDime, "Dimensão"));
+  for (int32_t i = 0; i < nc.cinfManu.Count(); ++i)
+    Anexar(*n, GerarNo(tcStr, "#13", "cInfManu", 1, 2, 0, InfManuParaTexto(nc.cinfManu[i].nInfManu),
+                       "Informações de Manuseio"));
+  Anexar(*n, GerarNo(tcStr, "#14", "cIMP", 3, 3, ocorrenciaCIMP, nc.cIMP, "Carga Especial"));
+  return n;
 }
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarAquav(const TAquav& a) {
   No no = CriarElemento("aquav");
   Anexar(*no, GerarNo(tcDe2, "#02", "vPrest", 1, 15, 1, a.vPrest, "Valor da prestação BC do AFRMM"));
   Anexar(*no, GerarNo(tcDe2, "#03", "vAFRMM", 1, 15, 1, a.vAFRMM, "Valor da AFRMM"));
+  const bool v200 = VersaoDF == ve200;
+  if (v200) {
+    Anexar(*no, GerarNo(tcStr, "#04", "nBooking", 1, 10, 0, a.nBooking, "Número do Booking"));
+    Anexar(*no, GerarNo(tcStr, "#05", "nCtrl", 1, 10, 0, a.nCtrl, "Número de Controle"));
+  }
   Anexar(*no, GerarNo(tcStr, "#06", "xNavio", 1, 60, 1, a.xNavio, "Identificação do Navio"));
   for (int32_t i = 0; i < a.balsa.Count(); ++i) {
     TZORoXmlNode* b = no->AppendChild(CriarElemento("balsa"));
@@ -156,6 +241,12 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarAquav(const TAquav& a) {
   AlertaOcorrencias(a.balsa.Count(), 3, "#07", "balsa", "Identificador da Balsa");
   Anexar(*no, GerarNo(tcStr, "#09", "nViag", 1, 10, 0, a.nViag, "Número da Viagem"));
   Anexar(*no, GerarNo(tcStr, "#10", "direc", 1, 1, 1, DirecaoParaTexto(a.direc), "Direção"));
+  if (v200) {
+    Anexar(*no, GerarNo(tcStr, "#11", "prtEmb", 1, 60, 0, a.prtEmb, "Porto de Embarque"));
+    Anexar(*no, GerarNo(tcStr, "#12", "prtTrans", 1, 60, 0, a.prtTrans, "Porto de Transbordo"));
+    Anexar(*no, GerarNo(tcStr, "#13", "prtDest", 1, 60, 0, a.prtDest, "Porto de Destino"));
+    Anexar(*no, GerarNo(tcStr, "#14", "tpNav", 1, 1, 1, TipoNavegacaoParaTexto(a.tpNav), "Tipo de Navegação"));
+  }
   Anexar(*no, GerarNo(tcStr, "#15", "irin", 1, 10, 1, a.irin, "Irin do navio sempre deverá ser informado"));
   for (int32_t i = 0; i < a.detCont.Count(); ++i) {
     const auto& d = a.detCont[i];
@@ -185,7 +276,8 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarAquav(const TAquav& a) {
     }
   }
   AlertaOcorrencias(a.detCont.Count(), 999, "#16", "detCont", "Detalhamento dos Containers");
-  Anexar(*no, GerarNo(tcStr, "#28", "tpNav", 1, 1, 0, TipoNavegacaoParaTexto(a.tpNav), "Tipo de Navegação"));
+  if (!v200)
+    Anexar(*no, GerarNo(tcStr, "#28", "tpNav", 1, 1, 0, TipoNavegacaoParaTexto(a.tpNav), "Tipo de Navegação"));
   return no;
 }
 
@@ -198,27 +290,51 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarFerrov(const TFerrov& f) {
     Anexar(*tm, GerarNo(tcStr, "#04", "respFat", 1, 1, 1, TrafegoMutuoParaTexto(t.respFat),
                         "Responsável pelo Faturamento"));
     Anexar(*tm, GerarNo(tcStr, "#05", "ferrEmi", 1, 1, 1, TrafegoMutuoParaTexto(t.ferrEmi), "Ferrovia Emitente do CTe"));
-    Anexar(*tm, GerarNo(tcDe2, "#06", "vFrete", 1, 15, 0, t.vFrete, "Valor Total do Frete"));
-    Anexar(*tm, GerarNo(tcStr, "#07", "chCTeFerroOrigem", 44, 44, 0, ChaveAcessoSemPrefixo(t.chCTeFerroOrigem),
-                        "Chave do DFe"));
-    ChecarChave(t.chCTeFerroOrigem, "#07", "chCTeFerroOrigem", "Chave do DFe");
-    for (int32_t i = 0; i < f.ferroEnv.Count(); ++i) {
-      const auto& e = f.ferroEnv[i];
-      if (Vazio(e.CNPJ) && Vazio(e.xNome)) continue;
-      TZORoXmlNode* fe = tm->AppendChild(CriarElemento("ferroEnv"));
-      Anexar(*fe, GerarNoCNPJ("#10", e.CNPJ, 1058, true));
-      Anexar(*fe, GerarNo(tcStr, "#11", "cInt", 1, 10, 0, e.cInt, "Código interno da Ferrovia envolvida"));
-      if (!Vazio(e.IE)) {
-        Anexar(*fe, GerarNo(tcStr, "#12", "IE", 2, 14, 1, e.IE, "Inscrição Estadual"));
-        if (Opcoes().ValidarInscricoes && !InscricaoEstadualValida(e.IE, e.enderFerro.UF))
-          wAlerta("#12", "IE", "Inscrição Estadual", "Conteúdo inválido");
-      }
-      Anexar(*fe, GerarNo(tcStr, "#13", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome"));
-      Anexar(*fe, GerarEnderFerro(e.enderFerro));
+    if (VersaoDF != ve200) {
+      Anexar(*tm, GerarNo(tcDe2, "#06", "vFrete", 1, 15, 0, t.vFrete, "Valor Total do Frete"));
+      Anexar(*tm, GerarNo(tcStr, "#07", "chCTeFerroOrigem", 44, 44, 0, ChaveAcessoSemPrefixo(t.chCTeFerroOrigem),
+                          "Chave do DFe"));
+      ChecarChave(t.chCTeFerroOrigem, "#07", "chCTeFerroOrigem", "Chave do DFe");
+      Anexar(*tm, GerarFerroEnv(f.ferroEnv));
     }
   }
   Anexar(*no, GerarNo(tcStr, "#22", "fluxo", 1, 10, 1, f.fluxo, "Fluxo Ferroviário"));
+  if (VersaoDF == ve200) {
+    Anexar(*no, GerarNo(tcStr, "#07", "idTrem", 1, 7, 0, f.idTrem, "Identificação do Trem"));
+    Anexar(*no, GerarNo(tcDe2, "#08", "vFrete", 1, 15, 0, f.vFrete, "Valor Total do Frete"));
+    Anexar(*no, GerarFerroEnv(f.ferroEnv));
+    for (int32_t i = 0; i < f.detVag.Count(); ++i) {
+      const auto& v = f.detVag[i];
+      TZORoXmlNode* x = no->AppendChild(CriarElemento("detVag"));
+      Anexar(*x, GerarNo(tcInt, "#24", "nVag", 8, 8, 1, v.nVag, "Identificação do vagão"));
+      Anexar(*x, GerarNo(tcDe2, "#25", "cap", 1, 5, 0, v.cap, "Capacidade em Toneladas"));
+      Anexar(*x, GerarNo(tcStr, "#26", "tpVag", 3, 3, 0, v.tpVag, "Tipo de Vagão"));
+      Anexar(*x, GerarNo(tcDe2, "#27", "pesoR", 1, 5, 1, v.pesoR, "Peso Real em Toneladas"));
+      Anexar(*x, GerarNo(tcDe2, "#28", "pesoBC", 1, 5, 1, v.pesoBC, "Peso Base de Calculo de Frete em Toneladas"));
+    }
+    AlertaOcorrencias(f.detVag.Count(), 990, "#23", "detVag", "Identificação do vagão");
+  }
   return no;
+}
+
+TCTeXmlWriter::Nos TCTeXmlWriter::GerarFerroEnv(const TFerroEnvCollection& lista) {
+  Nos r;
+  for (int32_t i = 0; i < lista.Count(); ++i) {
+    const auto& e = lista[i];
+    if (Vazio(e.CNPJ) && Vazio(e.xNome)) continue;
+    No fe = CriarElemento("ferroEnv");
+    Anexar(*fe, GerarNoCNPJ("#10", e.CNPJ, 1058, true));
+    Anexar(*fe, GerarNo(tcStr, "#11", "cInt", 1, 10, 0, e.cInt, "Código interno da Ferrovia envolvida"));
+    if (!Vazio(e.IE)) {
+      Anexar(*fe, GerarNo(tcStr, "#12", "IE", 2, 14, 1, e.IE, "Inscrição Estadual"));
+      if (Opcoes().ValidarInscricoes && !InscricaoEstadualValida(e.IE, e.enderFerro.UF))
+        wAlerta("#12", "IE", "Inscrição Estadual", "Conteúdo inválido");
+    }
+    Anexar(*fe, GerarNo(tcStr, "#13", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome"));
+    Anexar(*fe, GerarEnderFerro(e.enderFerro));
+    r.push_back(std::move(fe));
+  }
+  return r;
 }
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarEnderFerro(const TEnderFerro& e) {

@@ -209,6 +209,10 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarDest() {
   return GerarParte("dest", "enderDest", r.CNPJCPF, r.IE, r.xNome, nullptr, r.fone, &r.ISUF, r.enderDest, r.email);
 }
 
+TCTeXmlWriter::No TCTeXmlWriter::GerarOrigem() { return GerarLugarGTVe("origem", CTe().origem); }
+
+TCTeXmlWriter::No TCTeXmlWriter::GerarDestino() { return GerarLugarGTVe("destino", CTe().destino); }
+
 TCTeXmlWriter::No TCTeXmlWriter::GerarLugarGTVe(const std::string& tag, const TEnderEmit& e) {
   if (e.xLgr.empty()) return nullptr;
   std::string UF = e.UF, xMun = e.xMun;

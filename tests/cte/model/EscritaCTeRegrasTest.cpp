@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"<gCompraGov><tpEnteGov>1</tpEnteGov><pRedutor>20.0000</pRedutor><tpOperGov>1</tpOperGov></gCompraGov>"
               "</ide>",
-              "<pIBSUF>0.1000</pIBSUF><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed>"},
+              "</gDif><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed><vIBSUF>",
+              "<gDevTrib><vDevTrib>0.10</vDevTrib></gDevTrib><gRed><pRedAliq>0.0000</pRedAliq><pAliqEfet>0.0000</pAliqEfet></gRed><vIBSMun>"},
              {}},
         Caso{"ObservacaoGlobalizadaEmBrancoNaoEhEscrita",
              [](TCTe& c, TCTeXmlWriter&) { c.infCTeNorm.infGlobalizado.xObs = "   "; },
@@ -251,6 +252,31 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"<fone>1140028922</fone><idCSRT>001</idCSRT><hashCSRT>"},
              {"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"}},
+        Caso{"ContingenciaSemDataFicaVaziaComAlerta",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.tpEmis = dfe::teFSDA;
+               c.ide.xJust = "SEFAZ FORA DO AR";
+             },
+             {Alerta("#057", "dhCont", "Data e Hora da entrada em contingência", "Nenhum valor informado")},
+             {"</toma3><dhCont></dhCont><xJust>SEFAZ FORA DO AR</xJust></ide>"},
+             {"1899"}},
+        Caso{"ContingenciaSVCNaoTemDataNemJustificativa",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.tpEmis = dfe::teSVCSP;
+               c.ide.dhCont = fixturas::Emissao();
+               c.ide.xJust = "SEFAZ FORA DO AR";
+             },
+             {},
+             {"<tpEmis>8</tpEmis>"},
+             {"dhCont", "xJust"}},
+        Caso{"TextoComMarcacaoEhEscapado",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.compl_.xObs = "<b>A&B</b>";
+               c.compl_.ObsCont.New() = {"X\"Y<", "v"};
+             },
+             {},
+             {"<xObs>&lt;b&gt;A&amp;B&lt;/b&gt;</xObs><ObsCont xCampo=\"X&quot;Y&lt;\"><xTexto>v</xTexto>"},
+             {"<b>"}},
         Caso{"AssinaturaIncompletaNaoEhEscrita",
              [](TCTe& c, TCTeXmlWriter&) { c.signature.DigestValue = "abc="; },
              {},
@@ -261,6 +287,128 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {"</infCte><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">", "<DigestValue></DigestValue>"},
              {}}),
+    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// The older layouts, which the program no longer issues but can still write
+// from a tree that says so.
+class RegrasLayoutsAntigos : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(RegrasLayoutsAntigos, FormaDoLayout) {
+  const Caso& caso = GetParam();
+  TCTe cte;
+  fixturas::Rodoviario(cte);
+  TCTeXmlWriter w(cte);
+  caso.mudar(cte, w);
+  ASSERT_TRUE(w.GerarXml());
+  const std::string xml = w.Document().Xml();
+  EXPECT_EQ(w.ListaDeAlertas(), caso.alertas);
+  for (const auto& f : caso.contem) EXPECT_NE(xml.find(f), std::string::npos) << f << "\n" << xml;
+  for (const auto& f : caso.naoContem) EXPECT_EQ(xml.find(f), std::string::npos) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RegrasLayoutsAntigos,
+    ::testing::Values(
+        Caso{"Identificacao200",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.infCTe.versao = 2;
+               c.ide.refCTe = "CTe" + fixturas::Chave(57, 5);
+             },
+             {Alerta("#03", "dPrev", "Data prevista de entrega", "Nenhum valor informado")},
+             {"<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp><forPag>0</forPag><mod>57</mod>",
+              "<dhEmi>2025-03-01T10:20:30</dhEmi>",
+              "<verProc>FretixCTe 1.0</verProc><refCTE>" + fixturas::Chave(57, 5) + "</refCTE>",
+              "<toma03><toma>0</toma></toma03>", "<infCte Id=\"CTe35250311222333000181570010000012341123456780\" "
+              "versao=\"2.00\">", "<infModal versaoModal=\"2.00\">"},
+             {"indIEToma", "infRespTec", "IEST"}},
+        Caso{"Rodoviario200ComLotacao",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.infCTe.versao = 2;
+               TRodo& r = c.infCTeNorm.rodo;
+               r.dPrev = TDateTime::Encode(2025, 3, 3);
+               r.lota = ltSim;
+               auto& v = r.veic.New();
+               v.RENAVAM = "123456789";
+               v.placa = "ABC1234";
+               v.tara = 8000;
+               v.capKG = 20000;
+               v.capM3 = 80;
+               v.UF = "SP";
+               r.lacRodo.New().nLacre = "LR-1";
+               r.moto.New() = {"MOTORISTA UM", "11144477735"};
+             },
+             {},
+             {"<rodo><RNTRC>12345678</RNTRC><dPrev>2025-03-03</dPrev><lota>1</lota><occ>",
+              "</occ><veic><RENAVAM>123456789</RENAVAM><placa>ABC1234</placa><tara>8000</tara><capKG>20000</capKG>"
+              "<capM3>80</capM3><tpProp>P</tpProp><tpVeic>0</tpVeic><tpRod>00</tpRod><tpCar>00</tpCar><UF>SP</UF>"
+              "</veic><lacRodo><nLacre>LR-1</nLacre></lacRodo><moto><xNome>MOTORISTA UM</xNome>"
+              "<CPF>11144477735</CPF></moto></rodo>"},
+             {"<prop>"}},
+        Caso{"Rodoviario200SemLotacaoDeixaVeiculosEMotoristas",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.infCTe.versao = 2;
+               c.infCTeNorm.rodo.veic.New().placa = "ABC1234";
+               c.infCTeNorm.rodo.moto.New().xNome = "MOTORISTA";
+               c.infCTeNorm.rodo.lacRodo.New().nLacre = "LR-1";
+             },
+             {Alerta("#03", "dPrev", "Data prevista de entrega", "Nenhum valor informado")},
+             {"<lota>0</lota>", "<lacRodo><nLacre>LR-1</nLacre></lacRodo></rodo>"},
+             {"<veic>", "<moto>"}},
+        Caso{"Substituto300SemReferenciaEscreveTomaICMSVazio",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.infCTe.versao = 3;
+               c.ide.tpCTe = tcSubstituto;
+               c.infCTeNorm.infCteSub.chCte = fixturas::Chave(57, 9);
+             },
+             {Alerta("#407", "refCte", "Chave do DFe", "Nenhum valor informado")},
+             {"<infCteSub><chCte>" + fixturas::Chave(57, 9) + "</chCte><tomaICMS><refCte></refCte></tomaICMS>"
+              "</infCteSub>"},
+             {"indAlteraToma"}},
+        Caso{"Substituto400IgnoraAsReferenciasAntigas",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.tpCTe = tcSubstituto;
+               c.infCTeNorm.infCteSub.chCte = fixturas::Chave(57, 9);
+               c.infCTeNorm.infCteSub.refCteAnu = fixturas::Chave(57, 8);
+               c.infCTeNorm.infCteSub.tomaICMS.refNFe = fixturas::Chave(55, 8);
+             },
+             {},
+             {"<infCteSub><chCte>" + fixturas::Chave(57, 9) + "</chCte></infCteSub>"},
+             {"tomaICMS", "refCteAnu"}},
+        Caso{"Complemento300EAnulacao300",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.infCTe.versao = 3;
+               c.ide.tpCTe = tcComplemento;
+               c.infCteComp.chave = fixturas::Chave(57, 3);
+               c.infCteComp10.New().chCTe = fixturas::Chave(57, 4);
+             },
+             {},
+             {"</imp><infCteComp><chCTe>" + fixturas::Chave(57, 3) + "</chCTe></infCteComp><autXML>"},
+             {fixturas::Chave(57, 4), "infCTeNorm"}},
+        Caso{"Aereo200TarifaAntesDaNaturezaComCargaEspecial",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.infCTe.versao = 2;
+               c.ide.modal = dfe::mdAereo;
+               c.infCTeNorm.aereo.tarifa = {"G", "", Moeda(10)};
+               c.infCTeNorm.aereo.natCarga.cIMP = "REF";
+             },
+             {},
+             {"<aereo><tarifa><CL>G</CL><vTar>10.00</vTar></tarifa><natCarga><cIMP>REF</cIMP></natCarga></aereo>"},
+             {}},
+        Caso{"Aereo400SemDimensaoNemManuseioNaoTemNatureza",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.modal = dfe::mdAereo;
+               c.infCTeNorm.aereo.tarifa = {"G", "", Moeda(10)};
+               c.infCTeNorm.aereo.natCarga.cIMP = "REF";
+               auto& p = c.infCTeNorm.aereo.peri.New();
+               p.nONU = "1203";
+               p.qTotEmb = "10";
+               p.qTotProd = "200";
+               p.uniAP = umLitros;
+             },
+             {},
+             {"<aereo><tarifa><CL>G</CL><vTar>10.00</vTar></tarifa><peri><nONU>1203</nONU><qTotEmb>10</qTotEmb>"
+              "<infTotAP><qTotProd>200</qTotProd><uniAP>3</uniAP></infTotAP></peri></aereo>"},
+             {"natCarga"}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 TEST(EscritaCTe, ChaveIdEDigitosVoltamParaAArvore) {

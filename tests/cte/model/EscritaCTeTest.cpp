@@ -103,6 +103,8 @@ TEST_P(EscritaCTeTest, EscritoAssinadoEValidadoComoOsSchemasOficiaisPedem) {
   TCTe cte;
   f.preencher(cte);
   TCTeXmlWriter w(cte);
+  w.IdCSRT = 1;
+  w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
   ASSERT_TRUE(w.GerarXml());
   const std::string xml = w.Document().Xml();
   EXPECT_EQ(Juntar(w.ListaDeAlertas()), "");

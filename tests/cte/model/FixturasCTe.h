@@ -162,6 +162,8 @@ inline void Rodoviario(TCTe& c) {
   c.infCTeNorm.cobr.fat.nFat = "FAT-1234";
   c.infCTeNorm.cobr.fat.vOrig = Moeda(1500);
   c.infCTeNorm.cobr.fat.vLiq = Moeda(1500);
+  c.autXML.New().CNPJCPF = "07658708000183";
+  c.autXML.New().CNPJCPF = "111.444.777-35";
 }
 
 inline void RodoviarioIBSCBS(TCTe& c) {
@@ -177,6 +179,11 @@ inline void RodoviarioIBSCBS(TCTe& c) {
   t.gIBSCBS.vIBS = 1.5;
   t.gIBSCBS.gCBS.pCBS = 0.9;
   t.gIBSCBS.gCBS.vCBS = 13.5;
+  t.gIBSCBS.gIBSUF.gDif = {50, 0.75};
+  t.gIBSCBS.gIBSMun.gDevTrib = {0.1, 0};
+  t.gIBSCBS.gCBS.gRed = {10, 0.81};
+  t.gIBSCBS.gTribRegular = {dfe::cst000, "000001", 0.1, 1.5, 0, 0, 0.9, 13.5};
+  t.gEstornoCred = {0.5, 1.25};
   c.imp.vTotDFe = 1515;
 }
 
@@ -189,6 +196,22 @@ inline void Homologacao(TCTe& c) {
   c.receb.CNPJCPF = "60000000000113";
   c.receb.xNome = "RECEBEDORA LTDA";
   Endereco(c.receb.enderReceb, "RUA DO RECEBEDOR", 3304557, "RIO DE JANEIRO", "RJ", 20010000);
+  c.ide.indIEToma = dfe::inNaoContribuinte;
+  c.imp.ICMSUFFim.vBCUFFim = Moeda(1500);
+  c.imp.ICMSUFFim.pICMSUFFim = Moeda(20);
+  c.imp.ICMSUFFim.pICMSInter = Moeda(12);
+  c.imp.ICMSUFFim.vICMSUFFim = Moeda(120);
+  c.imp.vTotTrib = Moeda(300);
+  c.imp.infAdFisco = "ICMS DIFAL RECOLHIDO";
+  auto& v = c.infCTeNorm.veicNovos.New();
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "01";
+  v.xCor = "BRANCO";
+  v.cMod = "123456";
+  v.vUnit = Moeda(80000);
+  v.vFrete = Moeda(500);
+  c.ide.indGlobalizado = dfe::tiSim;
+  c.infCTeNorm.infGlobalizado.xObs = "Procedimento efetuado conforme Resolucao";
 }
 
 inline void ContingenciaFSDA(TCTe& c) {
@@ -196,6 +219,36 @@ inline void ContingenciaFSDA(TCTe& c) {
   c.ide.tpEmis = dfe::teFSDA;
   c.ide.dhCont = TDateTime::Encode(2025, 3, 1, 9, 0, 0);
   c.ide.xJust = "SEFAZ FORA DO AR DESDE AS NOVE HORAS";
+  // Taker that is another party, and a full complement group.
+  TToma4& t = c.ide.toma4;
+  t.toma = tmOutros;
+  t.CNPJCPF = "60000000000113";
+  t.IE = "ISENTO";
+  t.xNome = "TOMADORA TERCEIRA LTDA";
+  t.xFant = "TERCEIRA";
+  t.fone = "2133334444";
+  Endereco(t.enderToma, "RUA DO TOMADOR", 3304557, "RIO DE JANEIRO", "RJ", 20020000);
+  t.email = "fiscal@terceira.example";
+  TCompl& k = c.compl_;
+  k.xCaracAd = "URGENTE";
+  k.xCaracSer = "ENTREGA EXPRESSA";
+  k.xEmi = "OPERADOR 1";
+  k.fluxo.xOrig = "SPO";
+  k.fluxo.pass.New().xPass = "RES";
+  k.fluxo.xDest = "RIO";
+  k.fluxo.xRota = "R1";
+  k.Entrega.TipoData = tdNaData;
+  k.Entrega.comData = {tdNaData, TDateTime::Encode(2025, 3, 3)};
+  k.Entrega.TipoHora = thNoHorario;
+  k.Entrega.comHora = {thNoHorario, TDateTime(vx::TDayCount::EncodeTime(14, 0, 0))};
+  k.origCalc = "SAO PAULO";
+  k.destCalc = "RIO DE JANEIRO";
+  k.ObsCont.New() = {"PEDIDO", "12345"};
+  k.ObsFisco.New() = {"REGIME", "ESPECIAL"};
+  c.dest.IE = "123456789";
+  c.dest.ISUF = "123456789";
+  c.dest.fone = "2122223333";
+  c.dest.email = "jose@example.com";
 }
 
 inline void RodoviarioOS(TCTe& c) {
@@ -220,6 +273,39 @@ inline void RodoviarioOS(TCTe& c) {
   c.infCTeNorm.rodoOS.veic.UF = "SP";
   c.infCTeNorm.rodoOS.infFretamento.tpFretamento = tfEventual;
   c.infCTeNorm.rodoOS.infFretamento.dhViagem = TDateTime::Encode(2025, 3, 5, 7, 30, 0);
+  auto& pg = c.pgtoVinc.pgto.New();
+  pg.nPag = 1;
+  pg.idTransacao = "TX-0001";
+  pg.tpMeioPgto = "17";
+  pg.CNPJReceb = "07.658.708/0001-83";
+  pg.CNPJBasePSP = "60000000";
+  auto& ref = c.infCTeNorm.infDocRef.New();
+  ref.nDoc = "1234";
+  ref.serie = "1";
+  ref.dEmi = TDateTime::Encode(2025, 2, 27);
+  ref.vDoc = Moeda(100);
+}
+
+// A CT-e OS to a government body under the reform taxes: reduced rates,
+// government purchase values and the CBS zero-rate group.
+inline void RodoviarioOSCompraGov(TCTe& c) {
+  RodoviarioOS(c);
+  c.ide.gCompraGov.tpEnteGov = dfe::tcgMunicipios;
+  c.ide.gCompraGov.pRedutor = 20;
+  c.ide.gCompraGov.tpOperGov = dfe::togFornecimento;
+  TIBSCBS& t = c.imp.IBSCBS;
+  t.CST = dfe::cst222;
+  t.cClassTrib = "222001";
+  t.gIBSCBS.vBC = 1500;
+  t.gIBSCBS.gIBSUF = {0.1, {}, {}, {0, 0.08}, 1.2};
+  t.gIBSCBS.gIBSMun = {0, {}, {}, {}, 0};
+  t.gIBSCBS.vIBS = 1.2;
+  t.gIBSCBS.gCBS.pCBS = 0.9;
+  t.gIBSCBS.gCBS.gRed = {0, 0.72};
+  t.gIBSCBS.gCBS.vCBS = 10.8;
+  t.gIBSCBS.gCBS.gALCZFMCBS = {"12345678", 0.9, dfe::tpALCZFMCBSOpInd, 13.5};
+  t.gIBSCBS.gTribCompraGov = {0.1, 1.5, 0, 0, 0.9, 13.5};
+  c.imp.vTotDFe = 1512;
 }
 
 inline void Complemento(TCTe& c) {
@@ -256,6 +342,31 @@ inline void Aereo(TCTe& c) {
   a.tarifa.CL = "G";
   a.tarifa.cTar = "123";
   a.tarifa.vTar = Moeda(850);
+  auto& p = a.peri.New();
+  p.nONU = "1203";
+  p.qTotEmb = "10";
+  p.qTotProd = "200";
+  p.uniAP = umLitros;
+  // Paper invoices instead of NF-e: the layout takes one kind of document.
+  c.infCTeNorm.infDoc.infNFe.Clear();
+  auto& nf = c.infCTeNorm.infDoc.infNF.New();
+  nf.nRoma = "ROM1";
+  nf.modelo = moNF011AAvulsa;
+  nf.serie = "1";
+  nf.nDoc = "00-123";
+  nf.dEmi = TDateTime::Encode(2025, 2, 27);
+  nf.vBC = Moeda(1000);
+  nf.vICMS = Moeda(180);
+  nf.vProd = Moeda(1000);
+  nf.vNF = Moeda(1000);
+  nf.nCFOP = 5102;
+  nf.nPeso = Moeda(12.5);
+  nf.dPrev = TDateTime::Encode(2025, 3, 3);
+  auto& uc = nf.infUnidCarga.New();
+  uc.tpUnidCarga = dfe::ucULD;
+  uc.idUnidCarga = "ULD1";
+  uc.lacUnidCarga.New().nLacre = "S1";
+  uc.qtdRat = 1;
 }
 
 inline void Aquaviario(TCTe& c) {
@@ -302,6 +413,19 @@ inline void Ferroviario(TCTe& c) {
   env.enderFerro.CEP = 20010000;
   env.enderFerro.UF = "RJ";
   f.fluxo = "FLX123";
+  c.ide.tpServ = tsRedespacho;
+  auto& emi = c.infCTeNorm.docAnt.emiDocAnt.New();
+  emi.CNPJCPF = "07658708000183";
+  emi.IE = "123456789";
+  emi.UF = "SP";
+  emi.xNome = "TRANSPORTADORA ANTERIOR";
+  auto& id = emi.idDocAnt.New();
+  id.idDocAntEle.New().chCTe = Chave(57, 321);
+  auto& pap = emi.idDocAnt.New().idDocAntPap.New();
+  pap.tpDoc = daATRE;
+  pap.serie = "1";
+  pap.nDoc = "555";
+  pap.dEmi = TDateTime::Encode(2025, 2, 20);
 }
 
 inline void Dutoviario(TCTe& c) {
@@ -319,6 +443,13 @@ inline void Dutoviario(TCTe& c) {
   d.codPontoEntrada = "PE01";
   d.codPontoSaida = "PS02";
   d.nContrato = "CT-2025-01";
+  c.infCTeNorm.infDoc.infNFe.Clear();
+  auto& o = c.infCTeNorm.infDoc.infOutros.New();
+  o.tpDoc = tdDutoviario;
+  o.descOutros = "BOLETIM DE MEDICAO";
+  o.nDoc = "BM-77";
+  o.dEmi = TDateTime::Encode(2025, 2, 28);
+  o.vDocFisc = Moeda(2000);
 }
 
 inline void Multimodal(TCTe& c) {
@@ -392,6 +523,57 @@ inline void Simplificado(TCTe& c) {
   c.infModal.rodo.RNTRC = "12345678";
   c.total.vTPrest = Moeda(1500);
   c.total.vTRec = Moeda(1500);
+  auto& dup = c.cobr.dup.New();
+  dup.nDup = "001";
+  dup.dVenc = TDateTime::Encode(2025, 3, 31);
+  dup.vDup = Moeda(1500);
+}
+
+// A substitute simplified CT-e in homologation, with previous documents.
+inline void SimplificadoSubstituto(TCTe& c) {
+  Simplificado(c);
+  c.ide.tpCTe = tcSubstCTeSimpl;
+  c.ide.tpAmb = dfe::taHomologacao;
+  // A delivery names either NF-e or previous documents.
+  c.det[0].infNFe.Clear();
+  auto& ant = c.det[0].infdocAnt.New();
+  ant.chCTe = "CTe" + Chave(57, 700);
+  ant.tpPrest = tpParcial;
+  ant.infNFeTranspParcial.New().chNFe = Chave(55, 701);
+  c.infCteSub.chCte = Chave(57, 699);
+  c.infCteSub.indAlteraToma = dfe::tiSim;
+}
+
+// A CT-e OS carrying valuables under the Simples Nacional: its GTV-e, the
+// cancelled CT-e it replaces, and no modal group.
+inline void OSValores(TCTe& c) {
+  RodoviarioOS(c);
+  c.ide.tpServ = tsTranspValores;
+  c.imp.ICMS.SituTrib = dfe::cstICMSSN;
+  c.imp.ICMS.ICMSSN.indSN = 1;
+  c.imp.infTribFed.vINSS = Moeda(0);
+  c.infCTeNorm.refCTeCanc = Chave(67, 55);
+  auto& g = c.infCTeNorm.infGTVe.New();
+  g.chCTe = Chave(64, 56);
+  auto& comp = g.Comp.New();
+  comp.tpComp = tcCustodia;
+  comp.vComp = Moeda(250);
+  comp.xComp = "CUSTODIA";
+  g.Comp.New().vComp = Moeda(0);
+}
+
+// A GTV-e whose taker is another party, delivered to a second place.
+inline void GTVeTerceiro(TCTe& c) {
+  GTVe(c);
+  TToma4& t = c.ide.toma4;
+  t.toma = tmOutros;
+  t.CNPJCPF = "07658708000183";
+  t.IE = "123456789";
+  t.xNome = "BANCO TOMADOR SA";
+  Endereco(t.enderToma, "AV CENTRAL", 3550308, "SAO PAULO", "SP", 1310100);
+  c.destino = c.origem;
+  c.destino.xLgr = "RUA DA AGENCIA";
+  c.destino.nro = "7";
 }
 
 struct Fixtura {
@@ -413,6 +595,8 @@ inline const std::vector<Fixtura>& Fixturas() {
        "cteModalRodoviario_v4.00.xsd"},
       {"os-rodoviario", RodoviarioOS, "cteOS_v4.00.xsd", "procCTeOS_v4.00.xsd", "rodoOS",
        "cteModalRodoviarioOS_v4.00.xsd"},
+      {"os-ibscbs-compra-gov", RodoviarioOSCompraGov, "cteOS_v4.00.xsd", "procCTeOS_v4.00.xsd", "rodoOS",
+       "cteModalRodoviarioOS_v4.00.xsd"},
       {"complemento", Complemento, "cte_v4.00.xsd", "procCTe_v4.00.xsd", "", ""},
       {"substituto", Substituto, "cte_v4.00.xsd", "procCTe_v4.00.xsd", "rodo", "cteModalRodoviario_v4.00.xsd"},
       {"aereo", Aereo, "cte_v4.00.xsd", "procCTe_v4.00.xsd", "aereo", "cteModalAereo_v4.00.xsd"},
@@ -422,6 +606,10 @@ inline const std::vector<Fixtura>& Fixturas() {
       {"multimodal", Multimodal, "cte_v4.00.xsd", "procCTe_v4.00.xsd", "multimodal", "cteMultiModal_v4.00.xsd"},
       {"gtve", GTVe, "GTVe_v4.00.xsd", "", "", ""},
       {"simplificado", Simplificado, "cteSimp_v4.00.xsd", "", "rodo", "cteModalRodoviario_v4.00.xsd"},
+      {"simplificado-substituto", SimplificadoSubstituto, "cteSimp_v4.00.xsd", "", "rodo",
+       "cteModalRodoviario_v4.00.xsd"},
+      {"os-valores", OSValores, "cteOS_v4.00.xsd", "procCTeOS_v4.00.xsd", "", ""},
+      {"gtve-terceiro", GTVeTerceiro, "GTVe_v4.00.xsd", "", "", ""},
   };
   return lista;
 }
