@@ -110,7 +110,7 @@ std::string PrimeiraDiferenca(const std::string& a, const std::string& b) {
 
 std::string SchemaProc(const Fixtura& f) {
   if (*f.schemaProc != '\0') return f.schemaProc;
-  return std::string(f.nome) == "gtve" ? "procGTVe_v4.00.xsd" : "procCTeSimp_v4.00.xsd";
+  return std::string(f.schema) == "GTVe_v4.00.xsd" ? "procGTVe_v4.00.xsd" : "procCTeSimp_v4.00.xsd";
 }
 
 // The values a signed and authorised document carries besides its content.
