@@ -29,12 +29,15 @@ class PythonPeer {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::vector<std::string> all{"python3", std::string(FX_SOURCE_ROOT) + "/tests/support/peers/" + script};
+    // Debian's interpreter: the peers' modules (lxml, aiosmtpd) are Debian
+    // packages, which another python3 first on the PATH would not see.
+    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    std::vector<std::string> all{python, std::string(FX_SOURCE_ROOT) + "/tests/support/peers/" + script};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const int rc = posix_spawnp(&pid_, "python3", &fa, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid_, python.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);
     if (rc != 0) {

@@ -57,14 +57,14 @@ class TArquivosConf {
 
   // The folder of a document, created when missing.
   virtual std::string GetPath(const std::string& aPath, const std::string& aLiteral, const std::string& cnpj = "",
-                              const std::string& ie = "", vx::TDateTime data = 0,
+                              const std::string& ie = "", vx::TDateTime data = vx::TDateTime(),
                               const std::string& modeloDescr = "");
   std::string GetPathDownload(const std::string& xNome, const std::string& cnpj = "", const std::string& ie = "",
-                              vx::TDateTime data = 0);
+                              vx::TDateTime data = vx::TDateTime());
   // nomeEvento: the event type's short name, added as a sub-folder with
   // AdicionarLiteral.
   std::string GetPathDownloadEvento(const std::string& nomeEvento, const std::string& xNome,
-                                    const std::string& cnpj = "", const std::string& ie = "", vx::TDateTime data = 0);
+                                    const std::string& cnpj = "", const std::string& ie = "", vx::TDateTime data = vx::TDateTime());
 
   virtual void Assign(const TArquivosConf& origem);
 

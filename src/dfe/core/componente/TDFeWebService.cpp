@@ -71,10 +71,14 @@ void TDFeWebService::DefinirDadosMsg() {
   GerarErro("DefinirDadosMsg não implementado para: " + NomeClasse());
 }
 
-bool TDFeWebService::TratarResposta() { GerarErro("TratarResposta não implementado para: " + NomeClasse()); }
+bool TDFeWebService::TratarResposta() {
+  GerarErro("TratarResposta não implementado para: " + NomeClasse());
+  return false;
+}
 
 std::string TDFeWebService::GerarVersaoDadosSoap() {
   GerarErro("GerarVersaoDadosSoap não implementado para: " + NomeClasse());
+  return "";
 }
 
 void TDFeWebService::VerificarRespostaVazia() {

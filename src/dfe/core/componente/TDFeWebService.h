@@ -58,7 +58,8 @@ class TDFeWebService {
 
  protected:
   virtual void RegistrarLog(const std::string& msg, bool exibir);
-  [[noreturn]] virtual void GerarErro(const std::string& msg, const std::exception* e = nullptr);
+  // Raises through the component's error funnel; overrides must raise too.
+  virtual void GerarErro(const std::string& msg, const std::exception* e = nullptr);
   virtual void PrepararServico();
   virtual void DefinirServicoEAction();
   virtual void DefinirURL();

@@ -11,6 +11,7 @@
 #include "dfe/security/TDFeSSL.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"
+#include "dfe/util/Utf8.h"
 
 namespace dfe {
 

@@ -1,6 +1,7 @@
 #include "dfe/core/componente/TZORoDFe.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
