@@ -150,6 +150,7 @@ HttpsFailure Classify(CURLcode rc, const Exchange& ex, long verify, const std::s
     case CURLE_COULDNT_RESOLVE_PROXY: return HttpsFailure::ResolveFailed;
     case CURLE_COULDNT_CONNECT: return HttpsFailure::ConnectFailed;
     case CURLE_WRITE_ERROR: return ex.tooLarge ? HttpsFailure::ReplyTooLarge : HttpsFailure::Other;
+    case CURLE_TOO_MANY_REDIRECTS: return HttpsFailure::Redirected;
     case CURLE_PEER_FAILED_VERIFICATION:
       return UntrustedRoot(verify) ? HttpsFailure::UntrustedServer : HttpsFailure::BadServerCertificate;
     case CURLE_SSL_CONNECT_ERROR: return HttpsFailure::TlsHandshake;
@@ -205,7 +206,12 @@ HttpsResponse HttpsClient::Execute(const HttpsRequest& request) {
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  const bool seguir = request.followRedirects && request.method == "GET";
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, seguir ? 1L : 0L);
+  if (seguir) {
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  }
   curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -276,6 +282,9 @@ HttpsResponse HttpsClient::Execute(const HttpsRequest& request) {
     response.errorText = "the server requires a client certificate and none was given (" + response.errorText + ")";
   }
   if (rc == CURLE_FILESIZE_EXCEEDED) response.failure = HttpsFailure::ReplyTooLarge;
+  long redirecoes = 0;
+  curl_easy_getinfo(c, CURLINFO_REDIRECT_COUNT, &redirecoes);
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL && redirecoes > 0) response.failure = HttpsFailure::Redirected;
   if (response.Ok() && status >= 300 && status < 400 && status != 304) {
     response.failure = HttpsFailure::Redirected;
     response.errorText = "redirection to " + [&] {

@@ -41,6 +41,11 @@ struct HttpsRequest {
   std::string proxyUser;  // credentials sent only when the user is not blank
   std::string proxyPassword;
 
+  // Redirections are refused unless asked for here (at most 10, https only).
+  // A POST never follows one: the body would be dropped, and our certificate
+  // could be presented to another host.
+  bool followRedirects = false;
+
   // Bounds on what the peer may send back.
   std::size_t maxReplyBytes = 64u * 1024u * 1024u;
   std::size_t maxHeaderBytes = 64u * 1024u;

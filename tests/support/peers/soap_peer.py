@@ -97,6 +97,11 @@ def redirect(h):
     reply(h, 302, b'', 'text/html', [('Location', 'https://127.0.0.1:1/elsewhere')])
 
 
+def redirect_here(h):
+    port = h.server.server_address[1]
+    reply(h, 302, b'', 'text/html', [('Location', 'https://127.0.0.1:%d/ws/ok' % port)])
+
+
 def huge(h):
     # Claims nothing about its length and never stops: the client must cut it.
     h.send_response(200)
@@ -133,6 +138,7 @@ HANDLERS = {
     '/ws/trickle': trickle,
     '/ws/drop': drop,
     '/ws/redirect': redirect,
+    '/ws/redirect-here': redirect_here,
     '/ws/huge': huge,
     '/ws/headers': many_headers,
 }

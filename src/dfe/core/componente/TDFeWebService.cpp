@@ -33,6 +33,7 @@ void TDFeWebService::Clear() {
   RetornoWS.clear();
   RetWS.clear();
   Msg.clear();
+  CorpoEnviado = false;
 }
 
 void TDFeWebService::RegistrarLog(const std::string& msg, bool exibir) {
@@ -152,6 +153,7 @@ void TDFeWebService::EnviarDados() {
     RetornoWS.clear();
     int http = 0;
     int interno = 0;
+    CorpoEnviado = false;
     try {
       if (!FPDFeOwner->OnTransmit) {
         try {
@@ -159,11 +161,15 @@ void TDFeWebService::EnviarDados() {
         } catch (...) {
           http = ssl.HTTPResultCode();
           interno = ssl.InternalErrorCode();
+          CorpoEnviado = ssl.CorpoEnviado();
           throw;
         }
         http = ssl.HTTPResultCode();
         interno = ssl.InternalErrorCode();
+        CorpoEnviado = ssl.CorpoEnviado();
       } else {
+        // What a handler did with the request is its own business: taken as sent.
+        CorpoEnviado = true;
         FPDFeOwner->OnTransmit(EnvelopeSoap, URL, SoapAction, MimeType, RetornoWS, http, interno);
         if (interno != 0) throw EZORoDFeException("Erro ao Transmitir");
       }

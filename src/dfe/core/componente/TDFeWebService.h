@@ -41,6 +41,9 @@ class TDFeWebService {
   std::string MimeType;
   std::string AuthorizationHeader;
   bool ValidateReturnCode = true;
+  // Whether the last attempt's request left whole: a failure before that
+  // sent nothing, one after it leaves the outcome at the service unknown.
+  bool CorpoEnviado = false;
 
   // Shows a log line to the user when WebServices.Visualizar is on; the
   // window layer installs it (nothing is shown without it).

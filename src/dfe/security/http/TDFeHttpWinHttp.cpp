@@ -81,10 +81,19 @@ void TDFeHttpWinHttp::Execute() {
     } catch (...) {
       porta = 0;
     }
-    if (porta > 0) req.proxy += ":" + std::to_string(porta);
+    // A proxy named without a port is reached on 80, as the Windows HTTP
+    // layer did (libcurl's own default would be 1080).
+    if (porta > 0)
+      req.proxy += ":" + std::to_string(porta);
+    else if (req.proxy.find(':') == std::string::npos)
+      req.proxy += ":80";
     req.proxyUser = FSSL.ProxyUser;
     req.proxyPassword = FSSL.ProxyPass;
   }
+
+  // A download without our certificate may follow redirections, as it
+  // always did; anything that carries the certificate or a body never does.
+  req.followRedirects = req.method == "GET" && req.clientCertificate.Empty();
 
   const platform::http::HttpsResponse resp = FCliente.Execute(req);
   HTTPResultCode = resp.status;

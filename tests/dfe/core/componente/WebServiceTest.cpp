@@ -202,6 +202,7 @@ TEST_F(WebService, RespostasDeFalha) {
     const std::string erro = Erro([&] { s.Executar(); });
     EXPECT_EQ(erro.substr(0, k.inicio.size()), k.inicio) << erro;
     EXPECT_EQ(s.concluidos, 1);
+    EXPECT_TRUE(s.CorpoEnviado);  // every one of these reached the peer
     // The request is on disk; the reply only when one was received.
     const auto nomes = Arquivos();
     EXPECT_EQ(nomes.size(), k.respostaSalva ? 2u : 1u);
@@ -236,6 +237,9 @@ TEST_F(WebService, CanalSeguroRecusado) {
     dfe_->SSL().UseCertificateHTTP = k.certificado;
     TServicoTeste s(*dfe_, peer.Url("/ws/ok"));
     const std::string erro = Erro([&] { s.Executar(); });
+    if (k.modo != HttpsPeer::Modo::Normal) {
+      EXPECT_FALSE(s.CorpoEnviado);  // refused before the request left
+    }
     const std::string inicio = "Erro Interno: " + std::to_string(k.interno) + "\r\nErro HTTP: 0\r\nURL: " +
                                peer.Url("/ws/ok") + "\r\n" + GetWinInetError(k.interno);
     EXPECT_EQ(erro.substr(0, inicio.size()), inicio) << erro;

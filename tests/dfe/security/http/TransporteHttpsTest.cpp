@@ -235,6 +235,36 @@ TEST_F(TransporteHttps, SemProxyConfiguradoUsaOProxyDoUsuario) {
   EXPECT_EQ(servidor.Requests().size(), 2u);
 }
 
+TEST_F(TransporteHttps, DownloadSemCertificadoSegueRedirecionamento) {
+  HttpsPeer peer(HttpsPeer::Modo::SemCertificadoCliente);
+  ssl_.UseCertificateHTTP = false;
+  const std::string r = ssl_.HTTPGet(peer.Url("/ws/redirect-here"));
+  EXPECT_NE(r.find("<cStat>107</cStat>"), std::string::npos);
+  ASSERT_EQ(peer.Requests().size(), 2u);
+  EXPECT_EQ(peer.Requests()[1].path, "/ws/ok");
+  // With the company certificate attached, the same redirection is refused.
+  ssl_.UseCertificateHTTP = true;
+  EXPECT_THROW((void)ssl_.HTTPGet(peer.Url("/ws/redirect-here")), std::exception);
+  EXPECT_EQ(ssl_.InternalErrorCode(), dfe::kErroRedirecionamento);
+  EXPECT_EQ(peer.Requests().size(), 3u);
+}
+
+TEST(SeletorHttp, ClasseDoBackEnd) {
+  struct Caso {
+    dfe::TSSLHttpLib lib;
+    const char* classe;
+  } casos[] = {{dfe::httpWinHttp, "TDFeHttpWinHttp"},
+               {dfe::httpWinINet, "TDFeHttpWinHttp"},
+               {dfe::httpNone, "TDFeSSLHttpClass"},
+               {dfe::httpOpenSSL, "TDFeSSLHttpClass"}};
+  for (const auto& c : casos) {
+    dfe::TDFeSSL ssl;
+    ssl.SetSSLHttpLib(c.lib == dfe::httpNone ? dfe::httpWinHttp : dfe::httpNone);
+    ssl.SetSSLHttpLib(c.lib);
+    EXPECT_EQ(ssl.SSLHttpClass().ClassName(), c.classe);
+  }
+}
+
 TEST(ErrosHttp, TextoDoCodigo) {
   struct Caso {
     int codigo;
