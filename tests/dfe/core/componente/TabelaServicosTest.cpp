@@ -206,6 +206,20 @@ TEST(TabelaServicos, ArquivoVazioNaoSubstituiATabela) {
   EXPECT_EQ(d->LerURLDeParams("CTe", "SP", taProducao, "CTeStatusServico", 4), "https://local/status");
 }
 
+TEST(TabelaServicos, ArquivoGrandeDemaisRecusado) {
+  // A replacement table is read whole into memory: beyond 4 MiB it is refused.
+  const std::string arq = Pasta("enorme.ini");
+  {
+    std::ofstream out(arq, std::ios::binary);
+    out << "[CTe_SP_P]\n";
+    const std::string linha = "Chave" + std::string(100, 'x') + "=https://x/y\n";
+    for (int i = 0; i < 45000; ++i) out << linha;
+  }
+  auto c = Componente(arq);
+  EXPECT_EQ(Erro([&] { (void)c->LerURLDeParams("CTe", "SP", taProducao, "CTeStatusServico", 4); }),
+            "Arquivo de serviços muito grande: " + arq);
+}
+
 TEST(TabelaServicos, VersaoPeloArquivoDeSchema) {
   const std::string pasta = Pasta("schemas/");
   fs::create_directories(pasta);
