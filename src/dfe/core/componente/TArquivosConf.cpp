@@ -80,7 +80,7 @@ std::string TArquivosConf::GetPath(const std::string& aPath, const std::string& 
       case opModelo: {
         std::string m = modeloDescr;
         if (m.empty() && dono) m = dono->GetNomeModeloDFe();
-        pasta = Adicionar(pasta, m);
+        if (!m.empty()) pasta = Adicionar(pasta, m);
         break;
       }
       case opData: {

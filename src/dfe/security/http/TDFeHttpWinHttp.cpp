@@ -99,7 +99,9 @@ void TDFeHttpWinHttp::Execute() {
   HTTPResultCode = resp.status;
   InternalErrorCode = CodigoErroHttp(resp.failure);
   CorpoEnviado = resp.bodySentWhole;
-  DataResp.write(resp.body.data(), static_cast<std::streamsize>(resp.body.size()));
+  // A reply refused for its size is dropped, not carried into the error text.
+  if (resp.failure != platform::http::HttpsFailure::ReplyTooLarge)
+    DataResp.write(resp.body.data(), static_cast<std::streamsize>(resp.body.size()));
   if (!resp.Ok()) {
     FDetalheErro = resp.errorText;
     const std::string passo = resp.bodySentWhole ? "Falha ao Receber Resposta. " : "Falha Enviando a Requisição. ";

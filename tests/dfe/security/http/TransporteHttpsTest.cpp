@@ -153,8 +153,8 @@ TEST_F(TransporteHttps, Falhas) {
 TEST_F(TransporteHttps, RespostaGrandeLimitadaNaoEsgotaMemoria) {
   HttpsPeer peer;
   const std::string erro = Enviar(peer.Url("/ws/huge"));
-  // What was read stays within the bound.
-  EXPECT_LT(erro.size(), 65u * 1024u * 1024u);
+  // The refused reply is not carried into the message.
+  EXPECT_LT(erro.size(), 4096u);
   EXPECT_EQ(ssl_.InternalErrorCode(), dfe::kErroRespostaInvalida);
 }
 
