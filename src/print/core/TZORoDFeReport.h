@@ -34,6 +34,8 @@ class TZORoDFeReport : public TZORoComponent {
 
   bool UsaSeparadorPathPDF = false;
   std::string Impressora;
+  // Set: printing writes a PDF file there instead of going to a printer ("print to file").
+  std::string ArquivoImpressao;
   [[nodiscard]] int NumCopias() const { return numCopias_; }
   // A negative value is ignored; 0 leaves the printer's own settings alone.
   void SetNumCopias(int v) {
