@@ -32,7 +32,9 @@ void TZORoCTeDACTEClass::SetZORoCTE(TZORoComponent* valor) {
     zoroCTe_ = nullptr;
     RemoveFreeNotification(anterior);
     auto* cte = dynamic_cast<IComponenteCTe*>(anterior);
-    if (cte && cte->GetDACTE()) cte->SetDACTE(nullptr);
+    // Only a link that still points here is cleared: the component may already have
+    // moved on to the printer that is taking it over.
+    if (cte && cte->GetDACTE() == this) cte->SetDACTE(nullptr);
   }
   zoroCTe_ = valor;
   if (valor) {
