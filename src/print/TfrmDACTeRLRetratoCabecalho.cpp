@@ -40,6 +40,12 @@ const char* const kBrancoDataHora = "__/__/__    __:__";
 
 TFonte Legenda() { return TFonte::Arial(5.5, true); }
 
+// The access-key barcode keeps ten modules of quiet zone on each side inside its cell:
+// beside the QR code, or across the 427-unit area without it.
+QRectF AreaBarras(bool comQr) {
+  return comQr ? QRectF(XDir + 12, 87, XQr - XDir - 24, 28) : QRectF(XDir + 16, 87, 395, 28);
+}
+
 void Caixa(TBanda& b, const std::string& nome, QRectF r) { b.Adicionar(TElemento::Retangulo(nome, r, 0.75)); }
 
 // A framed cell with its caption at the top-left.
@@ -64,7 +70,7 @@ void TfrmDACTeRLRetrato::MontarDivisaoRecibo() {
 void TfrmDACTeRLRetrato::MontarRecibo() {
   TBanda& b = Banda("rlb_01_Recibo");
   Caixa(b, "shpRecibo", QRectF(0, 0, L, 72));
-  b.Adicionar(TElemento::Memo("rllDeclaracao", QRectF(3, 2, 612, 14), kDeclaracao, TFonte::Arial(6, true)));
+  b.Adicionar(TElemento::Memo("rllDeclaracao", QRectF(3, 3, 614, 12), kDeclaracao, TFonte::Arial(5.5, true)));
   Celula(b, "Nome", QRectF(0, 16, 310, 28), "NOME");
   Celula(b, "Assinatura", QRectF(310, 16, 310, 28), "ASSINATURA / CARIMBO");
   Celula(b, "RG", QRectF(0, 44, 310, 28), "RG");
@@ -84,7 +90,7 @@ void TfrmDACTeRLRetrato::MontarReciboBarra() {
   TBanda& b = Banda("rlb_01_ReciboBarra");
   Caixa(b, "shpReciboBarra", QRectF(0, 0, L, 65));
   b.Adicionar(TElemento::Memo("rllDeclaracaoBarra", QRectF(3, 2, 434, 22), kDeclaracao, TFonte::Arial(6, true)));
-  TElemento resumo = TElemento::Memo("rllResumoBarra", QRectF(3, 24, 434, 14), "", TFonte::Arial(6));
+  TElemento resumo = TElemento::Memo("rllResumoBarra", QRectF(3, 25, 434, 20), "", TFonte::Arial(5.5));
   resumo.visivel = false;
   b.Adicionar(std::move(resumo));
   Celula(b, "Recebimento", QRectF(0, 30, 150, 35), "DATA DE RECEBIMENTO");
@@ -136,8 +142,8 @@ void TfrmDACTeRLRetrato::MontarCabecalho() {
                               "FORMA DE PAGAMENTO", Legenda()));
   b.Adicionar(TElemento::Memo("rllTomadorServico", QRectF(2, 146, XDir / 2 - 4, 15), "", TFonte::Arial(7, true), false,
                               TAlinhamento::Centro));
-  b.Adicionar(TElemento::Memo("rllFormaPagamento", QRectF(XDir / 2 + 2, 146, XDir / 2 - 4, 15), "",
-                              TFonte::Arial(6.5, true), false, TAlinhamento::Centro));
+  b.Adicionar(TElemento::Memo("rllFormaPagamento", QRectF(XDir / 2 + 2, 145, XDir / 2 - 4, 16), "",
+                              TFonte::Arial(6, true), false, TAlinhamento::Centro));
   Celula(b, "Suframa", QRectF(0, 162, XDir, 22), "INSC. SUFRAMA DO DESTINATÁRIO");
   Valor(b, "rllInscSuframa", QRectF(0, 171, XDir, 12));
 
@@ -169,15 +175,15 @@ void TfrmDACTeRLRetrato::MontarCabecalho() {
 
   // Barcode, key, authenticity lines and QR code.
   Caixa(b, "shpChave", QRectF(XDir, 84, W, 76));
-  b.Adicionar(TElemento::Code128("rlbCodigoBarras", QRectF(XDir + 10, 87, XQr - XDir - 20, 30), ""));
-  b.Adicionar(TElemento::Linha("rlsLinhaChave1", QPointF(XDir, 120), QPointF(XQr, 120), 0.75));
-  b.Adicionar(TElemento::Rotulo("rllTituloChave", QRectF(XDir + 2, 121, XQr - XDir - 4, 8), "Chave de acesso",
+  b.Adicionar(TElemento::Code128("rlbCodigoBarras", AreaBarras(true), ""));
+  b.Adicionar(TElemento::Linha("rlsLinhaChave1", QPointF(XDir, 117), QPointF(XQr, 117), 0.75));
+  b.Adicionar(TElemento::Rotulo("rllTituloChave", QRectF(XDir + 2, 118, XQr - XDir - 4, 8), "Chave de acesso",
                                 Legenda()));
-  Valor(b, "rllChave", QRectF(XDir, 129, XQr - XDir, 12), TFonte::Arial(8, true));
-  b.Adicionar(TElemento::Linha("rlsLinhaChave2", QPointF(XDir, 142), QPointF(XQr, 142), 0.75));
-  b.Adicionar(TElemento::Memo("rllConsulta", QRectF(XDir, 143, XQr - XDir, 17), "", TFonte::Arial(6), false,
+  Valor(b, "rllChave", QRectF(XDir, 126, XQr - XDir, 12), TFonte::Arial(8, true));
+  b.Adicionar(TElemento::Linha("rlsLinhaChave2", QPointF(XDir, 139), QPointF(XQr, 139), 0.75));
+  b.Adicionar(TElemento::Memo("rllConsulta", QRectF(XDir, 140, XQr - XDir, 19), "", TFonte::Arial(5.5), false,
                               TAlinhamento::Centro));
-  TElemento contingencia = TElemento::Code128("rlbCodigoBarrasFS", QRectF(XDir + 14, 143, XQr - XDir - 28, 16), "");
+  TElemento contingencia = TElemento::Code128("rlbCodigoBarrasFS", QRectF(XDir + 24, 141, XQr - XDir - 48, 17), "");
   contingencia.visivel = false;
   b.Adicionar(std::move(contingencia));
   b.Adicionar(TElemento::Linha("rlsLinhaQRCode", QPointF(XQr, 84), QPointF(XQr, 160), 0.75));
@@ -202,7 +208,7 @@ void TfrmDACTeRLRetrato::PrepararCabecalho() {
   qr.visivel = comQr;
   const double fim = comQr ? XQr : XDir + 427;
   b.Elemento("rlsLinhaQRCode").visivel = comQr;
-  b.Elemento("rlbCodigoBarras").area = comQr ? QRectF(XDir + 10, 87, XQr - XDir - 20, 30) : QRectF(XDir + 4, 87, 419, 30);
+  b.Elemento("rlbCodigoBarras").area = AreaBarras(comQr);
   for (const char* nome : {"rlsLinhaChave1", "rlsLinhaChave2"}) {
     TElemento& linha = b.Elemento(nome);
     linha.area.setRight(fim);

@@ -59,6 +59,11 @@ inline std::string PdfInfo(const std::string& pdf, bool meta = false) {
 
 // Pages as PNG files "<prefixo>-N.png" at the resolution given.
 inline std::vector<std::string> PdfParaPng(const std::string& pdf, const std::string& prefixo, int dpi = 300) {
+  {
+    QFileInfo antigo(QString::fromStdString(prefixo));
+    QDir pasta = antigo.absoluteDir();
+    for (const auto& f : pasta.entryList({antigo.fileName() + "-*.png"}, QDir::Files)) pasta.remove(f);
+  }
   Executar("pdftoppm", {"-r", QString::number(dpi), "-png", QString::fromStdString(pdf), QString::fromStdString(prefixo)});
   QFileInfo fi(QString::fromStdString(prefixo));
   QDir dir = fi.absoluteDir();
@@ -68,9 +73,10 @@ inline std::vector<std::string> PdfParaPng(const std::string& pdf, const std::st
   return r;
 }
 
-// Texts of every barcode of the format found in the picture.
+// Texts of every barcode of the format found in the picture. Without downscaled passes:
+// the reader's 1.4 build aborts while merging a symbol found again at a smaller scale.
 inline std::vector<std::string> LerCodigos(const std::string& png, const QString& formato) {
-  const Saida s = Executar("ZXingReader", {"-format", formato, QString::fromStdString(png)});
+  const Saida s = Executar("ZXingReader", {"-noscale", "-format", formato, QString::fromStdString(png)});
   std::vector<std::string> r;
   std::size_t i = 0;
   const std::string marca = "Text:";

@@ -84,7 +84,7 @@ void TSaidaRelatorio::GravarPaginasPdf(const std::vector<TPaginaPreparada>& pagi
   PintarTodas(
       painter, paginas,
       [&](const TPaginaPreparada& p) {
-        writer.setPageLayout(Layout(p));
+        if (!writer.pageLayout().isEquivalentTo(Layout(p))) writer.setPageLayout(Layout(p));
         writer.newPage();
       },
       progresso.get());
@@ -133,7 +133,8 @@ bool TSaidaRelatorio::Imprimir(TRelatorio& primeiro) {
   PintarTodas(
       painter, paginas,
       [&](const TPaginaPreparada& p) {
-        printer.setPageLayout(Layout(p));
+        // A printer takes no new layout while printing: only a differing page asks for it.
+        if (!printer.pageLayout().isEquivalentTo(Layout(p))) printer.setPageLayout(Layout(p));
         printer.newPage();
       },
       progresso.get());
@@ -156,7 +157,7 @@ void TSaidaRelatorio::Visualizar(TRelatorio& primeiro, const QString& titulo, co
     PintarTodas(
         painter, paginas,
         [&](const TPaginaPreparada& p) {
-          destino->setPageLayout(Layout(p));
+          if (!destino->pageLayout().isEquivalentTo(Layout(p))) destino->setPageLayout(Layout(p));
           destino->newPage();
         },
         nullptr);

@@ -27,6 +27,11 @@ class TCTeSubstituto : public print::TZORoComponent, public print::IComponenteCT
   };
   std::vector<Chamada> chamadasGetPath;
 
+  cte::TCTe& Adicionar(std::unique_ptr<cte::TCTe> doc) {
+    documentos.push_back(std::move(doc));
+    nomesPdf.emplace_back();
+    return *documentos.back();
+  }
   cte::TCTe& Novo() {
     documentos.push_back(std::make_unique<cte::TCTe>());
     nomesPdf.emplace_back();
