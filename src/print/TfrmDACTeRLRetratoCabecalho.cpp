@@ -187,7 +187,8 @@ void TfrmDACTeRLRetrato::MontarCabecalho() {
   contingencia.visivel = false;
   b.Adicionar(std::move(contingencia));
   b.Adicionar(TElemento::Linha("rlsLinhaQRCode", QPointF(XQr, 84), QPointF(XQr, 160), 0.75));
-  b.Adicionar(TElemento::QRCode("imgQRCode", QRectF(XQr, 84, 98, 75), ""));
+  // Inside the frame lines: the symbol's white quiet zone must not cover them.
+  b.Adicionar(TElemento::QRCode("imgQRCode", QRectF(XQr + 1, 85, 97, 74), ""));
 
   // Protocol.
   Caixa(b, "shpProtocolo", QRectF(XDir, 160, W, 24));
