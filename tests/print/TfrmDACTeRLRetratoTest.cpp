@@ -120,6 +120,7 @@ TEST_F(TfrmDACTeRLRetratoTest, CabecalhoObservacoesEMarcaDeSituacao) {
     Ajuste ajuste;
     std::vector<std::string> presentes;
     std::vector<std::string> ausentes;
+    int paginas = 1;
   } casos[] = {
       {"autorizado",
        [](auto&, auto&, auto&) {},
@@ -271,8 +272,10 @@ TEST_F(TfrmDACTeRLRetratoTest, CabecalhoObservacoesEMarcaDeSituacao) {
        {"CHEGADA DATA/HORA"}},
       {"aereo",
        [](auto& c, auto&, auto&) { c.ide.modal = dfe::mdAereo; },
-       {"AÉREO", "EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR", "código Brasileiro de Aeronáutica"},
-       {"CHEGADA DATA/HORA"}},
+       {"AÉREO", "EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR", "código Brasileiro de Aeronáutica", "1/2", "2/2"},
+       {"CHEGADA DATA/HORA"},
+       // The air stub, cargo flow and air band do not leave room for the last bands.
+       2},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -295,7 +298,7 @@ TEST_F(TfrmDACTeRLRetratoTest, CabecalhoObservacoesEMarcaDeSituacao) {
     const std::string info = fxtest::PdfInfo(arquivo);
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           DACTE - Conhecimento nº 000.001.234"), std::string::npos) << info;
-    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           " + std::to_string(c.paginas)), std::string::npos) << info;
     const std::string texto = Compactar(fxtest::PdfTexto(arquivo));
     for (const auto& t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << "missing: " << t << "\n" << texto;
     for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << "present: " << t << "\n" << texto;

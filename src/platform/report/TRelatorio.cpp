@@ -81,6 +81,7 @@ std::vector<TPaginaPreparada> TRelatorio::Preparar() {
   const double alturaUtil = AlturaUtil();
   std::vector<TPaginaPreparada> paginas;
   int linha = 0;
+  std::vector<TBandaColocada> pendentes;
   bool tituloFeito = false;
   bool sumarioFeito = false;
   for (int numero = 1;; ++numero) {
@@ -110,21 +111,40 @@ std::vector<TPaginaPreparada> TRelatorio::Preparar() {
       y += c.altura;
       pagina.bandas.push_back(std::move(c));
     };
+    // Bands of the page's top: those carried over from the previous page follow this
+    // page's own headers. A band that does not fit moves, with every band after it, to
+    // the next page instead of running off the paper; the first band after the page's
+    // own headers is placed even when taller than the room left, so the run ends.
+    std::vector<TBandaColocada> topo;
+    std::size_t proprios = 0;
     for (auto& b : bandas_) {
       if (b->tipo != TTipoBanda::CabecalhoPagina) continue;
       TBandaColocada c;
-      if (Avaliar(*b, ctx, c)) colocar(std::move(c));
+      if (Avaliar(*b, ctx, c)) topo.push_back(std::move(c));
+    }
+    if (!pendentes.empty()) {
+      proprios = topo.size();
+      for (auto& c : pendentes) topo.push_back(std::move(c));
+      pendentes.clear();
     }
     if (!tituloFeito) {
       tituloFeito = true;
       for (auto& b : bandas_) {
         if (b->tipo != TTipoBanda::Titulo) continue;
         TBandaColocada c;
-        if (Avaliar(*b, ctx, c)) colocar(std::move(c));
+        if (Avaliar(*b, ctx, c)) topo.push_back(std::move(c));
       }
     }
+    for (std::size_t i = 0; i < topo.size(); ++i) {
+      const bool primeiroDepoisDosProprios = proprios > 0 && i == proprios;
+      if (y + topo[i].altura > limite && y > 0 && !primeiroDepoisDosProprios) {
+        for (std::size_t k = i; k < topo.size(); ++k) pendentes.push_back(std::move(topo[k]));
+        break;
+      }
+      colocar(std::move(topo[i]));
+    }
     const double inicioDados = y;
-    bool paginaCheia = false;
+    bool paginaCheia = !pendentes.empty();
     while (linha < totalLinhas && !paginaCheia) {
       std::vector<TBandaColocada> daLinha;
       double altura = 0;

@@ -81,6 +81,35 @@ TEST_F(TRelatorioTest, GanchoDesligaOuRedimensionaPorPagina) {
   EXPECT_DOUBLE_EQ(paginas[1].bandas[0].topo, 0);
 }
 
+TEST_F(TRelatorioTest, CabecalhosQueNaoCabemSeguemNaProximaPagina) {
+  struct Caso {
+    std::vector<double> alturas;  // after a 100-unit header printed on every page
+    std::vector<std::vector<std::string>> paginas;
+  } casos[] = {
+      {{400, 400}, {{"cab", "b0", "b1"}}},
+      {{400, 400, 400}, {{"cab", "b0", "b1"}, {"cab", "b2"}}},
+      // Bands after the one that did not fit move with it, even when they would fit.
+      {{400, 700, 100}, {{"cab", "b0"}, {"cab", "b1", "b2"}}},
+      // Taller than a page: placed after the next page's header all the same.
+      {{400, 2000, 50}, {{"cab", "b0"}, {"cab", "b1"}, {"cab", "b2"}}},
+  };
+  for (const auto& c : casos) {
+    TRelatorio r;
+    SemMargens(r);
+    r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 100);
+    for (std::size_t i = 0; i < c.alturas.size(); ++i) {
+      auto& b = r.AdicionarBanda("b" + std::to_string(i), TTipoBanda::CabecalhoPagina, c.alturas[i]);
+      b.antesImprimir = [](TBanda&, const TContextoBanda& ctx) { return ctx.pagina == 1; };
+    }
+    const auto paginas = r.Preparar();
+    ASSERT_EQ(paginas.size(), c.paginas.size()) << c.alturas.size();
+    for (std::size_t i = 0; i < paginas.size(); ++i) {
+      EXPECT_EQ(Nomes(paginas[i]), c.paginas[i]);
+      EXPECT_EQ(paginas[i].total, static_cast<int>(paginas.size()));
+    }
+  }
+}
+
 TEST_F(TRelatorioTest, BandaQueCresceTomaAAlturaDoMemo) {
   TRelatorio r;
   SemMargens(r);
