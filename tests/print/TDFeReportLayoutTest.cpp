@@ -29,6 +29,27 @@ QByteArray Png(int w, int h) {
   return bytes;
 }
 
+// A PNG signature and header chunk of 60000 x 60000 RGBA pixels and nothing else.
+std::string PngGigante() {
+  QByteArray ihdr("IHDR");
+  const quint32 lado = 60000;
+  for (int i = 3; i >= 0; --i) ihdr.append(static_cast<char>((lado >> (8 * i)) & 0xFF));
+  for (int i = 3; i >= 0; --i) ihdr.append(static_cast<char>((lado >> (8 * i)) & 0xFF));
+  ihdr.append("\x08\x06\x00\x00\x00", 5);
+  // CRC-32 of type and data, as the format asks.
+  quint32 crc = 0xFFFFFFFFu;
+  for (unsigned char b : ihdr) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  QByteArray r("\x89PNG\r\n\x1a\n", 8);
+  r.append(QByteArray("\x00\x00\x00\x0d", 4));
+  r.append(ihdr);
+  for (int i = 3; i >= 0; --i) r.append(static_cast<char>((crc >> (8 * i)) & 0xFF));
+  return r.toStdString();
+}
+
 }  // namespace
 
 TEST_F(TDFeReportLayoutTest, CarregarLogo) {
@@ -59,6 +80,10 @@ TEST_F(TDFeReportLayoutTest, CarregarLogo) {
       {pasta + "/falta.png", false, 0},
       // A file that is there but holds no picture is not a logo.
       {naoImagem, false, 0},
+      // Hostile data: a picture cut after its header, and one whose header claims
+      // 60000 x 60000 pixels (refused by the reader's allocation limit, never allocated).
+      {png.left(40).toStdString(), false, 0},
+      {PngGigante(), false, 0},
   };
   for (const auto& c : casos) {
     QImage img(5, 5, QImage::Format_RGB32);
