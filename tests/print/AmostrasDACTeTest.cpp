@@ -46,7 +46,9 @@ TEST_P(AmostraDACTe, ImprimeCabecalhoEBarras) {
   for (const std::string& t : {numero, dfe::FormatarChaveAcesso(chave), dfe::DescricaoModal(c.ide.modal),
                                std::string(c.ide.modelo == 67 ? "DACTE OS" : "DACTE")})
     EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-  if (!c.procCTe.nProt.empty()) EXPECT_NE(texto.find(c.procCTe.nProt), std::string::npos);
+  if (!c.procCTe.nProt.empty()) {
+    EXPECT_NE(texto.find(c.procCTe.nProt), std::string::npos);
+  }
 
   const auto pngs = fxtest::PdfParaPng(arquivo, pasta + "/pagina");
   ASSERT_FALSE(pngs.empty());

@@ -89,7 +89,9 @@ TEST_F(TDFeReportLayoutTest, CarregarLogo) {
     QImage img(5, 5, QImage::Format_RGB32);
     EXPECT_EQ(TDFeReportLayout::CarregarLogo(img, c.logo), c.esperado) << c.logo.substr(0, 40);
     EXPECT_EQ(img.isNull(), !c.esperado);
-    if (c.esperado) EXPECT_EQ(img.width(), c.largura);
+    if (c.esperado) {
+      EXPECT_EQ(img.width(), c.largura);
+    }
   }
 }
 

@@ -460,7 +460,9 @@ TEST_F(TfrmDACTeRLRetratoTest, BandasPorModeloModalETipo) {
     for (const auto& b : p.paginas[0].bandas) bandas[b.nome] = b.altura;
     for (const auto& [nome, altura] : c.presentes) {
       ASSERT_TRUE(bandas.count(nome)) << nome;
-      if (altura > 0) EXPECT_DOUBLE_EQ(bandas[nome], altura) << nome;
+      if (altura > 0) {
+        EXPECT_DOUBLE_EQ(bandas[nome], altura) << nome;
+      }
     }
     for (const auto& nome : c.ausentes) EXPECT_FALSE(bandas.count(nome)) << nome;
   }
@@ -520,7 +522,9 @@ TEST_F(TfrmDACTeRLRetratoTest, AlturaDasObservacoes) {
     for (const auto& b : p.paginas[0].bandas)
       if (b.nome == "rlb_09_Obs") {
         EXPECT_GE(b.altura, c.alturaMinima);
-        if (!c.marca) EXPECT_LT(b.altura, 68);
+        if (!c.marca) {
+          EXPECT_LT(b.altura, 68);
+        }
       }
   }
 }

@@ -122,6 +122,7 @@ bool TSaidaRelatorio::Imprimir(TRelatorio& primeiro) {
     if (printer.copyCount() != c.copias) printer.setCopyCount(c.copias);
   }
   printer.setFullPage(true);
+  printer.setDocName(QString::fromStdString(primeiro.titulo));
   printer.setPageLayout(Layout(paginas.front()));
   if (c.mostrarDialogo) {
     QPrintDialog dialogo(&printer);
@@ -147,6 +148,7 @@ void TSaidaRelatorio::Visualizar(TRelatorio& primeiro, const QString& titulo, co
   if (paginas.empty()) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setFullPage(true);
+  printer.setDocName(QString::fromStdString(primeiro.titulo));
   printer.setPageLayout(Layout(paginas.front()));
   QPrintPreviewDialog dialogo(&printer);
   dialogo.setWindowTitle(titulo);
