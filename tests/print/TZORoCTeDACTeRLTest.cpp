@@ -171,6 +171,29 @@ TEST_F(TZORoCTeDACTeRLTest, ImpressaoSemPreviewVaiParaAImpressora) {
   EXPECT_NE(texto.find("1/1", primeira + 1), std::string::npos);
 }
 
+TEST_F(TZORoCTeDACTeRLTest, TodosOsDocumentosDaImpressaoUsamAsMargensDoComponente) {
+  Carregar(11);
+  Carregar(22);
+  dacte.MostraPreview = false;
+  dacte.MargemEsquerda = 20;
+  const std::string pasta = fxtest::PastaTeste("dacte_impressora_margens");
+  dacte.ArquivoImpressao = pasta + "/impresso.pdf";
+  dacte.ImprimirDACTe(nullptr);
+  const auto pngs = fxtest::PdfParaPng(dacte.ArquivoImpressao, pasta + "/pagina", 100);
+  ASSERT_EQ(pngs.size(), 2u);
+  for (const auto& png : pngs) {
+    QImage img(QString::fromStdString(png));
+    int x0 = -1;
+    for (int x = 0; x < img.width() && x0 < 0; ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (qGray(img.pixel(x, y)) < 128) {
+          x0 = x;
+          break;
+        }
+    EXPECT_NEAR(x0, 20 / 25.4 * 100, 2) << png;
+  }
+}
+
 TEST_F(TZORoCTeDACTeRLTest, DoisDocumentosNaMesmaVisualizacao) {
   Carregar(11);
   Carregar(22);

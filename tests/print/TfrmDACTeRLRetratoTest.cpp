@@ -242,6 +242,11 @@ TEST_F(TfrmDACTeRLRetratoTest, CabecalhoObservacoesEMarcaDeSituacao) {
        },
        {"RUA DAS FLORES", "SITE: www.exemplo.com.br", "E-MAIL: contato@exemplo.com.br"},
        {"FLORES, 0", "SALA 2"}},
+      // An issuer with a CPF prints it as a CPF, not padded into a CNPJ.
+      {"emitente_cpf",
+       [](auto& c, auto&, auto&) { c.emit.CNPJ = "11144477735"; },
+       {"CNPJ: 111.444.777-35"},
+       {"00.011.144"}},
       {"observacoes_com_quebras",
        [](auto& c, auto&, auto& comp) {
          comp.quebra = ";";
