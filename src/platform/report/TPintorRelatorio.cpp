@@ -1,0 +1,109 @@
+#include "platform/report/TPintorRelatorio.h"
+
+#include <algorithm>
+
+#include "platform/report/TCodigoBarras.h"
+#include "platform/report/TRelatorio.h"
+
+namespace platform::report {
+
+void TPintorRelatorio::PintarPagina(QPainter& painter, const TPaginaPreparada& pagina) {
+  const QPaintDevice* dispositivo = painter.device();
+  const double kx = (dispositivo && dispositivo->logicalDpiX() > 0 ? dispositivo->logicalDpiX() : 96) / 96.0;
+  const double ky = (dispositivo && dispositivo->logicalDpiY() > 0 ? dispositivo->logicalDpiY() : 96) / 96.0;
+  painter.save();
+  painter.scale(kx, ky);
+  painter.translate(MmParaUnidades(pagina.margensMm.left()), MmParaUnidades(pagina.margensMm.top()));
+  for (const auto& banda : pagina.bandas) {
+    painter.save();
+    painter.translate(0, banda.topo);
+    for (const auto& e : banda.elementos)
+      if (e.visivel) PintarElemento(painter, e, pagina);
+    painter.restore();
+  }
+  painter.restore();
+}
+
+void TPintorRelatorio::PintarElemento(QPainter& p, const TElemento& e, const TPaginaPreparada& pagina) {
+  switch (e.tipo) {
+    case TTipoElemento::Rotulo:
+    case TTipoElemento::Memo: {
+      QString texto = QString::fromStdString(e.texto);
+      if (e.conteudo == TConteudo::NumeroPagina) texto = texto.arg(pagina.numero).arg(pagina.total);
+      if (texto.isEmpty()) return;
+      p.setFont(e.fonte.ParaDispositivo(*p.device()));
+      p.setPen(e.cor);
+      p.drawText(e.area, e.FlagsTexto(), texto);
+      return;
+    }
+    case TTipoElemento::Linha: {
+      QPen pen(e.cor, e.espessura, e.estilo);
+      pen.setCapStyle(Qt::FlatCap);
+      p.setPen(pen);
+      p.drawLine(e.area.topLeft(), e.area.bottomRight());
+      return;
+    }
+    case TTipoElemento::Retangulo: {
+      QPen pen(e.cor, e.espessura, e.estilo);
+      pen.setJoinStyle(Qt::MiterJoin);
+      p.setPen(e.espessura > 0 ? pen : QPen(Qt::NoPen));
+      p.setBrush(e.preenchimento.isValid() ? QBrush(e.preenchimento) : QBrush(Qt::NoBrush));
+      p.drawRect(e.area);
+      p.setBrush(Qt::NoBrush);
+      return;
+    }
+    case TTipoElemento::Imagem: {
+      if (e.imagem.isNull()) return;
+      QRectF alvo = e.area;
+      if (e.ajuste == TAjusteImagem::Proporcional) {
+        QSizeF s = QSizeF(e.imagem.size()).scaled(e.area.size(), Qt::KeepAspectRatio);
+        alvo = QRectF(e.area.topLeft(), s);
+        if (e.centralizar) alvo.moveCenter(e.area.center());
+      } else if (e.ajuste == TAjusteImagem::Original) {
+        alvo = QRectF(e.area.topLeft(), QSizeF(e.imagem.size()));
+        if (e.centralizar) alvo.moveCenter(e.area.center());
+        p.save();
+        p.setClipRect(e.area);
+        p.drawImage(alvo, e.imagem);
+        p.restore();
+        return;
+      }
+      p.drawImage(alvo, e.imagem);
+      return;
+    }
+    case TTipoElemento::Code128: {
+      if (e.texto.empty()) return;
+      const TSimbolo s = TCodigoBarras::Code128(e.texto);
+      const double modulo = e.area.width() / s.modulosLargura;
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing, false);
+      for (const auto& r : s.barras)
+        p.fillRect(QRectF(e.area.left() + r.left() * modulo, e.area.top(), r.width() * modulo, e.area.height()), e.cor);
+      p.restore();
+      return;
+    }
+    case TTipoElemento::QRCode: {
+      if (e.texto.empty()) return;
+      const TSimbolo s = TCodigoBarras::QRCode(e.texto);
+      // One module of quiet zone around the symbol, the whole square kept in proportion.
+      const int n = std::max(s.modulosLargura, s.modulosAltura) + 2;
+      const double modulo = std::min(e.area.width(), e.area.height()) / n;
+      QRectF quadro(0, 0, n * modulo, n * modulo);
+      if (e.centralizar)
+        quadro.moveCenter(e.area.center());
+      else
+        quadro.moveTopLeft(e.area.topLeft());
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.fillRect(quadro, Qt::white);
+      for (const auto& r : s.barras)
+        p.fillRect(QRectF(quadro.left() + (r.left() + 1) * modulo, quadro.top() + (r.top() + 1) * modulo,
+                          r.width() * modulo, r.height() * modulo),
+                   e.cor);
+      p.restore();
+      return;
+    }
+  }
+}
+
+}  // namespace platform::report

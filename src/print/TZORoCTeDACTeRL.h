@@ -1,0 +1,31 @@
+#pragma once
+// The DACTE printer: picks the layout, names the PDF files and prints the documents of
+// the linked CT-e component (or the one given). The A5 size prints with the A4 layout,
+// the only one there is; the voiding entry points keep the base's exception, as no
+// voiding print exists.
+#include <string>
+
+#include "print/core/TZORoCTeDACTEClass.h"
+
+namespace print {
+
+class TZORoCTeDACTeRL : public TZORoCTeDACTEClass {
+ public:
+  // Picture file printed as a watermark behind the document data.
+  std::string MarcadAgua;
+
+  void ImprimirDACTe(cte::TCTe* documento) override;
+  // PDF per document: the key followed by "-cte.pdf" in PathPDF, or NomeDocumento when
+  // set (each write then replaces the previous file). ArquivoPDF names the last file;
+  // each loaded document's NomeArqPDF its own.
+  void ImprimirDACTePDF(cte::TCTe* documento) override;
+  // Raises EZORoCTeException "AStream precisa estar definido" for a null stream; the
+  // stream holds the last document's PDF.
+  void ImprimirDACTePDF(std::string* fluxo, cte::TCTe* documento) override;
+  using TZORoCTeDACTEClass::ImprimirEVENTOPDF;
+
+  // PDF file name of a document by the current settings.
+  [[nodiscard]] std::string NomeArquivoPDF(const cte::TCTe& documento);
+};
+
+}  // namespace print

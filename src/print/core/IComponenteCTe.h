@@ -1,0 +1,43 @@
+#pragma once
+// What the DACTE printer uses of the CT-e component it is linked to. The CT-e component
+// derives from TZORoComponent and implements this; the printer accepts nothing else.
+#include <string>
+
+#include "platform/types/TDateTime.h"
+
+namespace cte {
+class TCTe;
+}
+
+namespace print {
+
+class TZORoCTeDACTEClass;
+
+class IComponenteCTe {
+ public:
+  virtual ~IComponenteCTe() = default;
+
+  // The loaded documents (Conhecimentos), in collection order.
+  [[nodiscard]] virtual int QuantidadeConhecimentos() const = 0;
+  [[nodiscard]] virtual cte::TCTe& ConhecimentoCTe(int indice) = 0;
+  // NomeArqPDF of a loaded document: the PDF written for it by the last PDF print.
+  virtual void DefinirNomeArqPDF(int indice, const std::string& arquivo) = 0;
+
+  // Web-service setting QuebradeLinha: the line-break character of free texts.
+  [[nodiscard]] virtual std::string QuebradeLinha() const = 0;
+  // File settings: AdicionarLiteral, EmissaoPathCTe and the folder builder GetPath.
+  [[nodiscard]] virtual bool ArquivosAdicionarLiteral() const = 0;
+  [[nodiscard]] virtual bool ArquivosEmissaoPathCTe() const = 0;
+  [[nodiscard]] virtual std::string ArquivosGetPath(const std::string& pasta, const std::string& literal,
+                                                    const std::string& cnpj, const std::string& ie,
+                                                    vx::TDateTime data) = 0;
+  [[nodiscard]] virtual std::string GetNomeModeloDFe() const = 0;
+  // The 36-digit contingency key of an FS-DA or EPEC document.
+  [[nodiscard]] virtual std::string GerarChaveContingencia(const cte::TCTe& documento) = 0;
+
+  // The component's printer link; SetDACTE links both ways (through the printer's SetZORoCTE).
+  [[nodiscard]] virtual TZORoCTeDACTEClass* GetDACTE() const = 0;
+  virtual void SetDACTE(TZORoCTeDACTEClass* dacte) = 0;
+};
+
+}  // namespace print

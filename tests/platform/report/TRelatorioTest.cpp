@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "FerramentasPdf.h"
+#include "platform/report/ERelatorioException.h"
+#include "platform/report/TCodigoBarras.h"
+#include "platform/report/TRelatorio.h"
+
+using namespace platform::report;
+
+namespace {
+
+class TRelatorioTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fxtest::AppQt(); }
+
+  // A4 without margins: 1122.52 units of height.
+  static void SemMargens(TRelatorio& r) { r.margensMm = QMarginsF(0, 0, 0, 0); }
+};
+
+std::vector<std::string> Nomes(const TPaginaPreparada& p) {
+  std::vector<std::string> r;
+  for (const auto& b : p.bandas) r.push_back(b.nome);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(TRelatorioTest, DetalhesQuebramPaginaEntreCabecalhoERodape) {
+  struct Caso {
+    int linhas;
+    std::vector<int> porPagina;
+  } casos[] = {
+      {0, {0}},
+      {1, {1}},
+      {9, {9}},         // (1122.5 - 100 - 50) / 100 = 9 rows a page
+      {10, {9, 1}},
+      {20, {9, 9, 2}},
+  };
+  for (const auto& c : casos) {
+    TRelatorio r;
+    SemMargens(r);
+    r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 100);
+    r.AdicionarBanda("det", TTipoBanda::Detalhe, 100);
+    r.AdicionarBanda("rod", TTipoBanda::RodapePagina, 50);
+    r.linhas = [&] { return c.linhas; };
+    const auto paginas = r.Preparar();
+    ASSERT_EQ(paginas.size(), c.porPagina.size()) << c.linhas;
+    for (std::size_t i = 0; i < paginas.size(); ++i) {
+      const auto& p = paginas[i];
+      EXPECT_EQ(p.numero, static_cast<int>(i + 1));
+      EXPECT_EQ(p.total, static_cast<int>(paginas.size()));
+      ASSERT_EQ(p.bandas.size(), static_cast<std::size_t>(c.porPagina[i] + 2)) << c.linhas << " page " << i;
+      EXPECT_EQ(p.bandas.front().nome, "cab");
+      EXPECT_DOUBLE_EQ(p.bandas.front().topo, 0);
+      // The page footer sits at the bottom of the frame.
+      EXPECT_EQ(p.bandas.back().nome, "rod");
+      EXPECT_NEAR(p.bandas.back().topo, MmParaUnidades(297) - 50, 1e-6);
+    }
+  }
+}
+
+TEST_F(TRelatorioTest, GanchoDesligaOuRedimensionaPorPagina) {
+  TRelatorio r;
+  SemMargens(r);
+  auto& so1 = r.AdicionarBanda("so1", TTipoBanda::CabecalhoPagina, 30);
+  so1.antesImprimir = [](TBanda&, const TContextoBanda& ctx) { return ctx.pagina == 1; };
+  auto& altura = r.AdicionarBanda("altura", TTipoBanda::CabecalhoPagina, 30);
+  altura.antesImprimir = [](TBanda& b, const TContextoBanda& ctx) {
+    b.altura = ctx.pagina == 1 ? 70 : 0;  // height 0 leaves it out
+    return true;
+  };
+  r.AdicionarBanda("sempre", TTipoBanda::CabecalhoPagina, 10);
+  auto& desabilitada = r.AdicionarBanda("off", TTipoBanda::CabecalhoPagina, 10);
+  desabilitada.habilitada = false;
+  r.maisPaginas = [](int pagina) { return pagina < 2; };
+  const auto paginas = r.Preparar();
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(Nomes(paginas[0]), (std::vector<std::string>{"so1", "altura", "sempre"}));
+  EXPECT_DOUBLE_EQ(paginas[0].bandas[2].topo, 100);
+  EXPECT_EQ(Nomes(paginas[1]), (std::vector<std::string>{"sempre"}));
+  EXPECT_DOUBLE_EQ(paginas[1].bandas[0].topo, 0);
+}
+
+TEST_F(TRelatorioTest, CabecalhosQueNaoCabemSeguemNaProximaPagina) {
+  struct Caso {
+    std::vector<double> alturas;  // after a 100-unit header printed on every page
+    std::vector<std::vector<std::string>> paginas;
+  } casos[] = {
+      {{400, 400}, {{"cab", "b0", "b1"}}},
+      {{400, 400, 400}, {{"cab", "b0", "b1"}, {"cab", "b2"}}},
+      // Bands after the one that did not fit move with it, even when they would fit.
+      {{400, 700, 100}, {{"cab", "b0"}, {"cab", "b1", "b2"}}},
+      // Taller than a page: placed after the next page's header all the same.
+      {{400, 2000, 50}, {{"cab", "b0"}, {"cab", "b1"}, {"cab", "b2"}}},
+  };
+  for (const auto& c : casos) {
+    TRelatorio r;
+    SemMargens(r);
+    r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 100);
+    for (std::size_t i = 0; i < c.alturas.size(); ++i) {
+      auto& b = r.AdicionarBanda("b" + std::to_string(i), TTipoBanda::CabecalhoPagina, c.alturas[i]);
+      b.antesImprimir = [](TBanda&, const TContextoBanda& ctx) { return ctx.pagina == 1; };
+    }
+    const auto paginas = r.Preparar();
+    ASSERT_EQ(paginas.size(), c.paginas.size()) << c.alturas.size();
+    for (std::size_t i = 0; i < paginas.size(); ++i) {
+      EXPECT_EQ(Nomes(paginas[i]), c.paginas[i]);
+      EXPECT_EQ(paginas[i].total, static_cast<int>(paginas.size()));
+    }
+  }
+}
+
+TEST_F(TRelatorioTest, BandaQueCresceTomaAAlturaDoMemo) {
+  TRelatorio r;
+  SemMargens(r);
+  auto& b = r.AdicionarBanda("obs", TTipoBanda::CabecalhoPagina, 20);
+  std::string texto;
+  for (int i = 0; i < 12; ++i) texto += "linha " + std::to_string(i) + "\n";
+  b.Adicionar(TElemento::Memo("m", QRectF(0, 5, 300, 10), texto, TFonte::Arial(8), true));
+  // Without the grows flag the band keeps its height.
+  auto& fixa = r.AdicionarBanda("fixa", TTipoBanda::CabecalhoPagina, 20);
+  fixa.Adicionar(TElemento::Memo("m", QRectF(0, 5, 300, 10), texto, TFonte::Arial(8), true));
+  b.cresce = true;
+  const auto paginas = r.Preparar();
+  const auto& obs = paginas[0].bandas[0];
+  EXPECT_GT(obs.altura, 12 * 8 * 96.0 / 72);  // twelve lines of 8 points
+  EXPECT_NEAR(obs.elementos[0].area.height() + 5 + 2, obs.altura, 1e-6);
+  EXPECT_DOUBLE_EQ(paginas[0].bandas[1].altura, 20);
+  EXPECT_DOUBLE_EQ(paginas[0].bandas[1].topo, obs.altura);
+}
+
+TEST_F(TRelatorioTest, CadeiaNumeraCadaRelatorioDesde1) {
+  TRelatorio a, b, c;
+  for (TRelatorio* r : {&a, &b, &c}) r->AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 50);
+  a.maisPaginas = [](int p) { return p < 2; };
+  c.maisPaginas = [](int p) { return p < 3; };
+  a.Encadear(b);
+  a.Encadear(c);
+  EXPECT_THROW(a.Encadear(b), ERelatorioException);
+  const auto paginas = a.PrepararCadeia();
+  std::vector<std::pair<int, int>> numeros;
+  for (const auto& p : paginas) numeros.emplace_back(p.numero, p.total);
+  EXPECT_EQ(numeros, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {1, 1}, {1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_F(TRelatorioTest, RelatorioQueNaoTerminaERecusado) {
+  TRelatorio r;
+  r.titulo = "sem fim";
+  r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 50);
+  r.maisPaginas = [](int) { return true; };
+  try {
+    (void)r.Preparar();
+    FAIL() << "no error";
+  } catch (const ERelatorioException& e) {
+    EXPECT_NE(std::string(e.what()).find("sem fim"), std::string::npos);
+  }
+}
+
+TEST_F(TRelatorioTest, BandaOuElementoInexistenteDizQual) {
+  TRelatorio r;
+  r.titulo = "R";
+  auto& b = r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 50);
+  EXPECT_THROW(r.Banda("outra"), ERelatorioException);
+  try {
+    b.Elemento("x");
+    FAIL();
+  } catch (const ERelatorioException& e) {
+    EXPECT_STREQ(e.what(), "Banda cab: elemento x não existe");
+  }
+}
+
+TEST_F(TRelatorioTest, MoverBanda) {
+  TRelatorio r;
+  for (const char* n : {"a", "b", "c"}) r.AdicionarBanda(n, TTipoBanda::CabecalhoPagina, 10);
+  r.MoverBanda("a", "c");
+  r.MoverBanda("c", "");
+  std::vector<std::string> nomes;
+  for (const auto& b : r.Bandas()) nomes.push_back(b->nome);
+  EXPECT_EQ(nomes, (std::vector<std::string>{"c", "b", "a"}));
+}
+
+TEST(TCodigoBarras, SimbolosEmModulos) {
+  // 44 digits go in set C: start, 22 pairs, check and stop of 11 modules, stop bar of 2.
+  const auto chave = TCodigoBarras::Code128("35261211222333000181570010000012341123456780");
+  EXPECT_EQ(chave.modulosLargura, 277);
+  double escuro = 0;
+  for (const auto& b : chave.barras) {
+    EXPECT_GE(b.left(), 0);
+    EXPECT_LE(b.right(), 277 + 1e-9);
+    escuro += b.width();
+  }
+  EXPECT_GT(escuro, 100);
+  const auto qr = TCodigoBarras::QRCode("https://exemplo.invalid/qr?chCTe=1&tpAmb=2");
+  EXPECT_EQ(qr.modulosLargura, qr.modulosAltura);
+  EXPECT_GE(qr.modulosLargura, 21);
+  for (const auto& b : qr.barras) {
+    EXPECT_GE(b.top(), 0);
+    EXPECT_LE(b.bottom(), qr.modulosAltura + 1e-9);
+  }
+}
+
+TEST(TCodigoBarras, DadosRecusados) {
+  EXPECT_THROW(TCodigoBarras::Code128(""), ERelatorioException);
+  EXPECT_THROW(TCodigoBarras::QRCode(std::string(TCodigoBarras::MaximoBytes + 1, 'a')), ERelatorioException);
+  // More than a QR code can hold.
+  EXPECT_THROW(TCodigoBarras::QRCode(std::string(4000, 'a')), ERelatorioException);
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include "FerramentasPdf.h"
+#include "platform/report/ERelatorioException.h"
+#include "platform/report/TSaidaRelatorio.h"
+
+using namespace platform::report;
+
+namespace {
+
+const std::string kChave = "35261211222333000181570010000012341123456780";
+const std::string kQr = "https://exemplo.invalid/cte/qrCode?chCTe=35261211222333000181570010000012341123456780&tpAmb=2";
+
+// One page: a frame at the origin, a label, a page number, a Code 128 and a QR code.
+void Montar(TRelatorio& r, const std::string& rotulo) {
+  r.titulo = rotulo;
+  auto& b = r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 300);
+  b.Adicionar(TElemento::Retangulo("quadro", QRectF(0, 0, 600, 300), 1));
+  b.Adicionar(TElemento::Rotulo("texto", QRectF(10, 10, 400, 14), rotulo, TFonte::Arial(10, true)));
+  auto& pagina = b.Adicionar(TElemento::Rotulo("pag", QRectF(420, 10, 170, 14), "FOLHA %1 DE %2", TFonte::Times(9)));
+  pagina.conteudo = TConteudo::NumeroPagina;
+  // A label holding "%1" text is printed as it stands.
+  b.Adicionar(TElemento::Rotulo("literal", QRectF(10, 30, 300, 14), "valor %1 literal", TFonte::Courier(8)));
+  b.Adicionar(TElemento::Code128("barras", QRectF(30, 60, 330, 40), kChave));
+  b.Adicionar(TElemento::QRCode("qr", QRectF(400, 60, 98, 75), kQr));
+}
+
+class TSaidaRelatorioTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fxtest::AppQt(); }
+};
+
+// Leftmost and topmost dark pixel of a page image.
+QPoint PrimeiroEscuro(const std::string& png) {
+  QImage img(QString::fromStdString(png));
+  int minX = img.width(), minY = img.height();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+      }
+  return {minX, minY};
+}
+
+}  // namespace
+
+TEST_F(TSaidaRelatorioTest, PdfComTituloPalavrasChaveBarrasEMargens) {
+  const std::string pasta = fxtest::PastaTeste("saida_pdf");
+  TRelatorio r;
+  Montar(r, "Relatório de teste");
+  r.margensMm = QMarginsF(10, 20, 10, 10);
+  TDocumentoPdf doc;
+  doc.titulo = "Título <do> relatório";
+  doc.palavrasChave = "Número: 1; Cliente: A & B";
+  const std::string arquivo = pasta + "/saida.pdf";
+  TSaidaRelatorio::GravarPdf(r, arquivo, doc);
+
+  const std::string info = fxtest::PdfInfo(arquivo);
+  EXPECT_NE(info.find("Title:           Título <do> relatório"), std::string::npos) << info;
+  EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  const std::string meta = fxtest::PdfInfo(arquivo, true);
+  EXPECT_NE(meta.find("<pdf:Keywords>Número: 1; Cliente: A &amp; B</pdf:Keywords>"), std::string::npos) << meta;
+  EXPECT_NE(meta.find("Título &lt;do&gt; relatório"), std::string::npos) << meta;
+
+  const std::string texto = fxtest::PdfTexto(arquivo);
+  EXPECT_NE(texto.find("Relatório de teste"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("FOLHA 1 DE 1"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("valor %1 literal"), std::string::npos) << texto;
+  const std::string fontes = fxtest::Executar("pdffonts", {QString::fromStdString(arquivo)}).texto;
+  EXPECT_NE(fontes.find("LiberationSans-Bold"), std::string::npos) << fontes;
+  EXPECT_NE(fontes.find("LiberationSerif"), std::string::npos) << fontes;
+
+  const auto pngs = fxtest::PdfParaPng(arquivo, pasta + "/pagina");
+  ASSERT_EQ(pngs.size(), 1u);
+  EXPECT_EQ(fxtest::LerCodigos(pngs[0], "Code128"), std::vector<std::string>{kChave});
+  EXPECT_EQ(fxtest::LerCodigos(pngs[0], "QRCode"), std::vector<std::string>{kQr});
+  // The frame starts at the margins: 10 mm and 20 mm at 300 dpi.
+  const QPoint canto = PrimeiroEscuro(pngs[0]);
+  EXPECT_NEAR(canto.x(), 10 / 25.4 * 300, 3);
+  EXPECT_NEAR(canto.y(), 20 / 25.4 * 300, 3);
+}
+
+TEST_F(TSaidaRelatorioTest, PdfEmDispositivoECadeia) {
+  TRelatorio a, b;
+  Montar(a, "Primeiro");
+  Montar(b, "Segundo");
+  b.maisPaginas = [](int p) { return p < 2; };
+  a.Encadear(b);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  TSaidaRelatorio::GravarPdf(a, buf, TDocumentoPdf{});
+  ASSERT_TRUE(bytes.startsWith("%PDF-"));
+  const std::string arquivo = fxtest::PastaTeste("saida_fluxo") + "/f.pdf";
+  QFile f(QString::fromStdString(arquivo));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  EXPECT_NE(fxtest::PdfInfo(arquivo).find("Pages:           3"), std::string::npos);
+  const std::string texto = fxtest::PdfTexto(arquivo);
+  const auto p1 = texto.find("FOLHA 1 DE 1"), p2 = texto.find("FOLHA 1 DE 2"), p3 = texto.find("FOLHA 2 DE 2");
+  ASSERT_NE(p1, std::string::npos);
+  ASSERT_NE(p2, std::string::npos);
+  ASSERT_NE(p3, std::string::npos);
+  EXPECT_LT(p1, p2);
+  EXPECT_LT(p2, p3);
+}
+
+TEST_F(TSaidaRelatorioTest, ArquivoQueNaoPodeSerGravadoDizQual) {
+  TRelatorio r;
+  Montar(r, "x");
+  const std::string arquivo = fxtest::PastaTeste("saida_erro") + "/nao/existe/x.pdf";
+  try {
+    TSaidaRelatorio::GravarPdf(r, arquivo, TDocumentoPdf{});
+    FAIL();
+  } catch (const ERelatorioException& e) {
+    EXPECT_NE(std::string(e.what()).find(arquivo), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(TSaidaRelatorioTest, ImpressoraComArquivoDeSaida) {
+  const std::string arquivo = fxtest::PastaTeste("saida_impressora") + "/impresso.pdf";
+  TRelatorio r;
+  Montar(r, "Impresso");
+  r.impressao.arquivoSaida = arquivo;
+  r.impressao.copias = 1;
+  ASSERT_TRUE(TSaidaRelatorio::Imprimir(r));
+  EXPECT_NE(fxtest::PdfTexto(arquivo).find("Impresso"), std::string::npos);
+  EXPECT_NE(fxtest::PdfInfo(arquivo).find("(A4)"), std::string::npos);
+}
+
+TEST_F(TSaidaRelatorioTest, VisualizacaoMostraAsPaginasDaCadeia) {
+  TRelatorio a, b;
+  Montar(a, "Primeiro");
+  Montar(b, "Segundo");
+  a.Encadear(b);
+  int paginas = -1;
+  bool temSalvar = false;
+  QString titulo;
+  QTimer::singleShot(300, [&] {
+    auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    titulo = dlg->windowTitle();
+    if (auto* w = dlg->findChild<QPrintPreviewWidget*>()) paginas = w->pageCount();
+    for (auto* barra : dlg->findChildren<QToolBar*>())
+      for (auto* acao : barra->actions()) temSalvar |= acao->text() == "Salvar PDF";
+    dlg->resize(900, 700);
+    dlg->grab().save(QString(FX_TEST_TMP) + "/visualizacao_relatorio.png");
+    dlg->reject();
+  });
+  TSaidaRelatorio::Visualizar(a, "Prévia", TDocumentoPdf{});
+  EXPECT_EQ(paginas, 2);
+  EXPECT_TRUE(temSalvar);
+  EXPECT_EQ(titulo, "Prévia");
+}

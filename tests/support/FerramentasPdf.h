@@ -1,0 +1,101 @@
+#pragma once
+// Test helpers around PDFs and pictures: the Qt application the layout tests need, and
+// the command-line tools that read PDFs (poppler) and barcodes (ZXing) back. Header-only
+// so only the tests that use Qt pay for it.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fxtest {
+
+inline QApplication& AppQt() {
+  static int argc = 1;
+  static char nome[] = "fxtest";
+  static char* argv[] = {nome, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+struct Saida {
+  int codigo = -1;
+  std::string texto;
+  std::string erros;
+};
+
+inline Saida Executar(const QString& programa, const QStringList& argumentos) {
+  QProcess p;
+  p.start(programa, argumentos);
+  Saida s;
+  if (!p.waitForStarted(10000)) {
+    s.erros = programa.toStdString() + " não iniciou";
+    return s;
+  }
+  p.waitForFinished(120000);
+  s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  s.texto = p.readAllStandardOutput().toStdString();
+  s.erros = p.readAllStandardError().toStdString();
+  return s;
+}
+
+inline std::string PdfTexto(const std::string& pdf, bool layout = true) {
+  QStringList a;
+  if (layout) a << "-layout";
+  a << QString::fromStdString(pdf) << "-";
+  return Executar("pdftotext", a).texto;
+}
+
+inline std::string PdfInfo(const std::string& pdf, bool meta = false) {
+  QStringList a;
+  if (meta) a << "-meta";
+  a << QString::fromStdString(pdf);
+  return Executar("pdfinfo", a).texto;
+}
+
+// Pages as PNG files "<prefixo>-N.png" at the resolution given.
+inline std::vector<std::string> PdfParaPng(const std::string& pdf, const std::string& prefixo, int dpi = 300) {
+  {
+    QFileInfo antigo(QString::fromStdString(prefixo));
+    QDir pasta = antigo.absoluteDir();
+    for (const auto& f : pasta.entryList({antigo.fileName() + "-*.png"}, QDir::Files)) pasta.remove(f);
+  }
+  Executar("pdftoppm", {"-r", QString::number(dpi), "-png", QString::fromStdString(pdf), QString::fromStdString(prefixo)});
+  QFileInfo fi(QString::fromStdString(prefixo));
+  QDir dir = fi.absoluteDir();
+  std::vector<std::string> r;
+  for (const auto& f : dir.entryList({fi.fileName() + "-*.png"}, QDir::Files, QDir::Name))
+    r.push_back(dir.filePath(f).toStdString());
+  return r;
+}
+
+// Texts of every barcode of the format found in the picture. Without downscaled passes:
+// the reader's 1.4 build aborts while merging a symbol found again at a smaller scale.
+inline std::vector<std::string> LerCodigos(const std::string& png, const QString& formato) {
+  const Saida s = Executar("ZXingReader", {"-noscale", "-format", formato, QString::fromStdString(png)});
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  const std::string marca = "Text:";
+  while ((i = s.texto.find(marca, i)) != std::string::npos) {
+    const auto a = s.texto.find('"', i);
+    const auto fim = s.texto.find('\n', i);
+    const auto b = s.texto.rfind('"', fim);
+    if (a != std::string::npos && b != std::string::npos && b > a) r.push_back(s.texto.substr(a + 1, b - a - 1));
+    i = fim == std::string::npos ? s.texto.size() : fim;
+  }
+  return r;
+}
+
+// A fresh folder under the build's test folder, for one test.
+inline std::string PastaTeste(const std::string& nome) {
+  QDir d(QString(FX_TEST_TMP) + "/" + QString::fromStdString(nome));
+  d.removeRecursively();
+  d.mkpath(".");
+  return d.absolutePath().toStdString();
+}
+
+}  // namespace fxtest
