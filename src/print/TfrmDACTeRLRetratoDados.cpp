@@ -28,7 +28,11 @@ std::string Dinheiro(vx::Currency v) { return dfe::FormatarValorPorMascara(0, v.
 std::string Quantidade(double v) { return dfe::FormatarValorPorMascara(7, v); }
 
 // A municipality code as a plain integer of at least three digits.
-std::string CodigoMunicipio(int codigo) { return dfe::InteiroComZeros(codigo, 3); }
+std::string CodigoMunicipio(int codigo) {
+  std::string s = std::to_string(codigo);
+  if (s.size() < 3 && codigo >= 0) s.insert(0, 3 - s.size(), '0');
+  return s;
+}
 
 std::string Juntar(const std::vector<std::string>& partes, const std::string& sep) {
   std::string r;
@@ -127,11 +131,15 @@ void PreencherTomador(TBanda& b, const std::string& nome, const Parte& p) {
   b.Elemento("rll" + nome + "Fone").texto = platform::fiscal::FormatarFone(p.fone);
 }
 
-// A column of lines under its caption, growing with its band.
+// A column of one line per item under its caption, growing with its band. Lines keep a
+// fixed pitch and never wrap, so the items of neighbouring columns stay side by side; a
+// line wider than its column is cut at its edge.
 TElemento& Coluna(TBanda& b, const std::string& nome, QRectF r, const std::string& legenda,
                   TAlinhamento a = TAlinhamento::Esquerda) {
   Legendar(b, "rllTitulo" + nome, QRectF(r.left(), r.top() - 9, r.width(), 8), legenda, a);
-  return b.Adicionar(TElemento::Memo("rlm" + nome, r, "", FonteValor(), true, a));
+  TElemento& m = b.Adicionar(TElemento::Memo("rlm" + nome, r, "", FonteValor(), true, a));
+  m.entrelinha = 9;
+  return m;
 }
 
 }  // namespace
@@ -581,6 +589,12 @@ void TfrmDACTeRLRetrato::PrepararPerigososEVeiculos() {
   p.Elemento("rlmClasseRisco").texto = classe;
   p.Elemento("rlmGrupoEmbalagem").texto = grupo;
   p.Elemento("rlmQtdeTotal").texto = qtde;
+  // The frame and the column lines follow the band as it grows with its items.
+  p.altura = std::max(83.0, 22 + p.Elemento("rlmNroONU").AlturaNecessaria() + 4);
+  p.Elemento("shpPerigosos").area.setHeight(p.altura);
+  for (const char* n : {"rlsPerigososNomeApropriado", "rlsPerigososClasseRisco", "rlsPerigososGrupoEmbalagem",
+                        "rlsPerigososQtdeTotal"})
+    p.Elemento(n).area.setBottom(p.altura);
 
   TBanda& v = Banda("rlb_06_VeiculosNovos");
   std::string chassi, cor, modelo, unit, frete;

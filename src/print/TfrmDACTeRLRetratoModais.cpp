@@ -23,9 +23,12 @@ std::string Dinheiro(vx::Currency v) { return dfe::FormatarValorPorMascara(0, v.
 
 void AcrescentarLinha(std::string& texto, const std::string& linha) { texto += (texto.empty() ? "" : "\n") + linha; }
 
+// One line per item, side by side with the neighbouring columns.
 TElemento& Coluna(TBanda& b, const std::string& nome, QRectF r, const std::string& legenda) {
   Legendar(b, "rllTitulo" + nome, QRectF(r.left(), r.top() - 9, r.width(), 8), legenda);
-  return b.Adicionar(TElemento::Memo("rlm" + nome, r, "", FonteValor()));
+  TElemento& m = b.Adicionar(TElemento::Memo("rlm" + nome, r, "", FonteValor()));
+  m.entrelinha = 9;
+  return m;
 }
 
 }  // namespace
@@ -107,7 +110,8 @@ void TfrmDACTeRLRetrato::MontarFluxoCarga() {
     b.Adicionar(TElemento::Memo(std::string("rllTitulo") + colunas[i][0], QRectF(i * w + 3, 12, w - 6, 16),
                                 colunas[i][1], Legenda()));
     b.Adicionar(TElemento::Memo(std::string("rlm") + colunas[i][0], QRectF(i * w + 3, 29, w - 6, 12), "",
-                                FonteValor(), true));
+                                FonteValor(), true))
+        .entrelinha = 9;
   }
   Linha(b, "rlsFluxo1", QPointF(w, 11), QPointF(w, 44));
   Linha(b, "rlsFluxo2", QPointF(2 * w, 11), QPointF(2 * w, 44));
