@@ -17,7 +17,7 @@ inline TFonte Legenda() { return TFonte::Arial(5.5, true); }
 inline TFonte FonteValor() { return TFonte::Arial(6.5); }
 // The padded columns of the document list and of the annulled keys line up only in a
 // monospaced font; at this size a key line of 87 characters fits half the band.
-inline TFonte FonteColunas() { return TFonte::Courier(5.2); }
+inline TFonte FonteColunas() { return TFonte::Courier(5.0); }
 
 inline TElemento& Caixa(TBanda& b, const std::string& nome, QRectF r) {
   return b.Adicionar(TElemento::Retangulo(nome, r, 0.75));
