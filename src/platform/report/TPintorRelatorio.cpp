@@ -31,12 +31,9 @@ void TPintorRelatorio::PintarElemento(QPainter& p, const TElemento& e, const TPa
       QString texto = QString::fromStdString(e.texto);
       if (e.conteudo == TConteudo::NumeroPagina) texto = texto.arg(pagina.numero).arg(pagina.total);
       if (texto.isEmpty()) return;
+      // drawText clips to the element's area: a text longer than its field is cut at
+      // the field's edge instead of running over its neighbours.
       p.save();
-      // A text wider than its field is cut at the field's sides instead of running over
-      // its neighbours; its height is left free, as memos grow with their band.
-      p.setClipRect(QRectF(e.area.left(), e.area.top() - e.area.height() - 1000, e.area.width(),
-                           3 * e.area.height() + 2000),
-                    Qt::IntersectClip);
       p.setFont(e.fonte.ParaDispositivo(*p.device()));
       p.setPen(e.cor);
       if (e.entrelinha > 0) {
