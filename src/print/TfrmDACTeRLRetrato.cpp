@@ -156,7 +156,7 @@ void TfrmDACTeRLRetrato::CriarRegrasDeBandas() {
     return true;
   });
   // Later pages carry the list while rows remain.
-  regra("rlb_07_HeaderItens", [this](TBanda& b, const TContextoBanda& ctx) { return ImprimirDocumentos(b, ctx.pagina); });
+  regra("rlb_07_HeaderItens", [this](TBanda& b, const TContextoBanda& ctx) { return ImprimirDocumentos(b, ctx.pagina, ctx.transporte); });
   regra("rlb_Cte_Anulado_Substituido", [=](TBanda&, const TContextoBanda&) {
     return tpIn({cte::tcAnulacao, cte::tcSubstituto});
   });

@@ -97,7 +97,7 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   // Document list.
   void MontarDocumentos();
   void PrepararDocumentos();
-  [[nodiscard]] bool ImprimirDocumentos(platform::report::TBanda& banda, int pagina);
+  [[nodiscard]] bool ImprimirDocumentos(platform::report::TBanda& banda, int pagina, bool transporte);
 
   // Transport modes.
   void MontarModRodoviario();

@@ -54,9 +54,12 @@ void TfrmDACTeRLRetrato::PrepararDocumentos() {
   RLCTe.maisPaginas = [this](int) { return listaAtiva_ && proximaLinha_ < documentos_.linhas.size(); };
 }
 
-bool TfrmDACTeRLRetrato::ImprimirDocumentos(TBanda& b, int pagina) {
+bool TfrmDACTeRLRetrato::ImprimirDocumentos(TBanda& b, int pagina, bool transporte) {
   if (!listaAtiva_) return false;
   if (pagina > 1) {
+    // Bands of the first page that did not fit it come first, the list's earlier
+    // rows perhaps among them; the list continues on the page after them.
+    if (transporte) return false;
     if (!rlb_07_HeaderItensPrinted) proximaLinha_ = 0;
     if (proximaLinha_ >= documentos_.linhas.size()) return false;
     Linhas = 0;

@@ -473,6 +473,27 @@ TEST_F(ListaDeDocumentos, ListaQueSobraNaoSeRepeteEmOutroModelo) {
   EXPECT_EQ(LinhasPorPagina(*a), std::vector<int>{0});
 }
 
+TEST_F(ListaDeDocumentos, PrimeiraPaginaQueTransbordaVemAntesDaContinuacao) {
+  // Forty dangerous goods push the first page's later bands, the list among them, to
+  // the second page; the list's further rows follow on a third.
+  auto c = ComNFe(30);
+  for (int i = 0; i < 40; ++i) c->infCTeNorm.peri.New().nONU = std::to_string(1000 + i);
+  const std::string arquivo = Pdf(*c, "transborda");
+  const std::string texto = fxtest::PdfTexto(arquivo);
+  EXPECT_NE(fxtest::PdfInfo(arquivo).find("Pages:           3"), std::string::npos);
+  std::size_t anterior = 0;
+  for (int i = 1; i <= 30; ++i) {
+    const std::string chave = dfe::FormatarChaveAcesso(ChaveDoc(55, i));
+    EXPECT_EQ(Ocorrencias(texto, chave), 1u) << i;
+    // Rows print in order: odd documents on the left, so these keys keep their order.
+    if (i % 2 == 1) {
+      const std::size_t p = texto.find(chave);
+      EXPECT_GT(p, anterior) << i;
+      anterior = p;
+    }
+  }
+}
+
 TEST_F(ListaDeDocumentos, DuzentosECinquentaDocumentosEmTresFolhas) {
   auto c = ComNFe(250);
   const std::string arquivo = Pdf(*c, "lista_250");
