@@ -386,6 +386,34 @@ TEST_F(BandasDACTe, ConteudoDasBandas) {
         "76,00", "1,50", "2.200,00", "9,99", "FRETE VALOR", "1.500,50", "TERMO AUTORIZAÇÃO DE FRETAMENTO", "TAF-123",
         "REG-456", "OSX1234", "998877", "11222333000181"},
        {"DOCUMENTOS ORIGINÁRIOS", "REMETENTE EXEMPLO SA", "RNTRC DA EMPRESA"}},
+      {"cte_simplificado",
+       [](cte::TCTe& c) {
+         c.ide.tpCTe = cte::tcCTeSimp;
+         c.toma.xNome = "TOMADOR SIMPLIFICADO";
+         auto& d1 = c.det.New();
+         for (const char* n : {"FRETE A", "PEDAGIO A"}) {
+           auto& comp = d1.Comp.New();
+           comp.xNome = n;
+           comp.vComp = vx::Currency::FromDouble(11.11);
+         }
+         auto& comp2 = c.det.New().Comp.New();
+         comp2.xNome = "FRETE B";
+         comp2.vComp = vx::Currency::FromDouble(22.22);
+         c.total.vTPrest = vx::Currency::FromDouble(44.44);
+         c.total.vTRec = vx::Currency::FromDouble(40.04);
+         c.infCarga.proPred = "CARGA DO SIMPLIFICADO";
+         auto& q = c.infCarga.infQ.New();
+         q.cUnid = dfe::uKG;
+         q.tpMed = "PESO BRUTO";
+         q.qCarga = vx::Currency::FromDouble(321);
+         c.infCTeNorm.infCarga.proPred = "CARGA DO GRUPO NORMAL";
+         c.infModal.rodo.RNTRC = "87654321";
+         c.infCTeNorm.rodo.RNTRC = "11111111";
+       },
+       {"INÍCIO DA PRESTAÇÃO", "TOMADOR SIMPLIFICADO", "FRETE A", "PEDAGIO A", "FRETE B", "11,11", "22,22", "44,44",
+        "40,04", "321,0000", "87654321"},
+       // The parties band, whose cargo line names the product, stays off.
+       {"FLORIANOPOLIS - SC - 4205407", "CARGA DO GRUPO NORMAL", "1.500,50", "11111111"}},
       {"cte_os_rodoviario_do_proprietario",
        [](cte::TCTe& c) {
          c.ide.modelo = 67;
