@@ -4,7 +4,9 @@
 #include <cctype>
 #include <string>
 
+#include "dfe/util/Numeros.h"
 #include "platform/report/TBanda.h"
+#include "platform/types/Currency.h"
 
 namespace print::dacte {
 
@@ -52,6 +54,20 @@ inline void Titulo(TBanda& b, const std::string& nome, QRectF r, const std::stri
   fundo.preenchimento = QColor(230, 230, 230);
   b.Adicionar(TElemento::Rotulo(nome, r, texto, TFonte::Arial(6, true), TAlinhamento::Centro)).vertical =
       platform::report::TAlinhamentoVertical::Meio;
+}
+
+inline std::string Dinheiro(vx::Currency v) { return dfe::FormatarValorPorMascara(0, v.ToDouble()); }
+inline std::string Quantidade(double v) { return dfe::FormatarValorPorMascara(7, v); }
+
+// A municipality code as a plain integer of at least three digits.
+inline std::string CodigoMunicipio(int codigo) {
+  std::string s = std::to_string(codigo);
+  if (s.size() < 3 && codigo >= 0) s.insert(0, 3 - s.size(), '0');
+  return s;
+}
+
+inline void AcrescentarLinha(std::string& texto, const std::string& linha) {
+  texto += (texto.empty() ? "" : "\n") + linha;
 }
 
 // Replaces every occurrence of 'de', ignoring ASCII letter case, by 'por'.

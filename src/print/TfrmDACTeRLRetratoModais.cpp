@@ -19,10 +19,6 @@ constexpr double L = TfrmDACTeRLRetrato::LarguraBanda;
 const char* const kLegislacao =
     "ESTE CONHECIMENTO DE TRANSPORTE ATENDE À LEGISLAÇÃO DE TRANSPORTE RODOVIÁRIO EM VIGOR";
 
-std::string Dinheiro(vx::Currency v) { return dfe::FormatarValorPorMascara(0, v.ToDouble()); }
-
-void AcrescentarLinha(std::string& texto, const std::string& linha) { texto += (texto.empty() ? "" : "\n") + linha; }
-
 // One line per item, side by side with the neighbouring columns.
 TElemento& Coluna(TBanda& b, const std::string& nome, QRectF r, const std::string& legenda) {
   Legendar(b, "rllTitulo" + nome, QRectF(r.left(), r.top() - 9, r.width(), 8), legenda);
