@@ -69,7 +69,7 @@ void TfrmDACTeRLRetrato::MontarComplemento() {
 void TfrmDACTeRLRetrato::MontarProdutosPerigosos() {
   TBanda& b = Banda("rlb_06_ProdutosPerigosos");
   Caixa(b, "shpPerigosos", QRectF(0, 0, L, 83));
-  Titulo(b, "rllTituloPerigosos", QRectF(0, 0, L, 11), "PRODUTOS PERIGOSOS");
+  Titulo(b, "rllTituloPerigosos", QRectF(0, 0, L, 11), "INFORMAÇÕES SOBRE OS ARTIGOS PERIGOSOS");
   const char* colunas[][2] = {{"NroONU", "NRO. ONU"},
                               {"NomeApropriado", "NOME APROPRIADO"},
                               {"ClasseRisco", "CLASSE/SUBCLASSE E RISCO SUBSIDIÁRIO"},
@@ -144,7 +144,7 @@ void TfrmDACTeRLRetrato::MontarAnuladoSubstituido() {
 void TfrmDACTeRLRetrato::MontarVeiculosNovos() {
   TBanda& b = Banda("rlb_06_VeiculosNovos");
   Caixa(b, "shpVeiculosNovos", QRectF(0, 0, L, 63));
-  Titulo(b, "rllTituloVeiculosNovos", QRectF(0, 0, L, 11), "INFORMAÇÕES DOS VEÍCULOS NOVOS TRANSPORTADOS");
+  Titulo(b, "rllTituloVeiculosNovos", QRectF(0, 0, L, 11), "INFORMAÇÕES SOBRE OS VEÍCULOS NOVOS TRANSPORTADOS");
   const char* colunas[][2] = {{"Chassi", "CHASSI"},
                               {"Cor", "COR"},
                               {"Modelo", "MARCA/MODELO"},
