@@ -6,11 +6,14 @@
 #include "cte/model/TCTe.h"
 #include "dfe/util/Datas.h"
 #include "platform/report/TBanda.h"
+#include "print/ElementosDACTe.h"
 #include "print/TZORoCTeDACTeRL.h"
 
 namespace print {
 
 using namespace platform::report;
+using dacte::Trocar;
+using dacte::TrocarSemCaixa;
 
 namespace {
 
@@ -40,28 +43,6 @@ constexpr DefinicaoBanda kBandas[] = {
 std::string& Protocolo() {
   static std::string protocolo;
   return protocolo;
-}
-
-// Replaces every occurrence of 'de', ignoring ASCII letter case, by 'por'.
-std::string TrocarSemCaixa(const std::string& texto, const std::string& de, const std::string& por) {
-  if (de.empty()) return texto;
-  auto baixo = [](std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  const std::string t = baixo(texto), d = baixo(de);
-  std::string r;
-  std::size_t i = 0;
-  for (std::size_t p; (p = t.find(d, i)) != std::string::npos; i = p + d.size()) r += texto.substr(i, p - i) + por;
-  return r + texto.substr(i);
-}
-
-std::string Trocar(const std::string& texto, const std::string& de, const std::string& por) {
-  if (de.empty()) return texto;
-  std::string r;
-  std::size_t i = 0;
-  for (std::size_t p; (p = texto.find(de, i)) != std::string::npos; i = p + de.size()) r += texto.substr(i, p - i) + por;
-  return r + texto.substr(i);
 }
 
 }  // namespace
@@ -95,6 +76,23 @@ void TfrmDACTeRLRetrato::Montar() {
   MontarRecibo();
   MontarReciboAereo();
   MontarCabecalho();
+  MontarDadosDACTe();
+  MontarDadosDACTeOS();
+  MontarDadosNotaFiscal();
+  MontarComplemento();
+  MontarProdutosPerigosos();
+  MontarPrestacaoServicoOS();
+  MontarValorPrestacao();
+  MontarDocumentos();
+  MontarAnuladoSubstituido();
+  MontarFluxoCarga();
+  MontarVeiculosNovos();
+  MontarDadosSeguradora();
+  MontarModRodoviario();
+  MontarModRodoviarioLotacao();
+  MontarModAereo();
+  MontarModAquaviario();
+  MontarDadosExcEmitente();
   MontarObs();
   MontarSistema();
   CriarRegrasDeBandas();
@@ -157,14 +155,8 @@ void TfrmDACTeRLRetrato::CriarRegrasDeBandas() {
     rlb_06_ValorPrestacaoPrinted = true;
     return true;
   });
-  regra("rlb_07_HeaderItens", [=, this](TBanda&, const TContextoBanda& ctx) {
-    if (!modelo57 ||
-        !tpIn({cte::tcNormal, cte::tcComplemento, cte::tcSubstituto, cte::tcCTeSimp, cte::tcSubstCTeSimpl}))
-      return false;
-    // Later pages carry the list while rows remain; the list fills this flag.
-    if (ctx.pagina > 1 && rlb_07_HeaderItensPrinted) return false;
-    return true;
-  });
+  // Later pages carry the list while rows remain.
+  regra("rlb_07_HeaderItens", [this](TBanda& b, const TContextoBanda& ctx) { return ImprimirDocumentos(b, ctx.pagina, ctx.transporte); });
   regra("rlb_Cte_Anulado_Substituido", [=](TBanda&, const TContextoBanda&) {
     return tpIn({cte::tcAnulacao, cte::tcSubstituto});
   });
@@ -203,6 +195,19 @@ void TfrmDACTeRLRetrato::CriarRegrasDeBandas() {
     PrepararSistema(b);
     return true;
   });
+
+  // A band prints on the first page only unless its rule says otherwise: the pages that
+  // continue the document list carry the header and these bands alone.
+  for (const auto& d : kBandas) {
+    const std::string nome = d.nome;
+    if (nome == "rlb_02_Cabecalho" || nome == "rlb_CTeOS_PrestacaoServico" || nome == "rlb_07_HeaderItens" ||
+        nome == "rlb_Cte_Anulado_Substituido" || nome == "rlb_Dados_Seguradora")
+      continue;
+    TBanda& b = Banda(d.nome);
+    b.antesImprimir = [regra = std::move(b.antesImprimir)](TBanda& banda, const TContextoBanda& ctx) {
+      return ctx.pagina == 1 && (!regra || regra(banda, ctx));
+    };
+  }
 }
 
 void TfrmDACTeRLRetrato::PrepararRelatorio() {
@@ -239,6 +244,9 @@ void TfrmDACTeRLRetrato::PrepararRelatorio() {
 
   RLCTe.titulo = "CT-e: " + NumeroFormatado(c.ide.nCT);
   PrepararCabecalho();
+  PrepararDocumentos();
+  PrepararDados();
+  PrepararModais();
 }
 
 void TfrmDACTeRLRetrato::MontarObs() {

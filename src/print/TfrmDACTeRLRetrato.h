@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "print/TListaDocumentosDACTe.h"
 #include "print/TfrmDACTeRL.h"
 
 namespace platform::report {
@@ -39,6 +40,8 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   std::string ResumoCanhoto;
   [[nodiscard]] const std::string& TextoObservacoes() const { return textoObs_; }
   [[nodiscard]] const std::string& MarcaDAguaStatus() const { return marcaStatus_; }
+  // The document list, built before the first band.
+  [[nodiscard]] const TListaDocumentosDACTe& Documentos() const { return documentos_; }
 
  private:
   int Linhas = 0;
@@ -46,6 +49,9 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   bool rlb_06_ValorPrestacaoPrinted = false;
   std::string textoObs_;
   std::string marcaStatus_;
+  TListaDocumentosDACTe documentos_;
+  std::size_t proximaLinha_ = 0;  // next row of the document list to print
+  bool listaAtiva_ = false;
 
   platform::report::TBanda& Banda(const char* nome);
   void CriarBandas();
@@ -64,6 +70,42 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   void PrepararEmitente();
   void PrepararCamposCabecalho();
   void PrepararProtocolo();
+
+  // Data bands.
+  void MontarDadosDACTe();
+  void MontarDadosDACTeOS();
+  void MontarDadosNotaFiscal();
+  void MontarComplemento();
+  void MontarProdutosPerigosos();
+  void MontarPrestacaoServicoOS();
+  void MontarValorPrestacao();
+  void MontarAnuladoSubstituido();
+  void MontarVeiculosNovos();
+  void MontarDadosSeguradora();
+  void MontarDadosExcEmitente();
+  void PrepararDados();
+  void PrepararPartes();
+  void PrepararCarga();
+  void PrepararValores();
+  void PrepararDadosOS();
+  void PrepararComplemento();
+  void PrepararAnuladoSubstituido();
+  void PrepararPerigososEVeiculos();
+  void PrepararSeguradora();
+  void PrepararExcEmitente();
+
+  // Document list.
+  void MontarDocumentos();
+  void PrepararDocumentos();
+  [[nodiscard]] bool ImprimirDocumentos(platform::report::TBanda& banda, int pagina, bool transporte);
+
+  // Transport modes.
+  void MontarModRodoviario();
+  void MontarModRodoviarioLotacao();
+  void MontarModAereo();
+  void MontarFluxoCarga();
+  void MontarModAquaviario();
+  void PrepararModais();
 
   // Observations and footer.
   void MontarObs();

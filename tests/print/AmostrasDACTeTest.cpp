@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 
 #include "FerramentasPdf.h"
 #include "core/CTeSubstituto.h"
@@ -48,6 +49,49 @@ TEST_P(AmostraDACTe, ImprimeCabecalhoEBarras) {
     EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
   if (!c.procCTe.nProt.empty()) {
     EXPECT_NE(texto.find(c.procCTe.nProt), std::string::npos);
+  }
+
+  // Each sample shows the band of its own transport mode, and no other.
+  struct Modal {
+    const char* prefixo;
+    std::vector<std::string> presentes;
+  };
+  const Modal modais[] = {
+      {"01", {"DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - ", "RNTRC DA EMPRESA", "30562009"}},
+      {"02", {"RNTRC DA EMPRESA", "51334933"}},
+      {"03", {"RNTRC DA EMPRESA", "12345678"}},
+      {"04", {"TERMO AUTORIZAÇÃO DE FRETAMENTO", "000000032164", "VALOR DO PIS", "SEGURO DA VIAGEM"}},
+      {"06", {"RNTRC DA EMPRESA", "12345678"}},
+      {"07", {"RNTRC DA EMPRESA", "23920392"}},
+      {"09", {"NÚMERO DA MINUTA", "OCA56789", "PREVISÃO DO FLUXO DA CARGA"}},
+      {"10", {"DADOS ESPECÍFICOS DO MODAL AQUAVIÁRIO", "Balsa A/Balsa B", "Navio Mercante 123"}},
+      {"11", {}},
+      {"12", {}},
+      // The band lists the document's insurance items; this one's insurer stands in its
+      // multimodal group, which the band does not read.
+      {"13", {"SEGURO DA VIAGEM"}},
+  };
+  const std::vector<std::string> todos = {"RNTRC DA EMPRESA", "NÚMERO DA MINUTA", "DADOS ESPECÍFICOS DO MODAL AQUAVIÁRIO",
+                                          "SEGURO DA VIAGEM", "TERMO AUTORIZAÇÃO DE FRETAMENTO"};
+  for (const auto& m : modais) {
+    if (nome.rfind(m.prefixo, 0) != 0) continue;
+    for (const auto& t : m.presentes) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const auto& t : todos) {
+      const bool esperado = std::any_of(m.presentes.begin(), m.presentes.end(), [&](const std::string& p) {
+        return p == t || (t == "RNTRC DA EMPRESA" && p.rfind("DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO", 0) == 0);
+      });
+      if (!esperado) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+    }
+  }
+  // Every carried NF-e is listed, also beyond the first page's ten rows.
+  std::size_t chaves = 0;
+  const std::string primeira = c.infCTeNorm.infDoc.infNFe.Count() ? c.infCTeNorm.infDoc.infNFe[0].chave : "";
+  for (int i = 0; i < c.infCTeNorm.infDoc.infNFe.Count(); ++i) chaves += c.infCTeNorm.infDoc.infNFe[i].chave == primeira;
+  if (!primeira.empty()) {
+    std::size_t vistas = 0;
+    const std::string grupos = dfe::FormatarChaveAcesso(primeira);
+    for (auto p = texto.find(grupos); p != std::string::npos; p = texto.find(grupos, p + 1)) ++vistas;
+    EXPECT_EQ(vistas, chaves) << grupos;
   }
 
   const auto pngs = fxtest::PdfParaPng(arquivo, pasta + "/pagina");

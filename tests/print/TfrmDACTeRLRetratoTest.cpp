@@ -277,10 +277,11 @@ TEST_F(TfrmDACTeRLRetratoTest, CabecalhoObservacoesEMarcaDeSituacao) {
        {"CHEGADA DATA/HORA"}},
       {"aereo",
        [](auto& c, auto&, auto&) { c.ide.modal = dfe::mdAereo; },
-       {"AÉREO", "EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR", "código Brasileiro de Aeronáutica", "1/2", "2/2"},
+       {"AÉREO", "EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR", "código Brasileiro de Aeronáutica", "1/1"},
        {"CHEGADA DATA/HORA"},
-       // The air stub, cargo flow and air band do not leave room for the last bands.
-       2},
+       // Without cargo quantities the quantities band is short enough for the air stub,
+       // cargo flow and air band to share the page with the last bands.
+       1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -385,7 +386,7 @@ TEST_F(TfrmDACTeRLRetratoTest, BandasPorModeloModalETipo) {
       {"rodoviario",
        [](auto&, auto&, auto&) {},
        {{"rlb_01_Recibo", 72}, {"rlb_DivisaoRecibo", 12}, {"rlb_02_Cabecalho", 184}, {"rlb_03_DadosDACTe", 202},
-        {"rlb_04_DadosNotaFiscal", 90}, {"rlb_06_ValorPrestacao", 117}, {"rlb_07_HeaderItens", 81}, {"rlb_09_Obs", 0},
+        {"rlb_04_DadosNotaFiscal", 0}, {"rlb_06_ValorPrestacao", 117}, {"rlb_07_HeaderItens", 81}, {"rlb_09_Obs", 0},
         {"rlb_10_ModRodFracionado", 44}, {"rlb_16_DadosExcEmitente", 69}, {"rlb_17_Sistema", 16}},
        {"rlb_01_ReciboBarra", "rlb_01_Recibo_Aereo", "rlb_03_DadosDACTe_OS", "rlb_05_Complemento",
         "rlb_06_ProdutosPerigosos", "rlb_CTeOS_PrestacaoServico", "rlb_Cte_Anulado_Substituido", "rlb_Fluxo_Carga",
@@ -432,7 +433,7 @@ TEST_F(TfrmDACTeRLRetratoTest, BandasPorModeloModalETipo) {
        {"rlb_01_Recibo", "rlb_07_HeaderItens", "rlb_04_DadosNotaFiscal"}},
       {"substituto",
        [](auto& c, auto&, auto&) { c.ide.tpCTe = cte::tcSubstituto; },
-       {{"rlb_Cte_Anulado_Substituido", 81}, {"rlb_04_DadosNotaFiscal", 90}, {"rlb_07_HeaderItens", 81}},
+       {{"rlb_Cte_Anulado_Substituido", 81}, {"rlb_04_DadosNotaFiscal", 0}, {"rlb_07_HeaderItens", 81}},
        {"rlb_01_Recibo"}},
       {"perigosos_e_veiculos",
        [](auto& c, auto&, auto&) {

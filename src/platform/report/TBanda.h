@@ -22,6 +22,9 @@ class TBanda;
 struct TContextoBanda {
   int pagina = 1;   // page of its own report, from 1
   int linha = -1;   // data row of a detail band, from 0; -1 for the other kinds
+  // The page also carries bands that did not fit the previous one; they follow this
+  // page's own header bands.
+  bool transporte = false;
 };
 
 class TBanda {

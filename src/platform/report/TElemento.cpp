@@ -1,5 +1,6 @@
 #include "platform/report/TElemento.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::report {
@@ -85,6 +86,10 @@ int TElemento::FlagsTexto() const {
 
 double TElemento::AlturaNecessaria() const {
   if (tipo != TTipoElemento::Memo && tipo != TTipoElemento::Rotulo) return area.height();
+  if (entrelinha > 0) {
+    if (texto.empty()) return 0;
+    return entrelinha * static_cast<double>(1 + std::count(texto.begin(), texto.end(), '\n'));
+  }
   return fonte.AlturaTexto(QString::fromStdString(texto), area.width(), FlagsTexto());
 }
 

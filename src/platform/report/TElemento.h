@@ -37,6 +37,9 @@ class TElemento {
   // A memo that grows takes the height its wrapped text needs and grows its band.
   bool cresce = false;
   TConteudo conteudo = TConteudo::Fixo;
+  // Above 0: the text's lines are set this many units apart (no wrapping), as a list
+  // whose rows must keep a fixed pitch whatever the font's own spacing.
+  double entrelinha = 0;
 
   // Lines and rectangles.
   double espessura = 1.0;

@@ -31,9 +31,21 @@ void TPintorRelatorio::PintarElemento(QPainter& p, const TElemento& e, const TPa
       QString texto = QString::fromStdString(e.texto);
       if (e.conteudo == TConteudo::NumeroPagina) texto = texto.arg(pagina.numero).arg(pagina.total);
       if (texto.isEmpty()) return;
+      // drawText clips to the element's area: a text longer than its field is cut at
+      // the field's edge instead of running over its neighbours.
+      p.save();
       p.setFont(e.fonte.ParaDispositivo(*p.device()));
       p.setPen(e.cor);
-      p.drawText(e.area, e.FlagsTexto(), texto);
+      if (e.entrelinha > 0) {
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        const int flags = e.FlagsTexto() & ~(Qt::TextWordWrap | Qt::AlignVertical_Mask);
+        for (int i = 0; i < linhas.size(); ++i)
+          p.drawText(QRectF(e.area.left(), e.area.top() + i * e.entrelinha, e.area.width(), e.entrelinha),
+                     flags | Qt::AlignVCenter, linhas[i]);
+      } else {
+        p.drawText(e.area, e.FlagsTexto(), texto);
+      }
+      p.restore();
       return;
     }
     case TTipoElemento::Linha: {

@@ -92,7 +92,7 @@ std::vector<TPaginaPreparada> TRelatorio::Preparar() {
     pagina.orientacao = orientacao;
     pagina.margensMm = margensMm;
     pagina.numero = numero;
-    TContextoBanda ctx{numero, -1};
+    TContextoBanda ctx{numero, -1, !pendentes.empty()};
 
     std::vector<TBandaColocada> rodapes;
     double alturaRodapes = 0;

@@ -110,6 +110,24 @@ TEST_F(TRelatorioTest, CabecalhosQueNaoCabemSeguemNaProximaPagina) {
   }
 }
 
+TEST_F(TRelatorioTest, GanchoSabeQueAPaginaTrazBandasDaAnterior) {
+  TRelatorio r;
+  SemMargens(r);
+  std::vector<std::pair<int, bool>> vistos;
+  auto& cab = r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 100);
+  cab.antesImprimir = [&](TBanda&, const TContextoBanda& ctx) {
+    vistos.emplace_back(ctx.pagina, ctx.transporte);
+    return true;
+  };
+  for (int i = 0; i < 3; ++i)
+    r.AdicionarBanda("b" + std::to_string(i), TTipoBanda::CabecalhoPagina, 400).antesImprimir =
+        [](TBanda&, const TContextoBanda& ctx) { return ctx.pagina == 1; };
+  r.maisPaginas = [](int pagina) { return pagina < 3; };
+  ASSERT_EQ(r.Preparar().size(), 3u);
+  // Page 2 carries b2 over; page 3, asked for by the report, carries nothing.
+  EXPECT_EQ(vistos, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}, {3, false}}));
+}
+
 TEST_F(TRelatorioTest, BandaQueCresceTomaAAlturaDoMemo) {
   TRelatorio r;
   SemMargens(r);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
@@ -10,6 +11,7 @@
 
 #include "FerramentasPdf.h"
 #include "platform/report/ERelatorioException.h"
+#include "platform/report/TPintorRelatorio.h"
 #include "platform/report/TSaidaRelatorio.h"
 
 using namespace platform::report;
@@ -162,4 +164,78 @@ TEST_F(TSaidaRelatorioTest, VisualizacaoMostraAsPaginasDaCadeia) {
   EXPECT_EQ(paginas, 2);
   EXPECT_TRUE(temSalvar);
   EXPECT_EQ(titulo, "Prévia");
+}
+
+namespace {
+
+// The element painted alone on a white 96-dpi picture of 300 x 100 layout units.
+QImage Pintado(const TElemento& e) {
+  QImage img(300, 100, QImage::Format_RGB32);
+  img.setDotsPerMeterX(3780);  // 96 dpi: one pixel a layout unit
+  img.setDotsPerMeterY(3780);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  TPaginaPreparada pagina;
+  platform::report::TPintorRelatorio::PintarElemento(p, e, pagina);
+  return img;
+}
+
+// Columns and rows holding dark pixels.
+std::pair<int, int> UltimaColunaELinhaEscura(const QImage& img) {
+  int x = -1, y = -1;
+  for (int j = 0; j < img.height(); ++j)
+    for (int i = 0; i < img.width(); ++i)
+      if (qGray(img.pixel(i, j)) < 160) {
+        x = std::max(x, i);
+        y = std::max(y, j);
+      }
+  return {x, y};
+}
+
+}  // namespace
+
+TEST_F(TSaidaRelatorioTest, TextoMaiorQueOCampoECortadoNosLados) {
+  const std::string longo = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  struct {
+    const char* nome;
+    TElemento e;
+  } casos[] = {
+      {"rotulo", TElemento::Rotulo("r", QRectF(10, 10, 60, 12), longo, TFonte::Arial(8))},
+      {"rotulo centrado", TElemento::Rotulo("c", QRectF(10, 10, 60, 12), longo, TFonte::Arial(8), TAlinhamento::Centro)},
+      {"memo de palavra única", TElemento::Memo("m", QRectF(10, 10, 60, 12), longo, TFonte::Arial(8))},
+  };
+  for (const auto& c : casos) {
+    const QImage img = Pintado(c.e);
+    const auto [x, y] = UltimaColunaELinhaEscura(img);
+    EXPECT_GE(x, 40) << c.nome;  // something is drawn
+    EXPECT_LE(x, 70) << c.nome;  // nothing past the field's right side
+    int primeira = img.width();
+    for (int j = 0; j < img.height(); ++j)
+      for (int i = 0; i < img.width(); ++i)
+        if (qGray(img.pixel(i, j)) < 160) primeira = std::min(primeira, i);
+    EXPECT_GE(primeira, 10) << c.nome;  // nor before its left side
+  }
+}
+
+TEST_F(TSaidaRelatorioTest, EntrelinhaFixaSemQuebra) {
+  TElemento e = TElemento::Memo("lista", QRectF(10, 0, 280, 10), "LINHA UM COM TEXTO BEM LONGO QUE NAO QUEBRA\nDOIS\nTRES",
+                                TFonte::Courier(6), true);
+  e.entrelinha = 20;
+  EXPECT_DOUBLE_EQ(e.AlturaNecessaria(), 60);
+  e.texto.clear();
+  EXPECT_DOUBLE_EQ(e.AlturaNecessaria(), 0);
+  e.texto = "X\nX\nX";
+  e.area.setWidth(20);
+  const QImage img = Pintado(e);
+  // Three lines, each in its own 20-unit pitch: dark rows in each third, none between.
+  auto escuraNaFaixa = [&](int de, int ate) {
+    for (int j = de; j < ate; ++j)
+      for (int i = 0; i < img.width(); ++i)
+        if (qGray(img.pixel(i, j)) < 160) return true;
+    return false;
+  };
+  EXPECT_TRUE(escuraNaFaixa(0, 20));
+  EXPECT_TRUE(escuraNaFaixa(20, 40));
+  EXPECT_TRUE(escuraNaFaixa(40, 60));
+  EXPECT_FALSE(escuraNaFaixa(60, 100));
 }
