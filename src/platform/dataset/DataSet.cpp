@@ -309,6 +309,8 @@ void DataSet::Edit() {
   if (events.beforeEdit) events.beforeEdit(*this);
   buffer_ = rows_[view_[cursor_]];
   buffer_.assigned.assign(buffer_.values.size(), false);
+  // Old values while editing a row as read are the values it was read with.
+  if (buffer_.state == RowState::Unchanged) buffer_.original = buffer_.values;
   SetState(State::Edit);
   if (events.afterEdit) events.afterEdit(*this);
 }

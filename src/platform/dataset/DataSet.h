@@ -35,7 +35,8 @@ namespace platform::dataset {
 
 class FilterExpression;
 
-// What a module declares about a field before or after the dataset opens.
+// What a module declares about a field before or after the dataset opens;
+// only what is set is applied: FieldDeclaration().Label("Nome").Width(40).
 struct FieldDeclaration {
   std::optional<std::string> label;
   std::optional<bool> visible;
@@ -43,6 +44,13 @@ struct FieldDeclaration {
   std::optional<bool> readOnly;
   std::optional<bool> currency;
   std::optional<bool> required;
+
+  FieldDeclaration& Label(std::string v) { label = std::move(v); return *this; }
+  FieldDeclaration& Visible(bool v) { visible = v; return *this; }
+  FieldDeclaration& Width(int v) { width = v; return *this; }
+  FieldDeclaration& ReadOnly(bool v) { readOnly = v; return *this; }
+  FieldDeclaration& Currency(bool v) { currency = v; return *this; }
+  FieldDeclaration& Required(bool v) { required = v; return *this; }
 };
 
 struct LocateOptions {
@@ -62,7 +70,7 @@ class DataSet {
     Handler beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete;
     Handler afterScroll;
-    Handler onNewRecord;   // after the defaults were drawn, before state Insert is shown
+    Handler onNewRecord;   // in state Insert, after the defaults were drawn: set further defaults here
     Handler onStateChange;
     Handler onDataChange;  // the "dataset changed" event; paused with the controls
     FieldHandler onFieldChange;

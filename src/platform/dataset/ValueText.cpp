@@ -135,6 +135,27 @@ std::string ValueText::Fold(std::string_view text) {
   return out;
 }
 
+std::string ValueText::Collate(std::string_view text) {
+  // Folded text with the Latin-1 accents taken off: "Águas" sorts with "aguas".
+  static const char* const kBase = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0..U+00FF
+  const std::string folded = Fold(text);
+  std::string out;
+  out.reserve(folded.size());
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const auto c = static_cast<unsigned char>(folded[i]);
+    if (c == 0xC3 && i + 1 < folded.size()) {
+      const auto n = static_cast<unsigned char>(folded[i + 1]);
+      if (n >= 0xA0 && n <= 0xBF) {
+        out += kBase[n - 0xA0];
+        ++i;
+        continue;
+      }
+    }
+    out += static_cast<char>(c);
+  }
+  return out;
+}
+
 int ValueText::Compare(const db::Value& a, const db::Value& b, bool numericText) {
   const bool an = a.IsNull(), bn = b.IsNull();
   if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
@@ -148,6 +169,8 @@ int ValueText::Compare(const db::Value& a, const db::Value& b, bool numericText)
   const auto x = Number(a), y = Number(b);
   if (x && y && (numericText || (!textA && !textB))) return *x < *y ? -1 : (*x > *y ? 1 : 0);
   const std::string ta = Text(a, false), tb = Text(b, false);
+  const int collated = Collate(ta).compare(Collate(tb));
+  if (collated != 0) return collated < 0 ? -1 : 1;
   const int folded = Fold(ta).compare(Fold(tb));
   if (folded != 0) return folded < 0 ? -1 : 1;
   const int raw = ta.compare(tb);

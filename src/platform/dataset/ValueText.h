@@ -25,8 +25,10 @@ class ValueText {
   // Lower-cases ASCII and the Latin-1 letters of UTF-8 text, for comparisons
   // that ignore case in Portuguese texts.
   [[nodiscard]] static std::string Fold(std::string_view text);
+  // Fold with the accents of Latin-1 letters removed, for sorting.
+  [[nodiscard]] static std::string Collate(std::string_view text);
   // Three-way comparison of two values of one column: null first, numbers and
-  // dates by magnitude, texts ignoring case (then byte-wise). Texts compare as
+  // dates by magnitude, texts ignoring accents and case (then byte-wise). Texts compare as
   // numbers only for numeric columns (numericText), whose exact values arrive as text.
   [[nodiscard]] static int Compare(const db::Value& a, const db::Value& b, bool numericText);
 };
