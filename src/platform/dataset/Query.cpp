@@ -63,7 +63,10 @@ std::int64_t Query::ExecSQL() {
 }
 
 void Query::SetUpdateTable(std::string table, std::vector<std::string> keyColumns) {
-  if (table != updateTable_) defaults_.reset();
+  if (table != updateTable_) {
+    defaults_.reset();
+    tableColumns_.reset();
+  }
   updateTable_ = std::move(table);
   keyColumns_ = std::move(keyColumns);
   SetKeyFields(keyColumns_);
@@ -99,6 +102,22 @@ void Query::DrawDefaults(std::vector<db::Value>& values, std::vector<bool>& assi
   }
 }
 
+bool Query::Writable(const std::string& column) {
+  if (!tableColumnsOnly_) return true;
+  if (!tableColumns_) {
+    const db::Result r = connection_->Execute(
+        "select attname::text from pg_attribute where attrelid = to_regclass(:tabela) and attnum > 0 "
+        "and not attisdropped",
+        {{"tabela", updateTable_}});
+    tableColumns_.emplace();
+    for (int i = 0; i < r.rowCount(); ++i) tableColumns_->push_back(db::NamedSql::FoldName(r.field(i, 0).AsText()));
+  }
+  const std::string folded = db::NamedSql::FoldName(column);
+  for (const auto& c : *tableColumns_)
+    if (c == folded) return true;
+  return false;
+}
+
 std::string Query::KeyCondition(const Row& row, db::Params& params) const {
   const db::Connection& c = *connection_;
   const std::vector<db::Value>& keyValues = row.original.empty() ? row.values : row.original;
@@ -128,6 +147,7 @@ void Query::WriteRow(const Row& row, RowState kind) {
     std::string names, vals;
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (!row.assigned[i]) continue;  // the column default fills what was never set
+      if (!Writable(cols[i].name)) continue;
       const std::string name = "v" + std::to_string(i);
       if (!names.empty()) {
         names += ", ";
@@ -148,6 +168,7 @@ void Query::WriteRow(const Row& row, RowState kind) {
     std::string sets;
     for (std::size_t i = 0; i < cols.size(); ++i) {
       if (row.values[i] == row.original[i]) continue;
+      if (!Writable(cols[i].name)) continue;
       const std::string name = "v" + std::to_string(i);
       if (!sets.empty()) sets += ", ";
       sets += c.QuoteIdentifier(cols[i].name) + " = :" + name;

@@ -58,6 +58,9 @@ class Query : public DataSet {
   // become the dataset's key fields.
   void SetUpdateTable(std::string table, std::vector<std::string> keyColumns);
   [[nodiscard]] const std::string& UpdateTable() const { return updateTable_; }
+  // Writes only the columns the update table has, leaving out the columns a
+  // join or an expression added to the result (off by default).
+  void SetWriteTableColumnsOnly(bool on) { tableColumnsOnly_ = on; }
   // Whether Append draws the update table's column defaults (off by default: the
   // data-access objects draw their keys themselves).
   void SetDrawDefaults(bool on) { drawDefaults_ = on; }
@@ -89,6 +92,10 @@ class Query : public DataSet {
   std::string updateTable_;
   std::vector<std::string> keyColumns_;
   bool drawDefaults_ = false;
+  bool tableColumnsOnly_ = false;
+  // Columns of the update table (folded names), read from the catalogue once.
+  std::optional<std::vector<std::string>> tableColumns_;
+  [[nodiscard]] bool Writable(const std::string& column);
   // Default expressions of the update table by column, read from the catalogue once.
   std::optional<std::vector<std::pair<std::string, std::string>>> defaults_;
 };
