@@ -27,7 +27,10 @@ void DataSet::Open() {
     if (!filter_.empty())
       filterExpr_ = FilterExpression::Parse(filter_, [this](std::string_view n) { return FindField(n); });
   } catch (...) {
-    Close();
+    // A sort or filter that does not fit the columns: the dataset stays closed.
+    columns_.clear();
+    fields_.clear();
+    rows_.clear();
     throw;
   }
   RebuildView(std::nullopt);
@@ -424,7 +427,18 @@ bool DataSet::UpdatesPending() const {
 }
 
 void DataSet::ApplyUpdates() {
+  // When the edit is posted here and the write then fails, the dataset goes
+  // back to editing the typed row, so the form can be corrected and saved again.
+  struct Antes {
+    std::vector<Row> rows;
+    std::vector<std::size_t> view;
+    std::size_t cursor;
+    Row buffer;
+    State state;
+  };
+  std::optional<Antes> antes;
   if (Editing()) {
+    antes = Antes{rows_, view_, cursor_, buffer_, state_};
     const bool cached = cachedUpdates_;
     cachedUpdates_ = true;  // Post must not write on its own here
     try {
@@ -440,7 +454,19 @@ void DataSet::ApplyUpdates() {
   for (const Row& r : deleted_) changes.push_back({&r, RowState::Deleted});
   for (const Row& r : rows_)
     if (r.state != RowState::Unchanged) changes.push_back({&r, r.state});
-  Write(changes);
+  try {
+    Write(changes);
+  } catch (...) {
+    if (antes) {
+      rows_ = std::move(antes->rows);
+      view_ = std::move(antes->view);
+      cursor_ = antes->cursor;
+      buffer_ = std::move(antes->buffer);
+      SetState(antes->state);
+      Changed();
+    }
+    throw;
+  }
   deleted_.clear();
   for (Row& r : rows_) {
     r.state = RowState::Unchanged;

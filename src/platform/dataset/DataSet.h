@@ -142,8 +142,9 @@ class DataSet {
   void SetCachedUpdates(bool on) { cachedUpdates_ = on; }
   [[nodiscard]] bool CachedUpdates() const { return cachedUpdates_; }
   [[nodiscard]] bool UpdatesPending() const;
-  // Posts a pending edit, then writes every cached change at once. Throws (the
-  // rows and their change marks as they were) when a write fails.
+  // Posts a pending edit, then writes every cached change at once. Throws when
+  // a write fails, leaving the rows, their change marks and a pending edit as
+  // they were before the call.
   void ApplyUpdates();
   // Drops every cached change: edits undone, inserts removed, deletes restored.
   void CancelUpdates();

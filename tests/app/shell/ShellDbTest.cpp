@@ -303,8 +303,11 @@ TEST_F(ShellDb, SaveAndDeleteWriteTheAuditTrailWithTheChange) {
   EXPECT_FALSE(app::TProjeto::Gravar(nullptr, "Cidade", "cidade", q, "codcidade", nullptr, false));
   EXPECT_EQ(linhas(), antes);
   EXPECT_NE(programa.LerLog().find("Função      : Gravar"), std::string::npos);
-  EXPECT_TRUE(q.UpdatesPending());
-  q.CancelUpdates();
+  EXPECT_EQ(q.state(), ds::DataSet::State::Edit) << "still editing, to be corrected and saved again";
+  EXPECT_EQ(q.FieldByName("nomecidade").AsString(), std::string(60, 'x'));
+  q.FieldByName("nomecidade").SetValue("Natal (RN)");
+  ASSERT_TRUE(app::TProjeto::Gravar(nullptr, "Cidade", "cidade", q, "codcidade", nullptr, false));
+  EXPECT_EQ(linhas(), antes) << "corrected back to the stored value: nothing changed";
 
   ASSERT_TRUE(app::TProjeto::Excluir("Cidade", "cidade", q, "codcidade"));
   EXPECT_EQ(Historico(conn(), "Exclusão"),

@@ -75,16 +75,21 @@ TEST_F(QueryEdit, ChangesWrittenAtOnceOrCachedUntilApplied) {
   }
 }
 
-TEST_F(QueryEdit, FailedImmediateWriteKeepsTheTypedRow) {
-  Query q(conn());
-  OpenCities(q, false);
-  q.Append();
-  q.FieldByName("nome").SetValue(db::Value());  // not null
-  EXPECT_THROW(q.Post(), db::DbError);
-  EXPECT_EQ(q.state(), DataSet::State::Insert);
-  q.FieldByName("nome").SetValue("Olinda");
-  q.Post();
-  EXPECT_EQ(Names(), "Campinas,Curitiba,Natal,Olinda");
+TEST_F(QueryEdit, FailedWriteKeepsTheTypedRow) {
+  for (const bool cached : {false, true}) {
+    SetUp();
+    Query q(conn());
+    OpenCities(q, cached);
+    q.Append();
+    q.FieldByName("nome").SetValue(db::Value());  // not null
+    if (cached) EXPECT_THROW(q.ApplyUpdates(), db::DbError);
+    else EXPECT_THROW(q.Post(), db::DbError);
+    EXPECT_EQ(q.state(), DataSet::State::Insert) << "cached " << cached;
+    EXPECT_EQ(q.RecordCount(), 3);
+    q.FieldByName("nome").SetValue("Olinda");
+    q.ApplyUpdates();
+    EXPECT_EQ(Names(), "Campinas,Curitiba,Natal,Olinda") << "cached " << cached;
+  }
 }
 
 TEST_F(QueryEdit, AppendDrawsTheKeyFromItsSequenceAndNeverGivesItBack) {
