@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/shell/TLogErro.h"
+#include "framework/controllers/TConexaoDAO.h"
 #include "platform/db/DbError.h"
 
 namespace app {
@@ -43,6 +44,8 @@ void TConexaoPrincipal::Abrir(const db::ConnectionParams& parametros) {
   nova->SetErrorObserver([](const db::DbError& e) { DBPostgresError(e); });
   conexao_ = std::move(nova);
   parametros_ = parametros;
+  // The controllers' data-access objects work on this connection too.
+  vx::TConexaoDAO::Define(conexao_.get());
   auto bind = [this](std::unique_ptr<ds::Query>& q) {
     if (!q) q = std::make_unique<ds::Query>(*conexao_);
     else q->SetConnection(*conexao_);
@@ -79,6 +82,7 @@ void TConexaoPrincipal::AtivarBanco(const std::string& banco) { Abrir(parametros
 void TConexaoPrincipal::Desconectar() {
   for (auto* q : {tabEmitente_.get(), qConfiguracao_.get(), qAtivaRegras_.get(), tabConfiguracaoBackup_.get()})
     if (q != nullptr) q->Close();
+  if (conexao_) vx::TConexaoDAO::Define(nullptr);  // its pooled statements go with it
   conexao_.reset();
 }
 

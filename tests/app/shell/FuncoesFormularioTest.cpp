@@ -9,6 +9,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TProjeto.h"
+#include "framework/controllers/TConexaoDAO.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/DbError.h"
@@ -151,6 +152,7 @@ TEST_F(FuncoesFormulario, SequenceMovesForwardOnlyNeverBack) {
 TEST_F(FuncoesFormulario, MainConnectionErrorsAreLoggedWithAPictureAndShown) {
   auto& principal = app::TConexaoPrincipal::Instancia();
   principal.Conectar(database().params());
+  EXPECT_EQ(&vx::TConexaoDAO::GetConn(), &principal.GetConn()) << "the data-access objects use the main connection";
   EXPECT_THROW(principal.GetConn().ExecuteRaw("select * from tabela_que_nao_existe"), db::DbError)
       << "the error still reaches the operation";
   const std::string log = programa.LerLog();
