@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "../AplicacaoQt.h"
 #include "../shell/ShellTestSupport.h"
 #include "app/kit/TDBDateEditC.h"
 #include "app/kit/TDBEditC.h"
@@ -37,13 +38,7 @@ using app::TTipoAlerta;
 
 namespace {
 
-QApplication& Aplicacao() {
-  static int argc = 1;
-  static char nome[] = "kit_test";
-  static char* argv[] = {nome, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
+QApplication& Aplicacao() { return testsupport::AplicacaoQt(); }
 
 void Foto(QWidget& w, const std::string& nome) {
   const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit";
@@ -214,7 +209,7 @@ struct FormularioMemoria {
     cidade->setProperty("dataField", "codcidade");
     botao = new QPushButton("Confirmar");
     for (QWidget* w : std::initializer_list<QWidget*>{lbNome, nome, data, cidade, botao}) l->addWidget(w);
-    nome->Set_01Obrigatorio(true);
+    nome->set_01Obrigatorio(true);
     nome->SetDataSource(&fonte);
     data->SetDataSource(&fonte);
     cidade->SetLista(&fonteCidades, "codcidade", "nomecidade");
