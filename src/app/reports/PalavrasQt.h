@@ -6,3 +6,9 @@
 #ifndef signals
 #define signals Q_SIGNALS
 #endif
+#ifndef emit
+#define emit Q_EMIT
+#endif
+#ifndef slots
+#define slots Q_SLOTS
+#endif

@@ -72,6 +72,16 @@ void TDadosRelatorio::VerificarCampos(const TDefinicaoRelatorio& d, const std::v
     if (!c.Calculado() && !Contem(colunas, c.campo)) throw falta("da coluna", c.caption, c.campo);
 }
 
+db::Params TDadosRelatorio::ParametrosDoTexto(db::Connection& conexao, std::string_view base,
+                                              const db::Params& paramsModulo) {
+  ds::Query nomes(conexao);
+  nomes.SetSQL(std::string(base));
+  db::Params params;
+  for (const auto& n : nomes.ParamNames())
+    if (const db::Value* v = paramsModulo.Find(n)) params.Set(n, *v);
+  return params;
+}
+
 std::vector<std::string> TDadosRelatorio::Colunas(db::Connection& conexao, std::string_view textoBase,
                                                   const db::Params& params) {
   return ds::BoundConditions::ResultColumns(conexao, textoBase, params);
@@ -80,12 +90,7 @@ std::vector<std::string> TDadosRelatorio::Colunas(db::Connection& conexao, std::
 void TDadosRelatorio::Preparar(ds::Query& destino, std::string_view sqlModulo, const db::Params& paramsModulo,
                                const TDefinicaoRelatorio& d, const std::vector<std::string>& valores) {
   const std::string base = TextoBase(sqlModulo);
-  // Only the parameters the text still names travel: those of the removed WHERE went with it.
-  ds::Query nomes(destino.connection());
-  nomes.SetSQL(base);
-  db::Params params;
-  for (const auto& n : nomes.ParamNames())
-    if (const db::Value* v = paramsModulo.Find(n)) params.Set(n, *v);
+  db::Params params = ParametrosDoTexto(destino.connection(), base, paramsModulo);
   const auto colunas = Colunas(destino.connection(), base, params);
   VerificarCampos(d, colunas);
   std::vector<ds::BoundCondition> condicoes;

@@ -35,6 +35,11 @@ class TDadosRelatorio {
   // Raises ERelatorioUsuario naming the first filter, sort key or printed column whose
   // field is not among the columns.
   static void VerificarCampos(const TDefinicaoRelatorio& definicao, const std::vector<std::string>& colunas);
+  // The module's parameters that the base text still names (those of the removed WHERE
+  // went with it).
+  [[nodiscard]] static platform::db::Params ParametrosDoTexto(platform::db::Connection& conexao,
+                                                             std::string_view textoBase,
+                                                             const platform::db::Params& paramsModulo);
   // Result columns of the base text (read without fetching rows).
   [[nodiscard]] static std::vector<std::string> Colunas(platform::db::Connection& conexao, std::string_view textoBase,
                                                         const platform::db::Params& params);

@@ -1,0 +1,75 @@
+#include "app/reports/TFFiltroRelatorio.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "app/forms/TVerificaFormulario.h"
+#include "app/shell/TProjeto.h"
+#include "ui_TFFiltroRelatorio.h"
+
+namespace app::reports {
+
+QSize TFFiltroRelatorio::Tamanho(int filtros) {
+  const int y = 4 + 40 * filtros + 85;
+  return y >= 650 ? QSize(255, 440) : QSize(230, y);
+}
+
+TFFiltroRelatorio::TFFiltroRelatorio(const std::vector<TFiltroRelatorio>& filtros, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TFFiltroRelatorio>()) {
+  ui_->setupUi(this);
+  setWindowFlags(Qt::Tool);
+  QWidget* c = ui_->Conteudo;
+  int y = 4;
+  for (const auto& f : filtros) {
+    auto* rotulo = new QLabel(QString::fromStdString(f.caption + " (" + f.filtro + ")"), c);
+    rotulo->setGeometry(4, y, 220, 13);
+    y += 16;
+    if (f.tipocampo == "TDateField") {
+      auto* data = new QDateEdit(c);
+      data->setDisplayFormat("dd/MM/yyyy");
+      data->setCalendarPopup(true);
+      const QDate padrao = QDate::fromString(QString::fromStdString(f.valorpadrao), "dd/MM/yyyy");
+      data->setDate(padrao.isValid() ? padrao : QDate::currentDate());
+      data->setGeometry(4, y, 220, 21);
+      edicoes_.push_back(data);
+    } else {
+      auto* edicao = new QLineEdit(QString::fromStdString(f.valorpadrao), c);
+      if (f.tipocampo == "TIntegerField")
+        edicao->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edicao));
+      else if (f.tipocampo == "TFloatField")
+        edicao->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9,]*"), edicao));
+      edicao->setGeometry(4, y, 220, 21);
+      edicoes_.push_back(edicao);
+    }
+    y += 24;
+  }
+  c->resize(228, y);
+  setFixedSize(Tamanho(static_cast<int>(filtros.size())));
+  connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] {
+    forms::TVerificaFormulario::SairDoControle(*this);
+    Confirmou = true;
+    accept();
+  });
+  connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] {
+    Confirmou = false;
+    reject();
+  });
+  connect(ui_->BtnSuporte, &QPushButton::clicked, this, [] { TProjeto::ChamaSuporte(); });
+}
+
+TFFiltroRelatorio::~TFFiltroRelatorio() = default;
+
+std::vector<std::string> TFFiltroRelatorio::Valores() const {
+  std::vector<std::string> v;
+  for (auto* e : edicoes_) {
+    if (auto* d = qobject_cast<QDateEdit*>(e))
+      v.push_back(d->date().toString("dd/MM/yyyy").toStdString());
+    else
+      v.push_back(static_cast<QLineEdit*>(e)->text().toStdString());
+  }
+  return v;
+}
+
+}  // namespace app::reports
