@@ -34,7 +34,7 @@ void TFListaRelatorio::BtnAlterarClick() {
 
 void TFListaRelatorio::BtnApagarClick() {
   TFListaPadrao::BtnApagarClick();
-  TFuncoesRelatorio::RelatorioExcluir(dm_.QListaRelatorio);
+  TFuncoesRelatorio::RelatorioExcluir(dm_, dm_.QListaRelatorio);
 }
 
 void TFListaRelatorio::BtnRelatorioClick() {

@@ -135,8 +135,9 @@ void TFuncoesRelatorio::RelatorioAlterar(ds::DataSet* lista, const TGradeModulo&
   }
 }
 
-void TFuncoesRelatorio::RelatorioExcluir(ds::Query& lista) {
-  auto& dm = TDMRelatorio::CriarDM();
+void TFuncoesRelatorio::RelatorioExcluir(ds::Query& lista) { RelatorioExcluir(TDMRelatorio::CriarDM(), lista); }
+
+void TFuncoesRelatorio::RelatorioExcluir(TDMRelatorio& dm, ds::Query& lista) {
   if (!lista.Active() || lista.IsEmpty()) {
     TShell::Alerta().Alerta("Não Existe Informação A Ser Excluída!", TTipoAlerta::TAPressioneESC);
     return;

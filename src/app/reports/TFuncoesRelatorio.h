@@ -38,6 +38,7 @@ class TFuncoesRelatorio {
   // Deletes the current report of the list with its rows and audit entry, in one
   // transaction; a maker's report is refused.
   static void RelatorioExcluir(platform::dataset::Query& lista);
+  static void RelatorioExcluir(TDMRelatorio& dm, platform::dataset::Query& lista);
   // Filter prompt, rows, layout and preview of a report.
   static void ImprimeRelatorio(int codrelatorio, const TGradeModulo& grade);
   // The quick list of a search form's grid (after the orientation chooser).
