@@ -2,11 +2,17 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TDBGridC.h"
 #include "app/kit/TDataSource.h"
 #include "app/reports/TDMRelatorio.h"
+#include "app/reports/TFCadastroCampoCalculado.h"
+#include "app/reports/TFCadastroFiltro.h"
+#include "app/reports/TFCadastroOrdenacaoRelatorio.h"
 #include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
@@ -26,6 +32,18 @@ const char* const kFormatos[] = {"Nenhuma", "2 Casas Decimais", "4 Casas Decimai
 const char* const kAlinhamentos[] = {"Esquerda", "Centralizado", "Direita"};
 
 void Colunas(kit::TDBGridC& g, std::vector<kit::TColunaGrid> c) { g.SetColunas(std::move(c)); }
+
+// The tick pictures of the "Visível" column: the style's own check box, on and off.
+QPixmap Marca(QWidget& w, bool marcado) {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter pintor(&p);
+  QStyleOptionButton o;
+  o.rect = QRect(1, 1, 14, 14);
+  o.state = QStyle::State_Enabled | (marcado ? QStyle::State_On : QStyle::State_Off);
+  w.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &pintor, &w);
+  return p;
+}
 
 }  // namespace
 
@@ -49,6 +67,8 @@ TFCadastroRelatorio::TFCadastroRelatorio(TDMRelatorio& dm, TGradeModulo grade, Q
   auto& pn = *painel_;
   pn.DGListaCampo->SetDataSource(DSTabCampo);
   Colunas(*pn.DGListaCampo, {{"visivel", "Visível", 50}, {"caption", "Campo", 200}});
+  pn.DGListaCampo->SetImgTrue(Marca(*pn.DGListaCampo, true));
+  pn.DGListaCampo->SetImgFalse(Marca(*pn.DGListaCampo, false));
   pn.DGListaFiltro->SetDataSource(DSListaFiltro);
   Colunas(*pn.DGListaFiltro, {{"caption", "Campo", 130}, {"filtro", "Filtro", 100}, {"valorpadrao", "Valor Padrao", 170}});
   pn.DGListaOrdenacao->SetDataSource(DSListaOrdenacao);
@@ -94,6 +114,16 @@ TFCadastroRelatorio::TFCadastroRelatorio(TDMRelatorio& dm, TGradeModulo grade, Q
   connect(pn.BtnExcluirOrdenacao, &QPushButton::clicked, this, guarda("OrdenacaoRelatorioExcluir", [this] {
             ExcluirLinha(dm_.QListaOrdenacao, "relatorioordenacao", "codrelatorioordenacao");
           }));
+
+  connect(pn.BtnNovoCampo, &QPushButton::clicked, this, guarda("CampoCalculadoNovo", [this] { CampoCalculadoNovo(); }));
+  connect(pn.BtnAlterarCampo, &QPushButton::clicked, this,
+          guarda("CampoCalculadoAlterar", [this] { CampoCalculadoAlterar(); }));
+  connect(pn.BtnNovoFiltro, &QPushButton::clicked, this, guarda("FiltroNovo", [this] { FiltroNovo(); }));
+  connect(pn.BtnAlterarFiltro, &QPushButton::clicked, this, guarda("FiltroAlterar", [this] { FiltroAlterar(); }));
+  connect(pn.BtnNovoOrdenacao, &QPushButton::clicked, this,
+          guarda("OrdenacaoRelatorioNovo", [this] { OrdenacaoRelatorioNovo(); }));
+  connect(pn.BtnAlterarOrdenacao, &QPushButton::clicked, this,
+          guarda("OrdenacaoRelatorioAlterar", [this] { OrdenacaoRelatorioAlterar(); }));
 
   const auto acao = [&](const char* texto, auto f) {
     auto* a = new QAction(QString::fromUtf8(texto), pn.DGListaCampo);
@@ -179,6 +209,56 @@ void TFCadastroRelatorio::RestaurarCampos() {
   if (!TShell::Alerta().Alerta("Deseja Carregar Novamente os Campos Para Este Relatório", TTipoAlerta::TASimNao)) return;
   if (DGListaModulo.dados == nullptr) return;
   dm_.CarregaCamposRelatorio(Codigo(), DGListaModulo.colunas, *DGListaModulo.dados);
+}
+
+namespace {
+
+bool Vazia(ds::Query& lista) {
+  if (lista.Active() && !lista.IsEmpty()) return false;
+  TShell::Alerta().Alerta("Não Existe Informação A Ser Alterada!", TTipoAlerta::TAPressioneESC);
+  return true;
+}
+
+template <typename Dialogo>
+void Mostrar(TDMRelatorio& dm, int codrelatorio, int cod, QWidget* pai) {
+  Dialogo d(dm, codrelatorio, cod, pai);
+  d.exec();
+  TProjeto::LiberaMemoria();
+}
+
+}  // namespace
+
+void TFCadastroRelatorio::CampoCalculadoNovo() {
+  if (dm_.TabCampo.Editing()) dm_.TabCampo.Post();
+  Mostrar<TFCadastroCampoCalculado>(dm_, Codigo(), 0, this);
+}
+
+void TFCadastroRelatorio::CampoCalculadoAlterar() {
+  auto& t = dm_.TabCampo;
+  if (Vazia(t)) return;
+  if (t.FieldByName("tipocampo").AsString() != "Calculado") {
+    TShell::Alerta().Alerta("Apenas Campo Calculado Pode Ser Alterado!", TTipoAlerta::TAPressioneESC);
+    return;
+  }
+  if (t.Editing()) t.Post();
+  Mostrar<TFCadastroCampoCalculado>(dm_, Codigo(), static_cast<int>(t.FieldByName("codrelatoriocampo").AsInteger()), this);
+}
+
+void TFCadastroRelatorio::FiltroNovo() { Mostrar<TFCadastroFiltro>(dm_, Codigo(), 0, this); }
+
+void TFCadastroRelatorio::FiltroAlterar() {
+  auto& l = dm_.QListaFiltro;
+  if (Vazia(l)) return;
+  Mostrar<TFCadastroFiltro>(dm_, Codigo(), static_cast<int>(l.FieldByName("codrelatoriofiltro").AsInteger()), this);
+}
+
+void TFCadastroRelatorio::OrdenacaoRelatorioNovo() { Mostrar<TFCadastroOrdenacaoRelatorio>(dm_, Codigo(), 0, this); }
+
+void TFCadastroRelatorio::OrdenacaoRelatorioAlterar() {
+  auto& l = dm_.QListaOrdenacao;
+  if (Vazia(l)) return;
+  Mostrar<TFCadastroOrdenacaoRelatorio>(dm_, Codigo(),
+                                        static_cast<int>(l.FieldByName("codrelatorioordenacao").AsInteger()), this);
 }
 
 void TFCadastroRelatorio::ExcluirLinha(ds::Query& lista, const char* tabela, const char* chave) {

@@ -37,6 +37,13 @@ class TFCadastroRelatorio : public forms::TFCadastroPadrao {
   // "Totalizar" and " Formatação " follow the current column's type.
   void AplicarRegraTotalizar();
   void RestaurarCampos();
+  // The column, filter and sort-key dialogs (new and edit).
+  void CampoCalculadoNovo();
+  void CampoCalculadoAlterar();
+  void FiltroNovo();
+  void FiltroAlterar();
+  void OrdenacaoRelatorioNovo();
+  void OrdenacaoRelatorioAlterar();
 
  private:
   void LerColuna();

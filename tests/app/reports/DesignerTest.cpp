@@ -22,6 +22,9 @@
 #include "app/kit/TDBGridC.h"
 #include "app/kit/TDataSource.h"
 #include "app/reports/TDMRelatorio.h"
+#include "app/reports/TFCadastroCampoCalculado.h"
+#include "app/reports/TFCadastroFiltro.h"
+#include "app/reports/TFCadastroOrdenacaoRelatorio.h"
 #include "app/reports/TFCadastroRelatorio.h"
 #include "app/reports/TFFiltroRelatorio.h"
 #include "app/reports/TFSelecionaOrientacao.h"
@@ -31,6 +34,9 @@
 #include "platform/dataset/Query.h"
 #include "platform/report/TSaidaRelatorio.h"
 #include "ui_PainelCadastroRelatorio.h"
+#include "ui_TFCadastroCampoCalculado.h"
+#include "ui_TFCadastroFiltro.h"
+#include "ui_TFCadastroOrdenacaoRelatorio.h"
 #include "ui_TFCadastroPadrao.h"
 #include "ui_TFFiltroRelatorio.h"
 #include "ui_TFListaPadrao.h"
@@ -359,6 +365,118 @@ TEST_F(Designer, CommandsAppearOnceRegisteredAndPreviewOffersSavePdf) {
   EXPECT_TRUE(salvar);
   app::forms::TComandosFormulario::relatorio = nullptr;
   app::forms::TComandosFormulario::imprimir = nullptr;
+}
+
+TEST_F(Designer, FilterDialogSwitchesPagesByTypeAndChecksTheOperator) {
+  const int cod = TFuncoesRelatorio::PreparaNovo(*dm, "Amostra", grade);
+  dm->AbreDefinicoesRelatorio(cod);
+  TFCadastroFiltro f(*dm, cod, 0);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_EQ(f.windowTitle(), "Cadastro Filtro");
+  auto& ui = f.ui();
+  EXPECT_EQ(ui.PcFiltro->currentWidget(), ui.TabString) << "a new filter starts on the text page";
+  // Boolean columns are not offered.
+  QStringList oferecidos;
+  for (int i = 0; i < ui.CbCampo->count(); ++i) oferecidos << ui.CbCampo->itemText(i);
+  EXPECT_FALSE(oferecidos.contains("ativo"));
+  EXPECT_TRUE(oferecidos.contains("Valor"));
+  struct Caso {
+    const char* campo;
+    QWidget* pagina;
+  } casos[] = {{"quantidade", ui.TabInteiroFloat}, {"nome", ui.TabString}, {"data", ui.TabDate}, {"valor", ui.TabInteiroFloat}};
+  for (const auto& c : casos) {
+    ui.CbCampo->SetKeyValue(c.campo);
+    f.MudarCampo();
+    EXPECT_EQ(ui.PcFiltro->currentWidget(), c.pagina) << c.campo;
+  }
+  // Float page: digits and "," only.
+  QTest::keyClicks(ui.edtInteiro, "12a,5");
+  EXPECT_EQ(ui.edtInteiro->text(), "12,5");
+  Foto(f, "cadastro-filtro");
+  ui.CbFiltroInteiro->setCurrentIndex(-1);
+  programa.alerta.Limpar();
+  EXPECT_FALSE(f.FiltroGravar()) << "no operator chosen";
+  ui.CbFiltroInteiro->setCurrentText("Menor");
+  EXPECT_TRUE(f.FiltroGravar());
+  const auto r = conn().Execute("select campo, caption, filtro, valorpadrao, tipocampo from relatoriofiltro where codrelatorio = :c",
+                                {{"c", cod}});
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 0).AsText(), "valor");
+  EXPECT_EQ(r.field(0, 1).AsText(), "Valor");
+  EXPECT_EQ(r.field(0, 2).AsText(), "Menor");
+  EXPECT_EQ(r.field(0, 3).AsText(), "12,5");
+  EXPECT_EQ(r.field(0, 4).AsText(), "TFloatField");
+  // Editing opens on the stored type's page with its value.
+  const int filtro = conn().ExecuteRaw("select max(codrelatoriofiltro) from relatoriofiltro").field(0, 0).AsInt32();
+  TFCadastroFiltro e(*dm, cod, filtro);
+  EXPECT_EQ(e.ui().PcFiltro->currentWidget(), e.ui().TabInteiroFloat);
+  EXPECT_EQ(e.ui().edtInteiro->text(), "12,5");
+  EXPECT_EQ(e.ui().CbFiltroInteiro->currentText(), "Menor");
+}
+
+TEST_F(Designer, CalculatedColumnOffersVisibleNumbersAndGoesLastUnticked) {
+  const int cod = TFuncoesRelatorio::PreparaNovo(*dm, "Amostra", grade);
+  TFCadastroRelatorio designer(*dm, grade);
+  programa.alerta.Limpar();
+  dm->TabCampo.First();
+  designer.CampoCalculadoAlterar();
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Apenas Campo Calculado Pode Ser Alterado!"});
+
+  TFCadastroCampoCalculado f(*dm, cod, 0);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QStringList lista;
+  for (int i = 0; i < f.ui().CbListaCampos->count(); ++i) lista << f.ui().CbListaCampos->itemText(i);
+  // Visible integer and float columns, in the server's order of captions.
+  QStringList ordenada = lista;
+  ordenada.sort(Qt::CaseSensitive);
+  EXPECT_EQ(ordenada, (QStringList{"Valor", "quantidade"}));
+  f.ui().CbListaCampos->setCurrentIndex(static_cast<int>(lista.indexOf("Valor")));
+  f.AdicionarCampo();
+  f.ui().MemoFormula->insertPlainText(" * 2");
+  f.ui().EdtCaption->setText("Valor");
+  Foto(f, "cadastro-campo-calculado");
+  programa.alerta.Limpar();
+  EXPECT_FALSE(f.CampoCalculadoGravar()) << "a heading already used";
+  f.ui().EdtCaption->setText("Dobro");
+  EXPECT_TRUE(f.CampoCalculadoGravar());
+  const auto r = conn().Execute(
+      "select posicao, visivel, largura, tipocampo, formula from relatoriocampo where codrelatorio = :c and caption = 'Dobro'",
+      {{"c", cod}});
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 0).AsInt32(), 6);
+  EXPECT_FALSE(r.field(0, 1).AsBool());
+  EXPECT_EQ(r.field(0, 2).AsDouble(), 65);
+  EXPECT_EQ(r.field(0, 3).AsText(), "Calculado");
+  EXPECT_EQ(r.field(0, 4).AsText(), "\"Valor\" * 2");
+}
+
+TEST_F(Designer, SortKeysTakeVisibleColumnsInOrder) {
+  const int cod = TFuncoesRelatorio::PreparaNovo(*dm, "Amostra", grade);
+  dm->AbreDefinicoesRelatorio(cod);
+  for (const char* campo : {"nome", "data"}) {
+    TFCadastroOrdenacaoRelatorio f(*dm, cod, 0);
+    QStringList oferecidos;
+    for (int i = 0; i < f.ui().CbCampo->count(); ++i) oferecidos << f.ui().CbCampo->itemText(i);
+    EXPECT_FALSE(oferecidos.contains("Código")) << "hidden column offered";
+    EXPECT_FALSE(oferecidos.contains("ativo")) << "Boolean column offered";
+    f.ui().CbCampo->SetKeyValue(campo);
+    f.ui().CbDecrescente->setChecked(std::string(campo) == "data");
+    if (std::string(campo) == "data") {
+      f.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+      Foto(f, "cadastro-ordenacao");
+    }
+    EXPECT_TRUE(f.OrdenacaoRelatorioGravar());
+  }
+  const auto r = conn().Execute("select campo, posicao, decrescente from relatorioordenacao where codrelatorio = :c "
+                                "order by posicao",
+                                {{"c", cod}});
+  ASSERT_EQ(r.rowCount(), 2);
+  EXPECT_EQ(r.field(0, 0).AsText() + r.field(0, 1).AsText() + r.field(0, 2).AsText(), "nome0f");
+  EXPECT_EQ(r.field(1, 0).AsText() + r.field(1, 1).AsText() + r.field(1, 2).AsText(), "data1t");
+  EXPECT_EQ(dm->QListaOrdenacao.RecordCount(), 2);
 }
 
 }  // namespace
