@@ -31,6 +31,8 @@
 #include "app/reports/TFuncoesRelatorio.h"
 #include "app/reports/TListaRapida.h"
 #include "app/shell/TAtualizacaoBanco.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/reports/TFListaRelatorio.h"
 #include "platform/dataset/Query.h"
 #include "platform/report/TSaidaRelatorio.h"
 #include "ui_PainelCadastroRelatorio.h"
@@ -477,6 +479,64 @@ TEST_F(Designer, SortKeysTakeVisibleColumnsInOrder) {
   EXPECT_EQ(r.field(0, 0).AsText() + r.field(0, 1).AsText() + r.field(0, 2).AsText(), "nome0f");
   EXPECT_EQ(r.field(1, 0).AsText() + r.field(1, 1).AsText() + r.field(1, 2).AsText(), "data1t");
   EXPECT_EQ(dm->QListaOrdenacao.RecordCount(), 2);
+}
+
+TEST_F(Designer, ListReportButtonPromptsAndPreviewsAndSearchPrintsQuickList) {
+  app::TConexaoPrincipal::Instancia().Conectar(database().params());
+  conn().ExecuteRaw("delete from emitente; insert into emitente (razaosocial) values ('Empresa Teste')");
+  const int cod = TFuncoesRelatorio::PreparaNovo(*dm, "Amostra", grade);
+  dm->TabRelatorio.FieldByName("nomerelatorio").SetValue(db::Value("Amostras Ativas e Inativas"));
+  dm->TabRelatorio.ApplyUpdates();
+  conn().Execute("insert into relatoriofiltro (codrelatorio, filtro, campo, caption, valorpadrao, tipocampo) values "
+                 "(:c, 'Contém', 'nome', 'Nome', 'n', 'TStringField')",
+                 {{"c", cod}});
+  TFuncoesRelatorio::Registrar();
+
+  // The module list's "Relatório": the report list, then its own "Relatório" prints the
+  // chosen report through the prompt and the preview.
+  std::vector<std::string> janelas;
+  std::string titulo;
+  TFuncoesRelatorio::aoMostrarJanela = [&](QWidget* w) {
+    if (auto* l = qobject_cast<TFListaRelatorio*>(w)) {
+      janelas.push_back("lista");
+      Foto(*l, "lista-relatorio");
+      EXPECT_EQ(l->windowTitle(), "Lista Relatório");
+      EXPECT_TRUE(l->ui().BtnHistorico->isHidden());
+      l->ui().BtnRelatorio->click();
+      l->reject();
+    } else if (auto* p = qobject_cast<TFFiltroRelatorio*>(w)) {
+      janelas.push_back("filtro");
+      p->ui().BtnConfirmar->click();
+    } else if (auto* v = qobject_cast<QPrintPreviewDialog*>(w)) {
+      janelas.push_back("visualizacao");
+      titulo = v->windowTitle().toStdString();
+      v->reject();
+    } else if (auto* o = qobject_cast<TFSelecionaOrientacao*>(w)) {
+      janelas.push_back("orientacao");
+      o->findChild<QPushButton*>("BtnPaisagem")->click();
+    }
+  };
+  app::forms::TFListaPadrao modulo;
+  modulo.Modulo = "Amostra";
+  modulo.DSLista->SetDataSet(lista.get());
+  modulo.ui().DGLista->SetColunas(grade.colunas);
+  modulo.ui().BtnRelatorio->click();
+  EXPECT_EQ(janelas, (std::vector<std::string>{"lista", "filtro", "visualizacao"}));
+  EXPECT_EQ(titulo, "Amostras Ativas e Inativas");
+
+  // The search form's "Imprimir": orientation, then the quick list's preview.
+  janelas.clear();
+  app::forms::TFPesquisaPadrao pesquisa;
+  pesquisa.Modulo = "Amostra";
+  pesquisa.DSPesquisa->SetDataSet(lista.get());
+  pesquisa.ui().DGLista->SetColunas(grade.colunas);
+  pesquisa.ui().BtnImprimir->click();
+  EXPECT_EQ(janelas, (std::vector<std::string>{"orientacao", "visualizacao"}));
+  EXPECT_EQ(titulo, "Relatório de Amostra");
+  TFuncoesRelatorio::aoMostrarJanela = nullptr;
+  app::forms::TComandosFormulario::relatorio = nullptr;
+  app::forms::TComandosFormulario::imprimir = nullptr;
+  app::TConexaoPrincipal::Instancia().Desconectar();
 }
 
 }  // namespace
