@@ -1,7 +1,11 @@
 #include "app/reports/TFListaRelatorio.h"
 
 #include "app/reports/TDMRelatorio.h"
+#include "app/reports/TFPesquisaRelatorio.h"
 #include "app/reports/TFuncoesRelatorio.h"
+#include "app/shell/TFuncoesFormulario.h"
+#include "app/shell/TProjeto.h"
+#include <QTimer>
 #include "app/shell/TLogErro.h"
 #include "ui_TFListaPadrao.h"
 
@@ -30,6 +34,20 @@ void TFListaRelatorio::BtnNovoClick() {
 void TFListaRelatorio::BtnAlterarClick() {
   TFListaPadrao::BtnAlterarClick();
   TFuncoesRelatorio::RelatorioAlterar(&dm_.QListaRelatorio, DGListaModulo);
+}
+
+void TFListaRelatorio::BtnPesquisaClick() {
+  TFListaPadrao::BtnPesquisaClick();
+  try {
+    TFPesquisaRelatorio p(dm_, ModuloRelatorio, DGListaModulo, this);
+    p.ListaChamada = &dm_.QListaRelatorio;
+    if (TFuncoesRelatorio::aoMostrarJanela) QTimer::singleShot(0, &p, [&p] { TFuncoesRelatorio::aoMostrarJanela(&p); });
+    p.exec();
+    if (p.codigo > 0) TFuncoesFormulario::PesquisaPadrao("codrelatorio", p.codigo, dm_.QListaRelatorio);
+    TProjeto::LiberaMemoria();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Relatório", "relatorio", "PesquisaRelatorio", e.what(), true, false);
+  }
 }
 
 void TFListaRelatorio::BtnApagarClick() {

@@ -19,6 +19,7 @@ class TFListaRelatorio : public forms::TFListaPadrao {
   void BtnNovoClick() override;
   void BtnAlterarClick() override;
   void BtnApagarClick() override;
+  void BtnPesquisaClick() override;
   // Prints the current report.
   void BtnRelatorioClick();
 

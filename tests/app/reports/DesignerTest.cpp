@@ -33,6 +33,7 @@
 #include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/reports/TFListaRelatorio.h"
+#include "app/reports/TFPesquisaRelatorio.h"
 #include "platform/dataset/Query.h"
 #include "platform/report/TSaidaRelatorio.h"
 #include "ui_PainelCadastroRelatorio.h"
@@ -502,8 +503,16 @@ TEST_F(Designer, ListReportButtonPromptsAndPreviewsAndSearchPrintsQuickList) {
       Foto(*l, "lista-relatorio");
       EXPECT_EQ(l->windowTitle(), "Lista Relatório");
       EXPECT_TRUE(l->ui().BtnHistorico->isHidden());
+      l->ui().BtnPesquisa->click();
       l->ui().BtnRelatorio->click();
       l->reject();
+    } else if (auto* ps = qobject_cast<TFPesquisaRelatorio*>(w)) {
+      janelas.push_back("pesquisa");
+      EXPECT_EQ(ps->windowTitle(), "Pesquisa Relatório");
+      EXPECT_FALSE(ps->ui().BtnImprimir->isHidden());
+      Foto(*ps, "pesquisa-relatorio");
+      ps->ui().BtnConfirma->click();
+      EXPECT_EQ(ps->codigo, cod);
     } else if (auto* p = qobject_cast<TFFiltroRelatorio*>(w)) {
       janelas.push_back("filtro");
       p->ui().BtnConfirmar->click();
@@ -521,7 +530,7 @@ TEST_F(Designer, ListReportButtonPromptsAndPreviewsAndSearchPrintsQuickList) {
   modulo.DSLista->SetDataSet(lista.get());
   modulo.ui().DGLista->SetColunas(grade.colunas);
   modulo.ui().BtnRelatorio->click();
-  EXPECT_EQ(janelas, (std::vector<std::string>{"lista", "filtro", "visualizacao"}));
+  EXPECT_EQ(janelas, (std::vector<std::string>{"lista", "pesquisa", "filtro", "visualizacao"}));
   EXPECT_EQ(titulo, "Amostras Ativas e Inativas");
 
   // The search form's "Imprimir": orientation, then the quick list's preview.
