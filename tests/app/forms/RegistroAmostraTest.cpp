@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,7 +21,9 @@
 #include "../AplicacaoQt.h"
 #include "../shell/ShellTestSupport.h"
 #include "DbTestSuite.h"
+#include "app/forms/TFCadastroBasicoPadrao.h"
 #include "app/forms/TFCadastroRegistro.h"
+#include "app/forms/TFListaBasicoPadrao.h"
 #include "app/forms/TFFiltroPadrao.h"
 #include "app/forms/TFHistoricoPadrao.h"
 #include "app/forms/TFListaRegistro.h"
@@ -44,6 +47,7 @@
 #include "platform/dataset/DataField.h"
 #include "ui_PainelAmostra.h"
 #include "ui_TFADM.h"
+#include "ui_TFCadastroBasicoPadrao.h"
 #include "ui_TFCadastroPadrao.h"
 #include "ui_TFFiltroPadrao.h"
 #include "ui_TFHistoricoPadrao.h"
@@ -546,6 +550,67 @@ TEST_F(RegistroAmostra, LayoutsArePerUser) {
     auto* g = f.ui().DGLista;
     EXPECT_FALSE(g->isColumnHidden(g->ColunaDoCampo("quantidade"))) << "an unreadable layout is ignored";
   });
+}
+
+TEST_F(RegistroAmostra, ChildListAndChildDialogOfAParentRecord) {
+  conn().ExecuteRaw(
+      "drop table if exists amostraitem; create table amostraitem (codamostraitem serial primary key, "
+      "codigo integer references amostra (codigo), descricao varchar(40));"
+      "insert into amostraitem (codigo, descricao) select codigo, 'item de ' || nome from amostra;"
+      "insert into amostraitem (codigo, descricao) select codigo, 'segundo' from amostra where nome = 'Alfa'");
+  const auto alfa = conn().ExecuteRaw("select codigo from amostra where nome = 'Alfa'").field(0, 0).AsInt64();
+  QWidget host;
+  host.setObjectName("FCadastroAmostraHost");
+  host.resize(520, 260);
+  ds::Query itens(conn());
+  itens.SetSQL("select codamostraitem, codigo, descricao from amostraitem where codigo = :codigo");
+  itens.DeclareField("descricao", ds::FieldDeclaration().Label("Descrição"));
+  auto* lista = new TFListaBasicoPadrao(&host);
+  lista->DSLista->SetDataSet(&itens);
+  lista->CampoPai = "codigo";
+  lista->CodigoPai = alfa;
+  int novos = 0, alterados = 0;
+  QObject::connect(lista->BtnNovo, &QPushButton::clicked, [&] { ++novos; });
+  QObject::connect(lista->BtnAlterar, &QPushButton::clicked, [&] { ++alterados; });
+  host.show();
+  QApplication::processEvents();
+  EXPECT_EQ(itens.RecordCount(), 2) << "only the parent's rows";
+  Foto(host, "lista-basica");
+  conn().ExecuteRaw("insert into amostraitem (codigo, descricao) values (" + std::to_string(alfa) + ", 'terceiro')");
+  QTest::keyClick(lista, Qt::Key_F5);
+  EXPECT_EQ(itens.RecordCount(), 3) << "F5 reads the child rows again";
+  QTest::keyClick(lista, Qt::Key_F1);
+  QTest::keyClick(lista, Qt::Key_F2);
+  EXPECT_EQ(novos, 1);
+  EXPECT_EQ(alterados, 1);
+
+  // The child dialog: F9 reaches Confirmar, Alt+F4 does not close it.
+  struct Dialogo : TFCadastroBasicoPadrao {
+    int confirmados = 0;
+    void BtnConfirmarClick() override {
+      TFCadastroBasicoPadrao::BtnConfirmarClick();
+      ++confirmados;
+    }
+  } dialogo;
+  auto* painel = new QWidget;
+  auto* l = new QFormLayout(painel);
+  auto* rotulo = new QLabel("Descrição");
+  auto* edit = new app::kit::TDBEditC;
+  edit->setDataField("descricao");
+  rotulo->setBuddy(edit);
+  l->addRow(rotulo, edit);
+  dialogo.DefinirPainel(painel);
+  dialogo.DSTabela->SetDataSet(&itens);
+  dialogo.CodigoPai = alfa;
+  dialogo.CampoPai = "codigo";
+  dialogo.show();
+  EXPECT_EQ(edit->text(), QString::fromStdString(itens.FieldByName("descricao").AsString()));
+  Foto(dialogo, "cadastro-basico");
+  QTest::keyClick(&dialogo, Qt::Key_F4, Qt::AltModifier);
+  EXPECT_TRUE(dialogo.isVisible());
+  QTest::keyClick(&dialogo, Qt::Key_F9);
+  EXPECT_EQ(dialogo.confirmados, 1);
+  dialogo.done(QDialog::Accepted);
 }
 
 }  // namespace
