@@ -32,6 +32,7 @@
 #include "app/forms/TFiltroTipado.h"
 #include "app/forms/TLayoutFormulario.h"
 #include "app/forms/TModuloRegistro.h"
+#include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBDateEditC.h"
 #include "app/kit/TDBEditC.h"
@@ -610,6 +611,23 @@ TEST_F(RegistroAmostra, ChildListAndChildDialogOfAParentRecord) {
   EXPECT_TRUE(dialogo.isVisible());
   QTest::keyClick(&dialogo, Qt::Key_F9);
   EXPECT_EQ(dialogo.confirmados, 1);
+  // Duplicates are looked for among the same parent's rows only.
+  edit->set_04VerificaDuplicado(true);
+  itens.First();
+  itens.Edit();
+  itens.FieldByName("descricao").SetValue(db::Value("ITEM DE BETA"));
+  EXPECT_TRUE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "codigo", dialogo))
+      << "the same text under another parent passes";
+  EXPECT_FALSE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "", dialogo))
+      << "without the parent column it is a duplicate";
+  itens.FieldByName("descricao").SetValue(db::Value("Segundo"));
+  EXPECT_FALSE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "codigo", dialogo));
+  EXPECT_EQ(programa.alerta.Mensagens().back().rfind("Descrição Segundo já Informado no ", 0), 0u)
+      << programa.alerta.Mensagens().back();
+  itens.FieldByName("descricao").SetValue(db::Value("item de Alfa"));
+  EXPECT_TRUE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "codigo", dialogo))
+      << "its own row is not a duplicate";
+  itens.Cancel();
   dialogo.done(QDialog::Accepted);
 }
 
