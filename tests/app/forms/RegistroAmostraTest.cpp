@@ -388,7 +388,18 @@ TEST_F(RegistroAmostra, SearchSimpleAdvancedFiltersAndPick) {
     f.AplicarFiltro(TFiltroTipado::Condicao("nome", "TStringField", "Igual", "x' or '1'='1"), "Nome Igual ...");
     EXPECT_EQ(q.RecordCount(), 0) << "a quote in a value matches literally";
     f.ui().btnLimparFiltro->click();
-    f.AplicarFiltro(TFiltroTipado::Condicao("data", "TDateField", "Igual", "16/08/2024"), "Data Igual 16/08/2024");
+    // Through the dialog: the column chosen, the operator and the value typed.
+    auto& colunas = *f.ui().DBLookupComboBoxC1;
+    colunas.setCurrentIndex(colunas.findText("Data"));
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<TFFiltroPadrao*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->windowTitle(), "Filtro Data");
+      d->ui().cbOperador->setCurrentText("Igual");
+      d->ui().dtData->setDate(QDate(2024, 8, 16));
+      d->ui().BtnConfirmar->click();
+    });
+    f.ui().btnAdicionarFiltro->click();
     EXPECT_EQ(f.ui().mFiltroAplicado->toPlainText(), "Data Igual 16/08/2024");
     ASSERT_EQ(q.RecordCount(), 1);
     Foto(f, "pesquisa");
