@@ -252,10 +252,15 @@ TEST_F(Kit, ControlsShowTypeAndWriteTheirFields) {
   f.data->setText("29/02/2024");
   EXPECT_TRUE(f.data->GravarNoCampo());
   EXPECT_EQ(f.dados.FieldByName("data").AsString(), "29/02/2024");
+  int mudancas = 0;
+  QObject::connect(f.cidade, &TDBLookupComboBoxC::_OnChange, [&] { ++mudancas; });
   f.cidade->setCurrentIndex(0);
+  EXPECT_EQ(mudancas, 1);
+  EXPECT_EQ(f.cidades.FieldByName("nomecidade").AsString(), "Curitiba - PR") << "the list stands on the chosen entry";
   EXPECT_TRUE(f.cidade->GravarNoCampo());
   EXPECT_EQ(f.dados.FieldByName("codcidade").AsInteger(), 1);
   f.cidade->Limpar();
+  EXPECT_EQ(mudancas, 2) << "Limpar changes the key once more";
   EXPECT_TRUE(f.dados.FieldByName("codcidade").IsNull());
   EXPECT_TRUE(f.cidade->Vazio());
   Foto(f.janela, "controles");
@@ -358,6 +363,27 @@ TEST_F(Kit, TitleClicksAlternateAscendingAndDescending) {
   EXPECT_FALSE(g.grade.Colunas()[1].negrito);
   EXPECT_EQ(depois, 4);
   Foto(g.grade, "grade-ordenada");
+}
+
+TEST_F(Kit, MarkerCellsShowTheirPicture) {
+  GradeMemoria g;
+  QPixmap sim(12, 12), nao(12, 12);
+  sim.fill(Qt::darkGreen);
+  nao.fill(Qt::red);
+  g.grade.usaCampoMarcador = true;
+  g.grade.campoMarcador = "visivel";
+  g.grade.SetImgTrue(sim);
+  g.grade.SetImgFalse(nao);
+  g.grade.setCurrentIndex(QModelIndex());
+  g.grade.clearSelection();
+  QApplication::processEvents();
+  const QImage img = g.grade.viewport()->grab().toImage();
+  for (int r = 1; r < 3; ++r) {
+    const QRect celula = g.grade.visualRect(g.grade.Modelo().index(r, 2));
+    const QColor centro = img.pixelColor(celula.center());
+    EXPECT_EQ(centro, r % 2 == 0 ? QColor(Qt::darkGreen) : QColor(Qt::red)) << r;
+  }
+  Foto(g.grade, "grade-marcadores");
 }
 
 TEST_F(Kit, MarkerColumnsToggleOnlyByTheirExactName) {
