@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,7 +21,9 @@
 #include "../AplicacaoQt.h"
 #include "../shell/ShellTestSupport.h"
 #include "DbTestSuite.h"
+#include "app/forms/TFCadastroBasicoPadrao.h"
 #include "app/forms/TFCadastroRegistro.h"
+#include "app/forms/TFListaBasicoPadrao.h"
 #include "app/forms/TFFiltroPadrao.h"
 #include "app/forms/TFHistoricoPadrao.h"
 #include "app/forms/TFListaRegistro.h"
@@ -29,6 +32,7 @@
 #include "app/forms/TFiltroTipado.h"
 #include "app/forms/TLayoutFormulario.h"
 #include "app/forms/TModuloRegistro.h"
+#include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBDateEditC.h"
 #include "app/kit/TDBEditC.h"
@@ -44,6 +48,7 @@
 #include "platform/dataset/DataField.h"
 #include "ui_PainelAmostra.h"
 #include "ui_TFADM.h"
+#include "ui_TFCadastroBasicoPadrao.h"
 #include "ui_TFCadastroPadrao.h"
 #include "ui_TFFiltroPadrao.h"
 #include "ui_TFHistoricoPadrao.h"
@@ -383,7 +388,18 @@ TEST_F(RegistroAmostra, SearchSimpleAdvancedFiltersAndPick) {
     f.AplicarFiltro(TFiltroTipado::Condicao("nome", "TStringField", "Igual", "x' or '1'='1"), "Nome Igual ...");
     EXPECT_EQ(q.RecordCount(), 0) << "a quote in a value matches literally";
     f.ui().btnLimparFiltro->click();
-    f.AplicarFiltro(TFiltroTipado::Condicao("data", "TDateField", "Igual", "16/08/2024"), "Data Igual 16/08/2024");
+    // Through the dialog: the column chosen, the operator and the value typed.
+    auto& colunas = *f.ui().DBLookupComboBoxC1;
+    colunas.setCurrentIndex(colunas.findText("Data"));
+    QTimer::singleShot(0, [] {
+      auto* d = qobject_cast<TFFiltroPadrao*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->windowTitle(), "Filtro Data");
+      d->ui().cbOperador->setCurrentText("Igual");
+      d->ui().dtData->setDate(QDate(2024, 8, 16));
+      d->ui().BtnConfirmar->click();
+    });
+    f.ui().btnAdicionarFiltro->click();
     EXPECT_EQ(f.ui().mFiltroAplicado->toPlainText(), "Data Igual 16/08/2024");
     ASSERT_EQ(q.RecordCount(), 1);
     Foto(f, "pesquisa");
@@ -546,6 +562,84 @@ TEST_F(RegistroAmostra, LayoutsArePerUser) {
     auto* g = f.ui().DGLista;
     EXPECT_FALSE(g->isColumnHidden(g->ColunaDoCampo("quantidade"))) << "an unreadable layout is ignored";
   });
+}
+
+TEST_F(RegistroAmostra, ChildListAndChildDialogOfAParentRecord) {
+  conn().ExecuteRaw(
+      "drop table if exists amostraitem; create table amostraitem (codamostraitem serial primary key, "
+      "codigo integer references amostra (codigo), descricao varchar(40));"
+      "insert into amostraitem (codigo, descricao) select codigo, 'item de ' || nome from amostra;"
+      "insert into amostraitem (codigo, descricao) select codigo, 'segundo' from amostra where nome = 'Alfa'");
+  const auto alfa = conn().ExecuteRaw("select codigo from amostra where nome = 'Alfa'").field(0, 0).AsInt64();
+  QWidget host;
+  host.setObjectName("FCadastroAmostraHost");
+  host.resize(520, 260);
+  ds::Query itens(conn());
+  itens.SetSQL("select codamostraitem, codigo, descricao from amostraitem where codigo = :codigo");
+  itens.DeclareField("descricao", ds::FieldDeclaration().Label("Descrição"));
+  auto* lista = new TFListaBasicoPadrao(&host);
+  lista->DSLista->SetDataSet(&itens);
+  lista->CampoPai = "codigo";
+  lista->CodigoPai = alfa;
+  int novos = 0, alterados = 0;
+  QObject::connect(lista->BtnNovo, &QPushButton::clicked, [&] { ++novos; });
+  QObject::connect(lista->BtnAlterar, &QPushButton::clicked, [&] { ++alterados; });
+  host.show();
+  QApplication::processEvents();
+  EXPECT_EQ(itens.RecordCount(), 2) << "only the parent's rows";
+  Foto(host, "lista-basica");
+  conn().ExecuteRaw("insert into amostraitem (codigo, descricao) values (" + std::to_string(alfa) + ", 'terceiro')");
+  QTest::keyClick(lista, Qt::Key_F5);
+  EXPECT_EQ(itens.RecordCount(), 3) << "F5 reads the child rows again";
+  QTest::keyClick(lista, Qt::Key_F1);
+  QTest::keyClick(lista, Qt::Key_F2);
+  EXPECT_EQ(novos, 1);
+  EXPECT_EQ(alterados, 1);
+
+  // The child dialog: F9 reaches Confirmar, Alt+F4 does not close it.
+  struct Dialogo : TFCadastroBasicoPadrao {
+    int confirmados = 0;
+    void BtnConfirmarClick() override {
+      TFCadastroBasicoPadrao::BtnConfirmarClick();
+      ++confirmados;
+    }
+  } dialogo;
+  auto* painel = new QWidget;
+  auto* l = new QFormLayout(painel);
+  auto* rotulo = new QLabel("Descrição");
+  auto* edit = new app::kit::TDBEditC;
+  edit->setDataField("descricao");
+  rotulo->setBuddy(edit);
+  l->addRow(rotulo, edit);
+  dialogo.DefinirPainel(painel);
+  dialogo.DSTabela->SetDataSet(&itens);
+  dialogo.CodigoPai = alfa;
+  dialogo.CampoPai = "codigo";
+  dialogo.show();
+  EXPECT_EQ(edit->text(), QString::fromStdString(itens.FieldByName("descricao").AsString()));
+  Foto(dialogo, "cadastro-basico");
+  QTest::keyClick(&dialogo, Qt::Key_F4, Qt::AltModifier);
+  EXPECT_TRUE(dialogo.isVisible());
+  QTest::keyClick(&dialogo, Qt::Key_F9);
+  EXPECT_EQ(dialogo.confirmados, 1);
+  // Duplicates are looked for among the same parent's rows only.
+  edit->set_04VerificaDuplicado(true);
+  itens.First();
+  itens.Edit();
+  itens.FieldByName("descricao").SetValue(db::Value("ITEM DE BETA"));
+  EXPECT_TRUE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "codigo", dialogo))
+      << "the same text under another parent passes";
+  EXPECT_FALSE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "", dialogo))
+      << "without the parent column it is a duplicate";
+  itens.FieldByName("descricao").SetValue(db::Value("Segundo"));
+  EXPECT_FALSE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "codigo", dialogo));
+  EXPECT_EQ(programa.alerta.Mensagens().back().rfind("Descrição Segundo já Informado no ", 0), 0u)
+      << programa.alerta.Mensagens().back();
+  itens.FieldByName("descricao").SetValue(db::Value("item de Alfa"));
+  EXPECT_TRUE(TVerificaFormulario::VerificaRegistroExistente("amostraitem", "codamostraitem", "codigo", dialogo))
+      << "its own row is not a duplicate";
+  itens.Cancel();
+  dialogo.done(QDialog::Accepted);
 }
 
 }  // namespace
