@@ -3,8 +3,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
+#include "app/forms/TEditFiltroC.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/shell/TProjeto.h"
 #include "ui_TFFiltroRelatorio.h"
@@ -35,11 +35,15 @@ TFFiltroRelatorio::TFFiltroRelatorio(const std::vector<TFiltroRelatorio>& filtro
       data->setGeometry(4, y, 220, 21);
       edicoes_.push_back(data);
     } else {
-      auto* edicao = new QLineEdit(QString::fromStdString(f.valorpadrao), c);
-      if (f.tipocampo == "TIntegerField")
-        edicao->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edicao));
-      else if (f.tipocampo == "TFloatField")
-        edicao->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9,]*"), edicao));
+      // The filter edit keeps integers to digits and floats to digits and ",". Its
+      // condition is taken from the value by TDadosRelatorio, which also knows "Não Contém".
+      auto* edicao = new forms::TEditFiltroC(c);
+      edicao->setText(QString::fromStdString(f.valorpadrao));
+      edicao->Campo = QString::fromStdString(f.campo);
+      edicao->Filtro = QString::fromStdString(f.filtro);
+      edicao->Tipo = f.tipocampo == "TIntegerField" ? forms::TEditFiltroC::TTipoValor::TInteiro
+                     : f.tipocampo == "TFloatField" ? forms::TEditFiltroC::TTipoValor::TFloat
+                                                    : forms::TEditFiltroC::TTipoValor::TNenhum;
       edicao->setGeometry(4, y, 220, 21);
       edicoes_.push_back(edicao);
     }

@@ -83,7 +83,8 @@ class RelatorioPdf : public testsupport::DbTestSuite {
   }
 
   std::string Pdf(int cod, const std::string& nome) {
-    const std::string arquivo = fxtest::PastaTeste("relatorio-pdf") + "/" + nome + ".pdf";
+    // A folder per print: the tests of this file run in parallel processes.
+    const std::string arquivo = fxtest::PastaTeste("relatorio-pdf-" + nome) + "/" + nome + ".pdf";
     TImpressaoRelatorio::GravarPdf(conn(), cod, kSqlModulo, {}, {"1"}, arquivo,
                                    QDateTime(QDate(2026, 12, 16), QTime(10, 30, 0)));
     return arquivo;
