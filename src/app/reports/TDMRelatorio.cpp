@@ -91,7 +91,12 @@ TDMRelatorio::TDMRelatorio(db::Connection& c)
 
 TDMRelatorio& TDMRelatorio::CriarDM() {
   static std::unique_ptr<TDMRelatorio> dm;
-  if (!dm || &dm->conexao != &GetConn()) dm = std::make_unique<TDMRelatorio>(GetConn());
+  static std::uint64_t serial = 0;
+  // A new main connection (another company activated) gets queries of its own.
+  if (!dm || serial != GetConn().serial()) {
+    dm = std::make_unique<TDMRelatorio>(GetConn());
+    serial = GetConn().serial();
+  }
   return *dm;
 }
 

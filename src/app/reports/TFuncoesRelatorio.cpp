@@ -8,6 +8,7 @@
 #include "app/forms/TFPesquisaPadrao.h"
 #include "app/kit/TDBGridC.h"
 #include "app/kit/TDataSource.h"
+#include "app/reports/ERelatorioUsuario.h"
 #include "app/reports/TDMRelatorio.h"
 #include "app/reports/TDadosRelatorio.h"
 #include "app/reports/TFCadastroRelatorio.h"
@@ -178,6 +179,7 @@ void TFuncoesRelatorio::ImprimeRelatorio(int codrelatorio, const TGradeModulo& g
   }
   auto& conexao = GetConn();
   const auto d = TDefinicaoRelatorio::Carregar(conexao, codrelatorio);
+  if (grade.sql.empty()) throw ERelatorioUsuario("A lista deste módulo não tem consulta de onde o relatório leia suas linhas.");
   // Stored field names are checked before the prompt: nothing is asked for a report
   // that cannot print.
   const std::string base = TDadosRelatorio::TextoBase(grade.sql);

@@ -548,4 +548,35 @@ TEST_F(Designer, ListReportButtonPromptsAndPreviewsAndSearchPrintsQuickList) {
   app::TConexaoPrincipal::Instancia().Desconectar();
 }
 
+TEST_F(Designer, AFailingStepLeavesDeleteAndMoveUndone) {
+  const int cod = TFuncoesRelatorio::PreparaNovo(*dm, "Amostra", grade);
+  dm->TabRelatorio.FieldByName("nomerelatorio").SetValue(db::Value("Inteiro"));
+  dm->TabRelatorio.ApplyUpdates();
+  conn().Execute("insert into relatorioordenacao (codrelatorio, campo, posicao) values (:c, 'nome', 0)", {{"c", cod}});
+  // The last statement of each fails: the earlier ones must not stay.
+  conn().ExecuteRaw(
+      "create or replace function fx_recusa() returns trigger language plpgsql as "
+      "$$ begin raise exception 'recusado'; end $$");
+  conn().ExecuteRaw("create trigger fx_recusa before delete on relatorioordenacao for each row execute function fx_recusa()");
+  dm->QListaRelatorio.Params().Set("modulo", db::Value("Amostra"));
+  dm->QListaRelatorio.Open();
+  programa.alerta.Responder(true);
+  TFuncoesRelatorio::RelatorioExcluir(*dm, dm->QListaRelatorio);
+  EXPECT_EQ(programa.alerta.Mensagens().back(), "Não Foi Possível Excluir o Registro Selecionado!");
+  EXPECT_EQ(Conta("select count(*) from relatorio"), 1);
+  EXPECT_EQ(Conta("select count(*) from relatoriocampo"), 6);
+  EXPECT_EQ(Conta("select count(*) from historicoregistro where tabelabanco = 'relatorio'"), 0)
+      << "the delete's audit entry goes back with it";
+  conn().ExecuteRaw("drop trigger fx_recusa on relatorioordenacao");
+
+  // A move whose second update fails leaves the neighbour where it was.
+  conn().ExecuteRaw(
+      "create trigger fx_recusa before update on relatoriocampo for each row when (old.campo = 'nome') "
+      "execute function fx_recusa()");
+  dm->TabCampo.Locate("campo", {db::Value("nome")});
+  EXPECT_THROW(dm->Mover(dm->TabCampo, "relatoriocampo", "codrelatoriocampo", true), std::exception);
+  EXPECT_EQ(Conta("select posicao from relatoriocampo where campo = 'codigo'"), 0);
+  conn().ExecuteRaw("drop trigger fx_recusa on relatoriocampo");
+}
+
 }  // namespace
