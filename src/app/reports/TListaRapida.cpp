@@ -65,11 +65,13 @@ std::unique_ptr<rp::TRelatorio> TListaRapida::Montar(const std::vector<kit::TCol
   };
   auto& rodape = r->Banda("Footer1");
   if (!textoPesquisa.empty() || !textoFiltro.empty()) {
+    auto moldura = rp::TElemento::Rotulo("MoldeFiltro", QRectF(0, 0, TModeloRelatorio::LarguraBanda(paisagem), 19), "", f);
+    moldura.molduras = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
+    rodape.Adicionar(moldura);
     auto linha = rp::TElemento::Rotulo("MemoFiltro", QRectF(2, 0, TModeloRelatorio::LarguraBanda(paisagem) - 4, 19),
                                        "Filtro Aplicado: " + textoPesquisa + " " + textoFiltro, f);
     linha.vertical = rp::TAlinhamentoVertical::Meio;
     rodape.Adicionar(linha);
-    rodape.Adicionar(rp::TElemento::Retangulo("MoldeFiltro", QRectF(0, 0, TModeloRelatorio::LarguraBanda(paisagem), 19), 1.0));
   }
   return r;
 }

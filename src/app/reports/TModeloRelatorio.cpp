@@ -72,8 +72,13 @@ void TModeloRelatorio::AjustarAlturas(rp::TRelatorio& r, double h, bool todas) {
 void TModeloRelatorio::CaixasDeFundo(rp::TRelatorio& r, bool paisagem) {
   const double w = LarguraBanda(paisagem);
   auto& cab = r.Banda("PageHeader1");
-  cab.Adicionar(rp::TElemento::Retangulo("FundoCabecalho", QRectF(0, 0, w, cab.altura - 1), 1.0));
-  r.Banda("Footer1").Adicionar(rp::TElemento::Linha("FundoRodape", QPointF(0, 0), QPointF(w, 0), 1.0));
+  auto fundo = rp::TElemento::Memo("FundoCabecalho", QRectF(0, 0, w, cab.altura - 1), "", rp::TFonte::Arial(8));
+  fundo.molduras = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge;
+  cab.Adicionar(fundo);
+  auto& rodape = r.Banda("Footer1");
+  auto linha = rp::TElemento::Memo("FundoRodape", QRectF(0, 0, w, rodape.altura), "", rp::TFonte::Arial(8));
+  linha.molduras = Qt::TopEdge;
+  rodape.Adicionar(linha);
 }
 
 }  // namespace app::reports
