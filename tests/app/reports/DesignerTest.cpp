@@ -213,6 +213,12 @@ TEST_F(Designer, TotalizarOnlyForFloatAndCalculatedColumns) {
     EXPECT_EQ(f.painel().CbTotalizar->isEnabled(), TDMRelatorio::PermiteTotalizar(tipo)) << tipo;
     EXPECT_EQ(f.painel().GrupoFormatacao->isEnabled(), TDMRelatorio::PermiteTotalizar(tipo)) << tipo;
   }
+  // A click on a tick flips "visivel"; Confirmar writes the row.
+  dm->TabCampo.Locate("campo", {db::Value("codigo")});
+  f.painel().DGListaCampo->AlternarMarcador(0);
+  EXPECT_TRUE(dm->TabCampo.FieldByName("visivel").AsBoolean());
+  dm->TabCampo.Post();
+  EXPECT_EQ(Conta("select count(*) from relatoriocampo where campo = 'codigo' and visivel"), 1);
   // Ticking "Totalizar" on the currency column writes it at once.
   dm->TabCampo.Locate("campo", {db::Value("valor")});
   f.painel().CbTotalizar->click();
