@@ -15,6 +15,8 @@
 #include <iostream>
 
 #include "app/TAlertaJanelas.h"
+#include "app/kit/TAplicacao.h"
+#include "app/kit/TFSelecionaCertificado.h"
 #include "app/TEmpresaConectada.h"
 #include "app/TJanelaProvisoria.h"
 #include "app/shell/TAtivacaoEmpresa.h"
@@ -24,7 +26,9 @@
 #include "app/shell/TShell.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  // No exception ever crosses the event loop: the application object logs and shows it.
+  app::kit::TAplicacao application(argc, argv);
+  app::kit::TFSelecionaCertificado::Instalar();
   QApplication::setApplicationDisplayName("Fretix CT-e");
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   app::TAlertaJanelas alerta(smoke);
