@@ -12,11 +12,21 @@ Query::Query(db::Connection& connection) : connection_(&connection) {}
 
 Query::~Query() = default;
 
+void Query::SetConnection(db::Connection& connection) {
+  Close();
+  prepared_.reset();
+  defaults_.reset();
+  connection_ = &connection;
+}
+
 void Query::SetSQL(std::string text) {
   Close();
   if (text != sql_) prepared_.reset();
   sql_ = std::move(text);
+  SetSourceDescription(sql_);
 }
+
+std::vector<std::string> Query::ParamNames() const { return db::NamedSql(sql_).names(); }
 
 db::Result Query::Run() {
   if (autoPrepare_) {
@@ -32,22 +42,19 @@ db::Result Query::Run() {
   return connection_->Execute(sql_, params_);
 }
 
-void Query::Open() {
-  Close();
+void Query::Load(std::vector<Column>& columns, std::vector<std::vector<db::Value>>& rows) {
   db::Result result = Run();
   const int ncol = result.columnCount();
-  columns_.reserve(static_cast<std::size_t>(ncol));
-  for (int c = 0; c < ncol; ++c) columns_.push_back({result.columnName(c), result.columnType(c)});
+  columns.reserve(static_cast<std::size_t>(ncol));
+  for (int c = 0; c < ncol; ++c)
+    columns.push_back({result.columnName(c), result.columnType(c), result.typeOid(c), result.textSize(c)});
   const int nrow = result.rowCount();
-  rows_.resize(static_cast<std::size_t>(nrow));
+  rows.resize(static_cast<std::size_t>(nrow));
   for (int r = 0; r < nrow; ++r) {
-    Row& row = rows_[static_cast<std::size_t>(r)];
-    row.values.reserve(static_cast<std::size_t>(ncol));
-    for (int c = 0; c < ncol; ++c) row.values.push_back(result.field(r, c).AsValue());
-    row.assigned.assign(static_cast<std::size_t>(ncol), false);
+    auto& row = rows[static_cast<std::size_t>(r)];
+    row.reserve(static_cast<std::size_t>(ncol));
+    for (int c = 0; c < ncol; ++c) row.push_back(result.field(r, c).AsValue());
   }
-  cursor_ = 0;
-  state_ = State::Browse;
 }
 
 std::int64_t Query::ExecSQL() {
@@ -55,196 +62,136 @@ std::int64_t Query::ExecSQL() {
   return Run().affectedRows();
 }
 
-void Query::Close() {
-  columns_.clear();
-  rows_.clear();
-  cursor_ = 0;
-  state_ = State::Inactive;
-}
-
-const std::string& Query::FieldName(int column) const { return columns_.at(static_cast<std::size_t>(column)).name; }
-
-db::FieldType Query::FieldTypeOf(int column) const { return columns_.at(static_cast<std::size_t>(column)).type; }
-
-int Query::FindField(std::string_view name) const {
-  for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i].name == name) return static_cast<int>(i);
-  for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (db::NamedSql::SameName(columns_[i].name, name)) return static_cast<int>(i);
-  return -1;
-}
-
-Query::Row& Query::CurrentRow() {
-  if (state_ == State::Inactive || cursor_ >= rows_.size()) throw DataSetError("the query has no current row", sql_);
-  return rows_[cursor_];
-}
-
-const Query::Row& Query::CurrentRow() const {
-  if (state_ == State::Inactive || cursor_ >= rows_.size()) throw DataSetError("the query has no current row", sql_);
-  return rows_[cursor_];
-}
-
-const db::Value& Query::Value(int column) const {
-  const Row& row = CurrentRow();
-  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
-    throw DataSetError("column " + std::to_string(column) + " is not in the result", sql_);
-  return row.values[static_cast<std::size_t>(column)];
-}
-
-void Query::Edit() {
-  if (state_ == State::Edit || state_ == State::Insert) return;
-  editBackup_ = CurrentRow();
-  state_ = State::Edit;
-}
-
-void Query::Append() {
-  if (state_ == State::Inactive) throw DataSetError("append on a closed query", sql_);
-  if (state_ == State::Edit || state_ == State::Insert) Post();
-  Row row;
-  row.values.resize(columns_.size());
-  row.assigned.assign(columns_.size(), false);
-  row.state = RowState::Inserted;
-  rows_.push_back(std::move(row));
-  cursor_ = rows_.size() - 1;
-  state_ = State::Insert;
-}
-
-void Query::SetValue(int column, db::Value value) {
-  if (state_ != State::Edit && state_ != State::Insert) throw DataSetError("the query is not in edit or insert mode", sql_);
-  Row& row = CurrentRow();
-  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
-    throw DataSetError("column " + std::to_string(column) + " is not in the result", sql_);
-  // Refused here, where the column is known: libpq would cut the text at the NUL.
-  if (const std::string* text = value.text(); text != nullptr && text->find('\0') != std::string::npos)
-    throw DataSetError("column \"" + columns_[static_cast<std::size_t>(column)].name +
-                           "\": a text holding a NUL byte cannot be stored in PostgreSQL",
-                       sql_);
-  row.values[static_cast<std::size_t>(column)] = std::move(value);
-  row.assigned[static_cast<std::size_t>(column)] = true;
-}
-
-void Query::Post() {
-  if (state_ == State::Edit) {
-    Row& row = CurrentRow();
-    if (row.state == RowState::Unchanged && row.values != editBackup_.values) {
-      row.original = editBackup_.values;
-      row.state = RowState::Modified;
-    }
-  }
-  if (state_ == State::Edit || state_ == State::Insert) state_ = State::Browse;
-  if (!cachedUpdates_ && UpdatesPending()) ApplyUpdates();
-}
-
-void Query::Cancel() {
-  if (state_ == State::Edit) {
-    CurrentRow() = editBackup_;
-  } else if (state_ == State::Insert) {
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(cursor_));
-    if (cursor_ > 0 && cursor_ >= rows_.size()) cursor_ = rows_.size() - 1;
-  }
-  if (state_ == State::Edit || state_ == State::Insert) state_ = State::Browse;
-}
-
 void Query::SetUpdateTable(std::string table, std::vector<std::string> keyColumns) {
+  if (table != updateTable_) {
+    defaults_.reset();
+    tableColumns_.reset();
+  }
   updateTable_ = std::move(table);
   keyColumns_ = std::move(keyColumns);
+  SetKeyFields(keyColumns_);
 }
 
-bool Query::UpdatesPending() const {
-  if (state_ == State::Edit || state_ == State::Insert) return true;
-  for (const Row& r : rows_)
-    if (r.state != RowState::Unchanged) return true;
+void Query::DrawDefaults(std::vector<db::Value>& values, std::vector<bool>& assigned) {
+  if (!drawDefaults_ || updateTable_.empty()) return;
+  if (!defaults_) {
+    // The table name goes in as a value; the server resolves it like the statements do.
+    const db::Result r = connection_->Execute(
+        "select a.attname::text, pg_get_expr(d.adbin, d.adrelid) from pg_attribute a "
+        "join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
+        "where a.attrelid = to_regclass(:tabela) and a.attnum > 0 and not a.attisdropped order by a.attnum",
+        {{"tabela", updateTable_}});
+    defaults_.emplace();
+    for (int i = 0; i < r.rowCount(); ++i) defaults_->emplace_back(r.field(i, 0).AsText(), r.field(i, 1).AsText());
+  }
+  // One statement evaluates every default of the result's columns. The
+  // expressions are the server's own catalogue texts, never input.
+  std::string select;
+  std::vector<std::size_t> targets;
+  for (const auto& [column, expression] : *defaults_) {
+    const int i = FindField(column);
+    if (i < 0) continue;
+    select += (select.empty() ? "select " : ", ") + std::string("(") + expression + ")";
+    targets.push_back(static_cast<std::size_t>(i));
+  }
+  if (targets.empty()) return;
+  const db::Result r = connection_->ExecuteRaw(select);
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    values[targets[k]] = r.field(0, static_cast<int>(k)).AsValue();
+    assigned[targets[k]] = true;
+  }
+}
+
+bool Query::Writable(const std::string& column) {
+  if (!tableColumnsOnly_) return true;
+  if (!tableColumns_) {
+    const db::Result r = connection_->Execute(
+        "select attname::text from pg_attribute where attrelid = to_regclass(:tabela) and attnum > 0 "
+        "and not attisdropped",
+        {{"tabela", updateTable_}});
+    tableColumns_.emplace();
+    for (int i = 0; i < r.rowCount(); ++i) tableColumns_->push_back(db::NamedSql::FoldName(r.field(i, 0).AsText()));
+  }
+  const std::string folded = db::NamedSql::FoldName(column);
+  for (const auto& c : *tableColumns_)
+    if (c == folded) return true;
   return false;
 }
 
-void Query::WriteRow(const Row& row) {
+std::string Query::KeyCondition(const Row& row, db::Params& params) const {
   const db::Connection& c = *connection_;
+  const std::vector<db::Value>& keyValues = row.original.empty() ? row.values : row.original;
+  std::string where;
+  for (std::size_t k = 0; k < keyColumns_.size(); ++k) {
+    const int col = FindField(keyColumns_[k]);
+    if (col < 0) throw DataSetError("key column \"" + keyColumns_[k] + "\" is not in the result", sql_);
+    const db::Value& key = keyValues[static_cast<std::size_t>(col)];
+    if (!where.empty()) where += " and ";
+    if (key.IsNull()) {
+      where += c.QuoteIdentifier(keyColumns_[k]) + " is null";
+    } else {
+      const std::string name = "k" + std::to_string(k);
+      where += c.QuoteIdentifier(keyColumns_[k]) + " = :" + name;
+      params.Set(name, key);
+    }
+  }
+  return where;
+}
+
+void Query::WriteRow(const Row& row, RowState kind) {
+  const db::Connection& c = *connection_;
+  const auto& cols = columns();
   db::Params params;
   std::string sql;
-  if (row.state == RowState::Inserted) {
-    std::string cols, vals;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
+  if (kind == RowState::Inserted) {
+    std::string names, vals;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
       if (!row.assigned[i]) continue;  // the column default fills what was never set
+      if (!Writable(cols[i].name)) continue;
       const std::string name = "v" + std::to_string(i);
-      if (!cols.empty()) {
-        cols += ", ";
+      if (!names.empty()) {
+        names += ", ";
         vals += ", ";
       }
-      cols += c.QuoteIdentifier(columns_[i].name);
+      names += c.QuoteIdentifier(cols[i].name);
       vals += ":" + name;
       params.Set(name, row.values[i]);
     }
-    sql = cols.empty() ? "INSERT INTO " + updateTable_ + " DEFAULT VALUES"
-                       : "INSERT INTO " + updateTable_ + " (" + cols + ") VALUES (" + vals + ")";
+    sql = names.empty() ? "INSERT INTO " + updateTable_ + " DEFAULT VALUES"
+                        : "INSERT INTO " + updateTable_ + " (" + names + ") VALUES (" + vals + ")";
+    (void)connection_->Execute(sql, params);
+    return;
+  }
+  if (kind == RowState::Deleted) {
+    sql = "DELETE FROM " + updateTable_ + " WHERE " + KeyCondition(row, params);
   } else {
     std::string sets;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
+    for (std::size_t i = 0; i < cols.size(); ++i) {
       if (row.values[i] == row.original[i]) continue;
+      if (!Writable(cols[i].name)) continue;
       const std::string name = "v" + std::to_string(i);
       if (!sets.empty()) sets += ", ";
-      sets += c.QuoteIdentifier(columns_[i].name) + " = :" + name;
+      sets += c.QuoteIdentifier(cols[i].name) + " = :" + name;
       params.Set(name, row.values[i]);
     }
     if (sets.empty()) return;
-    std::string where;
-    for (std::size_t k = 0; k < keyColumns_.size(); ++k) {
-      const int col = FindField(keyColumns_[k]);
-      if (col < 0) throw DataSetError("key column \"" + keyColumns_[k] + "\" is not in the result", sql_);
-      const db::Value& key = row.original[static_cast<std::size_t>(col)];
-      if (!where.empty()) where += " and ";
-      if (key.IsNull()) {
-        where += c.QuoteIdentifier(keyColumns_[k]) + " is null";
-      } else {
-        const std::string name = "k" + std::to_string(k);
-        where += c.QuoteIdentifier(keyColumns_[k]) + " = :" + name;
-        params.Set(name, key);
-      }
-    }
-    sql = "UPDATE " + updateTable_ + " SET " + sets + " WHERE " + where;
-    const db::Result r = connection_->Execute(sql, params);
-    if (r.affectedRows() != 1)
-      throw DataSetError("the update changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
-    return;
+    sql = "UPDATE " + updateTable_ + " SET " + sets + " WHERE " + KeyCondition(row, params);
   }
-  (void)connection_->Execute(sql, params);
+  const db::Result r = connection_->Execute(sql, params);
+  if (r.affectedRows() != 1)
+    throw DataSetError("the statement changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
 }
 
-void Query::ApplyUpdates() {
-  if (state_ == State::Edit || state_ == State::Insert) {
-    const bool cached = cachedUpdates_;
-    cachedUpdates_ = true;  // Post must not write on its own here
-    Post();
-    cachedUpdates_ = cached;
-  }
-  if (!UpdatesPending()) return;
-  if (updateTable_.empty()) throw DataSetError("cached updates without an update table", sql_);
+void Query::Write(const std::vector<Change>& changes) {
+  if (changes.empty()) return;
+  if (updateTable_.empty()) throw DataSetError("changes without an update table", sql_);
   if (keyColumns_.empty())
-    for (const Row& r : rows_)
-      if (r.state == RowState::Modified) throw DataSetError("cached updates of table " + updateTable_ + " without key columns", sql_);
+    for (const Change& ch : changes)
+      if (ch.kind != RowState::Inserted) throw DataSetError("changes of table " + updateTable_ + " without key columns", sql_);
   std::unique_ptr<db::Transaction> tx;
   if (!connection_->InTransaction()) tx = std::make_unique<db::Transaction>(*connection_);
-  for (const Row& r : rows_)
-    if (r.state != RowState::Unchanged) WriteRow(r);
+  for (const Change& ch : changes) WriteRow(*ch.row, ch.kind);
   if (tx) tx->Commit();
-  for (Row& r : rows_) {
-    r.state = RowState::Unchanged;
-    r.original.clear();
-    r.assigned.assign(r.values.size(), false);
-  }
-}
-
-void Query::CancelUpdates() {
-  if (state_ == State::Edit || state_ == State::Insert) Cancel();
-  std::vector<Row> kept;
-  for (Row& r : rows_) {
-    if (r.state == RowState::Inserted) continue;
-    if (r.state == RowState::Modified) r.values = r.original;
-    r.state = RowState::Unchanged;
-    r.original.clear();
-    kept.push_back(std::move(r));
-  }
-  rows_ = std::move(kept);
-  if (cursor_ > rows_.size()) cursor_ = rows_.size();
 }
 
 void Query::AddWhere(std::string_view condition) { SetSQL(WhereEditor::AddWhere(sql_, condition)); }

@@ -1,20 +1,27 @@
 #pragma once
-// A query on one connection with the row buffer the data-access code works on:
-// a SELECT's rows are read whole into memory (fetch-all), walked with a cursor
-// and may be edited or appended to. With cached updates the edits stay in the
-// buffer until ApplyUpdates, which writes them as parameterised INSERT and
-// UPDATE statements keyed by the update table's key columns, all in one
-// transaction (or in the caller's, when one is open).
+// A dataset read from a SELECT on one connection. Rows are read whole into
+// memory (fetch-all) and edited as DataSet describes; changes are written as
+// parameterised INSERT, UPDATE and DELETE statements keyed by the update
+// table's key columns: at once on Post/Delete, or with cached updates all
+// together in one transaction at ApplyUpdates (or in the caller's, when one is
+// open).
 //
 // Parameters are ":name" markers in the text with values in Params(). With
 // automatic preparation the statement is prepared on the server once and reused
 // while the text stays the same.
+//
+// Defaults: with an update table and SetDrawDefaults(true), Append draws the table's column defaults for
+// the columns of the result (a serial key takes the next value of its
+// sequence), as the edit forms show the new key at once. A key drawn for a row
+// that is then cancelled is not given back.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Params.h"
@@ -23,69 +30,40 @@
 
 namespace platform::dataset {
 
-class Query {
+class Query : public DataSet {
  public:
-  enum class State { Inactive, Browse, Edit, Insert };
-
   explicit Query(db::Connection& connection);
-  ~Query();
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
+  ~Query() override;
 
   [[nodiscard]] db::Connection& connection() const { return *connection_; }
+  // Points the query at another connection (closes it).
+  void SetConnection(db::Connection& connection);
 
   // Replaces the text; closes the query. A new text drops the prepared statement.
   void SetSQL(std::string text);
   [[nodiscard]] const std::string& SQL() const { return sql_; }
+  // The ":name" parameters of the text in the order they first appear.
+  [[nodiscard]] std::vector<std::string> ParamNames() const;
   void SetAutoPrepare(bool on) { autoPrepare_ = on; }
   [[nodiscard]] bool AutoPrepare() const { return autoPrepare_; }
   [[nodiscard]] bool Prepared() const { return prepared_ != nullptr && prepared_->prepared(); }
-  void SetCachedUpdates(bool on) { cachedUpdates_ = on; }
-  [[nodiscard]] bool CachedUpdates() const { return cachedUpdates_; }
 
   [[nodiscard]] db::Params& Params() { return params_; }
   [[nodiscard]] const db::Params& Params() const { return params_; }
 
-  // Runs the text and reads every row; the cursor stands on the first one.
-  void Open();
   // Runs the text without keeping rows; returns the rows it changed.
   std::int64_t ExecSQL();
-  // Forgets the rows (and any pending cached updates).
-  void Close();
-  [[nodiscard]] bool Active() const { return state_ != State::Inactive; }
-  [[nodiscard]] State state() const { return state_; }
 
-  [[nodiscard]] int RecordCount() const { return static_cast<int>(rows_.size()); }
-  [[nodiscard]] bool IsEmpty() const { return rows_.empty(); }
-  [[nodiscard]] bool Eof() const { return cursor_ >= rows_.size(); }
-  void First() { cursor_ = 0; }
-  void Next() {
-    if (cursor_ < rows_.size()) ++cursor_;
-  }
-
-  [[nodiscard]] int FieldCount() const { return static_cast<int>(columns_.size()); }
-  [[nodiscard]] const std::string& FieldName(int column) const;
-  [[nodiscard]] db::FieldType FieldTypeOf(int column) const;
-  // Index of the column of that name (exact first, then ignoring ASCII case); -1 when none.
-  [[nodiscard]] int FindField(std::string_view name) const;
-  // The value of the current row; throws DataSetError without a current row.
-  [[nodiscard]] const db::Value& Value(int column) const;
-
-  // Editing the current row or a new one; Post keeps the change in the buffer.
-  void Edit();
-  void Append();
-  // Throws DataSetError for a text holding a NUL byte, which PostgreSQL cannot store.
-  void SetValue(int column, db::Value value);
-  void Post();
-  void Cancel();
-
-  // Table and key columns that cached updates are written to.
+  // Table and key columns that changes are written to; the key columns also
+  // become the dataset's key fields.
   void SetUpdateTable(std::string table, std::vector<std::string> keyColumns);
-  [[nodiscard]] bool UpdatesPending() const;
-  // Posts a pending edit, then writes every changed and new row. Throws (and
-  // keeps the buffer as it was) when a statement fails or an UPDATE finds no row.
-  void ApplyUpdates();
-  void CancelUpdates();
+  [[nodiscard]] const std::string& UpdateTable() const { return updateTable_; }
+  // Writes only the columns the update table has, leaving out the columns a
+  // join or an expression added to the result (off by default).
+  void SetWriteTableColumnsOnly(bool on) { tableColumnsOnly_ = on; }
+  // Whether Append draws the update table's column defaults (off by default: the
+  // data-access objects draw their keys themselves).
+  void SetDrawDefaults(bool on) { drawDefaults_ = on; }
 
   // Where-editing of the text (see WhereEditor).
   void AddWhere(std::string_view condition);
@@ -96,37 +74,30 @@ class Query {
   // the session has drawn none.
   [[nodiscard]] std::int64_t LastInsertId() const;
 
- private:
-  enum class RowState { Unchanged, Modified, Inserted };
-  struct Row {
-    std::vector<db::Value> values;
-    std::vector<db::Value> original;
-    std::vector<bool> assigned;
-    RowState state = RowState::Unchanged;
-  };
-  struct Column {
-    std::string name;
-    db::FieldType type = db::FieldType::Unknown;
-  };
+ protected:
+  void Load(std::vector<Column>& columns, std::vector<std::vector<db::Value>>& rows) override;
+  void Write(const std::vector<Change>& changes) override;
+  void DrawDefaults(std::vector<db::Value>& values, std::vector<bool>& assigned) override;
 
+ private:
   db::Result Run();
-  void WriteRow(const Row& row);
-  Row& CurrentRow();
-  const Row& CurrentRow() const;
+  void WriteRow(const Row& row, RowState kind);
+  std::string KeyCondition(const Row& row, db::Params& params) const;
 
   db::Connection* connection_;
   std::string sql_;
   db::Params params_;
   bool autoPrepare_ = false;
-  bool cachedUpdates_ = false;
   std::unique_ptr<db::PreparedStatement> prepared_;
-  std::vector<Column> columns_;
-  std::vector<Row> rows_;
-  std::size_t cursor_ = 0;
-  State state_ = State::Inactive;
-  Row editBackup_;
   std::string updateTable_;
   std::vector<std::string> keyColumns_;
+  bool drawDefaults_ = false;
+  bool tableColumnsOnly_ = false;
+  // Columns of the update table (folded names), read from the catalogue once.
+  std::optional<std::vector<std::string>> tableColumns_;
+  [[nodiscard]] bool Writable(const std::string& column);
+  // Default expressions of the update table by column, read from the catalogue once.
+  std::optional<std::vector<std::pair<std::string, std::string>>> defaults_;
 };
 
 }  // namespace platform::dataset

@@ -141,10 +141,21 @@ void Connection::ThrowLost(std::string_view statementText, std::string message, 
     cancel_.reset();
     conn_.reset();  // the socket is dead; release it now rather than at destruction
   }
-  throw DbError(DbError::Kind::ConnectionLost,
+  Raise(DbError(DbError::Kind::ConnectionLost,
                 "connection to the PostgreSQL server at " + host_ + ":" + std::to_string(port_) + " was lost" +
                     (message.empty() ? std::string() : ": " + message),
-                sqlState, std::string(statementText));
+                sqlState, std::string(statementText)));
+}
+
+void Connection::Raise(const DbError& error) {
+  if (errorObserver_) {
+    try {
+      errorObserver_(error);
+    } catch (...) {
+      // The observer only reports; the statement's own error is what the caller gets.
+    }
+  }
+  throw error;
 }
 
 void Connection::EnsureOpen(std::string_view statementText) {
@@ -157,7 +168,7 @@ Result Connection::Check(pg_result* raw, std::string_view statementText) {
   if (raw == nullptr) {
     const std::string message = Trimmed(PQerrorMessage(conn_.get()));
     if (PQstatus(conn_.get()) != CONNECTION_OK) ThrowLost(statementText, message);
-    throw DbError(DbError::Kind::Statement, message, {}, std::string(statementText));
+    Raise(DbError(DbError::Kind::Statement, message, {}, std::string(statementText)));
   }
   switch (PQresultStatus(raw)) {
     case PGRES_COMMAND_OK:
@@ -179,7 +190,7 @@ Result Connection::Check(pg_result* raw, std::string_view statementText) {
       const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
       std::string message = ServerMessage(raw, conn_.get());
       if (PQstatus(conn_.get()) != CONNECTION_OK) ThrowLost(statementText, message, state ? state : "");
-      throw DbError(DbError::Kind::Statement, message, state ? state : "", std::string(statementText));
+      Raise(DbError(DbError::Kind::Statement, message, state ? state : "", std::string(statementText)));
     }
   }
 }

@@ -7,6 +7,7 @@
 // throws DbError with Kind::ConnectionLost; from then on IsOpen() is false and
 // every call throws the same kind without reaching the server.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/ConnectionParams.h"
+#include "platform/db/DbError.h"
 #include "platform/db/NamedSql.h"
 #include "platform/db/Params.h"
 #include "platform/db/Result.h"
@@ -59,6 +61,11 @@ class Connection {
   [[nodiscard]] std::weak_ptr<const void> LifeToken() const { return alive_; }
   // The parameters this connection was opened with, for a second connection.
   [[nodiscard]] const ConnectionParams& params() const { return params_; }
+  // Called with every statement error and lost connection of this connection
+  // just before it is thrown (the program's main connection logs and shows
+  // them); the error is thrown all the same. Cleared with an empty function.
+  void SetErrorObserver(std::function<void(const DbError&)> observer) { errorObserver_ = std::move(observer); }
+
   // An identifier quoted for the text of a statement (database names in DDL).
   [[nodiscard]] std::string QuoteIdentifier(std::string_view name) const;
 
@@ -70,6 +77,7 @@ class Connection {
   void Prepare(const std::string& name, const std::string& sql, const std::vector<const Value*>& values,
                std::string_view statementText);
   Result Check(pg_result* result, std::string_view statementText);
+  [[noreturn]] void Raise(const DbError& error);
   [[noreturn]] void ThrowLost(std::string_view statementText, std::string message, std::string sqlState = {});
   void EnsureOpen(std::string_view statementText);
   // Prepared statements whose DEALLOCATE could not run (failed transaction) are
@@ -95,6 +103,7 @@ class Connection {
   bool lost_ = false;
   std::uint64_t serial_;
   std::shared_ptr<const void> alive_ = std::make_shared<char>(0);
+  std::function<void(const DbError&)> errorObserver_;
 };
 
 }  // namespace platform::db

@@ -31,6 +31,13 @@ int Result::columnIndex(std::string_view name) const {
   return -1;
 }
 
+int Result::textSize(int column) const {
+  const unsigned oid = typeOid(column);
+  if (oid != 1042 && oid != 1043) return 0;  // bpchar, varchar
+  const int mod = PQfmod(result_.get(), column);
+  return mod > 4 ? mod - 4 : 0;  // the type modifier counts the 4-byte length header
+}
+
 FieldType Result::columnType(int column) const { return FieldTypeFromOid(typeOid(column)); }
 
 unsigned Result::typeOid(int column) const {

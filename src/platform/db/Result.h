@@ -26,6 +26,8 @@ class Result {
   [[nodiscard]] int columnIndex(std::string_view name) const;
   [[nodiscard]] FieldType columnType(int column) const;
   [[nodiscard]] unsigned typeOid(int column) const;
+  // Declared character size of a varchar(n) or char(n) column; 0 for other columns.
+  [[nodiscard]] int textSize(int column) const;
 
   // Throws DbError (Kind::Usage) for a row or column that is not there.
   [[nodiscard]] Field field(int row, int column) const;

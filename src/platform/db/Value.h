@@ -40,6 +40,12 @@ class Value {
   [[nodiscard]] std::string ToParameterText() const;
   [[nodiscard]] const Bytes* bytes() const { return std::get_if<Bytes>(&data_); }
   [[nodiscard]] const std::string* text() const { return std::get_if<std::string>(&data_); }
+  // The held value when it is of type T (bool, std::int32_t, std::int64_t, double,
+  // std::string, vx::TDate, vx::TTime, vx::TDateTime, Bytes); nullptr otherwise.
+  template <class T>
+  [[nodiscard]] const T* get_if() const {
+    return std::get_if<T>(&data_);
+  }
 
   friend bool operator==(const Value&, const Value&) = default;
 

@@ -1,0 +1,58 @@
+#pragma once
+// Brings a company database's schema up to date with the scripts the program
+// carries (ScriptsEsquema: a script's position is its version). The version
+// reached is kept in configuracao.versaobanco; a database without that table
+// counts as before script 0. Pending scripts run in order from the stored
+// version + 1; inside a script a failing statement is written to the error log
+// (script, statement, SQLSTATE) and skipped, and after each script its version
+// is recorded, so an interrupted update resumes where it stopped.
+//
+// The update runs on a connection of its own holding a PostgreSQL advisory
+// lock, so two programs activating the same company at once never run the
+// scripts twice: the second waits and then finds nothing left to do.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell/IAlerta.h"
+#include "platform/db/ConnectionParams.h"
+
+namespace platform::db {
+class Connection;
+}
+
+namespace app {
+
+// The carried scripts, in version order.
+const std::vector<std::string_view>& ScriptsEsquema();
+
+class TAtualizacaoBanco {
+ public:
+  // Advisory-lock key of the schema update (any program of this family uses it).
+  static constexpr std::int64_t kChaveBloqueio = 0x46525458'45535131;
+
+  struct Resultado {
+    int versaoInicial = -1;           // stored version before the update (-1: none)
+    int versaoFinal = -1;             // version recorded at the end
+    int scriptsExecutados = 0;
+    int comandosComFalha = 0;         // statements skipped (each one logged)
+    bool concluido = false;           // every pending script ran and was recorded
+    std::string erro;                 // why it stopped early (also logged)
+  };
+
+  explicit TAtualizacaoBanco(const std::vector<std::string_view>& scripts = ScriptsEsquema());
+
+  // Updates the database those parameters name. Never throws: a failure stops
+  // the update where it is, is logged, and is reported in the result.
+  Resultado AtualizaBanco(const platform::db::ConnectionParams& parametros, IAlerta& alerta);
+
+  // The stored version on an open connection: -1 without configuracao or with
+  // an empty versaobanco. Throws std::runtime_error for a value that is not a number.
+  [[nodiscard]] static int VersaoAtual(platform::db::Connection& conexao);
+
+ private:
+  const std::vector<std::string_view>& scripts_;
+};
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#include "app/shell/TConfiguracaoBanco.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "app/shell/TShell.h"
+#include "platform/ini/IniFile.h"
+
+namespace app {
+namespace {
+
+std::string Env(const char* nome, const std::string& padrao) {
+  const char* v = std::getenv(nome);
+  return (v != nullptr && *v != '\0') ? std::string(v) : padrao;
+}
+
+int Porta(const std::string& texto) {
+  int porta = 0;
+  const auto fim = texto.data() + texto.size();
+  const auto r = std::from_chars(texto.data(), fim, porta);
+  return (r.ec == std::errc() && r.ptr == fim && porta > 0 && porta < 65536) ? porta : 5432;
+}
+
+}  // namespace
+
+TConfiguracaoBanco TConfiguracaoBanco::Ler(const std::filesystem::path& arquivoIni) {
+  const platform::ini::IniFile ini(arquivoIni);
+  TConfiguracaoBanco c;
+  auto valor = [&](const char* secao, const char* chave, const char* variavel, const std::string& padrao) {
+    if (ini.HasKey(secao, chave)) return ini.ReadString(secao, chave);
+    return variavel != nullptr ? Env(variavel, padrao) : padrao;
+  };
+  c.host = valor("bd", "host", "PGHOST", c.host);
+  c.nome = valor("bd", "nome", "PGDATABASE", c.nome);
+  c.usuario = valor("bd", "usuario", nullptr, "");
+  c.senha = valor("bd", "senha", nullptr, "");
+  c.login = valor("dadosbanco", "login", "PGUSER", c.login);
+  c.senhaBanco = valor("dadosbanco", "senha", "PGPASSWORD", "");
+  c.porta = Porta(valor("dadosbanco", "porta", "PGPORT", "5432"));
+  return c;
+}
+
+TConfiguracaoBanco TConfiguracaoBanco::LerDoPrograma() { return Ler(TShell::PastaPrograma() / "arquivo.ini"); }
+
+platform::db::ConnectionParams TConfiguracaoBanco::Parametros(const std::string& banco) const {
+  platform::db::ConnectionParams p;
+  p.host = host;
+  p.port = porta;
+  p.user = login;
+  p.password = senhaBanco;
+  p.database = banco.empty() ? "postgres" : banco;
+  return p;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// Where the program's PostgreSQL server is, from arquivo.ini beside the
+// executable (read, never written):
+//
+//   [bd]          host (127.0.0.1), nome (fretix: the company preselected),
+//                 usuario, senha (automatic login, empty by default)
+//   [dadosbanco]  login (postgres), senha, porta (5432; a text that is not a
+//                 whole number counts as 5432)
+//
+// A key the file lacks falls back to the libpq variables (PGHOST, PGDATABASE,
+// PGUSER, PGPASSWORD, PGPORT) and then to the default in brackets. No database
+// password is built into the program: without one in the file or PGPASSWORD,
+// libpq's own password file (~/.pgpass) is used.
+#include <filesystem>
+#include <string>
+
+#include "platform/db/ConnectionParams.h"
+
+namespace app {
+
+struct TConfiguracaoBanco {
+  std::string host = "127.0.0.1";
+  std::string nome = "fretix";
+  std::string usuario;     // automatic login
+  std::string senha;       // automatic login
+  std::string login = "postgres";
+  std::string senhaBanco;  // database password; empty leaves it to libpq
+  int porta = 5432;
+
+  // Reads the file (a missing file gives the fallbacks).
+  [[nodiscard]] static TConfiguracaoBanco Ler(const std::filesystem::path& arquivoIni);
+  // arquivo.ini in the program's folder.
+  [[nodiscard]] static TConfiguracaoBanco LerDoPrograma();
+  // Connection parameters for that database of the server ("" for the
+  // server's maintenance database, postgres).
+  [[nodiscard]] platform::db::ConnectionParams Parametros(const std::string& banco) const;
+};
+
+}  // namespace app

@@ -1,0 +1,160 @@
+#include "app/shell/TCopiaSeguranca.h"
+
+#include <cstdio>
+#include <map>
+#include <cstdlib>
+#include <regex>
+
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TProcesso.h"
+#include "app/shell/TRelogio.h"
+#include "app/shell/TShell.h"
+#include "app/shell/TUteis.h"
+#include "platform/db/Connection.h"
+
+namespace app {
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSuporte = ", Entre em contato com o Suporte!";
+
+int VersaoDe(const fs::path& pgDump) {
+  const auto r = TProcesso::Executar(pgDump.string(), {"--version"});
+  std::smatch m;
+  static const std::regex versao(R"(\) (\d+)(\.\d+)?)");
+  if (r.codigoSaida == 0 && std::regex_search(r.saida, m, versao)) return std::stoi(m[1]);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<TCopiaSeguranca::PgDump> TCopiaSeguranca::LocalizarPgDump() {
+  if (const char* fixo = std::getenv("FX_PG_DUMP"); fixo != nullptr && *fixo != '\0') {
+    const int v = VersaoDe(fixo);
+    if (v > 0) return PgDump{fixo, v};
+    return std::nullopt;
+  }
+  std::optional<PgDump> melhor;
+  std::error_code ec;
+  for (const auto& pasta : fs::directory_iterator("/usr/lib/postgresql", ec)) {
+    const fs::path candidato = pasta.path() / "bin" / "pg_dump";
+    if (!fs::is_regular_file(candidato, ec)) continue;
+    const int v = VersaoDe(candidato);
+    if (v > 0 && (!melhor || v > melhor->versao)) melhor = PgDump{candidato, v};
+  }
+  return melhor;
+}
+
+std::string TCopiaSeguranca::NomeArquivo(const std::string& razaoSocial, vx::TDateTime momento) {
+  const auto p = momento.Parts();
+  char quando[32];
+  std::snprintf(quando, sizeof quando, "_%02d-%02d-%04d_%02d-%02d-%02d", p.day, p.month, p.year, p.hour, p.minute,
+                p.second);
+  return TUteis::NomeArquivoSeguro(razaoSocial) + quando + ".sql";
+}
+
+TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, const db::ConnectionParams& parametros,
+                                                     const std::string& razaoSocial, int codUsuario, IAlerta& alerta) {
+  Resultado r;
+  auto mostrar = [&](const std::string& texto) {
+    r.mensagem = texto;
+    (void)alerta.Alerta(texto, TTipoAlerta::TAPressioneESC);
+  };
+
+  // In place of a folder of client files beside the program: Debian's client,
+  // new enough to read this server (an older pg_dump refuses a newer server).
+  const auto pgDump = LocalizarPgDump();
+  const int servidor = std::atoi(conexao.ExecuteRaw("show server_version_num").field(0, 0).AsText().c_str()) / 10000;
+  if (!pgDump || pgDump->versao < servidor) {
+    mostrar("Problemas com Aquivos Necessários para o Backup, Entre em contato URGENTE com o Suporte!");
+    return r;
+  }
+
+  const fs::path pasta = TShell::PastaPrograma() / "BACKUP";
+  std::error_code ec;
+  fs::create_directories(pasta, ec);
+  if (ec) {
+    mostrar(std::string("Erro! Não foi possível criar a pasta BACKUP") + kSuporte);
+    return r;
+  }
+  const std::string nome = NomeArquivo(razaoSocial, TRelogio::Agora());  // computed once: dumped and measured under it
+  const fs::path arquivo = pasta / nome;
+  const auto p = TRelogio::Agora().Parts();
+  char hora[16];
+  std::snprintf(hora, sizeof hora, "%02d-%02d-%02d", p.hour, p.minute, p.second);
+
+  alerta.CopiaSegurancaInicio();
+  alerta.ProcessarEventos();
+  const std::string host = parametros.host.empty() ? conexao.host() : parametros.host;
+  const int porta = parametros.port > 0 ? parametros.port : conexao.port();
+  std::map<std::string, std::string> ambiente;
+  if (!parametros.password.empty()) ambiente["PGPASSWORD"] = parametros.password;
+  const auto execucao = TProcesso::Executar(
+      pgDump->caminho.string(),
+      {"--host", host, "--port", std::to_string(porta), "--username", parametros.user.empty() ? conexao.user() : parametros.user,
+       "--format", "c", "--no-password", "--file", arquivo.string(), "--dbname", conexao.database()},
+      ambiente);
+  alerta.CopiaSegurancaFim();
+
+  const auto tamanho = fs::file_size(arquivo, ec);
+  if (!execucao.iniciado || execucao.codigoSaida != 0 || ec || tamanho <= kTamanhoMinimo) {
+    try {
+      TLogErro::GravaLog("CopiaSeguranca", {}, "EfetuaCopiaSeguranca",
+                         "pg_dump " + std::string(execucao.iniciado ? "saiu com " + std::to_string(execucao.codigoSaida)
+                                                                    : "não iniciou: " + execucao.erro) +
+                             "\r\n" + execucao.saida,
+                         false, false);
+    } catch (...) {
+    }
+    mostrar(std::string("Ocorreu um erro ao efetuar a Cópia de Segurança") + kSuporte);
+    return r;
+  }
+  r.arquivo = arquivo;
+  mostrar("Cópia Concluída com Sucesso em " + pasta.string() + "/");
+
+  try {
+    (void)conexao.Execute("update configuracao set horabackup = :hora", {{"hora", std::string(hora)}});
+  } catch (const std::exception&) {
+    mostrar(std::string("Erro! Gravar hora do Backup na Configuração") + kSuporte);
+    return r;
+  }
+
+  if (alerta.Alerta("Deseja salvar essa cópia em outro local?", TTipoAlerta::TASimNao)) {
+    try {
+      std::string destino = alerta.EscolherArquivoSalvar("Cópia de Segurança", nome);
+      for (int tentativa = 1; (destino.empty() || destino == nome) && tentativa <= 3; ++tentativa) {
+        (void)alerta.Alerta("Selecione local válido para salvar a cópia. Tentativa " + std::to_string(tentativa) + " De 3",
+                            TTipoAlerta::TAPressioneESC);
+        destino = alerta.EscolherArquivoSalvar("Cópia de Segurança", nome);
+      }
+      if (!destino.empty() && destino != nome) {
+        fs::copy_file(arquivo, destino, fs::copy_options::overwrite_existing);
+        mostrar("Processo finalizado. Verifique se sua cópia foi realizada corretamente.");
+      }
+    } catch (const std::exception&) {
+      mostrar(std::string("Erro! Problemas ao salvar o Backup em outro lugar") + kSuporte);
+      return r;
+    }
+  }
+  (void)conexao.Execute("insert into copiadeseguranca (CODUSUARIOLOGADO, MODULO) values (:CODUSUARIOLOGADO, :MODULO)",
+                        {{"CODUSUARIOLOGADO", codUsuario > 0 ? db::Value(codUsuario) : db::Value()},
+                         {"MODULO", "RETAGUARDA"}});
+  r.concluido = true;
+  return r;
+}
+
+void TCopiaSeguranca::EfetuaCopiaSeguranca() {
+  auto& principal = TConexaoPrincipal::Instancia();
+  auto& emitente = principal.TabEmitente();
+  if (emitente.Active()) emitente.Refresh();
+  else emitente.Open();
+  const std::string razao = emitente.IsEmpty() ? std::string() : emitente.FieldByName("razaosocial").AsString();
+  (void)Executar(principal.GetConn(), principal.Parametros(), razao, principal.FuncionarioLogado().codfuncionario,
+                 TShell::Alerta());
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "app/shell/TFuncoesFormulario.h"
+
+#include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Query.h"
+#include "platform/db/Connection.h"
+
+namespace app {
+
+namespace ds = platform::dataset;
+namespace db = platform::db;
+
+namespace {
+
+// The table's own name for the column, or an error: names reach the statement
+// text only after the catalogue confirmed them.
+std::string ColunaDaTabela(db::Connection& c, std::string_view tabela, std::string_view coluna) {
+  const db::Result r = c.Execute(
+      "select attname::text from pg_attribute where attrelid = to_regclass(:tabela) and attnum > 0 "
+      "and not attisdropped and lower(attname) = lower(:coluna)",
+      {{"tabela", std::string(tabela)}, {"coluna", std::string(coluna)}});
+  if (r.rowCount() == 0)
+    throw ds::DataSetError("column \"" + std::string(coluna) + "\" is not in table \"" + std::string(tabela) + "\"");
+  return r.field(0, 0).AsText();
+}
+
+std::string TabelaQuotada(db::Connection& c, std::string_view tabela) {
+  const db::Result r = c.Execute("select to_regclass(:tabela)::text", {{"tabela", std::string(tabela)}});
+  if (r.field(0, 0).IsNull()) throw ds::DataSetError("table \"" + std::string(tabela) + "\" does not exist");
+  return r.field(0, 0).AsText();  // the server's own, already quoted where needed
+}
+
+}  // namespace
+
+bool TFuncoesFormulario::VerificaCamposObrigatorios(const ds::DataSet& dados, const std::vector<CampoObrigatorio>& campos,
+                                                    int* primeiroFaltando) {
+  try {
+    if (!dados.Editing()) return false;
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+      if (campos[i].campo == nullptr || !campos[i].campo->AsString().empty()) continue;
+      if (primeiroFaltando != nullptr) *primeiroFaltando = static_cast<int>(i);
+      (void)TShell::Alerta().Alerta(campos[i].titulo.empty() ? "Verifique Os Campos Em Negrito!"
+                                                             : campos[i].titulo + " Não Informado",
+                                    TTipoAlerta::TAPressioneESC);
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "VerificaCamposObrigatorios", e.what(), true, false);
+    return false;
+  }
+}
+
+std::vector<TFuncoesFormulario::CampoObrigatorio> TFuncoesFormulario::CamposMarcados(const ds::DataSet& dados) {
+  std::vector<CampoObrigatorio> campos;
+  for (int i = 0; i < dados.FieldCount(); ++i)
+    if (dados.Fields(i).required()) campos.push_back({&dados.Fields(i), dados.Fields(i).displayLabel()});
+  return campos;
+}
+
+bool TFuncoesFormulario::TestaCampoDuplicado(db::Connection& conexao, std::string_view tabela,
+                                             const ds::DataField* campoPai, const ds::DataField& campoChave,
+                                             const ds::DataField& campoValor) {
+  try {
+    const std::string t = TabelaQuotada(conexao, tabela);
+    const std::string chave = conexao.QuoteIdentifier(ColunaDaTabela(conexao, tabela, campoChave.name()));
+    const std::string valor = conexao.QuoteIdentifier(ColunaDaTabela(conexao, tabela, campoValor.name()));
+    db::Params p;
+    std::string sql = "select " + chave + " from " + t + " where ";
+    const auto tipo = campoValor.type();
+    if (tipo == db::FieldType::String || tipo == db::FieldType::Unknown) {
+      sql += "upper(" + valor + ") = upper(:valor)";
+      p.Set("valor", campoValor.AsString());
+    } else if (tipo == db::FieldType::Float || tipo == db::FieldType::Numeric) {
+      sql += valor + " = :valor";
+      p.Set("valor", campoValor.AsFloat());
+    } else {
+      sql += valor + " = :valor";
+      p.Set("valor", campoValor.Value());
+    }
+    if (campoChave.IsNull()) {
+      sql += " and " + chave + " is not null";
+    } else {
+      sql += " and " + chave + " <> :chave";
+      p.Set("chave", campoChave.Value());
+    }
+    if (campoPai != nullptr) {
+      const std::string pai = conexao.QuoteIdentifier(ColunaDaTabela(conexao, tabela, campoPai->name()));
+      sql += " and " + pai + " = :pai";
+      p.Set("pai", campoPai->Value());
+    }
+    sql += " limit 1";
+    const db::Result r = conexao.Execute(sql, p);
+    if (r.rowCount() == 0) return true;
+    (void)TShell::Alerta().Alerta(campoValor.displayLabel() + " " + campoValor.AsString() + " já Informado no " +
+                                      campoChave.displayLabel() + " " + r.field(0, 0).AsText(),
+                                  TTipoAlerta::TAPressioneESC);
+    return false;
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "TestaCampoDuplicado", e.what(), true, false);
+    return false;
+  }
+}
+
+void TFuncoesFormulario::PesquisaPadrao(std::string_view campoChave, long long codigo, ds::DataSet& lista) {
+  try {
+    if (codigo <= 0) return;
+    const std::vector<db::Value> chave{static_cast<std::int64_t>(codigo)};
+    if (lista.Locate(campoChave, chave)) return;
+    lista.Refresh();
+    (void)lista.Locate(campoChave, chave);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "PesquisaPadrao", e.what(), true, false);
+  }
+}
+
+void TFuncoesFormulario::PreencheParametro(ds::Query& edicao, const ds::DataSet& lista) {
+  try {
+    edicao.Close();
+    for (const auto& nome : edicao.ParamNames()) {
+      const int i = lista.FindField(nome);
+      if (i >= 0) edicao.Params().Set(nome, lista.Value(i));
+    }
+    edicao.Open();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "PreencheParametro", e.what(), true, false);
+  }
+}
+
+void TFuncoesFormulario::AtualizaSequencia(db::Connection& conexao, std::string_view tabela, std::string_view campo) {
+  try {
+    const std::string t = TabelaQuotada(conexao, tabela);
+    const std::string c = conexao.QuoteIdentifier(ColunaDaTabela(conexao, tabela, campo));
+    (void)conexao.Execute(
+        "select setval(s.seq, m.maior) from (select pg_get_serial_sequence(:tabela, :campo) as seq) s, "
+        "(select max(" + c + ")::bigint as maior from " + t + ") m "
+        "where s.seq is not null and m.maior is not null "
+        "and m.maior > coalesce(pg_sequence_last_value(s.seq::regclass), 0)",
+        {{"tabela", std::string(tabela)}, {"campo", std::string(campo)}});
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "AtualizaSequencia", e.what(), true, false);
+  }
+}
+
+}  // namespace app

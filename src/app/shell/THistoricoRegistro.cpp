@@ -1,0 +1,94 @@
+#include "app/shell/THistoricoRegistro.h"
+
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TRelogio.h"
+#include "app/shell/TUteis.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
+
+namespace app {
+
+namespace ds = platform::dataset;
+
+const char* THistoricoRegistro::NomeTipo(TTipoAlteracao tipo) {
+  switch (tipo) {
+    case TTipoAlteracao::Insercao: return "Inserção";
+    case TTipoAlteracao::Alteracao: return "Alteração";
+    case TTipoAlteracao::Exclusao: return "Exclusão";
+  }
+  return "";
+}
+
+std::string THistoricoRegistro::Texto(const ds::DataSet& dados, std::string_view modulo, std::string_view tabela,
+                                      int codregistro, int sequencia, TTipoAlteracao tipo,
+                                      std::string_view nomeFuncionario, vx::TDateTime momento) {
+  std::string texto;
+  auto linha = [&texto](std::string_view a, std::string_view b = {}) {
+    texto += a;
+    texto += b;
+    texto += "\r\n";
+  };
+  linha("Nome Funcionario.......: ", nomeFuncionario);
+  linha("Data / Hora Alteração..: ", TUteis::DataHoraTexto(momento));
+  linha("Modulo.................: ", modulo);
+  linha("Tabela Banco...........: ", tabela);
+  linha("Codigo.................: ", std::to_string(codregistro));
+  linha("sequência..............: ", std::to_string(sequencia));
+  linha("");
+  const std::string separador = "-----------------------------";
+  if (tipo == TTipoAlteracao::Alteracao) {
+    bool algum = false;
+    std::string campos;
+    for (int i = 0; i < dados.FieldCount(); ++i) {
+      const ds::DataField& f = dados.Fields(i);
+      if (f.ClassName() == "TBlobField") continue;
+      const auto& antes = dados.OldValue(i);
+      const auto& agora = dados.Value(i);
+      if (antes == agora || (antes.IsNull() && agora.IsNull())) continue;
+      algum = true;
+      campos += "Campo......: " + f.displayLabel() + "\r\n";
+      campos += "-Anterior..: " + f.TextOf(antes, false) + "\r\n";
+      campos += "-Novo......: " + f.TextOf(agora, false) + "\r\n";
+      campos += separador + "\r\n";
+    }
+    if (!algum) return {};
+    linha("---------- Informações Alteradas ----------");
+    linha("");
+    texto += campos;
+    return texto;
+  }
+  linha(tipo == TTipoAlteracao::Insercao ? "********** Registro Inserido **********" : "********** REGISTRO EXCLUÍDO **********");
+  for (int i = 0; i < dados.FieldCount(); ++i) {
+    const ds::DataField& f = dados.Fields(i);
+    if (f.ClassName() == "TBlobField") continue;
+    linha("Campo..: ", f.displayLabel());
+    linha(".......: ", f.TextOf(dados.Value(i), false));
+    linha(separador);
+  }
+  return texto;
+}
+
+bool THistoricoRegistro::GravaHistoricoRegistro(platform::db::Connection& conexao, const ds::DataSet& dados,
+                                                std::string_view modulo, std::string_view tabela, int codregistro,
+                                                int sequencia, TTipoAlteracao tipo) {
+  const auto& funcionario = TConexaoPrincipal::Instancia().FuncionarioLogado();
+  const std::string texto =
+      Texto(dados, modulo, tabela, codregistro, sequencia, tipo, funcionario.nome, TRelogio::Agora());
+  if (texto.empty()) return false;
+  platform::db::Params p;
+  p.Set("codfuncionario", funcionario.codfuncionario > 0 ? platform::db::Value(funcionario.codfuncionario) : nullptr);
+  (void)conexao.Execute(
+      "INSERT INTO historicoregistro(codfuncionario, datahora, modulo, tabelabanco, codregistro, sequenciaregistro, "
+      "informacoes, tipoalteracao) values (:codfuncionario, :datahora, :modulo, :tabelabanco, :codregistro, "
+      ":sequenciaregistro, :informacoes, :tipoalteracao)",
+      p.Set("datahora", TRelogio::Agora())
+          .Set("modulo", std::string(modulo))
+          .Set("tabelabanco", std::string(tabela))
+          .Set("codregistro", codregistro)
+          .Set("sequenciaregistro", sequencia)
+          .Set("informacoes", texto)
+          .Set("tipoalteracao", NomeTipo(tipo)));
+  return true;
+}
+
+}  // namespace app

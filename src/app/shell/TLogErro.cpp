@@ -1,0 +1,97 @@
+#include "app/shell/TLogErro.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "app/shell/TRelogio.h"
+#include "app/shell/TShell.h"
+#include "app/shell/TUteis.h"
+
+namespace app {
+namespace {
+
+const std::string kTraco(70, '-');
+
+bool Branco(std::string_view s) { return TUteis::Trim(s).empty(); }
+
+// 14/12/2026 18:59:00 -> 14-12-2026_18-59-00
+std::string Carimbo(const std::string& dataHora) {
+  std::string s = dataHora;
+  for (char& c : s) {
+    if (c == '/' || c == ':') c = '-';
+    else if (c == ' ') c = '_';
+  }
+  return s;
+}
+
+void Rotacionar(const std::filesystem::path& log) {
+  std::error_code ec;
+  const auto tamanho = std::filesystem::file_size(log, ec);
+  if (ec || tamanho < TLogErro::kTamanhoRotacao) return;
+  auto velho = log;
+  velho += ".1";
+  std::filesystem::remove(velho, ec);
+  std::filesystem::rename(log, velho, ec);  // errors of the rotation are ignored
+}
+
+}  // namespace
+
+std::filesystem::path TLogErro::ArquivoLog() {
+  auto caminho = TShell::ArquivoPrograma();
+  caminho.replace_extension(".log");
+  return caminho;
+}
+
+std::filesystem::path TLogErro::PastaFotos() { return TShell::PastaPrograma() / "LOG"; }
+
+void TLogErro::GravaLog(std::string_view funcao, std::string_view erro, bool foto) {
+  GravaLog({}, {}, funcao, erro, false, foto);
+}
+
+void TLogErro::GravaLog(std::string_view funcao, std::string_view erro, bool mostrar, bool foto) {
+  GravaLog({}, {}, funcao, erro, mostrar, foto);
+}
+
+void TLogErro::GravaLog(std::string_view modulo, std::string_view tabela, std::string_view funcao, std::string_view erro,
+                        bool mostrar, bool foto) {
+  const auto log = ArquivoLog();
+  Rotacionar(log);
+  std::error_code ec;
+  std::filesystem::create_directories(PastaFotos(), ec);
+
+  const std::string agora = TUteis::DataHoraTexto(TRelogio::Agora());
+  std::string texto;
+  auto linha = [&texto](std::string_view rotulo, std::string_view valor) {
+    texto += rotulo;
+    texto += valor;
+    texto += "\r\n";
+  };
+  linha(kTraco, "");
+  linha("Data / Hora : ", agora);
+  if (!Branco(modulo)) linha("Modulo      : ", modulo);
+  if (!Branco(tabela)) linha("Tabela      : ", tabela);
+  if (!Branco(funcao)) linha("Função      : ", funcao);
+  if (foto) {
+    try {
+      const auto arquivo = PastaFotos() / (TUteis::NomeArquivoSeguro(std::string(modulo)) + "_" + Carimbo(agora) + ".bmp");
+      if (TShell::Alerta().SalvarFoto(arquivo.string())) linha("Foto        : ", arquivo.string());
+    } catch (...) {
+      // A screenshot that fails leaves its line out; the entry is still written.
+    }
+  }
+  linha("Erro        : ", erro);
+  linha(kTraco, "");
+
+  std::ofstream out(log, std::ios::binary | std::ios::app);
+  out.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+  out.flush();
+  if (!out)
+    throw std::filesystem::filesystem_error("cannot write the error log", log,
+                                            std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+  out.close();
+  if (mostrar) (void)TShell::Alerta().Alerta(erro, TTipoAlerta::TAPressioneESC);
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The error log beside the executable: the program's path with ".log" for its
+// extension, one framed entry per error, rotated to "<log>.1" when it has grown
+// to 20 MiB (one old generation), screenshots in the "LOG" folder.
+//
+//   ----------------------------------------------------------------------
+//   Data / Hora : 14/12/2026 18:59:00
+//   Modulo      : Cidade                    (only when not blank)
+//   Tabela      : cidade                    (only when not blank)
+//   Função      : ChamaLista                (only when not blank)
+//   Foto        : /.../LOG/Cidade_14-12-2026_18-59-00.bmp   (screenshot saved)
+//   Erro        : the message, unchanged
+//   ----------------------------------------------------------------------
+//
+// Lines end with CR LF; the text is UTF-8. A log that cannot be written throws
+// std::filesystem::filesystem_error (and nothing is shown).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class TLogErro {
+ public:
+  static constexpr std::uintmax_t kTamanhoRotacao = 20'971'520;
+
+  static void GravaLog(std::string_view modulo, std::string_view tabela, std::string_view funcao, std::string_view erro,
+                       bool mostrar, bool foto);
+  // Empty module and table, not shown.
+  static void GravaLog(std::string_view funcao, std::string_view erro, bool foto);
+  static void GravaLog(std::string_view funcao, std::string_view erro, bool mostrar, bool foto);
+
+  [[nodiscard]] static std::filesystem::path ArquivoLog();
+  [[nodiscard]] static std::filesystem::path PastaFotos();
+};
+
+}  // namespace app

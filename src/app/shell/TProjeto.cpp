@@ -1,0 +1,113 @@
+#include "app/shell/TProjeto.h"
+
+#include <malloc.h>
+
+#include <filesystem>
+
+#include "app/shell/THistoricoRegistro.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TProcesso.h"
+#include "app/shell/TShell.h"
+#include "platform/dataset/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
+
+namespace app {
+
+namespace ds = platform::dataset;
+namespace db = platform::db;
+
+bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::string_view tabela, ds::Query& dados,
+                      std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar) {
+  try {
+    long long chave = 0;
+    if (dados.Editing()) {
+      const TTipoAlteracao tipo =
+          dados.state() == ds::DataSet::State::Insert ? TTipoAlteracao::Insercao : TTipoAlteracao::Alteracao;
+      chave = dados.FieldByName(campoChave).AsInteger();
+      db::Connection& conexao = dados.connection();
+      std::unique_ptr<db::Transaction> tx;
+      if (!conexao.InTransaction()) tx = std::make_unique<db::Transaction>(conexao);
+      (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, static_cast<int>(chave), 0, tipo);
+      dados.ApplyUpdates();  // joins the transaction above
+      if (tx) tx->Commit();
+    } else if (!dados.IsEmpty() && dados.FindField(campoChave) >= 0 && !dados.Eof()) {
+      chave = dados.FieldByName(campoChave).AsInteger();
+    }
+    if (fechar) {
+      if (fecharFormulario) fecharFormulario();
+      (void)TShell::Alerta().Alerta("Operação realizada com sucesso!", TTipoAlerta::TAPressioneESC);
+    }
+    if (listaChamada != nullptr) {
+      listaChamada->Refresh();
+      (void)listaChamada->Locate(campoChave, {static_cast<std::int64_t>(chave)});
+    }
+    return true;
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(modulo, tabela, "Gravar", e.what(), true, false);
+    return false;
+  }
+}
+
+void TProjeto::Cancelar(std::string_view modulo, std::string_view tabela, ds::DataSet&, std::string_view) {
+  try {
+    (void)TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(modulo, tabela, "Cancelar", e.what(), true, false);
+  }
+}
+
+bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Query& dados, std::string_view campoChave) {
+  try {
+    const auto chave = static_cast<int>(dados.FieldByName(campoChave).AsInteger());
+    db::Connection& conexao = dados.connection();
+    std::unique_ptr<db::Transaction> tx;
+    if (!conexao.InTransaction()) tx = std::make_unique<db::Transaction>(conexao);
+    (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, chave, 0, TTipoAlteracao::Exclusao);
+    dados.Delete();
+    dados.ApplyUpdates();
+    if (tx) tx->Commit();
+    return true;
+  } catch (const std::exception& e) {
+    // A failed delete written at once left the row in the dataset; a cached one
+    // is restored so the list shows what the database still holds.
+    if (dados.CachedUpdates()) dados.CancelUpdates();
+    TLogErro::GravaLog(modulo, tabela, "Excluir", e.what(), true, false);
+    return false;
+  }
+}
+
+void TProjeto::LiberaMemoria() {
+  try {
+    (void)malloc_trim(0);
+    TShell::Alerta().ProcessarEventos();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Funcoes", {}, "LiberaMemoria", e.what(), true, false);
+  }
+}
+
+void TProjeto::ChamaSuporte() {
+  try {
+    const platform::ini::IniFile ini(TShell::PastaPrograma() / "arquivo.ini");
+    const std::string caminho = ini.ReadString("suporte", "caminho");
+    if (caminho.empty() || !std::filesystem::is_regular_file(caminho)) {
+      (void)TShell::Alerta().Alerta(
+          caminho.empty() ? "Ferramenta de suporte não configurada (arquivo.ini, seção suporte, chave caminho)."
+                          : "Ferramenta de suporte não encontrada: " + caminho,
+          TTipoAlerta::TAPressioneESC);
+      return;
+    }
+    std::vector<std::string> argumentos;
+    for (const char* chave : {"endereco", "chave"}) {
+      const std::string v = ini.ReadString("suporte", chave);
+      if (!v.empty()) argumentos.push_back(v);
+    }
+    if (!TProcesso::Iniciar(caminho, argumentos))
+      (void)TShell::Alerta().Alerta("Não foi possível iniciar a ferramenta de suporte: " + caminho,
+                                    TTipoAlerta::TAPressioneESC);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Funcoes", {}, "ChamaSuporte", e.what(), true, false);
+  }
+}
+
+}  // namespace app

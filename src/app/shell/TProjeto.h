@@ -1,0 +1,47 @@
+#pragma once
+// The save, cancel and delete steps every edit form runs, and the small
+// project routines (memory trim, remote-support tool).
+//
+// Gravar writes the audit entry and the change in one transaction, so there is
+// never a change without its entry or an entry for a change that failed.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::dataset {
+class DataSet;
+class Query;
+}  // namespace platform::dataset
+
+namespace app {
+
+class TProjeto {
+ public:
+  // While the dataset is inserting or editing: the audit entry (insert or
+  // update, key = the key field's value) and the cached updates, together.
+  // With fechar, runs fecharFormulario and shows "Operação realizada com
+  // sucesso!"; with a list, refreshes it and moves it to the saved key. A
+  // failure is logged under the module and table (routine "Gravar") and shown;
+  // the dataset keeps what was typed. True when it saved.
+  [[nodiscard]] static bool Gravar(platform::dataset::DataSet* listaChamada, std::string_view modulo,
+                                   std::string_view tabela, platform::dataset::Query& dados, std::string_view campoChave,
+                                   const std::function<void()>& fecharFormulario, bool fechar);
+  // Shows "Operação Cancelada Com Sucesso!". The dataset itself is cancelled by
+  // the form; a key drawn for an abandoned insert is not given back.
+  static void Cancelar(std::string_view modulo, std::string_view tabela, platform::dataset::DataSet& dados,
+                       std::string_view campoChave);
+  // Deletes the current row with its audit entry in one transaction; logged and
+  // shown on failure (routine "Excluir"). True when it deleted.
+  [[nodiscard]] static bool Excluir(std::string_view modulo, std::string_view tabela, platform::dataset::Query& dados,
+                                    std::string_view campoChave);
+
+  // Gives freed heap memory back to the system, then lets pending window events run.
+  static void LiberaMemoria();
+
+  // Starts the remote-support tool: arquivo.ini [suporte] caminho (the tool's
+  // program), endereco and chave (passed to it as arguments when set). Started
+  // directly, without a shell; nothing is downloaded and no process is ended.
+  static void ChamaSuporte();
+};
+
+}  // namespace app

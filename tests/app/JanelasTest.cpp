@@ -1,0 +1,72 @@
+// The two small windows of the shell and the alert interface of the windows,
+// under the offscreen platform. Each window is saved as a PNG in the build
+// folder (test-tmp/janelas) to be looked at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+
+#include "app/TAlertaJanelas.h"
+#include "app/TFAtualizacaoBanco.h"
+#include "app/TFCopiaSeguranca.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "janelas_test";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(argc, argv);
+  return application;
+}
+
+std::filesystem::path Pasta() {
+  const auto p = std::filesystem::path(FX_TEST_TMP) / "janelas";
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+TEST(Janelas, SchemaUpdateProgress) {
+  Application();
+  app::TAlertaJanelas alerta;
+  alerta.ProgressoAtualizacaoInicio(2467, "Atualizando Banco de Dados");
+  auto* janela = alerta.JanelaAtualizacao();
+  ASSERT_NE(janela, nullptr);
+  EXPECT_TRUE(janela->isVisible());
+  alerta.ProgressoAtualizacao(2461, "Atualizando Banco de Dados Etapa : 2461 De : 2466");
+  EXPECT_EQ(janela->Texto(), "Atualizando Banco de Dados Etapa : 2461 De : 2466");
+  EXPECT_EQ(janela->Posicao(), 2461);
+  EXPECT_EQ(janela->Maximo(), 2467);
+  QApplication::processEvents();
+  const auto png = Pasta() / "atualizacao-banco.png";
+  ASSERT_TRUE(janela->grab().save(QString::fromStdString(png.string()), "PNG"));
+  alerta.ProgressoAtualizacaoFim();
+  EXPECT_FALSE(janela->isVisible());
+}
+
+TEST(Janelas, BackupWindow) {
+  Application();
+  app::TAlertaJanelas alerta;
+  alerta.CopiaSegurancaInicio();
+  auto* janela = alerta.JanelaCopia();
+  ASSERT_NE(janela, nullptr);
+  EXPECT_EQ(janela->windowTitle(), "Cópia de Segurança");
+  EXPECT_EQ(janela->size(), QSize(277, 294));
+  EXPECT_EQ(janela->Texto(), "Cópia de segurança em andamento,\n... Aguarde sua finalização");
+  QApplication::processEvents();
+  const auto png = Pasta() / "copia-seguranca.png";
+  ASSERT_TRUE(janela->grab().save(QString::fromStdString(png.string()), "PNG"));
+
+  // The screenshot of the error log takes the program's own windows only.
+  const auto bmp = Pasta() / "foto.bmp";
+  ASSERT_TRUE(alerta.SalvarFoto(bmp.string()));
+  QImage foto(QString::fromStdString(bmp.string()));
+  EXPECT_GE(foto.width(), 277);
+  alerta.CopiaSegurancaFim();
+  EXPECT_FALSE(janela->isVisible());
+  EXPECT_FALSE(alerta.SalvarFoto((Pasta() / "nada.bmp").string())) << "no window shown: no picture";
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+// Datasets of rows built in memory: states, navigation, old values, sort and
+// filter texts, events and their pause.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/FilterExpression.h"
+#include "platform/dataset/MemDataSet.h"
+
+using platform::dataset::DataField;
+using platform::dataset::DataSet;
+using platform::dataset::DataSetError;
+using platform::dataset::DataSetListener;
+using platform::dataset::FilterExpression;
+using platform::dataset::MemDataSet;
+namespace db = platform::db;
+
+namespace {
+
+// Five cities, read in code order.
+void FillCities(MemDataSet& ds) {
+  ds.AddColumn("codcidade", db::FieldType::Integer);
+  ds.AddColumn("nome", db::FieldType::String, 60);
+  ds.AddColumn("uf", db::FieldType::String, 2);
+  ds.AddColumn("valor", db::FieldType::Numeric);
+  ds.AddColumn("fundacao", db::FieldType::Date);
+  ds.AddRow({1, "São Paulo", "SP", "10.50", vx::TDate::Encode(1554, 1, 25)});
+  ds.AddRow({2, "Campinas", "SP", "2", vx::TDate::Encode(1774, 7, 14)});
+  ds.AddRow({3, "Curitiba", "PR", "100", vx::TDate::Encode(1693, 3, 29)});
+  ds.AddRow({4, "curitibanos", "SC", db::Value(), db::Value()});
+  ds.AddRow({5, "Águas de Lindóia", "SP", "9.9", vx::TDate::Encode(1909, 1, 1)});
+}
+
+std::vector<int> Codes(DataSet& ds) {
+  std::vector<int> out;
+  const int at = ds.RecNo();
+  for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(static_cast<int>(ds.FieldByName("codcidade").AsInteger()));
+  if (at > 0) ds.SetRecNo(at);
+  return out;
+}
+
+TEST(DataSetNavigation, CursorMovesAndReportsItsEnds) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.Open();
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_EQ(ds.RecNo(), 1);
+  struct Passo {
+    void (*move)(DataSet&);
+    int recNo;
+    bool bof, eof;
+  };
+  const Passo passos[] = {
+      {[](DataSet& d) { d.Next(); }, 2, false, false},
+      {[](DataSet& d) { d.Last(); }, 5, false, false},
+      {[](DataSet& d) { d.Next(); }, 0, false, true},   // after the last row: no current row
+      {[](DataSet& d) { d.Prior(); }, 5, false, false},  // back onto the last
+      {[](DataSet& d) { d.SetRecNo(2); }, 2, false, false},
+      {[](DataSet& d) { d.Prior(); }, 1, false, false},
+      {[](DataSet& d) { d.Prior(); }, 1, true, false},   // stays on the first
+      {[](DataSet& d) { d.SetRecNo(99); }, 5, false, false},
+      {[](DataSet& d) { d.First(); }, 1, true, false},
+  };
+  for (std::size_t i = 0; i < std::size(passos); ++i) {
+    passos[i].move(ds);
+    EXPECT_EQ(ds.RecNo(), passos[i].recNo) << "step " << i;
+    EXPECT_EQ(ds.Bof(), passos[i].bof) << "step " << i;
+    EXPECT_EQ(ds.Eof(), passos[i].eof) << "step " << i;
+  }
+  ds.Last();
+  ds.Next();
+  EXPECT_THROW((void)ds.Value(0), DataSetError);
+}
+
+TEST(DataSetNavigation, LocateByTextOptionallyIgnoringCase) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.Open();
+  struct Caso {
+    std::string fields;
+    std::vector<db::Value> values;
+    bool caseInsensitive, partial;
+    int recNo;  // 0: not found, cursor unchanged
+  };
+  const Caso casos[] = {
+      {"codcidade", {3}, false, false, 3},
+      {"nome", {"CURITIBA"}, false, false, 0},
+      {"nome", {"CURITIBA"}, true, false, 3},
+      {"nome", {"curi"}, true, true, 3},
+      {"nome;uf", {"curitibanos", "SC"}, false, false, 4},
+      {"uf; nome", {"SP", "Campinas"}, false, false, 2},
+      {"valor", {"10,5"}, false, false, 1},  // compared on the field's text
+  };
+  for (const auto& c : casos) {
+    ds.SetRecNo(5);
+    const bool found = ds.Locate(c.fields, c.values, {c.caseInsensitive, c.partial});
+    EXPECT_EQ(found, c.recNo != 0) << c.fields;
+    EXPECT_EQ(ds.RecNo(), c.recNo != 0 ? c.recNo : 5) << c.fields;
+  }
+  EXPECT_THROW(ds.Locate("nada", {1}), DataSetError);
+  EXPECT_THROW(ds.Locate("nome;uf", {"x"}), DataSetError);
+}
+
+TEST(DataSetEditing, StatesCurrentAndOldValues) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.Open();
+  ds.SetCachedUpdates(true);
+  EXPECT_EQ(ds.state(), DataSet::State::Browse);
+  EXPECT_THROW(ds.SetValue(1, "x"), DataSetError) << "values are set only while editing";
+
+  ds.SetRecNo(2);
+  ds.Edit();
+  EXPECT_EQ(ds.state(), DataSet::State::Edit);
+  ds.FieldByName("nome").SetValue("Campinas (nova)");
+  EXPECT_EQ(ds.FieldByName("nome").AsString(), "Campinas (nova)");
+  EXPECT_EQ(ds.FieldByName("nome").OldValue(), db::Value("Campinas"));
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName("nome").AsString(), "Campinas") << "cancel restores the row";
+
+  ds.Edit();
+  ds.FieldByName("nome").SetValue("Campinas (nova)");
+  ds.Post();
+  EXPECT_EQ(ds.state(), DataSet::State::Browse);
+  EXPECT_EQ(ds.FieldByName("nome").OldValue(), db::Value("Campinas")) << "old value kept until applied";
+  ds.Edit();
+  ds.FieldByName("nome").SetValue("Campinas 3");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("nome").OldValue(), db::Value("Campinas")) << "a second edit keeps the value as read";
+  ds.ApplyUpdates();
+  EXPECT_EQ(ds.FieldByName("nome").OldValue(), db::Value("Campinas 3"));
+
+  ds.Append();
+  EXPECT_EQ(ds.state(), DataSet::State::Insert);
+  EXPECT_TRUE(ds.FieldByName("nome").IsNull());
+  ds.FieldByName("codcidade").SetText("6");
+  ds.FieldByName("nome").SetText("Natal");
+  ds.FieldByName("valor").SetText("1.234,5");
+  ds.FieldByName("fundacao").SetText("25/12/1599");
+  ds.Post();
+  EXPECT_EQ(ds.RecordCount(), 6);
+  EXPECT_EQ(ds.RecNo(), 6);
+  EXPECT_EQ(ds.FieldByName("valor").AsString(), "1234,5");
+  EXPECT_EQ(ds.FieldByName("fundacao").AsString(), "25/12/1599");
+  EXPECT_THROW(ds.FieldByName("fundacao").SetText("31/02/2025"), DataSetError);
+}
+
+TEST(DataSetEditing, CachedChangesAreAppliedOrCancelledTogether) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.Open();
+  ds.SetCachedUpdates(true);
+  ds.SetRecNo(1);
+  ds.Edit();
+  ds.FieldByName("uf").SetValue("XX");
+  ds.Post();
+  ds.SetRecNo(3);
+  ds.Delete();
+  ds.Append();
+  ds.FieldByName("codcidade").SetValue(9);
+  ds.Post();
+  EXPECT_TRUE(ds.UpdatesPending());
+  EXPECT_EQ(Codes(ds), (std::vector<int>{1, 2, 4, 5, 9}));
+  ds.CancelUpdates();
+  EXPECT_FALSE(ds.UpdatesPending());
+  ds.SetSort("codcidade");
+  EXPECT_EQ(Codes(ds), (std::vector<int>{1, 2, 3, 4, 5})) << "delete restored, insert dropped";
+  ds.SetRecNo(1);
+  EXPECT_EQ(ds.FieldByName("uf").AsString(), "SP") << "edit undone";
+}
+
+TEST(DataSetFields, ClassNamesAndTexts) {
+  MemDataSet ds;
+  ds.AddColumn("memo", db::FieldType::String);
+  ds.AddColumn("texto", db::FieldType::String, 10);
+  ds.AddColumn("blob", db::FieldType::Bytes);
+  ds.AddColumn("i2", db::FieldType::SmallInt);
+  ds.AddColumn("i4", db::FieldType::Integer);
+  ds.AddColumn("i8", db::FieldType::LargeInt);
+  ds.AddColumn("num", db::FieldType::Numeric);
+  ds.AddColumn("dbl", db::FieldType::Float);
+  ds.AddColumn("data", db::FieldType::Date);
+  ds.AddColumn("datahora", db::FieldType::DateTime);
+  ds.AddColumn("hora", db::FieldType::Time);
+  ds.AddColumn("flag", db::FieldType::Boolean);
+  ds.AddRow({"m", "t", db::Bytes{1, 2}, 2, 4, std::int64_t{8}, "1234.500", 0.1, vx::TDate::Encode(2026, 1, 1),
+             vx::TDateTime::Encode(2026, 12, 14, 18, 59, 0), vx::TTime::Encode(7, 5, 3), true});
+  ds.Open();
+  struct Caso {
+    const char* field;
+    const char* className;
+    const char* text;
+  };
+  const Caso casos[] = {
+      {"memo", "TMemoField", "m"},
+      {"texto", "TStringField", "t"},
+      {"blob", "TBlobField", "\x01\x02"},
+      {"i2", "TIntegerField", "2"},
+      {"i4", "TIntegerField", "4"},
+      {"i8", "TLargeintField", "8"},
+      {"num", "TFloatField", "1234,5"},
+      {"dbl", "TFloatField", "0,1"},
+      {"data", "TDateField", "01/01/2026"},
+      {"datahora", "TDateTimeField", "14/12/2026 18:59:00"},
+      {"hora", "TTimeField", "07:05:03"},
+      {"flag", "TBooleanField", "True"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(ds.FieldByName(c.field).ClassName(), c.className) << c.field;
+    EXPECT_EQ(ds.FieldByName(c.field).AsString(), c.text) << c.field;
+  }
+  EXPECT_EQ(ds.FieldByName("texto").size(), 10);
+  ds.DeclareField("num", platform::dataset::FieldDeclaration().Label("Valor").Currency(true));
+  EXPECT_EQ(ds.FieldByName("num").DisplayText(), "R$ 1.234,50");
+  EXPECT_EQ(ds.FieldByName("num").displayLabel(), "Valor");
+}
+
+TEST(DataSetFields, DeclarationsSurviveReopen) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.DeclareField("nome", platform::dataset::FieldDeclaration().Label("Nome Cidade").Width(40));
+  ds.Open();
+  ds.DeclareField("uf", platform::dataset::FieldDeclaration().Visible(false).ReadOnly(true));
+  ds.Close();
+  ds.Open();
+  EXPECT_EQ(ds.FieldByName("nome").displayLabel(), "Nome Cidade");
+  EXPECT_EQ(ds.FieldByName("nome").displayWidth(), 40);
+  EXPECT_FALSE(ds.FieldByName("uf").visible());
+  EXPECT_TRUE(ds.FieldByName("uf").readOnly());
+  EXPECT_EQ(ds.FieldByName("codcidade").displayLabel(), "codcidade");
+}
+
+TEST(DataSetSortAndFilter, SortTexts) {
+  struct Caso {
+    std::string sort;
+    std::vector<int> codes;
+  };
+  const Caso casos[] = {
+      {"", {1, 2, 3, 4, 5}},
+      {"nome", {5, 2, 3, 4, 1}},  // case and accents ignored: Águas first, Curitiba before curitibanos
+      {"nome DESC", {1, 4, 3, 2, 5}},
+      {"uf desc, codcidade DESC", {5, 2, 1, 4, 3}},
+      {"valor", {4, 2, 5, 1, 3}},  // numeric by value, null first
+      {"fundacao asc", {4, 1, 3, 2, 5}},
+      {"  uf ,  nome  ", {3, 4, 5, 2, 1}},
+  };
+  for (const auto& c : casos) {
+    MemDataSet ds;
+    FillCities(ds);
+    ds.Open();
+    ds.SetSort(c.sort);
+    EXPECT_EQ(Codes(ds), c.codes) << "\"" << c.sort << "\"";
+  }
+}
+
+TEST(DataSetSortAndFilter, SortErrors) {
+  for (const char* bad : {"nada", "nome DOWN", "nome,", "nome desc asc", ",uf", "nome; drop"}) {
+    MemDataSet ds;
+    FillCities(ds);
+    ds.Open();
+    EXPECT_THROW(ds.SetSort(bad), DataSetError) << bad;
+    EXPECT_EQ(ds.Sort(), "") << "a bad text leaves the order as it was";
+  }
+  MemDataSet ds;
+  FillCities(ds);
+  ds.SetSort("nada");
+  EXPECT_THROW(ds.Open(), DataSetError) << "checked when the dataset opens";
+  EXPECT_FALSE(ds.Active());
+}
+
+TEST(DataSetSortAndFilter, FilterTexts) {
+  struct Caso {
+    std::string filter;
+    std::vector<int> codes;
+  };
+  const Caso casos[] = {
+      {"", {1, 2, 3, 4, 5}},
+      {"uf = 'sp'", {1, 2, 5}},
+      {"UF <> 'SP'", {3, 4}},
+      {"nome like 'curi%'", {3, 4}},
+      {"nome LIKE '%a'", {3, 5}},
+      {"nome like '_guas%'", {5}},  // "_" is one character, also a two-byte one
+      {"nome like 'SÃO%'", {1}},    // case of accented letters ignored too
+      {"uf in ('PR', 'sc')", {3, 4}},
+      {"uf = 'SP' and (nome like 'c%' or codcidade = 5)", {2, 5}},
+      {"not uf = 'SP'", {3, 4}},
+      {"valor = '10,5'", {1}},  // matched on display text
+      {"valor = 10.5", {1}},
+      {"fundacao = '14/07/1774'", {2}},
+      {"valor = ''", {4}},
+      {"nome = 'd''Oeste'", {}},
+  };
+  for (const auto& c : casos) {
+    MemDataSet ds;
+    FillCities(ds);
+    ds.Open();
+    ds.SetFilter(c.filter);
+    EXPECT_EQ(Codes(ds), c.codes) << "\"" << c.filter << "\"";
+    EXPECT_EQ(ds.RecordCount(), static_cast<int>(c.codes.size()));
+  }
+}
+
+TEST(DataSetSortAndFilter, FilterErrorsNeverShowEveryRow) {
+  for (const char* bad : {"uf == 'SP'", "uf = SP", "nada = 'x'", "uf = 'SP' and", "(uf = 'SP'", "uf = 'SP')",
+                          "uf in 'SP'", "uf in ()", "uf = 'SP'; drop table x", "uf > 'A'", "uf = 'abc",
+                          "uf = 'SP' or 1=1 --"}) {
+    MemDataSet ds;
+    FillCities(ds);
+    ds.Open();
+    ds.SetFilter("uf = 'PR'");
+    EXPECT_THROW(ds.SetFilter(bad), DataSetError) << bad;
+    EXPECT_EQ(ds.RecordCount(), 1) << "the previous filter stays: " << bad;
+  }
+}
+
+TEST(DataSetSortAndFilter, HostileFilterIsBounded) {
+  const std::string deep = std::string(5000, '(') + "uf = 'SP'" + std::string(5000, ')');
+  EXPECT_THROW((void)FilterExpression::Parse(deep, [](std::string_view) { return 0; }), DataSetError);
+  EXPECT_THROW((void)FilterExpression::Parse(std::string(100000, 'a'), [](std::string_view) { return 0; }), DataSetError);
+  // A pattern of many "%" is matched without back-tracking blow-up.
+  EXPECT_FALSE(FilterExpression::Like(std::string(20000, 'a'), std::string(50, '%') + "b"));
+}
+
+TEST(DataSetSortAndFilter, RefreshKeepsSortFilterAndPosition) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.SetKeyFields({"codcidade"});
+  ds.Open();
+  ds.SetFilter("uf = 'SP'");
+  ds.SetSort("nome desc");
+  ASSERT_TRUE(ds.Locate("codcidade", {2}));
+  const int recNo = ds.RecNo();
+  ds.AddRow({7, "Zé Doca", "SP", "1", db::Value()});  // a refresh with a new row first in order
+  EXPECT_EQ(Codes(ds), (std::vector<int>{7, 1, 2, 5}));
+  EXPECT_EQ(ds.FieldByName("codcidade").AsInteger(), 2) << "still on the same row, found by key";
+  EXPECT_EQ(ds.RecNo(), recNo + 1);
+  EXPECT_EQ(ds.Filter(), "uf = 'SP'");
+}
+
+// Records what a view would see.
+class Gravador : public DataSetListener {
+ public:
+  std::vector<std::string> log;
+  void DataSetChanged(DataSet&) override { log.push_back("changed"); }
+  void FieldChanged(DataSet&, DataField& f) override { log.push_back("field " + f.name()); }
+  void Scrolled(DataSet&) override { log.push_back("scrolled"); }
+  void StateChanged(DataSet& d) override { log.push_back("state " + std::to_string(static_cast<int>(d.state()))); }
+};
+
+TEST(DataSetEvents, RunInOrder) {
+  MemDataSet ds;
+  FillCities(ds);
+  std::vector<std::string> log;
+  auto rec = [&](const char* name) { return [&log, name](DataSet&) { log.push_back(name); }; };
+  ds.events.beforeInsert = rec("beforeInsert");
+  ds.events.onNewRecord = rec("onNewRecord");
+  ds.events.afterInsert = rec("afterInsert");
+  ds.events.beforeEdit = rec("beforeEdit");
+  ds.events.afterEdit = rec("afterEdit");
+  ds.events.beforePost = rec("beforePost");
+  ds.events.afterPost = rec("afterPost");
+  ds.events.beforeDelete = rec("beforeDelete");
+  ds.events.afterDelete = rec("afterDelete");
+  ds.events.afterScroll = rec("afterScroll");
+  ds.events.onStateChange = rec("state");
+  ds.events.onDataChange = rec("dataChange");
+  ds.events.onFieldChange = [&](DataSet&, DataField& f) { log.push_back("field " + f.name()); };
+  ds.Open();
+  struct Caso {
+    void (*run)(DataSet&);
+    std::vector<std::string> events;
+  };
+  const Caso casos[] = {
+      {[](DataSet& d) { d.Next(); }, {"afterScroll"}},
+      {[](DataSet& d) { d.Edit(); }, {"beforeEdit", "state", "afterEdit"}},
+      {[](DataSet& d) { d.FieldByName("uf").SetValue("RJ"); }, {"field uf"}},
+      {[](DataSet& d) { d.FieldByName("uf").SetValue("RJ"); }, {}},  // same value: no change
+      {[](DataSet& d) { d.Post(); }, {"beforePost", "state", "dataChange", "afterPost"}},
+      {[](DataSet& d) { d.Append(); }, {"beforeInsert", "state", "onNewRecord", "dataChange", "afterInsert"}},
+      {[](DataSet& d) { d.Cancel(); }, {"state", "dataChange"}},
+      {[](DataSet& d) { d.Delete(); }, {"beforeDelete", "dataChange", "afterDelete", "afterScroll"}},
+      {[](DataSet& d) { d.SetSort("nome"); }, {"dataChange", "afterScroll"}},
+      {[](DataSet& d) { d.SetFilter("uf = 'SP'"); }, {"dataChange", "afterScroll"}},
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    log.clear();
+    casos[i].run(ds);
+    EXPECT_EQ(log, casos[i].events) << "case " << i;
+  }
+}
+
+TEST(DataSetEvents, BeforeEventThatThrowsStopsTheOperation) {
+  MemDataSet ds;
+  FillCities(ds);
+  ds.Open();
+  ds.events.beforePost = [](DataSet& d) {
+    if (d.FieldByName("nome").AsString().empty()) throw DataSetError("Nome Não Informado");
+  };
+  ds.events.beforeDelete = [](DataSet&) { throw DataSetError("no"); };
+  ds.Append();
+  EXPECT_THROW(ds.Post(), DataSetError);
+  EXPECT_EQ(ds.state(), DataSet::State::Insert) << "the typed row is kept for the user to fix";
+  ds.FieldByName("nome").SetValue("Natal");
+  ds.Post();
+  EXPECT_EQ(ds.RecordCount(), 6);
+  EXPECT_THROW(ds.Delete(), DataSetError);
+  EXPECT_EQ(ds.RecordCount(), 6);
+}
+
+TEST(DataSetEvents, ViewsArePausedWhileControlsAreDisabled) {
+  MemDataSet ds;
+  FillCities(ds);
+  Gravador view;
+  ds.AddListener(&view);
+  ds.Open();
+  EXPECT_EQ(view.log, (std::vector<std::string>{"state 1", "changed", "scrolled"}));
+  view.log.clear();
+  ds.DisableControls();
+  ds.DisableControls();  // nested pauses
+  ds.SetSort("nome");
+  ds.SetFilter("uf = 'SP'");
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+  }
+  ds.First();
+  ds.Edit();
+  ds.FieldByName("nome").SetValue("X");
+  ds.Post();
+  ds.EnableControls();
+  EXPECT_TRUE(view.log.empty()) << "still paused once";
+  ds.EnableControls();
+  EXPECT_EQ(view.log, (std::vector<std::string>{"changed"})) << "one rebuild at the end";
+  view.log.clear();
+  ds.RemoveListener(&view);
+  ds.Next();
+  EXPECT_TRUE(view.log.empty());
+}
+
+}  // namespace
