@@ -37,6 +37,7 @@ class TAlertaJanelas : public IAlerta {
 
   [[nodiscard]] TFAtualizacaoBanco* JanelaAtualizacao() const { return atualizacao_.get(); }
   [[nodiscard]] TFCopiaSeguranca* JanelaCopia() const { return copia_.get(); }
+  [[nodiscard]] QLabel* JanelaCarregando() const { return carregando_.get(); }
 
  private:
   static void Centralizar(QWidget& janela);

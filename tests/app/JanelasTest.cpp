@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <filesystem>
 
 #include "app/TAlertaJanelas.h"
@@ -67,6 +68,25 @@ TEST(Janelas, BackupWindow) {
   alerta.CopiaSegurancaFim();
   EXPECT_FALSE(janela->isVisible());
   EXPECT_FALSE(alerta.SalvarFoto((Pasta() / "nada.bmp").string())) << "no window shown: no picture";
+}
+
+TEST(Janelas, LoadingWindow) {
+  Application();
+  app::TAlertaJanelas alerta;
+  alerta.AtualizaTextoCarregando("antes");  // no window yet: nothing happens
+  EXPECT_EQ(alerta.JanelaCarregando(), nullptr);
+  alerta.Carregando(app::TTipoCarregando::TCInicio);
+  ASSERT_NE(alerta.JanelaCarregando(), nullptr);
+  EXPECT_EQ(alerta.JanelaCarregando()->text(), "Processando...");
+  alerta.AtualizaTextoCarregando("");
+  EXPECT_EQ(alerta.JanelaCarregando()->text(), "Processando...") << "an empty text changes nothing";
+  alerta.AtualizaTextoCarregando("Importando tabelas da reforma tributária");
+  EXPECT_EQ(alerta.JanelaCarregando()->text(), "Importando tabelas da reforma tributária");
+  const auto png = Pasta() / "carregando.png";
+  ASSERT_TRUE(alerta.JanelaCarregando()->grab().save(QString::fromStdString(png.string()), "PNG"));
+  alerta.Carregando(app::TTipoCarregando::TCFim);
+  EXPECT_EQ(alerta.JanelaCarregando(), nullptr);
+  alerta.Carregando(app::TTipoCarregando::TCFim);  // closing twice is harmless
 }
 
 }  // namespace
