@@ -146,6 +146,16 @@ TEST(ConformidadeFacil, TheServerCertificateIsAlwaysVerified) {
   EXPECT_TRUE(peer.Requests().empty());
 }
 
+TEST(ConformidadeFacil, AServerOfferingOnlyTls10IsRefused) {
+  HttpsPeer antigo(HttpsPeer::Modo::Tls10);
+  auto cliente = Cliente(antigo, "ok", kSerial);
+  std::string json, erro;
+  int status = 0;
+  EXPECT_FALSE(cliente.Get("anexos", json, status, erro));
+  EXPECT_EQ(erro.rfind("Erro de conexão em " + antigo.Url("/rt/ok/api/v1/consultas/anexos") + ": ", 0), 0u) << erro;
+  EXPECT_TRUE(antigo.Requests().empty());
+}
+
 TEST(ConformidadeFacil, SerialChoiceNormalisesBothSides) {
   const std::vector<std::string> seriais{"0A1B2C3D4E5F", "77AB", "00C1"};
   const struct {
