@@ -1,6 +1,5 @@
 #include "tax/rt/TRequestConformidadeFacil.h"
 
-#include <cstdio>
 
 #include "framework/TextoHelper.h"
 #include "platform/crypto/CertStore.h"

@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "HttpsPeer.h"
 #include "RTDbFixture.h"
 #include "platform/db/DbError.h"
+#include "platform/ini/IniFile.h"
 #include "tax/rt/ETabelasRT.h"
 #include "tax/rt/TRequestConformidadeFacil.h"
 
@@ -154,6 +156,31 @@ TEST(ConformidadeFacil, AServerOfferingOnlyTls10IsRefused) {
   EXPECT_FALSE(cliente.Get("anexos", json, status, erro));
   EXPECT_EQ(erro.rfind("Erro de conexão em " + antigo.Url("/rt/ok/api/v1/consultas/anexos") + ": ", 0), 0u) << erro;
   EXPECT_TRUE(antigo.Requests().empty());
+}
+
+TEST(ConformidadeFacil, AddressAndExtraTrustComeFromTheSettings) {
+  const std::filesystem::path pasta = std::filesystem::path(FX_TEST_TMP) / ("rt-ini-" + std::to_string(getpid()));
+  std::filesystem::create_directories(pasta);
+  const struct {
+    const char* texto;
+    const char* url;
+    const char* bundle;
+  } casos[] = {
+      {"[ReformaTributaria]\nurl=https://127.0.0.1:9/base\ncabundle=/etc/fretix/ca.pem\n", "https://127.0.0.1:9/base",
+       "/etc/fretix/ca.pem"},
+      {"[outra]\nurl=https://x.invalid\n", TRequestConformidadeFacil::kUrlBasePadrao, ""},
+  };
+  for (const auto& c : casos) {
+    const auto arquivo = pasta / "arquivo.ini";
+    {
+      std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
+      f << c.texto;
+    }
+    TRequestConformidadeFacil cliente("");
+    cliente.LerConfiguracao(platform::ini::IniFile(arquivo));
+    EXPECT_EQ(cliente.UrlBase, c.url);
+    EXPECT_EQ(cliente.CaBundle, c.bundle);
+  }
 }
 
 TEST(ConformidadeFacil, SerialChoiceNormalisesBothSides) {
