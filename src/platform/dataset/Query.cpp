@@ -1,5 +1,7 @@
 #include "platform/dataset/Query.h"
 
+#include <functional>
+
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/WhereEditor.h"
 #include "platform/db/DbError.h"
@@ -202,6 +204,13 @@ std::int64_t Query::LastInsertId() const {
   // lastval() fails when the session drew nothing; inside the caller's
   // transaction a savepoint keeps that failure from spoiling it.
   const bool inTx = connection_->InTransaction();
+  // An expected failure, not one to report to whoever watches the connection's errors.
+  struct Pausa {
+    db::Connection& c;
+    std::function<void(const db::DbError&)> guardado;
+    explicit Pausa(db::Connection& con) : c(con), guardado(con.ErrorObserver()) { c.SetErrorObserver({}); }
+    ~Pausa() { c.SetErrorObserver(std::move(guardado)); }
+  } pausa(*connection_);
   if (inTx) (void)connection_->ExecuteRaw("SAVEPOINT fx_lastval");
   try {
     const db::Result r = connection_->ExecuteRaw("select lastval()");

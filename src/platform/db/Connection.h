@@ -65,6 +65,7 @@ class Connection {
   // just before it is thrown (the program's main connection logs and shows
   // them); the error is thrown all the same. Cleared with an empty function.
   void SetErrorObserver(std::function<void(const DbError&)> observer) { errorObserver_ = std::move(observer); }
+  [[nodiscard]] const std::function<void(const DbError&)>& ErrorObserver() const { return errorObserver_; }
 
   // An identifier quoted for the text of a statement (database names in DDL).
   [[nodiscard]] std::string QuoteIdentifier(std::string_view name) const;

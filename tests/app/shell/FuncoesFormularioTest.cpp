@@ -153,6 +153,11 @@ TEST_F(FuncoesFormulario, MainConnectionErrorsAreLoggedWithAPictureAndShown) {
   auto& principal = app::TConexaoPrincipal::Instancia();
   principal.Conectar(database().params());
   EXPECT_EQ(&vx::TConexaoDAO::GetConn(), &principal.GetConn()) << "the data-access objects use the main connection";
+  {
+    ds::Query q(principal.GetConn());
+    EXPECT_EQ(q.LastInsertId(), 0) << "no sequence drawn yet";
+    EXPECT_TRUE(programa.alerta.Mensagens().empty()) << "an expected failure is not reported";
+  }
   EXPECT_THROW(principal.GetConn().ExecuteRaw("select * from tabela_que_nao_existe"), db::DbError)
       << "the error still reaches the operation";
   const std::string log = programa.LerLog();
