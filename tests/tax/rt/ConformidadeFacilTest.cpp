@@ -201,6 +201,10 @@ class DownloadRT : public rtteste::RTDb {
   void SetUp() override {
     RTDb::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    Reinicia();
+  }
+  // Each table back to one old row.
+  void Reinicia() {
     for (const char* t : {"rt_cst", "rt_cclasstrib", "rt_anexo", "rt_ccredpres", "rt_indoper"})
       conn().ExecuteRaw(std::string("delete from ") + t);
     conn().ExecuteRaw("insert into rt_cst (cst) values ('old')");
@@ -250,7 +254,7 @@ TEST_F(DownloadRT, AFailedRequestStopsTheDownloadWhereItIs) {
       {"indOper-404", "HTTP 404 - serviço \"indOper\" indisponível ou URL incorreta.", "2 3 2 1 1old"},
   };
   for (const auto& c : casos) {
-    SetUp();
+    Reinicia();
     auto cliente = Cliente(peer, c.cenario, kSerial);
     std::string erro;
     EXPECT_FALSE(cliente.AtualizarTabelasReforma(erro)) << c.cenario;

@@ -19,7 +19,16 @@ namespace {
 using rtteste::RTDb;
 using namespace tax::rt;
 
-class TabelasRT : public RTDb {};
+// Each test starts from empty download tables, whatever ran before it.
+class TabelasRT : public RTDb {
+ protected:
+  void SetUp() override {
+    RTDb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* t : {"rt_cst", "rt_cclasstrib", "rt_anexo", "rt_ccredpres", "rt_indoper"})
+      conn().ExecuteRaw(std::string("delete from ") + t);
+  }
+};
 
 // Two CSTs, the first one's classification claiming another CST, members in
 // the letter case of the official service, one member no column bears.
