@@ -106,6 +106,7 @@ HttpsPeer::HttpsPeer(Modo modo) {
     args.insert(args.end(), {"--cert", dir + "/server.pem", "--key", dir + "/server.key", "--ca", TestCert("ca.pem")});
     if (modo == Modo::SemCertificadoCliente) args.push_back("--no-client-cert");
     if (modo == Modo::Tls10) args.push_back("--tls10-only");
+    if (modo == Modo::CertificadoOpcional) args.push_back("--optional-client-cert");
   }
   peer_ = std::make_unique<PythonPeer>("soap_peer.py", args);
 }

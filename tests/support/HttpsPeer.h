@@ -52,7 +52,8 @@ std::vector<PeerRequest> ReadPeerLog(const std::string& path);
 
 class HttpsPeer {
  public:
-  enum class Modo { Normal, SemCertificadoCliente, Tls10, NaoConfiavel, Proxy };
+  // CertificadoOpcional asks for a client certificate without requiring one.
+  enum class Modo { Normal, SemCertificadoCliente, Tls10, NaoConfiavel, Proxy, CertificadoOpcional };
   explicit HttpsPeer(Modo modo = Modo::Normal);
   [[nodiscard]] int Port() const { return peer_->Port(); }
   [[nodiscard]] std::string Url(const std::string& path) const {

@@ -7,7 +7,7 @@ JSON line in the --log file. Each path is answered by one handler from
 HANDLERS; later services add their own handler there.
 
   soap_peer.py --cert server.pem --key server.key --ca ca.pem --log FILE
-               [--no-client-cert] [--tls10-only]
+               [--no-client-cert | --optional-client-cert] [--tls10-only]
   soap_peer.py --proxy --log FILE      plain CONNECT proxy that records the
                                        Proxy-Authorization header it receives
 """
@@ -144,6 +144,107 @@ HANDLERS = {
 }
 
 
+# The tax authority's classification service: JSON arrays shaped like the
+# official ones, members in mixed letter case. Paths are
+# /rt/<scenario>/api/v1/consultas/<resource>; the scenario "ok" serves every
+# resource, "<resource>-<behaviour>" changes that one resource, and "auth401" /
+# "auth403" refuse a request that came without a client certificate.
+RT_DATA = {
+    'classTrib': [
+        {'CST': '000', 'DescricaoCST': 'Tributação integral', 'IndIBSCBS': True, 'IndRedBC': False,
+         'IndRedAliq': False, 'IndTransfCred': False, 'IndDif': False, 'IndAjusteCompet': False,
+         'IndIBSCBSMono': False, 'IndCredPresIBSZFM': False, 'Publicacao': '2025-10-30',
+         'InicioVigencia': '2026-01-01', 'FimVigencia': None,
+         'classificacoesTributarias': [
+             {'cClassTrib': '000001', 'CST': '999', 'DescricaoClassTrib': 'Situações tributadas integralmente',
+              'pRedIBS': 0, 'pRedCBS': 0, 'IndTribRegular': False, 'IndNFe': True, 'IndCTe': True,
+              'IndNovoDocumento': True, 'TipoAliquota': 'Padrão', 'Publicacao': '2025-10-30',
+              'InicioVigencia': '2026-01-01', 'Link': 'https://exemplo.invalid/000001'}]},
+        {'CST': '200', 'DescricaoCST': 'Alíquota reduzida', 'IndIBSCBS': True, 'IndRedBC': False,
+         'IndRedAliq': True, 'Publicacao': '2025-10-30', 'InicioVigencia': '2026-01-01',
+         'classificacoesTributarias': [
+             {'cClassTrib': '200001', 'DescricaoClassTrib': 'Redução de 60%', 'pRedIBS': 60, 'pRedCBS': 60,
+              'IndCTe': True, 'Anexo': 1},
+             {'cClassTrib': '200002', 'DescricaoClassTrib': 'Redução de 30%', 'pRedIBS': 30, 'pRedCBS': 30,
+              'IndCTe': False, 'Anexo': 2}]},
+    ],
+    'anexos': [
+        {'NroAnexo': 1, 'CodNcmNbs': '01012100', 'TipoNomenclatura': 'NCM', 'tipoanexo': 'XXX',
+         'DthIniVig': '2026-01-01', 'DescrAnexo': 'Anexo I', 'DescrItemAnexo': 'Cavalos reprodutores'},
+        {'NroAnexo': 2, 'CodNcmNbs': '1.0101', 'TipoNomenclatura': 'NBS', 'DthIniVig': '2026-01-01',
+         'NroItemAnexoLei': 7, 'DescrAnexo': 'Anexo II'},
+    ],
+    'credPresumido': [
+        {'CodCredPres': 1, 'DescrCredPres': 'Aquisição de produtor rural', 'IndApropriaDFe': True,
+         'IndIBS': True, 'IndCBS': True, 'DthIniVigIBS': '2026-01-01', 'CtrDthInc': '2025-11-01 10:00:00'},
+    ],
+    'indOper': [
+        {'CodOperacao': '020101', 'NomeOperacao': 'Fornecimento de bem móvel', 'DthIniVig': '2026-01-01'},
+        {'CodOperacao': '030101', 'NomeOperacao': 'Prestação de serviço de transporte', 'DthIniVig': '2026-01-01'},
+        {'CodOperacao': '040101', 'NomeOperacao': 'Outras', 'DthIniVig': '2026-01-01'},
+    ],
+}
+
+
+def rt_json(h, status, data, reason=None):
+    body = json.dumps(data, ensure_ascii=False).encode('utf-8')
+    if reason is None:
+        h.send_response(status)
+    else:
+        h.send_response(status, reason)
+    h.send_header('Content-Type', 'application/json; charset=utf-8')
+    h.send_header('Content-Length', str(len(body)))
+    h.end_headers()
+    h.wfile.write(body)
+
+
+def rt_behaviour(h, behaviour, resource):
+    if behaviour == '500':
+        rt_json(h, 500, {'erro': 'falha'}, 'Erro Interno Simulado')
+    elif behaviour in ('400', '404', '401', '403'):
+        rt_json(h, int(behaviour), {'erro': behaviour})
+    elif behaviour == '302':
+        reply(h, 302, b'', 'text/html', [('Location', 'https://127.0.0.1:1/api/v1/consultas/' + resource)])
+    elif behaviour == 'drop':
+        drop(h)
+    elif behaviour == 'slow':
+        time.sleep(3)
+        rt_json(h, 200, RT_DATA[resource])
+    elif behaviour == 'empty':
+        rt_json(h, 200, [])
+    elif behaviour == 'huge':
+        huge(h)
+    elif behaviour == 'deep':
+        body = b'[' * 100000 + b']' * 100000
+        reply(h, 200, body, 'application/json')
+    elif behaviour == 'wrongtype':
+        rt_json(h, 200, [{'CST': '000', 'IndIBSCBS': {'sim': True}, 'classificacoesTributarias': 'nenhuma'}])
+    elif behaviour == 'object':
+        rt_json(h, 200, {'CST': '000'})
+    elif behaviour == 'longcode':
+        data = json.loads(json.dumps(RT_DATA[resource]))
+        data[0]['classificacoesTributarias'][0]['cClassTrib'] = '0000011'
+        rt_json(h, 200, data)
+    else:
+        rt_json(h, 200, RT_DATA[resource])
+
+
+def rt_service(h, path, client):
+    parts = path.split('/')
+    # ['', 'rt', scenario, 'api', 'v1', 'consultas', resource]
+    if len(parts) != 7 or parts[3:6] != ['api', 'v1', 'consultas'] or parts[6] not in RT_DATA:
+        rt_json(h, 404, {'erro': 'sem servico'})
+        return
+    scenario, resource = parts[2], parts[6]
+    if scenario in ('auth401', 'auth403') and not client:
+        rt_json(h, int(scenario[4:]), {'erro': 'certificado'})
+        return
+    behaviour = ''
+    if scenario.startswith(resource + '-'):
+        behaviour = scenario[len(resource) + 1:]
+    rt_behaviour(h, behaviour, resource)
+
+
 def record(entry):
     with LOG_LOCK, open(ARGS.log, 'a', encoding='utf-8') as f:
         f.write(json.dumps(entry) + '\n')
@@ -168,6 +269,9 @@ class Handler(BaseHTTPRequestHandler):
         path = self.path.split('?', 1)[0]
         record({'method': self.command, 'path': self.path, 'headers': [[k, v] for k, v in self.headers.items()],
                 'body': body.decode('utf-8', 'replace'), 'client': subject})
+        if path.startswith('/rt/'):
+            rt_service(self, path, subject)
+            return
         HANDLERS.get(path, lambda h: reply(h, 404, 'sem servico', 'text/plain'))(self)
 
     do_POST = handle_one
@@ -237,6 +341,7 @@ def main():
     p.add_argument('--ca')
     p.add_argument('--log', required=True)
     p.add_argument('--no-client-cert', action='store_true')
+    p.add_argument('--optional-client-cert', action='store_true')
     p.add_argument('--tls10-only', action='store_true')
     p.add_argument('--proxy', action='store_true')
     ARGS = p.parse_args()
@@ -251,7 +356,9 @@ def main():
             ctx.minimum_version = ssl.TLSVersion.TLSv1
             ctx.maximum_version = ssl.TLSVersion.TLSv1
         if not ARGS.no_client_cert:
-            ctx.verify_mode = ssl.CERT_REQUIRED
+            # Optional: the certificate is asked for, and a request without one
+            # still reaches the handler (which may answer 401 or 403).
+            ctx.verify_mode = ssl.CERT_OPTIONAL if ARGS.optional_client_cert else ssl.CERT_REQUIRED
             ctx.load_verify_locations(ARGS.ca)
         server = TlsServer(('127.0.0.1', 0), Handler, ctx)
     print('PORT %d' % server.server_address[1], flush=True)
