@@ -1,13 +1,14 @@
 #include "app/reports/TFCadastroCampoCalculado.h"
 
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TEnterTabC.h"
 #include "app/kit/TDataSource.h"
 #include "app/reports/TDMRelatorio.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Result.h"
-#include "ui_TFCadastroCampoCalculado.h"
+#include "ui_PainelCadastroCampoCalculado.h"
 
 namespace app::reports {
 
@@ -15,43 +16,48 @@ namespace db = platform::db;
 
 TFCadastroCampoCalculado::TFCadastroCampoCalculado(TDMRelatorio& dm, int codrelatorio, int codrelatoriocampo,
                                                    QWidget* parent)
-    : QDialog(parent),
+    : TFCadastroBasicoPadrao(parent),
       dm_(dm),
       codrelatorio_(codrelatorio),
       codrelatoriocampo_(codrelatoriocampo),
       lista_(new kit::TDataSource(this)),
-      ui_(std::make_unique<Ui::TFCadastroCampoCalculado>()) {
-  ui_->setupUi(this);
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+      painel_(std::make_unique<Ui::PainelCadastroCampoCalculado>()) {
+  auto* p = new QWidget;
+  painel_->setupUi(p);
+  DefinirPainel(p);
+  setWindowTitle("Cadastro Campo");
+  resize(368, 251 + 56);
+  CodigoPai = codrelatorio;
+  CampoPai = "codrelatorio";
+  // Enter stays in the formula: it is typed over several lines.
+  EnterTabC1->SetEnterAsTab(false);
   dm_.QListaCampoCalcular.Close();
   dm_.QListaCampoCalcular.Params().Set("codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio)));
   dm_.QListaCampoCalcular.Open();
   lista_->SetDataSet(&dm_.QListaCampoCalcular);
-  ui_->CbListaCampos->SetLista(lista_, "codrelatoriocampo", "caption");
+  painel_->CbListaCampos->SetLista(lista_, "codrelatoriocampo", "caption");
   if (codrelatoriocampo_ > 0) {
     const db::Result r = dm_.conexao.Execute(
         "select caption, formula from relatoriocampo where codrelatorio = :r and codrelatoriocampo = :c",
         {{"r", db::Value(static_cast<std::int64_t>(codrelatorio))}, {"c", db::Value(static_cast<std::int64_t>(codrelatoriocampo))}});
     if (r.rowCount() > 0) {
-      ui_->EdtCaption->setText(QString::fromStdString(r.field(0, 0).AsText()));
-      ui_->MemoFormula->setPlainText(QString::fromStdString(r.field(0, 1).AsText()));
+      painel_->EdtCaption->setText(QString::fromStdString(r.field(0, 0).AsText()));
+      painel_->MemoFormula->setPlainText(QString::fromStdString(r.field(0, 1).AsText()));
     }
   }
-  connect(ui_->BtnAdicionar, &QPushButton::clicked, this, [this] { AdicionarCampo(); });
-  connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { CampoCalculadoGravar(); });
-  connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { CampoCalculadoCancelar(); });
+  connect(painel_->BtnAdicionar, &QPushButton::clicked, this, [this] { AdicionarCampo(); });
 }
 
 TFCadastroCampoCalculado::~TFCadastroCampoCalculado() = default;
 
 void TFCadastroCampoCalculado::AdicionarCampo() {
-  if (ui_->CbListaCampos->currentIndex() < 0) return;
-  ui_->MemoFormula->insertPlainText("\"" + ui_->CbListaCampos->currentText() + "\"");
+  if (painel_->CbListaCampos->currentIndex() < 0) return;
+  painel_->MemoFormula->insertPlainText("\"" + painel_->CbListaCampos->currentText() + "\"");
 }
 
 bool TFCadastroCampoCalculado::CampoCalculadoGravar() {
   try {
-    const std::string caption = ui_->EdtCaption->text().trimmed().toStdString();
+    const std::string caption = painel_->EdtCaption->text().trimmed().toStdString();
     if (caption.empty()) {
       TShell::Alerta().Alerta("Campo Obrigatório: Campo", TTipoAlerta::TAPressioneESC);
       return false;
@@ -68,7 +74,7 @@ bool TFCadastroCampoCalculado::CampoCalculadoGravar() {
       TShell::Alerta().Alerta("Campo Já Cadastrado: " + caption, TTipoAlerta::TAPressioneESC);
       return false;
     }
-    const std::string formula = ui_->MemoFormula->toPlainText().toStdString();
+    const std::string formula = painel_->MemoFormula->toPlainText().toStdString();
     if (codrelatoriocampo_ > 0) {
       dm_.conexao.Execute(
           "update relatoriocampo set caption = :caption, formula = :formula where codrelatorio = :r and "
@@ -101,6 +107,16 @@ bool TFCadastroCampoCalculado::CampoCalculadoGravar() {
 void TFCadastroCampoCalculado::CampoCalculadoCancelar() {
   TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
   reject();
+}
+
+void TFCadastroCampoCalculado::BtnConfirmarClick() {
+  TFCadastroBasicoPadrao::BtnConfirmarClick();
+  (void)CampoCalculadoGravar();
+}
+
+void TFCadastroCampoCalculado::BtnCancelarClick() {
+  TFCadastroBasicoPadrao::BtnCancelarClick();
+  CampoCalculadoCancelar();
 }
 
 }  // namespace app::reports

@@ -4,11 +4,11 @@
 // column, 65 wide, unticked.
 #include "app/reports/PalavrasQt.h"
 
-#include <QDialog>
+#include "app/forms/TFCadastroBasicoPadrao.h"
 #include <memory>
 
 namespace Ui {
-class TFCadastroCampoCalculado;
+class PainelCadastroCampoCalculado;
 }
 namespace app::kit {
 class TDataSource;
@@ -18,13 +18,15 @@ namespace app::reports {
 
 class TDMRelatorio;
 
-class TFCadastroCampoCalculado : public QDialog {
+class TFCadastroCampoCalculado : public forms::TFCadastroBasicoPadrao {
   Q_OBJECT
  public:
   // codrelatoriocampo 0: a new calculated column.
   TFCadastroCampoCalculado(TDMRelatorio& dm, int codrelatorio, int codrelatoriocampo, QWidget* parent = nullptr);
   ~TFCadastroCampoCalculado() override;
-  [[nodiscard]] Ui::TFCadastroCampoCalculado& ui() { return *ui_; }
+  [[nodiscard]] Ui::PainelCadastroCampoCalculado& painel() { return *painel_; }
+  void BtnConfirmarClick() override;
+  void BtnCancelarClick() override;
   // Inserts the chosen column's caption in quotes at the formula's cursor.
   void AdicionarCampo();
   bool CampoCalculadoGravar();
@@ -35,7 +37,7 @@ class TFCadastroCampoCalculado : public QDialog {
   int codrelatorio_;
   int codrelatoriocampo_;
   kit::TDataSource* lista_;
-  std::unique_ptr<Ui::TFCadastroCampoCalculado> ui_;
+  std::unique_ptr<Ui::PainelCadastroCampoCalculado> painel_;
 };
 
 }  // namespace app::reports

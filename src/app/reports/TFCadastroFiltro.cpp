@@ -1,6 +1,6 @@
 #include "app/reports/TFCadastroFiltro.h"
 
-#include <QKeyEvent>
+
 #include <QRegularExpressionValidator>
 
 #include "app/kit/TDBLookupComboBoxC.h"
@@ -10,14 +10,14 @@
 #include "app/shell/TShell.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Result.h"
-#include "ui_TFCadastroFiltro.h"
+#include "ui_PainelCadastroFiltro.h"
 
 namespace app::reports {
 
 namespace db = platform::db;
 
 namespace {
-QComboBox* Operadores(Ui::TFCadastroFiltro& ui) {
+QComboBox* Operadores(Ui::PainelCadastroFiltro& ui) {
   auto* pagina = ui.PcFiltro->currentWidget();
   if (pagina == ui.TabInteiroFloat) return ui.CbFiltroInteiro;
   if (pagina == ui.TabDate) return ui.CbFiltroDate;
@@ -26,25 +26,30 @@ QComboBox* Operadores(Ui::TFCadastroFiltro& ui) {
 }  // namespace
 
 TFCadastroFiltro::TFCadastroFiltro(TDMRelatorio& dm, int codrelatorio, int codrelatoriofiltro, QWidget* parent)
-    : QDialog(parent),
+    : TFCadastroBasicoPadrao(parent),
       dm_(dm),
       codrelatorio_(codrelatorio),
       codrelatoriofiltro_(codrelatoriofiltro),
       campos_(new kit::TDataSource(this)),
-      ui_(std::make_unique<Ui::TFCadastroFiltro>()) {
-  ui_->setupUi(this);
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+      painel_(std::make_unique<Ui::PainelCadastroFiltro>()) {
+  auto* p = new QWidget;
+  painel_->setupUi(p);
+  DefinirPainel(p);
+  setWindowTitle("Cadastro Filtro");
+  resize(323, 159 + 56);
+  CodigoPai = codrelatorio;
+  CampoPai = "codrelatorio";
   dm_.QListaCamposFiltro.Close();
   dm_.QListaCamposFiltro.Params().Set("codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio)));
   dm_.QListaCamposFiltro.Open();
   campos_->SetDataSet(&dm_.QListaCamposFiltro);
-  ui_->CbCampo->SetLista(campos_, "campo", "caption");
-  ui_->PcFiltro->setCurrentWidget(ui_->TabString);
-  for (auto* c : {ui_->CbFiltroInteiro, ui_->CbFiltroString, ui_->CbFiltroDate}) c->clear();
-  for (const auto& o : TDMRelatorio::Operadores("TIntegerField")) ui_->CbFiltroInteiro->addItem(QString::fromStdString(o));
-  for (const auto& o : TDMRelatorio::Operadores("TStringField")) ui_->CbFiltroString->addItem(QString::fromStdString(o));
-  for (const auto& o : TDMRelatorio::Operadores("TDateField")) ui_->CbFiltroDate->addItem(QString::fromStdString(o));
-  ui_->edtDate->setDate(QDate::currentDate());
+  painel_->CbCampo->SetLista(campos_, "campo", "caption");
+  painel_->PcFiltro->setCurrentWidget(painel_->TabString);
+  for (auto* c : {painel_->CbFiltroInteiro, painel_->CbFiltroString, painel_->CbFiltroDate}) c->clear();
+  for (const auto& o : TDMRelatorio::Operadores("TIntegerField")) painel_->CbFiltroInteiro->addItem(QString::fromStdString(o));
+  for (const auto& o : TDMRelatorio::Operadores("TStringField")) painel_->CbFiltroString->addItem(QString::fromStdString(o));
+  for (const auto& o : TDMRelatorio::Operadores("TDateField")) painel_->CbFiltroDate->addItem(QString::fromStdString(o));
+  painel_->edtDate->setDate(QDate::currentDate());
   if (codrelatoriofiltro_ > 0) {
     const db::Result r = dm_.conexao.Execute(
         "select campo, filtro, valorpadrao, tipocampo from relatoriofiltro where codrelatorio = :codrelatorio and "
@@ -52,32 +57,30 @@ TFCadastroFiltro::TFCadastroFiltro(TDMRelatorio& dm, int codrelatorio, int codre
         {{"codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio))},
          {"codrelatoriofiltro", db::Value(static_cast<std::int64_t>(codrelatoriofiltro))}});
     if (r.rowCount() > 0) {
-      ui_->CbCampo->SetKeyValue(QString::fromStdString(r.field(0, 0).AsText()));
+      painel_->CbCampo->SetKeyValue(QString::fromStdString(r.field(0, 0).AsText()));
       const std::string tipo = r.field(0, 3).AsText();
       const QString valor = QString::fromStdString(r.field(0, 2).AsText());
       if (tipo == "TIntegerField" || tipo == "TFloatField") {
-        ui_->PcFiltro->setCurrentWidget(ui_->TabInteiroFloat);
-        ui_->edtInteiro->setText(valor);
+        painel_->PcFiltro->setCurrentWidget(painel_->TabInteiroFloat);
+        painel_->edtInteiro->setText(valor);
       } else if (tipo == "TDateField") {
-        ui_->PcFiltro->setCurrentWidget(ui_->TabDate);
+        painel_->PcFiltro->setCurrentWidget(painel_->TabDate);
         const QDate d = QDate::fromString(valor, "dd/MM/yyyy");
-        if (d.isValid()) ui_->edtDate->setDate(d);
+        if (d.isValid()) painel_->edtDate->setDate(d);
       } else {
-        ui_->edtString->setText(valor);
+        painel_->edtString->setText(valor);
       }
-      Operadores(*ui_)->setCurrentText(QString::fromStdString(r.field(0, 1).AsText()));
+      Operadores(*painel_)->setCurrentText(QString::fromStdString(r.field(0, 1).AsText()));
     }
   }
-  connect(ui_->CbCampo, &kit::TDBLookupComboBoxC::_OnChange, this, [this] { MudarCampo(); });
-  connect(ui_->CbCampo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { MudarCampo(); });
-  connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { FiltroGravar(); });
-  connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { FiltroCancelar(); });
+  connect(painel_->CbCampo, &kit::TDBLookupComboBoxC::_OnChange, this, [this] { MudarCampo(); });
+  connect(painel_->CbCampo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { MudarCampo(); });
 }
 
 TFCadastroFiltro::~TFCadastroFiltro() = default;
 
 std::string TFCadastroFiltro::TipoEscolhido() const {
-  const QVariant chave = ui_->CbCampo->KeyValue();
+  const QVariant chave = painel_->CbCampo->KeyValue();
   auto& q = dm_.QListaCamposFiltro;
   if (!chave.isValid() || !q.Locate("campo", {db::Value(chave.toString().toStdString())})) return {};
   return q.FieldByName("tipocampo").AsString();
@@ -86,22 +89,22 @@ std::string TFCadastroFiltro::TipoEscolhido() const {
 void TFCadastroFiltro::MudarCampo() {
   const std::string tipo = TipoEscolhido();
   if (tipo == "TStringField") {
-    ui_->PcFiltro->setCurrentWidget(ui_->TabString);
-    ui_->edtString->clear();
+    painel_->PcFiltro->setCurrentWidget(painel_->TabString);
+    painel_->edtString->clear();
   } else if (tipo == "TIntegerField" || tipo == "TFloatField") {
-    ui_->PcFiltro->setCurrentWidget(ui_->TabInteiroFloat);
-    ui_->edtInteiro->clear();
-    ui_->edtInteiro->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(tipo == "TIntegerField" ? "[0-9]*" : "[0-9,]*"), ui_->edtInteiro));
+    painel_->PcFiltro->setCurrentWidget(painel_->TabInteiroFloat);
+    painel_->edtInteiro->clear();
+    painel_->edtInteiro->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(tipo == "TIntegerField" ? "[0-9]*" : "[0-9,]*"), painel_->edtInteiro));
   } else if (tipo == "TDateField") {
-    ui_->PcFiltro->setCurrentWidget(ui_->TabDate);
-    ui_->edtDate->setDate(QDate::currentDate());
+    painel_->PcFiltro->setCurrentWidget(painel_->TabDate);
+    painel_->edtDate->setDate(QDate::currentDate());
   }
 }
 
 bool TFCadastroFiltro::FiltroGravar() {
   try {
-    const QVariant chave = ui_->CbCampo->KeyValue();
+    const QVariant chave = painel_->CbCampo->KeyValue();
     if (!chave.isValid() || chave.toString().isEmpty()) {
       TShell::Alerta().Alerta("Campo Obrigatório: Campo", TTipoAlerta::TAPressioneESC);
       return false;
@@ -109,7 +112,7 @@ bool TFCadastroFiltro::FiltroGravar() {
     const std::string tipo = TipoEscolhido();
     auto& q = dm_.QListaCamposFiltro;
     const std::string caption = q.FieldByName("caption").AsString();
-    const std::string operador = Operadores(*ui_)->currentText().toStdString();
+    const std::string operador = Operadores(*painel_)->currentText().toStdString();
     const auto ofertados = TDMRelatorio::Operadores(tipo);
     // The stored operator must be one the prompt can turn into a condition for this type.
     if (std::find(ofertados.begin(), ofertados.end(), operador) == ofertados.end()) {
@@ -117,9 +120,9 @@ bool TFCadastroFiltro::FiltroGravar() {
       return false;
     }
     std::string valor;
-    if (tipo == "TStringField") valor = ui_->edtString->text().toStdString();
-    else if (tipo == "TIntegerField" || tipo == "TFloatField") valor = ui_->edtInteiro->text().toStdString();
-    else if (tipo == "TDateField") valor = ui_->edtDate->date().toString("dd/MM/yyyy").toStdString();
+    if (tipo == "TStringField") valor = painel_->edtString->text().toStdString();
+    else if (tipo == "TIntegerField" || tipo == "TFloatField") valor = painel_->edtInteiro->text().toStdString();
+    else if (tipo == "TDateField") valor = painel_->edtDate->date().toString("dd/MM/yyyy").toStdString();
     const db::Params p{{"codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio_))},
                        {"codrelatoriofiltro", db::Value(static_cast<std::int64_t>(codrelatoriofiltro_))},
                        {"campo", chave.toString().toStdString()},
@@ -159,10 +162,15 @@ void TFCadastroFiltro::FiltroCancelar() {
   reject();
 }
 
-void TFCadastroFiltro::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F9) ui_->BtnConfirmar->click();
-  else if (e->key() == Qt::Key_F10) ui_->BtnCancelar->click();
-  else if (e->key() != Qt::Key_Escape) QDialog::keyPressEvent(e);
+
+void TFCadastroFiltro::BtnConfirmarClick() {
+  TFCadastroBasicoPadrao::BtnConfirmarClick();
+  (void)FiltroGravar();
+}
+
+void TFCadastroFiltro::BtnCancelarClick() {
+  TFCadastroBasicoPadrao::BtnCancelarClick();
+  FiltroCancelar();
 }
 
 }  // namespace app::reports

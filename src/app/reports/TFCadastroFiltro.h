@@ -4,11 +4,11 @@
 // type (digits for integers, digits and "," for floats, a date for dates).
 #include "app/reports/PalavrasQt.h"
 
-#include <QDialog>
+#include "app/forms/TFCadastroBasicoPadrao.h"
 #include <memory>
 
 namespace Ui {
-class TFCadastroFiltro;
+class PainelCadastroFiltro;
 }
 namespace app::kit {
 class TDataSource;
@@ -18,13 +18,15 @@ namespace app::reports {
 
 class TDMRelatorio;
 
-class TFCadastroFiltro : public QDialog {
+class TFCadastroFiltro : public forms::TFCadastroBasicoPadrao {
   Q_OBJECT
  public:
   // codrelatoriofiltro 0: a new filter of the report.
   TFCadastroFiltro(TDMRelatorio& dm, int codrelatorio, int codrelatoriofiltro, QWidget* parent = nullptr);
   ~TFCadastroFiltro() override;
-  [[nodiscard]] Ui::TFCadastroFiltro& ui() { return *ui_; }
+  [[nodiscard]] Ui::PainelCadastroFiltro& painel() { return *painel_; }
+  void BtnConfirmarClick() override;
+  void BtnCancelarClick() override;
   // The page, operators and cleared value for the chosen field's type.
   void MudarCampo();
   // Checks and writes the filter; true when saved (the dialog then closes).
@@ -32,15 +34,12 @@ class TFCadastroFiltro : public QDialog {
   void FiltroCancelar();
   [[nodiscard]] std::string TipoEscolhido() const;
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
  private:
   TDMRelatorio& dm_;
   int codrelatorio_;
   int codrelatoriofiltro_;
   kit::TDataSource* campos_;
-  std::unique_ptr<Ui::TFCadastroFiltro> ui_;
+  std::unique_ptr<Ui::PainelCadastroFiltro> painel_;
 };
 
 }  // namespace app::reports

@@ -7,7 +7,7 @@
 #include "app/shell/TShell.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Result.h"
-#include "ui_TFCadastroOrdenacaoRelatorio.h"
+#include "ui_PainelCadastroOrdenacaoRelatorio.h"
 
 namespace app::reports {
 
@@ -15,38 +15,41 @@ namespace db = platform::db;
 
 TFCadastroOrdenacaoRelatorio::TFCadastroOrdenacaoRelatorio(TDMRelatorio& dm, int codrelatorio,
                                                            int codrelatorioordenacao, QWidget* parent)
-    : QDialog(parent),
+    : TFCadastroBasicoPadrao(parent),
       dm_(dm),
       codrelatorio_(codrelatorio),
       codrelatorioordenacao_(codrelatorioordenacao),
       lista_(new kit::TDataSource(this)),
-      ui_(std::make_unique<Ui::TFCadastroOrdenacaoRelatorio>()) {
-  ui_->setupUi(this);
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+      painel_(std::make_unique<Ui::PainelCadastroOrdenacaoRelatorio>()) {
+  auto* p = new QWidget;
+  painel_->setupUi(p);
+  DefinirPainel(p);
+  setWindowTitle("Ordenação");
+  resize(344, 104 + 56);
+  CodigoPai = codrelatorio;
+  CampoPai = "codrelatorio";
   dm_.QListaCamposOrdenacao.Close();
   dm_.QListaCamposOrdenacao.Params().Set("codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio)));
   dm_.QListaCamposOrdenacao.Open();
   lista_->SetDataSet(&dm_.QListaCamposOrdenacao);
-  ui_->CbCampo->SetLista(lista_, "campo", "caption");
+  painel_->CbCampo->SetLista(lista_, "campo", "caption");
   if (codrelatorioordenacao_ > 0) {
     const db::Result r = dm_.conexao.Execute(
         "select campo, decrescente from relatorioordenacao where codrelatorio = :r and codrelatorioordenacao = :c",
         {{"r", db::Value(static_cast<std::int64_t>(codrelatorio))},
          {"c", db::Value(static_cast<std::int64_t>(codrelatorioordenacao))}});
     if (r.rowCount() > 0) {
-      ui_->CbCampo->SetKeyValue(QString::fromStdString(r.field(0, 0).AsText()));
-      ui_->CbDecrescente->setChecked(!r.field(0, 1).IsNull() && r.field(0, 1).AsBool());
+      painel_->CbCampo->SetKeyValue(QString::fromStdString(r.field(0, 0).AsText()));
+      painel_->CbDecrescente->setChecked(!r.field(0, 1).IsNull() && r.field(0, 1).AsBool());
     }
   }
-  connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { OrdenacaoRelatorioGravar(); });
-  connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { OrdenacaoRelatorioCancelar(); });
 }
 
 TFCadastroOrdenacaoRelatorio::~TFCadastroOrdenacaoRelatorio() = default;
 
 bool TFCadastroOrdenacaoRelatorio::OrdenacaoRelatorioGravar() {
   try {
-    const QVariant chave = ui_->CbCampo->KeyValue();
+    const QVariant chave = painel_->CbCampo->KeyValue();
     auto& q = dm_.QListaCamposOrdenacao;
     // A key without a field could never sort: it is refused here rather than at print time.
     if (!chave.isValid() || !q.Locate("campo", {db::Value(chave.toString().toStdString())})) {
@@ -58,7 +61,7 @@ bool TFCadastroOrdenacaoRelatorio::OrdenacaoRelatorioGravar() {
                        {"c", db::Value(static_cast<std::int64_t>(codrelatorioordenacao_))},
                        {"campo", chave.toString().toStdString()},
                        {"caption", q.FieldByName("caption").AsString()},
-                       {"decrescente", ui_->CbDecrescente->isChecked()}};
+                       {"decrescente", painel_->CbDecrescente->isChecked()}};
     if (codrelatorioordenacao_ > 0) {
       dm_.conexao.Execute(
           "update relatorioordenacao set campo = :campo, caption = :caption, decrescente = :decrescente "
@@ -90,6 +93,16 @@ bool TFCadastroOrdenacaoRelatorio::OrdenacaoRelatorioGravar() {
 void TFCadastroOrdenacaoRelatorio::OrdenacaoRelatorioCancelar() {
   TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
   reject();
+}
+
+void TFCadastroOrdenacaoRelatorio::BtnConfirmarClick() {
+  TFCadastroBasicoPadrao::BtnConfirmarClick();
+  (void)OrdenacaoRelatorioGravar();
+}
+
+void TFCadastroOrdenacaoRelatorio::BtnCancelarClick() {
+  TFCadastroBasicoPadrao::BtnCancelarClick();
+  OrdenacaoRelatorioCancelar();
 }
 
 }  // namespace app::reports

@@ -3,11 +3,11 @@
 // direction. A new key goes after the last one.
 #include "app/reports/PalavrasQt.h"
 
-#include <QDialog>
+#include "app/forms/TFCadastroBasicoPadrao.h"
 #include <memory>
 
 namespace Ui {
-class TFCadastroOrdenacaoRelatorio;
+class PainelCadastroOrdenacaoRelatorio;
 }
 namespace app::kit {
 class TDataSource;
@@ -17,12 +17,14 @@ namespace app::reports {
 
 class TDMRelatorio;
 
-class TFCadastroOrdenacaoRelatorio : public QDialog {
+class TFCadastroOrdenacaoRelatorio : public forms::TFCadastroBasicoPadrao {
   Q_OBJECT
  public:
   TFCadastroOrdenacaoRelatorio(TDMRelatorio& dm, int codrelatorio, int codrelatorioordenacao, QWidget* parent = nullptr);
   ~TFCadastroOrdenacaoRelatorio() override;
-  [[nodiscard]] Ui::TFCadastroOrdenacaoRelatorio& ui() { return *ui_; }
+  [[nodiscard]] Ui::PainelCadastroOrdenacaoRelatorio& painel() { return *painel_; }
+  void BtnConfirmarClick() override;
+  void BtnCancelarClick() override;
   bool OrdenacaoRelatorioGravar();
   void OrdenacaoRelatorioCancelar();
 
@@ -31,7 +33,7 @@ class TFCadastroOrdenacaoRelatorio : public QDialog {
   int codrelatorio_;
   int codrelatorioordenacao_;
   kit::TDataSource* lista_;
-  std::unique_ptr<Ui::TFCadastroOrdenacaoRelatorio> ui_;
+  std::unique_ptr<Ui::PainelCadastroOrdenacaoRelatorio> painel_;
 };
 
 }  // namespace app::reports

@@ -37,9 +37,9 @@
 #include "platform/dataset/Query.h"
 #include "platform/report/TSaidaRelatorio.h"
 #include "ui_PainelCadastroRelatorio.h"
-#include "ui_TFCadastroCampoCalculado.h"
-#include "ui_TFCadastroFiltro.h"
-#include "ui_TFCadastroOrdenacaoRelatorio.h"
+#include "ui_PainelCadastroCampoCalculado.h"
+#include "ui_PainelCadastroFiltro.h"
+#include "ui_PainelCadastroOrdenacaoRelatorio.h"
 #include "ui_TFCadastroPadrao.h"
 #include "ui_TFFiltroRelatorio.h"
 #include "ui_TFListaPadrao.h"
@@ -383,7 +383,7 @@ TEST_F(Designer, FilterDialogSwitchesPagesByTypeAndChecksTheOperator) {
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   EXPECT_EQ(f.windowTitle(), "Cadastro Filtro");
-  auto& ui = f.ui();
+  auto& ui = f.painel();
   EXPECT_EQ(ui.PcFiltro->currentWidget(), ui.TabString) << "a new filter starts on the text page";
   // Boolean columns are not offered.
   QStringList oferecidos;
@@ -419,9 +419,9 @@ TEST_F(Designer, FilterDialogSwitchesPagesByTypeAndChecksTheOperator) {
   // Editing opens on the stored type's page with its value.
   const int filtro = conn().ExecuteRaw("select max(codrelatoriofiltro) from relatoriofiltro").field(0, 0).AsInt32();
   TFCadastroFiltro e(*dm, cod, filtro);
-  EXPECT_EQ(e.ui().PcFiltro->currentWidget(), e.ui().TabInteiroFloat);
-  EXPECT_EQ(e.ui().edtInteiro->text(), "12,5");
-  EXPECT_EQ(e.ui().CbFiltroInteiro->currentText(), "Menor");
+  EXPECT_EQ(e.painel().PcFiltro->currentWidget(), e.painel().TabInteiroFloat);
+  EXPECT_EQ(e.painel().edtInteiro->text(), "12,5");
+  EXPECT_EQ(e.painel().CbFiltroInteiro->currentText(), "Menor");
 }
 
 TEST_F(Designer, CalculatedColumnOffersVisibleNumbersAndGoesLastUnticked) {
@@ -436,19 +436,19 @@ TEST_F(Designer, CalculatedColumnOffersVisibleNumbersAndGoesLastUnticked) {
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   QStringList lista;
-  for (int i = 0; i < f.ui().CbListaCampos->count(); ++i) lista << f.ui().CbListaCampos->itemText(i);
+  for (int i = 0; i < f.painel().CbListaCampos->count(); ++i) lista << f.painel().CbListaCampos->itemText(i);
   // Visible integer and float columns, in the server's order of captions.
   QStringList ordenada = lista;
   ordenada.sort(Qt::CaseSensitive);
   EXPECT_EQ(ordenada, (QStringList{"Valor", "quantidade"}));
-  f.ui().CbListaCampos->setCurrentIndex(static_cast<int>(lista.indexOf("Valor")));
+  f.painel().CbListaCampos->setCurrentIndex(static_cast<int>(lista.indexOf("Valor")));
   f.AdicionarCampo();
-  f.ui().MemoFormula->insertPlainText(" * 2");
-  f.ui().EdtCaption->setText("Valor");
+  f.painel().MemoFormula->insertPlainText(" * 2");
+  f.painel().EdtCaption->setText("Valor");
   Foto(f, "cadastro-campo-calculado");
   programa.alerta.Limpar();
   EXPECT_FALSE(f.CampoCalculadoGravar()) << "a heading already used";
-  f.ui().EdtCaption->setText("Dobro");
+  f.painel().EdtCaption->setText("Dobro");
   EXPECT_TRUE(f.CampoCalculadoGravar());
   const auto r = conn().Execute(
       "select posicao, visivel, largura, tipocampo, formula from relatoriocampo where codrelatorio = :c and caption = 'Dobro'",
@@ -467,11 +467,11 @@ TEST_F(Designer, SortKeysTakeVisibleColumnsInOrder) {
   for (const char* campo : {"nome", "data"}) {
     TFCadastroOrdenacaoRelatorio f(*dm, cod, 0);
     QStringList oferecidos;
-    for (int i = 0; i < f.ui().CbCampo->count(); ++i) oferecidos << f.ui().CbCampo->itemText(i);
+    for (int i = 0; i < f.painel().CbCampo->count(); ++i) oferecidos << f.painel().CbCampo->itemText(i);
     EXPECT_FALSE(oferecidos.contains("Código")) << "hidden column offered";
     EXPECT_FALSE(oferecidos.contains("ativo")) << "Boolean column offered";
-    f.ui().CbCampo->SetKeyValue(campo);
-    f.ui().CbDecrescente->setChecked(std::string(campo) == "data");
+    f.painel().CbCampo->SetKeyValue(campo);
+    f.painel().CbDecrescente->setChecked(std::string(campo) == "data");
     if (std::string(campo) == "data") {
       f.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
