@@ -498,6 +498,9 @@ TEST_F(Designer, ListReportButtonPromptsAndPreviewsAndSearchPrintsQuickList) {
                  "(:c, 'Contém', 'nome', 'Nome', 'n', 'TStringField')",
                  {{"c", cod}});
   TFuncoesRelatorio::Registrar();
+  programa.alerta.Limpar();
+  TFuncoesRelatorio::ImprimeRelatorio(0, grade);
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Não Existe Relatório Para Ser Impresso!"});
 
   // The module list's "Relatório": the report list, then its own "Relatório" prints the
   // chosen report through the prompt and the preview.
