@@ -1,11 +1,11 @@
 #include "app/reports/TFFiltroRelatorio.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "app/forms/TEditFiltroC.h"
 #include "app/forms/TVerificaFormulario.h"
+#include "app/kit/TDBDateEditC.h"
 #include "app/shell/TProjeto.h"
 #include "ui_TFFiltroRelatorio.h"
 
@@ -27,11 +27,9 @@ TFFiltroRelatorio::TFFiltroRelatorio(const std::vector<TFiltroRelatorio>& filtro
     rotulo->setGeometry(4, y, 220, 13);
     y += 16;
     if (f.tipocampo == "TDateField") {
-      auto* data = new QDateEdit(c);
-      data->setDisplayFormat("dd/MM/yyyy");
-      data->setCalendarPopup(true);
-      const QDate padrao = QDate::fromString(QString::fromStdString(f.valorpadrao), "dd/MM/yyyy");
-      data->setDate(padrao.isValid() ? padrao : QDate::currentDate());
+      // The kit's date edit may stay empty: an empty date adds no condition.
+      auto* data = new kit::TDBDateEditC(c);
+      data->setText(QString::fromStdString(f.valorpadrao));
       data->setGeometry(4, y, 220, 21);
       edicoes_.push_back(data);
     } else {
@@ -68,8 +66,8 @@ TFFiltroRelatorio::~TFFiltroRelatorio() = default;
 std::vector<std::string> TFFiltroRelatorio::Valores() const {
   std::vector<std::string> v;
   for (auto* e : edicoes_) {
-    if (auto* d = qobject_cast<QDateEdit*>(e))
-      v.push_back(d->date().toString("dd/MM/yyyy").toStdString());
+    if (auto* d = qobject_cast<kit::TDBDateEditC*>(e))
+      v.push_back(d->Vazio() ? std::string() : d->text().toStdString());
     else
       v.push_back(static_cast<QLineEdit*>(e)->text().toStdString());
   }

@@ -2,7 +2,7 @@
 // The prompt of a report's filters: one label and one value edit per filter, in the
 // filters' order, 40 units a filter; fourteen filters give a window 649 high, fifteen or
 // more keep it 440 high and widen it to 255 for the scroll bar. A date filter takes a
-// date; an integer filter digits only, a float filter digits and ",".
+// date (empty: no condition); an integer filter digits only, a float filter digits and ",".
 #include "app/reports/PalavrasQt.h"
 
 #include <QDialog>

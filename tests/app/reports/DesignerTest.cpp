@@ -299,7 +299,7 @@ TEST_F(Designer, FilterPromptGrowsThenWidensAndOffersOperatorsByType) {
   EXPECT_EQ(p.windowTitle(), "Filtro Relatório");
   EXPECT_EQ(p.size(), TFFiltroRelatorio::Tamanho(4));
   auto edicoes = p.ui().Conteudo->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_EQ(edicoes.size(), 3);
+  ASSERT_EQ(edicoes.size(), 4);
   // Integer: digits only; float: digits and ",".
   edicoes[0]->clear();
   QTest::keyClicks(edicoes[0], "1a2,3");
@@ -308,6 +308,8 @@ TEST_F(Designer, FilterPromptGrowsThenWidensAndOffersOperatorsByType) {
   EXPECT_EQ(edicoes[1]->text(), "4,5");
   Foto(p, "filtro-relatorio");
   EXPECT_EQ(p.Valores(), (std::vector<std::string>{"123", "4,5", "an", "15/08/2024"}));
+  edicoes[3]->clear();
+  EXPECT_EQ(p.Valores().back(), "") << "an emptied date adds no condition";
   p.ui().BtnConfirmar->click();
   EXPECT_TRUE(p.Confirmou);
 }
