@@ -10,6 +10,7 @@
 #include "dfe/core/EZORoDFeException.h"
 #include "dfe/core/VerificacoesDFe.h"
 #include "dfe/security/crypto/TDFeWinCrypt.h"
+#include "dfe/security/http/TDFeHttpWinHttp.h"
 #include "dfe/security/xmlsign/TDFeSSLXmlSignLibXml2.h"
 #include "dfe/util/Texto.h"
 #include "dfe/xml/XmlHtml.h"
@@ -72,6 +73,7 @@ void TDFeSSL::Clear() {
   ProxyPass.clear();
   ProxyPort.clear();
   ProxyUser.clear();
+  ArquivoCA.clear();
   FSenha.Clear();
   NameSpaceURI.clear();
   FSSLCryptLib = cryNone;
@@ -113,9 +115,12 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib valor) {
 
 void TDFeSSL::SetSSLHttpLib(TSSLHttpLib valor) {
   if (valor == FSSLHttpLib) return;
-  // The HTTPS transport installs itself through DefinirSSLHttpClass; until
-  // then every selector gets the base class, which sends nothing.
-  FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
+  // Both Windows HTTP selectors run on the libcurl transport; the others
+  // name back-ends this program does not have and send nothing.
+  if (valor == httpWinHttp || valor == httpWinINet)
+    FSSLHttpClass = std::make_unique<TDFeHttpWinHttp>(*this);
+  else
+    FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
   FSSLHttpLib = valor;
 }
 

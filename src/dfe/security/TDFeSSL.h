@@ -3,7 +3,7 @@
 // digests, RSA signatures, XML signatures, schema validation and HTTPS. It owns
 // three interchangeable back-ends, each chosen by its selector:
 //   SSLCryptLib   cryWinCrypt -> TDFeWinCrypt (certificate store over OpenSSL)
-//   SSLHttpLib    httpWinHttp -> the HTTPS transport (not built yet: base class)
+//   SSLHttpLib    httpWinHttp -> TDFeHttpWinHttp (HTTPS over libcurl)
 //   SSLXmlSignLib xsLibXml2   -> TDFeSSLXmlSignLibXml2 (libxml2 + OpenSSL)
 #include <functional>
 #include <istream>
@@ -47,6 +47,9 @@ class TDFeSSL {
   TSSLDgst SSLDgst = dgstSHA1;
   TSSLC14NMode SSLC14NMode = cmC14N_1_0;
   std::string ProxyHost, ProxyPass, ProxyPort, ProxyUser;
+  // PEM bundle of authorities trusted for the services' servers besides the
+  // system store (the services chain to ICP-Brasil, which the system lacks).
+  std::string ArquivoCA;
 
   // Certificate sources; they exclude each other (but a file may cache a
   // download), and a change unloads the loaded certificate.
@@ -137,6 +140,7 @@ class TDFeSSL {
   TListaCertificados& ListaCertificados();
   [[nodiscard]] int HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode; }
   [[nodiscard]] int InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode; }
+  [[nodiscard]] bool CorpoEnviado() const { return FSSLHttpClass->CorpoEnviado; }
 
  private:
   std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;

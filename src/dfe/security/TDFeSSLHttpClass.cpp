@@ -17,6 +17,7 @@ void TDFeSSLHttpClass::PrepararConexao() {
   Limpar(DataResp);
   HTTPResultCode = 0;
   InternalErrorCode = 0;
+  CorpoEnviado = false;
 }
 
 void TDFeSSLHttpClass::HTTPMethod(const std::string& aMethod, const std::string& aURL) {
@@ -36,6 +37,7 @@ void TDFeSSLHttpClass::Clear() {
   SoapAction.clear();
   HTTPResultCode = 0;
   InternalErrorCode = 0;
+  CorpoEnviado = false;
 }
 
 std::string TDFeSSLHttpClass::Enviar(const std::string& conteudoXML, const std::string& aURL,

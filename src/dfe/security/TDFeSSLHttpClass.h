@@ -43,6 +43,9 @@ class TDFeSSLHttpClass {
   std::string SoapAction;
   int HTTPResultCode = 0;
   int InternalErrorCode = 0;
+  // Whether the last request body left whole; with a failure after that the
+  // outcome at the peer is unknown, before it nothing was sent.
+  bool CorpoEnviado = false;
 
  protected:
   TDFeSSL& FSSL;

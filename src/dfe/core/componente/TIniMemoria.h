@@ -1,0 +1,30 @@
+#pragma once
+// An INI text held in memory: sections of key=value lines, names compared
+// without regard to case, keys kept in file order. Comment lines begin with
+// ";" (or "#").
+#include <string>
+#include <vector>
+
+namespace dfe {
+
+class TIniMemoria {
+ public:
+  void SetStrings(const std::vector<std::string>& linhas);
+  void Clear() { FSecoes.clear(); }
+  [[nodiscard]] bool SectionExists(const std::string& secao) const;
+  // The value, or padrao when the section or key is missing.
+  [[nodiscard]] std::string ReadString(const std::string& secao, const std::string& chave,
+                                       const std::string& padrao = "") const;
+  // The keys of the section, in file order.
+  [[nodiscard]] std::vector<std::string> ReadSection(const std::string& secao) const;
+
+ private:
+  struct Secao {
+    std::string nome;
+    std::vector<std::pair<std::string, std::string>> valores;
+  };
+  [[nodiscard]] const Secao* Achar(const std::string& secao) const;
+  std::vector<Secao> FSecoes;
+};
+
+}  // namespace dfe

@@ -1,0 +1,122 @@
+#include "dfe/security/http/TDFeHttpWinHttp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "dfe/security/TDFeSSL.h"
+#include "dfe/security/http/ErrosHttp.h"
+#include "dfe/security/http/EZORoWinReqResp.h"
+#include "platform/crypto/Pkcs12.h"
+
+namespace dfe {
+
+namespace {
+
+std::string Minusculas(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool Vazio(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
+std::vector<std::string> TDFeHttpWinHttp::MontarCabecalhos() const {
+  THttpHeader h;
+  for (const auto& l : HeaderReq.Lines()) h.AddText(l);
+  const std::string charsets = "utf-8";
+  if (!MimeType.empty()) {
+    // The facade's default type already names its charset; a second
+    // "charset" parameter makes a malformed media type.
+    std::string tipo = MimeType;
+    if (Minusculas(tipo).find("charset=") == std::string::npos) tipo += "; charset=" + charsets;
+    h.AddHeader("Content-Type", tipo);
+  }
+  h.AddHeader("Accept-Charset", charsets);
+  if (!SoapAction.empty()) {
+    std::string acao;
+    for (char c : SoapAction) {
+      acao += c;
+      if (c == '"') acao += '"';
+    }
+    h.AddHeader("SOAPAction", "\"" + acao + "\"");
+  }
+  return h.Lines();
+}
+
+void TDFeHttpWinHttp::Execute() {
+  TDFeSSLHttpClass::Execute();  // clears the reply and both codes
+  FDetalheErro.clear();
+  CorpoEnviado = false;
+
+  platform::http::HttpsRequest req;
+  req.method = Method.empty() ? "GET" : Method;
+  std::transform(req.method.begin(), req.method.end(), req.method.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  req.url = URL;
+  req.headers = MontarCabecalhos();
+  req.body = DataReq.str();
+  req.userAgent = kUserAgent;
+  if (FSSL.UseCertificateHTTP) {
+    if (const platform::crypto::Pkcs12Content* cert = FSSL.CertContextWinApi()) {
+      req.clientCertificate = cert->certificate;
+      req.clientKey = cert->key;
+      req.clientChain = cert->others;
+    }
+  }
+  std::error_code ec;
+  if (!FSSL.ArquivoCA.empty() && std::filesystem::exists(FSSL.ArquivoCA, ec)) req.extraCaBundle = FSSL.ArquivoCA;
+  req.tlsMinimum = FSSL.SSLType == LT_TLSv1_3 ? platform::http::TlsMinimum::Tls1_3
+                                               : platform::http::TlsMinimum::Tls1_2;
+  if (FSSL.TimeOut > 0) {
+    req.connectTimeoutMs = FSSL.TimeOut;
+    req.inactivityTimeoutMs = FSSL.TimeOut;
+  }
+  if (!Vazio(FSSL.ProxyHost)) {
+    req.proxy = FSSL.ProxyHost;
+    int porta = 0;
+    try {
+      porta = std::stoi(FSSL.ProxyPort);
+    } catch (...) {
+      porta = 0;
+    }
+    // A proxy named without a port is reached on 80, as the Windows HTTP
+    // layer did (libcurl's own default would be 1080).
+    if (porta > 0)
+      req.proxy += ":" + std::to_string(porta);
+    else if (req.proxy.find(':') == std::string::npos)
+      req.proxy += ":80";
+    req.proxyUser = FSSL.ProxyUser;
+    req.proxyPassword = FSSL.ProxyPass;
+  }
+
+  // A download without our certificate may follow redirections, as it
+  // always did; anything that carries the certificate or a body never does.
+  req.followRedirects = req.method == "GET" && req.clientCertificate.Empty();
+
+  const platform::http::HttpsResponse resp = FCliente.Execute(req);
+  HTTPResultCode = resp.status;
+  InternalErrorCode = CodigoErroHttp(resp.failure);
+  CorpoEnviado = resp.bodySentWhole;
+  // A reply refused for its size is dropped, not carried into the error text.
+  if (resp.failure != platform::http::HttpsFailure::ReplyTooLarge)
+    DataResp.write(resp.body.data(), static_cast<std::streamsize>(resp.body.size()));
+  if (!resp.Ok()) {
+    FDetalheErro = resp.errorText;
+    const std::string passo = resp.bodySentWhole ? "Falha ao Receber Resposta. " : "Falha Enviando a Requisição. ";
+    throw EZORoWinReqResp(passo + LastErrorDesc());
+  }
+  HeaderResp.Clear();
+  for (const auto& l : resp.headers) HeaderResp.AddText(l);
+}
+
+std::string TDFeHttpWinHttp::LastErrorDesc() {
+  // libcurl's own detail (which certificate check failed, which alert came)
+  // follows the code's text: support needs it to tell one refusal from another.
+  std::string texto = GetWinInetError(InternalErrorCode, FDetalheErro);
+  if (!FDetalheErro.empty() && texto.find(FDetalheErro) == std::string::npos) texto += " [" + FDetalheErro + "]";
+  return texto;
+}
+
+}  // namespace dfe

@@ -1,0 +1,98 @@
+// Mail through the local SMTP peer: what arrives, and servers refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SmtpPeer.h"
+#include "platform/mail/SmtpMail.h"
+
+namespace {
+
+using platform::mail::SmtpMail;
+using platform::mail::SmtpTls;
+
+SmtpMail Configurado(int porta, SmtpTls tls) {
+  SmtpMail m;
+  m.Host = "127.0.0.1";
+  m.Port = porta;
+  m.Tls = tls;
+  m.From = "cte@transportadora.test";
+  m.FromName = "Transportadora Ação";
+  m.ExtraCaBundle = fxtest::TestCert("ca.pem");
+  m.TimeoutMs = 10000;
+  return m;
+}
+
+TEST(SmtpMail, MensagemChegaComAssuntoCorpoEAnexos) {
+  for (auto tls : {SmtpTls::StartTls, SmtpTls::Implicit}) {
+    fxtest::SmtpPeer peer(tls == SmtpTls::Implicit);
+    SmtpMail m = Configurado(peer.Port(), tls);
+    m.AddAddress("cliente@empresa.test", "Cliente");
+    m.AddCC("copia@empresa.test");
+    m.AddBCC("oculta@empresa.test");
+    m.AddReplyTo("resposta@transportadora.test");
+    m.Subject = "CT-e nº 123";
+    m.Body = "<p>Segue o CT-e</p>";
+    m.AltBody = "Segue o CT-e";
+    m.AddAttachmentData("<cteProc/>", "35260111222333000181570010000001231000001230-cte.xml");
+    const std::string arquivo = std::string(FX_TEST_TMP) + "/dacte-anexo.pdf";
+    std::ofstream(arquivo, std::ios::binary) << "%PDF-1.4 teste";
+    m.AddAttachmentFile(arquivo);
+    ASSERT_NO_THROW(m.Send());
+
+    const auto msgs = peer.Messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    const std::string& t = msgs[0];
+    EXPECT_NE(t.find("Subject: =?UTF-8?B?Q1QtZSBuwrogMTIz?="), std::string::npos) << t;
+    EXPECT_NE(t.find("To: \"Cliente\" <cliente@empresa.test>"), std::string::npos);
+    EXPECT_NE(t.find("Cc: <copia@empresa.test>"), std::string::npos);
+    EXPECT_NE(t.find("Reply-To: <resposta@transportadora.test>"), std::string::npos);
+    EXPECT_EQ(t.find("oculta@"), std::string::npos);  // blind copy never in the headers
+    EXPECT_NE(t.find("Segue o CT-e"), std::string::npos);
+    EXPECT_NE(t.find("multipart/alternative"), std::string::npos);
+    EXPECT_NE(t.find("filename=\"35260111222333000181570010000001231000001230-cte.xml\""), std::string::npos);
+    EXPECT_NE(t.find("PGN0ZVByb2MvPg=="), std::string::npos);  // the attached bytes, base64
+    EXPECT_NE(t.find("filename=\"dacte-anexo.pdf\""), std::string::npos);
+    const std::string log = peer.Log();
+    for (const char* r : {"cliente@empresa.test", "copia@empresa.test", "oculta@empresa.test"})
+      EXPECT_NE(log.find(r), std::string::npos) << log;
+  }
+}
+
+TEST(SmtpMail, ServidorNaoConfiavelRecusado) {
+  fxtest::SmtpPeer peer(false, true);
+  SmtpMail m = Configurado(peer.Port(), SmtpTls::StartTls);
+  m.AddAddress("cliente@empresa.test");
+  m.Subject = "x";
+  m.Body = "y";
+  try {
+    m.Send();
+    FAIL() << "sent to an untrusted server";
+  } catch (const platform::mail::MailError& e) {
+    EXPECT_NE(std::string(e.what()).find("Falha ao enviar e-mail"), std::string::npos);
+  }
+  EXPECT_TRUE(peer.Messages().empty());
+}
+
+TEST(SmtpMail, CabecalhoNaoRecebeQuebraDeLinha) {
+  fxtest::SmtpPeer peer;
+  SmtpMail m = Configurado(peer.Port(), SmtpTls::StartTls);
+  m.AddAddress("cliente@empresa.test");
+  m.Subject = "Assunto\r\nBcc: intruso@fora.test";
+  m.Body = "corpo";
+  ASSERT_NO_THROW(m.Send());
+  const auto msgs = peer.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].find("\r\nBcc:"), std::string::npos);
+  EXPECT_EQ(peer.Log().find("intruso"), std::string::npos);
+}
+
+TEST(SmtpMail, Erros) {
+  SmtpMail m;
+  EXPECT_THROW(m.Send(), platform::mail::MailError);  // no server
+  m.Host = "127.0.0.1";
+  EXPECT_THROW(m.Send(), platform::mail::MailError);  // no recipient
+  EXPECT_THROW(m.AddAttachmentFile("/nao/existe.pdf"), platform::mail::MailError);
+}
+
+}  // namespace

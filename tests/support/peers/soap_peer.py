@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Local HTTPS peer for the transport and SOAP tests.
+
+Listens on a free port of 127.0.0.1, prints "PORT <n>" on its first line and
+records every request (path, headers, body, client certificate subject) as one
+JSON line in the --log file. Each path is answered by one handler from
+HANDLERS; later services add their own handler there.
+
+  soap_peer.py --cert server.pem --key server.key --ca ca.pem --log FILE
+               [--no-client-cert] [--tls10-only]
+  soap_peer.py --proxy --log FILE      plain CONNECT proxy that records the
+                                       Proxy-Authorization header it receives
+"""
+import argparse
+import json
+import select
+import socket
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+LOG_LOCK = threading.Lock()
+ARGS = None
+
+SOAP_OK = ('<?xml version="1.0" encoding="utf-8"?>'
+           '<soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope">'
+           '<soap:Body><cteResultMsg xmlns="http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4">'
+           '<retConsStatServCTe xmlns="http://www.portalfiscal.inf.br/cte" versao="4.00">'
+           '<tpAmb>2</tpAmb><verAplic>PEER</verAplic><cStat>107</cStat>'
+           '<xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF></retConsStatServCTe>'
+           '</cteResultMsg></soap:Body></soap:Envelope>')
+
+SOAP_FAULT = ('<?xml version="1.0" encoding="utf-8"?>'
+              '<soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope"><soap:Body>'
+              '<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>'
+              '<soap:Reason><soap:Text xml:lang="pt">Falha no servidor</soap:Text></soap:Reason>'
+              '</soap:Fault></soap:Body></soap:Envelope>')
+
+
+def reply(h, status, body, ctype='application/soap+xml; charset=utf-8', extra=()):
+    data = body.encode('utf-8') if isinstance(body, str) else body
+    h.send_response(status)
+    h.send_header('Content-Type', ctype)
+    h.send_header('Content-Length', str(len(data)))
+    for k, v in extra:
+        h.send_header(k, v)
+    h.end_headers()
+    h.wfile.write(data)
+
+
+def ok(h):
+    reply(h, 200, SOAP_OK)
+
+
+def fault(h):
+    reply(h, 500, SOAP_FAULT)
+
+
+def empty(h):
+    reply(h, 200, b'')
+
+
+def not_xml(h):
+    reply(h, 200, 'isto nao e xml', 'text/plain')
+
+
+def slow(h):
+    time.sleep(3)
+    ok(h)
+
+
+def trickle(h):
+    # A live but slow reply: one piece every 0.3 s for about 2 s in all.
+    data = SOAP_OK.encode('utf-8')
+    h.send_response(200)
+    h.send_header('Content-Type', 'application/soap+xml; charset=utf-8')
+    h.send_header('Content-Length', str(len(data)))
+    h.end_headers()
+    step = max(1, len(data) // 7)
+    for i in range(0, len(data), step):
+        h.wfile.write(data[i:i + step])
+        h.wfile.flush()
+        time.sleep(0.3)
+
+
+def drop(h):
+    h.close_connection = True
+    try:
+        h.connection.shutdown(socket.SHUT_RDWR)
+    except OSError:
+        pass
+
+
+def redirect(h):
+    reply(h, 302, b'', 'text/html', [('Location', 'https://127.0.0.1:1/elsewhere')])
+
+
+def redirect_here(h):
+    port = h.server.server_address[1]
+    reply(h, 302, b'', 'text/html', [('Location', 'https://127.0.0.1:%d/ws/ok' % port)])
+
+
+def huge(h):
+    # Claims nothing about its length and never stops: the client must cut it.
+    h.send_response(200)
+    h.send_header('Content-Type', 'application/soap+xml')
+    h.end_headers()
+    chunk = b'<a>' + b'x' * 65536 + b'</a>'
+    try:
+        for _ in range(100000):
+            h.wfile.write(chunk)
+    except OSError:
+        pass
+    h.close_connection = True
+
+
+def many_headers(h):
+    h.send_response(200)
+    try:
+        for i in range(100000):
+            h.send_header('X-Filler-%d' % i, 'y' * 100)
+            if i % 1000 == 0:
+                h.flush_headers()
+        h.end_headers()
+    except OSError:
+        pass
+    h.close_connection = True
+
+
+HANDLERS = {
+    '/ws/ok': ok,
+    '/ws/fault': fault,
+    '/ws/empty': empty,
+    '/ws/notxml': not_xml,
+    '/ws/slow': slow,
+    '/ws/trickle': trickle,
+    '/ws/drop': drop,
+    '/ws/redirect': redirect,
+    '/ws/redirect-here': redirect_here,
+    '/ws/huge': huge,
+    '/ws/headers': many_headers,
+}
+
+
+def record(entry):
+    with LOG_LOCK, open(ARGS.log, 'a', encoding='utf-8') as f:
+        f.write(json.dumps(entry) + '\n')
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, *a):
+        pass
+
+    def handle_one(self):
+        length = int(self.headers.get('Content-Length') or 0)
+        body = self.rfile.read(min(length, 16 * 1024 * 1024)) if length else b''
+        subject = ''
+        try:
+            cert = self.connection.getpeercert()
+            if cert:
+                subject = ', '.join('%s=%s' % kv for rdn in cert.get('subject', ()) for kv in rdn)
+        except (AttributeError, ValueError):
+            pass
+        path = self.path.split('?', 1)[0]
+        record({'method': self.command, 'path': self.path, 'headers': [[k, v] for k, v in self.headers.items()],
+                'body': body.decode('utf-8', 'replace'), 'client': subject})
+        HANDLERS.get(path, lambda h: reply(h, 404, 'sem servico', 'text/plain'))(self)
+
+    do_POST = handle_one
+    do_GET = handle_one
+
+
+class ProxyHandler(BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, *a):
+        pass
+
+    def do_CONNECT(self):
+        record({'method': 'CONNECT', 'path': self.path,
+                'proxy_authorization': self.headers.get('Proxy-Authorization', '')})
+        host, port = self.path.rsplit(':', 1)
+        try:
+            upstream = socket.create_connection((host, int(port)), timeout=10)
+        except OSError:
+            self.send_error(502)
+            return
+        self.send_response(200, 'Connection established')
+        self.end_headers()
+        conns = [self.connection, upstream]
+        try:
+            while True:
+                r, _, _ = select.select(conns, [], [], 10)
+                if not r:
+                    break
+                for s in r:
+                    data = s.recv(65536)
+                    if not data:
+                        return
+                    (upstream if s is self.connection else self.connection).sendall(data)
+        finally:
+            upstream.close()
+            self.close_connection = True
+
+
+class TlsServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, addr, handler, context):
+        super().__init__(addr, handler)
+        self.context = context
+
+    def get_request(self):
+        sock, addr = self.socket.accept()
+        # The handshake runs in the handler thread, so a client that fails it
+        # cannot stall the others.
+        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr
+
+    def finish_request(self, request, client_address):
+        try:
+            request.do_handshake()
+        except (ssl.SSLError, OSError):
+            request.close()
+            return
+        super().finish_request(request, client_address)
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument('--cert')
+    p.add_argument('--key')
+    p.add_argument('--ca')
+    p.add_argument('--log', required=True)
+    p.add_argument('--no-client-cert', action='store_true')
+    p.add_argument('--tls10-only', action='store_true')
+    p.add_argument('--proxy', action='store_true')
+    ARGS = p.parse_args()
+    if ARGS.proxy:
+        server = ThreadingHTTPServer(('127.0.0.1', 0), ProxyHandler)
+        server.daemon_threads = True
+    else:
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(ARGS.cert, ARGS.key)
+        if ARGS.tls10_only:
+            ctx.set_ciphers('DEFAULT:@SECLEVEL=0')
+            ctx.minimum_version = ssl.TLSVersion.TLSv1
+            ctx.maximum_version = ssl.TLSVersion.TLSv1
+        if not ARGS.no_client_cert:
+            ctx.verify_mode = ssl.CERT_REQUIRED
+            ctx.load_verify_locations(ARGS.ca)
+        server = TlsServer(('127.0.0.1', 0), Handler, ctx)
+    print('PORT %d' % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == '__main__':
+    main()
