@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -176,6 +178,40 @@ TEST(TZORoXmlNodeList, FindMatchesThePrefixedNameFindAnyNsTheLocalName) {
   EXPECT_EQ(r->Childrens().Find("nada"), nullptr);
   EXPECT_TRUE(r->Childrens().FindAll("nada").empty());
   EXPECT_EQ(r->Childrens()[0]->Childrens().FindAnyNs("cStat")->AsInteger(), 100);
+}
+
+// The lookups compare libxml2's bytes in the usual case; these are the names
+// where that shortcut could part from Name()/LocalName(): an undeclared prefix
+// (kept in the name itself), non-ASCII names, a prefix longer than the name,
+// and searched names holding ':'.
+TEST(TZORoXmlNodeList, LookupsAgreeWithNameAndLocalNameForEveryKindOfName) {
+  TZORoXmlDocument d;
+  d.LoadFromXml(
+      "<r xmlns:pfx=\"urn:a\"><x:cStat>1</x:cStat><pfx:b>2</pfx:b><A\xc3\xa7\xc3\xa3o>3</A\xc3\xa7\xc3\xa3o><b>4</b>"
+      "<cStatX>5</cStatX></r>");
+  const TZORoXMLNodeList& c = d.Root()->Childrens();
+  const struct {
+    const char* nome;
+    int anyNs;  // index FindAnyNs gives, -1 for none
+    int exato;  // index Find gives
+  } casos[] = {
+      {"cStat", 0, -1},       {"x:cStat", -1, 0}, {"b", 1, 3},  {"pfx:b", -1, 1}, {"pf", -1, -1},
+      {"A\xc3\xa7\xc3\xa3o", 2, 2}, {"cStatX", 4, 4},    {"cSta", -1, -1}, {"", -1, -1},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    TZORoXmlNode* esperadoAny = k.anyNs < 0 ? nullptr : c[k.anyNs];
+    TZORoXmlNode* esperadoExato = k.exato < 0 ? nullptr : c[k.exato];
+    EXPECT_EQ(c.FindAnyNs(k.nome), esperadoAny);
+    EXPECT_EQ(c.Find(k.nome), esperadoExato);
+    // Agreement with the texts the lookups stand for.
+    for (TZORoXmlNode* n : c) {
+      const auto locais = c.FindAllAnyNs(k.nome);
+      EXPECT_EQ(n->LocalName() == k.nome, std::find(locais.begin(), locais.end(), n) != locais.end());
+      const auto todos = c.FindAll(k.nome);
+      EXPECT_EQ(n->Name() == k.nome, std::find(todos.begin(), todos.end(), n) != todos.end());
+    }
+  }
 }
 
 TEST(TZORoXmlDocument, LoadedIndentedDocumentKeepsBlanksAsTextNodes) {
