@@ -274,3 +274,69 @@ TEST_F(Transmissao, ErroRegistradoComPrefixoUmaVez) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+// Records what the component asks of its printer.
+class ImpressoraGravadora : public IImpressaoDACTE {
+ public:
+  std::vector<std::string> chamadas;
+  dfe::TZORoTipoImpressao TipoDACTE() const override { return dfe::tiPaisagem; }
+  std::string PathPDF() const override { return "/tmp"; }
+  void ImprimirDACTe(TCTe* d) override { chamadas.push_back("DACTe " + (d ? std::to_string(d->ide.nCT) : "todos")); }
+  void ImprimirDACTePDF(TCTe*) override { chamadas.push_back("DACTePDF"); }
+  void ImprimirDACTePDF(std::string*, TCTe*) override { chamadas.push_back("DACTePDF fluxo"); }
+  void ImprimirEVENTO(TCTe*) override { chamadas.push_back("EVENTO"); }
+  void ImprimirEVENTOPDF(TCTe*) override { chamadas.push_back("EVENTOPDF"); }
+  void ImprimirEVENTOPDF(std::string*, TCTe*) override { chamadas.push_back("EVENTOPDF fluxo"); }
+  void ImprimirINUTILIZACAO(TCTe*) override { chamadas.push_back("INUTILIZACAO"); }
+  void ImprimirINUTILIZACAOPDF(TCTe*) override { chamadas.push_back("INUTILIZACAOPDF"); }
+};
+
+TEST_F(Transmissao, ImpressaoDosAutorizados) {
+  ComPeer();
+  ImpressoraGravadora impressora;
+  cte_->SetDACTE(&impressora);
+  Conhecimento& c = Novo();
+  EXPECT_EQ(cte_->Conhecimentos().Add().CTe().ide.tpImp, dfe::tiPaisagem) << "layout of the linked printer";
+  cte_->Conhecimentos().Delete(1);
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  EXPECT_TRUE(impressora.chamadas.empty()) << "Imprimir false prints nothing";
+  cte_->Conhecimentos().Clear();
+  Conhecimento& outro = Novo();
+  outro.CTe().ide.nCT = 1235;
+  ASSERT_TRUE(cte_->Enviar(2, true, true));
+  EXPECT_EQ(impressora.chamadas, std::vector<std::string>{"DACTe 1235"});
+  cte_->Conhecimentos().Imprimir();
+  EXPECT_EQ(impressora.chamadas.back(), "DACTe todos");
+  (void)c;
+  cte_->SetDACTE(nullptr);
+}
+
+TEST_F(Transmissao, RequisicaoRecusadaAntesDeSair) {
+  // Neither a second document nor an oversized message leaves; no request file either.
+  Novo();
+  Novo();
+  auto& ws = cte_->WebServices();
+  EXPECT_EQ(Erro([&] { (void)ws.Envia("7", false); }),
+            "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: 2");
+  cte_->Conhecimentos().Delete(1);
+  Conhecimento& c = cte_->Conhecimentos().Items(0);
+  // Incompressible content: every character drawn at random.
+  std::string enorme;
+  unsigned x = 12345;
+  for (int i = 0; i < 750000; ++i) {
+    x = x * 1103515245u + 12345u;
+    enorme += static_cast<char>('A' + (x >> 16) % 26);
+  }
+  c.SetXMLAssinado("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><x>" + enorme + "</x></CTe>");
+  const std::string erro = Erro([&] { (void)ws.Envia("7", false); });
+  EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
+  const size_t kb = ws.Enviar().DadosMsg.size() / 1024;
+  EXPECT_EQ(erro, "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(kb) + " Kbytes");
+  EXPECT_TRUE(Arquivos(raiz_ / "trocas").empty());
+}
+
+}  // namespace
+}  // namespace cte::teste
