@@ -40,6 +40,9 @@ class TCTeRecepcao : public TCTeWebService {
   TVersaoCTe VersaoDF = ve400;
   bool Sincrono = false;
   std::string MsgUnZip;
+  // Time the last call spent in the transport (connection, TLS, the request
+  // on the wire, the authority's work, the reply), in milliseconds.
+  double DuracaoTransporteMs = 0;
   [[nodiscard]] TRetConsSitCTe& CTeRetornoSincrono() { return *FRetornoSincrono; }
 
   void Clear() override;
