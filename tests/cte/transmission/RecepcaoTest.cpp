@@ -340,3 +340,56 @@ TEST_F(Transmissao, RequisicaoRecusadaAntesDeSair) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+// The peer refuses what the authority refuses; documents that never pass our
+// own checks are handed to the reception directly.
+TEST_F(Transmissao, PeerRecusaComoASefaz) {
+  ComPeer();
+  struct Caso {
+    const char* nome;
+    std::function<std::string(const std::string&, const std::string&)> adulterar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"conteudo assinado alterado",
+       [](const std::string& x, const std::string&) {
+         std::string t = x;
+         t.replace(t.find("<xObs>") + 6, 1, "X");
+         return t;
+       },
+       "Rejeição: Assinatura difere do calculado"},
+      {"elemento fora do schema",
+       [](const std::string& x, const std::string&) {
+         std::string t = x;
+         t.insert(t.find("</ide>"), "<intruso>1</intruso>");
+         return t;
+       },
+       "Rejeição: Falha no schema XML do CT-e"},
+      {"digito verificador",
+       [](const std::string& x, const std::string& chave) {
+         std::string errada = chave;
+         errada[43] = errada[43] == '9' ? '0' : static_cast<char>(errada[43] + 1);
+         std::string t = x;
+         for (size_t i; (i = t.find(chave)) != std::string::npos;) t.replace(i, chave.size(), errada);
+         return t;
+       },
+       "Rejeição: Digito Verificador da chave de acesso composta inválida"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    cte_->Conhecimentos().Clear();
+    Conhecimento& c = Novo();
+    c.Assinar();
+    c.SetXMLAssinado(k.adulterar(c.XMLAssinado(), c.NumID()));
+    const std::string erro = Erro([&] { (void)cte_->WebServices().Envia("9", true); });
+    EXPECT_NE(erro.find(k.motivo), std::string::npos) << erro;
+    EXPECT_EQ(c.cStat(), 0);
+  }
+  EXPECT_EQ(peer_->Autorizados(), "");
+}
+
+}  // namespace
+}  // namespace cte::teste
