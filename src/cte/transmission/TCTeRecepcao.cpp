@@ -350,6 +350,13 @@ std::string TCTeRecepcao::RegistrarAutorizacao(Conhecimento& c) {
   return aviso;
 }
 
+void TCTeRecepcao::RegistrarLog(const std::string& msg, bool exibir) {
+  try {
+    TCTeWebService::RegistrarLog(msg, exibir);
+  } catch (const std::exception&) {
+  }
+}
+
 void TCTeRecepcao::SalvarResposta() {
   if (FRespostaSalva) return;
   TCTeWebService::SalvarResposta();

@@ -58,6 +58,9 @@ class TCTeRecepcao : public TCTeWebService {
   void SalvarResposta() override;
   std::string GerarMensagemLog() override;
   std::string PrefixoNomeArquivo() override;
+  // A log hook or message window that fails must not turn an answer already
+  // received (possibly an authorisation) into a failed call.
+  void RegistrarLog(const std::string& msg, bool exibir) override;
 
  private:
   [[nodiscard]] TModeloCTe ModeloDoDocumento(Conhecimento& c) const;

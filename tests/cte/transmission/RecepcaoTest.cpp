@@ -311,6 +311,18 @@ TEST_F(Transmissao, ImpressaoDosAutorizados) {
   cte_->Conhecimentos().Imprimir();
   EXPECT_EQ(impressora.chamadas.back(), "DACTe todos");
   (void)c;
+
+  // A printer that fails after the authorisation does not undo it.
+  struct ImpressoraQuebrada : ImpressoraGravadora {
+    void ImprimirDACTe(TCTe*) override { throw std::runtime_error("sem papel"); }
+  } quebrada;
+  cte_->SetDACTE(&quebrada);
+  cte_->Conhecimentos().Clear();
+  Conhecimento& terceiro = Novo();
+  terceiro.CTe().ide.nCT = 1236;
+  EXPECT_TRUE(cte_->Enviar(3, true, true));
+  EXPECT_TRUE(terceiro.Confirmado());
+  EXPECT_EQ(terceiro.AvisoAutorizacao, "DACTE não impresso: sem papel");
   cte_->SetDACTE(nullptr);
 }
 
@@ -389,6 +401,23 @@ TEST_F(Transmissao, PeerRecusaComoASefaz) {
     EXPECT_EQ(c.cStat(), 0);
   }
   EXPECT_EQ(peer_->Autorizados(), "");
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Transmissao, GanchoDeLogQueFalhaNaoDesfazAAutorizacao) {
+  ComPeer();
+  cte_->OnGerarLog = [](const std::string& l, bool&) {
+    if (l.rfind("Versão Layout", 0) == 0) throw std::runtime_error("log indisponivel");
+  };
+  Conhecimento& c = Novo();
+  EXPECT_TRUE(cte_->Enviar(1, false, true));
+  EXPECT_TRUE(c.Confirmado());
+  EXPECT_NE(Ler(c.NomeArq).find("<cteProc"), std::string::npos);
 }
 
 }  // namespace
