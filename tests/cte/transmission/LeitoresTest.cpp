@@ -74,7 +74,7 @@ TEST(Processado, EntradasIncompletasOuHostis) {
       {"versao com marcacao", Documento("CTe", "1"), kProt, "4.00\"><x", false},
       {"entidade externa", "<!DOCTYPE CTe [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><CTe xmlns=\"" + kNs +
                                "\"><infCte Id=\"CTe1\">&e;</infCte></CTe>",
-       kProt, "4.00", true},
+       kProt, "4.00", false},  // a document carrying a DTD is refused at parse
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nome);
