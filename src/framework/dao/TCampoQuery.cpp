@@ -34,25 +34,52 @@ TVariant TCampoQuery::ParaVariant(const db::Value& v) {
   using T = db::Value::Type;
   if (v.IsNull()) return TVariant::Null();
   switch (v.type()) {
-    case T::Bool: return v.ToParameterText() == "true";
-    case T::Int32: return static_cast<int32_t>(std::stol(v.ToParameterText()));
-    case T::Int64: return static_cast<int64_t>(std::stoll(v.ToParameterText()));
-    case T::Double: {
-      const std::string s = v.ToParameterText();
-      double d = 0;
-      std::from_chars(s.data(), s.data() + s.size(), d);
-      return d;
-    }
+    case T::Bool: return *v.get_if<bool>();
+    case T::Int32: return *v.get_if<std::int32_t>();
+    case T::Int64: return *v.get_if<std::int64_t>();
+    case T::Double: return *v.get_if<double>();
     case T::Bytes: return *v.bytes();
     default: break;
   }
   return TVariant::Null();
 }
 
+namespace {
+
+// Day count of a date, time or date-time value as the server holds it: to the
+// millisecond, a date without its time, a time without its date.
+double DiaDoValor(const db::Value& v) {
+  using T = db::Value::Type;
+  if (v.type() == T::Time) {
+    const double t = v.get_if<TTime>()->value;
+    // A fraction that rounds up to a whole day is the next day's midnight: 0.
+    const TDateParts p = TDayCount::Decode(t - std::floor(t));
+    return TDayCount::EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+  }
+  if (v.type() == T::Date) {
+    const TDateParts p = v.get_if<TDate>()->Parts();
+    return TDayCount::EncodeDate(p.year, p.month, p.day);
+  }
+  const TDateParts p = v.get_if<TDateTime>()->Parts();
+  return TDayCount::Compose(TDayCount::EncodeDate(p.year, p.month, p.day),
+                            TDayCount::EncodeTime(p.hour, p.minute, p.second, p.millisecond));
+}
+
+bool EDataOuHora(db::Value::Type t) {
+  return t == db::Value::Type::Date || t == db::Value::Type::Time || t == db::Value::Type::DateTime;
+}
+
+bool EDataOuHora(db::FieldType t) {
+  return t == db::FieldType::Date || t == db::FieldType::Time || t == db::FieldType::DateTime;
+}
+
+}  // namespace
+
 TVariant TCampoQuery::AsVariant() const {
   const db::Value& v = query_->Value(column_);
   if (v.IsNull()) return TVariant::Null();
-  switch (query_->FieldTypeOf(column_)) {
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  switch (tipo) {
     case db::FieldType::Numeric: {
       // Exact text from the server, read with "." whatever the regional settings.
       const std::string s = v.ToParameterText();
@@ -63,30 +90,56 @@ TVariant TCampoQuery::AsVariant() const {
     case db::FieldType::Date:
     case db::FieldType::Time:
     case db::FieldType::DateTime: {
-      // The value object keeps the day count; its text form is ISO.
-      using T = db::Value::Type;
+      if (EDataOuHora(v.type())) return TDateTime(DiaDoValor(v));
+      // Any other value in a date column is read from its text.
       const std::string s = v.ToParameterText();
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0, ms = 0;
-      double r = 0;
-      if (v.type() == T::Time) {
-        std::sscanf(s.c_str(), "%d:%d:%d.%d", &h, &mi, &se, &ms);
-        r = TDayCount::EncodeTime(h, mi, se, ms);
-      } else {
-        std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &se, &ms);
-        double dia = TDayCount::EncodeDate(y, mo, d);
-        double hora = TDayCount::EncodeTime(h, mi, se, ms);
-        r = dia < 0 ? dia - hora : dia + hora;
-      }
-      return TDateTime(r);
+      std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &se, &ms);
+      return TDateTime(TDayCount::Compose(TDayCount::EncodeDate(y, mo, d), TDayCount::EncodeTime(h, mi, se, ms)));
     }
     case db::FieldType::String:
     case db::FieldType::Unknown:
-      if (v.type() == db::Value::Type::Text) return v.ToParameterText();
+      if (const std::string* s = v.get_if<std::string>()) return *s;
       break;
     default: break;
   }
-  if (v.type() == db::Value::Type::Text) return v.ToParameterText();
+  if (const std::string* s = v.get_if<std::string>()) return *s;
   return ParaVariant(v);
+}
+
+int32_t TCampoQuery::AsInteger() const {
+  const db::Value& v = query_->Value(column_);
+  if (const auto* i = v.get_if<std::int32_t>()) return *i;
+  return IvxCampo::AsInteger();
+}
+
+int64_t TCampoQuery::AsLargeInt() const {
+  const db::Value& v = query_->Value(column_);
+  if (const auto* i = v.get_if<std::int64_t>()) return *i;
+  if (const auto* i = v.get_if<std::int32_t>()) return *i;
+  return IvxCampo::AsLargeInt();
+}
+
+double TCampoQuery::AsFloat() const {
+  const db::Value& v = query_->Value(column_);
+  const bool colunaDeData = EDataOuHora(query_->FieldTypeOf(column_));
+  if (const auto* d = v.get_if<double>(); d != nullptr && !colunaDeData) return *d;
+  if (!v.IsNull() && EDataOuHora(v.type()) && EDataOuHora(query_->FieldTypeOf(column_))) return DiaDoValor(v);
+  return IvxCampo::AsFloat();
+}
+
+double TCampoQuery::AsDateTime() const {
+  const db::Value& v = query_->Value(column_);
+  if (!v.IsNull() && EDataOuHora(v.type()) && EDataOuHora(query_->FieldTypeOf(column_))) return DiaDoValor(v);
+  return IvxCampo::AsDateTime();
+}
+
+std::string TCampoQuery::AsString() const {
+  const db::Value& v = query_->Value(column_);
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (const std::string* s = v.get_if<std::string>(); s != nullptr && tipo != db::FieldType::Numeric && !EDataOuHora(tipo))
+    return *s;
+  return IvxCampo::AsString();
 }
 
 db::Value TCampoQuery::ParaValor(const TVariant& v, TFieldType tipo) {

@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/WhereEditor.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Field.h"
 #include "platform/db/NamedSql.h"
 #include "platform/db/Transaction.h"
 
@@ -38,16 +39,39 @@ void Query::Open() {
   const int ncol = result.columnCount();
   columns_.reserve(static_cast<std::size_t>(ncol));
   for (int c = 0; c < ncol; ++c) columns_.push_back({result.columnName(c), result.columnType(c)});
+  // Rows keep reading from the result until they are edited: a list of
+  // thousands of rows read once is converted row by row into one scratch row
+  // instead of being copied whole into values first.
   const int nrow = result.rowCount();
   rows_.resize(static_cast<std::size_t>(nrow));
-  for (int r = 0; r < nrow; ++r) {
-    Row& row = rows_[static_cast<std::size_t>(r)];
-    row.values.reserve(static_cast<std::size_t>(ncol));
-    for (int c = 0; c < ncol; ++c) row.values.push_back(result.field(r, c).AsValue());
-    row.assigned.assign(static_cast<std::size_t>(ncol), false);
-  }
+  for (int r = 0; r < nrow; ++r) rows_[static_cast<std::size_t>(r)].source = r;
+  result_ = std::make_unique<db::Result>(std::move(result));
   cursor_ = 0;
   state_ = State::Browse;
+}
+
+void Query::ReadRow(int source, std::vector<db::Value>& values) const {
+  const std::size_t ncol = columns_.size();
+  values.resize(ncol);
+  // Row and columns are the result's own, so no bounds checks are needed here.
+  for (std::size_t c = 0; c < ncol; ++c)
+    values[c] = db::Field(*result_, source, static_cast<int>(c)).AsValue(columns_[c].type);
+}
+
+const std::vector<db::Value>& Query::ValuesOf(const Row& row) const {
+  if (row.source < 0) return row.values;
+  if (scratchRow_ != row.source) {
+    scratchRow_ = -1;  // stays invalid if a conversion throws
+    ReadRow(row.source, scratch_);
+    scratchRow_ = row.source;
+  }
+  return scratch_;
+}
+
+void Query::Materialize(Row& row) {
+  if (row.source < 0) return;
+  ReadRow(row.source, row.values);
+  row.source = -1;
 }
 
 std::int64_t Query::ExecSQL() {
@@ -58,6 +82,9 @@ std::int64_t Query::ExecSQL() {
 void Query::Close() {
   columns_.clear();
   rows_.clear();
+  result_.reset();
+  scratch_.clear();
+  scratchRow_ = -1;
   cursor_ = 0;
   state_ = State::Inactive;
 }
@@ -85,14 +112,15 @@ const Query::Row& Query::CurrentRow() const {
 }
 
 const db::Value& Query::Value(int column) const {
-  const Row& row = CurrentRow();
-  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
+  const std::vector<db::Value>& values = ValuesOf(CurrentRow());
+  if (column < 0 || static_cast<std::size_t>(column) >= values.size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", sql_);
-  return row.values[static_cast<std::size_t>(column)];
+  return values[static_cast<std::size_t>(column)];
 }
 
 void Query::Edit() {
   if (state_ == State::Edit || state_ == State::Insert) return;
+  Materialize(CurrentRow());
   editBackup_ = CurrentRow();
   state_ = State::Edit;
 }
@@ -112,9 +140,11 @@ void Query::Append() {
 void Query::SetValue(int column, db::Value value) {
   if (state_ != State::Edit && state_ != State::Insert) throw DataSetError("the query is not in edit or insert mode", sql_);
   Row& row = CurrentRow();
+  Materialize(row);
   if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", sql_);
   row.values[static_cast<std::size_t>(column)] = std::move(value);
+  if (row.assigned.size() != row.values.size()) row.assigned.assign(row.values.size(), false);
   row.assigned[static_cast<std::size_t>(column)] = true;
 }
 
@@ -159,7 +189,7 @@ void Query::WriteRow(const Row& row) {
   if (row.state == RowState::Inserted) {
     std::string cols, vals;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-      if (!row.assigned[i]) continue;  // the column default fills what was never set
+      if (i >= row.assigned.size() || !row.assigned[i]) continue;  // the column default fills what was never set
       const std::string name = "v" + std::to_string(i);
       if (!cols.empty()) {
         cols += ", ";
@@ -224,7 +254,7 @@ void Query::ApplyUpdates() {
   for (Row& r : rows_) {
     r.state = RowState::Unchanged;
     r.original.clear();
-    r.assigned.assign(r.values.size(), false);
+    r.assigned.clear();
   }
 }
 

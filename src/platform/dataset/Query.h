@@ -100,8 +100,9 @@ class Query {
   struct Row {
     std::vector<db::Value> values;
     std::vector<db::Value> original;
-    std::vector<bool> assigned;
+    std::vector<bool> assigned;  // columns set since the row was read or appended; empty when none
     RowState state = RowState::Unchanged;
+    int source = -1;  // row of the result it still reads from; -1 once its values are its own
   };
   struct Column {
     std::string name;
@@ -112,6 +113,11 @@ class Query {
   void WriteRow(const Row& row);
   Row& CurrentRow();
   const Row& CurrentRow() const;
+  void ReadRow(int source, std::vector<db::Value>& values) const;
+  // The row's values: its own, or those of its result row converted into scratch_.
+  const std::vector<db::Value>& ValuesOf(const Row& row) const;
+  // Gives a row read from the result values of its own, before it is edited.
+  void Materialize(Row& row);
 
   db::Connection* connection_;
   std::string sql_;
@@ -121,6 +127,9 @@ class Query {
   std::unique_ptr<db::PreparedStatement> prepared_;
   std::vector<Column> columns_;
   std::vector<Row> rows_;
+  std::unique_ptr<db::Result> result_;  // of the last Open, while the query is open
+  mutable std::vector<db::Value> scratch_;
+  mutable int scratchRow_ = -1;
   std::size_t cursor_ = 0;
   State state_ = State::Inactive;
   Row editBackup_;

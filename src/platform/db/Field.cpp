@@ -177,9 +177,11 @@ Bytes Field::AsBytes() const {
   return Bytes(raw.get(), raw.get() + length);
 }
 
-Value Field::AsValue() const {
+Value Field::AsValue() const { return IsNull() ? Value() : AsValue(type()); }
+
+Value Field::AsValue(FieldType type) const {
   if (IsNull()) return Value();
-  switch (type()) {
+  switch (type) {
     case FieldType::Boolean: return Value(AsBool());
     case FieldType::SmallInt:
     case FieldType::Integer: return Value(AsInt32());

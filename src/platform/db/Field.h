@@ -42,6 +42,9 @@ class Field {
   // The value in the Value type that matches the column (numeric as exact text,
   // unknown types as text, null as null).
   [[nodiscard]] Value AsValue() const;
+  // The same for a column whose type the caller already knows (a reader of many
+  // rows looks it up once per column).
+  [[nodiscard]] Value AsValue(FieldType type) const;
 
  private:
   [[noreturn]] void Fail(std::string_view wanted) const;

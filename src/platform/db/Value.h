@@ -39,6 +39,13 @@ class Value {
   // doubles); empty for null. Bytes are not represented here: see bytes().
   [[nodiscard]] std::string ToParameterText() const;
   [[nodiscard]] const Bytes* bytes() const { return std::get_if<Bytes>(&data_); }
+  // The held value when it is of type T (bool, std::int32_t, std::int64_t, double,
+  // std::string, vx::TDate, vx::TTime, vx::TDateTime, Bytes); nullptr otherwise.
+  // Lets readers take a value as it is instead of going through its text form.
+  template <class T>
+  [[nodiscard]] const T* get_if() const {
+    return std::get_if<T>(&data_);
+  }
 
   friend bool operator==(const Value&, const Value&) = default;
 
