@@ -241,7 +241,7 @@ struct Tempos {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rodadas = 3;
+  int rodadas = 4;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg == "--params" && a + 1 < argc) TvxDAOBase::DefineMaxParametrosPorLote(std::atoi(argv[++a]));
@@ -265,23 +265,34 @@ int main(int argc, char** argv) {
     const int porLote = std::max(1, TvxDAOBase::MaxParametrosPorLote() / kColunasInsert);
     const auto dados = Structs();
     Tempos dao, pq;
-    for (int k = 0; k < rodadas; ++k) {
-      {
-        auto lista = Entidades();
-        auto d = TvxDAO<TLinha>::New(conn, true);
-        auto t0 = std::chrono::steady_clock::now();
-        d->Insert(true, lista, 0);
-        const double ins = Segundos(t0);
-        t0 = std::chrono::steady_clock::now();
-        const size_t n = d->Find(0)->Itens().Count();
-        dao.Guarda(ins, Segundos(t0), n);
-      }
+    auto rodadaDao = [&] {
+      auto lista = Entidades();
+      auto d = TvxDAO<TLinha>::New(conn, true);
+      auto t0 = std::chrono::steady_clock::now();
+      d->Insert(true, lista, 0);
+      const double ins = Segundos(t0);
+      t0 = std::chrono::steady_clock::now();
+      const size_t n = d->Find(0)->Itens().Count();
+      dao.Guarda(ins, Segundos(t0), n);
       conn.ExecuteRaw("truncate linha restart identity");
+    };
+    auto rodadaPq = [&] {
       size_t n = 0;
       const double ins = InsereLibpq(c, dados, porLote);
       const double sel = LeLibpq(c, n);
       pq.Guarda(ins, sel, n);
       conn.ExecuteRaw("truncate linha restart identity");
+    };
+    // The side that runs second finds memory the first one gave back and is
+    // spared the page faults of fresh memory: the order alternates.
+    for (int k = 0; k < rodadas; ++k) {
+      if (k % 2 == 0) {
+        rodadaDao();
+        rodadaPq();
+      } else {
+        rodadaPq();
+        rodadaDao();
+      }
     }
     PQfinish(c);
     TvxPoolQuery::DescartarConexao(conn);

@@ -28,7 +28,13 @@ TFieldType TCampoQuery::VxTipo() const {
   return TFieldType::ftUnknown;
 }
 
-bool TCampoQuery::IsNull() const { return query_->Value(column_).IsNull(); }
+bool TCampoQuery::IsNull() const {
+  // A zero day count is null as well: date columns go by their value.
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo != db::FieldType::Date && tipo != db::FieldType::Time && tipo != db::FieldType::DateTime)
+    if (const auto f = query_->SourceField(column_)) return f->IsNull();
+  return query_->Value(column_).IsNull();
+}
 
 TVariant TCampoQuery::ParaVariant(const db::Value& v) {
   using T = db::Value::Type;
@@ -107,13 +113,25 @@ TVariant TCampoQuery::AsVariant() const {
   return ParaVariant(v);
 }
 
+// While the current row is unedited, integers, numbers and texts are read from
+// the result's field with the very conversion that would have made its value.
+
 int32_t TCampoQuery::AsInteger() const {
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::Integer || tipo == db::FieldType::SmallInt)
+    if (const auto f = query_->SourceField(column_)) return f->IsNull() ? 0 : f->AsInt32();
   const db::Value& v = query_->Value(column_);
   if (const auto* i = v.get_if<std::int32_t>()) return *i;
   return IvxCampo::AsInteger();
 }
 
 int64_t TCampoQuery::AsLargeInt() const {
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::LargeInt || tipo == db::FieldType::Integer || tipo == db::FieldType::SmallInt)
+    if (const auto f = query_->SourceField(column_)) {
+      if (f->IsNull()) return 0;
+      return tipo == db::FieldType::LargeInt ? f->AsInt64() : f->AsInt32();
+    }
   const db::Value& v = query_->Value(column_);
   if (const auto* i = v.get_if<std::int64_t>()) return *i;
   if (const auto* i = v.get_if<std::int32_t>()) return *i;
@@ -121,10 +139,13 @@ int64_t TCampoQuery::AsLargeInt() const {
 }
 
 double TCampoQuery::AsFloat() const {
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::Float)
+    if (const auto f = query_->SourceField(column_)) return f->IsNull() ? 0.0 : f->AsDouble();
   const db::Value& v = query_->Value(column_);
-  const bool colunaDeData = EDataOuHora(query_->FieldTypeOf(column_));
+  const bool colunaDeData = EDataOuHora(tipo);
   if (const auto* d = v.get_if<double>(); d != nullptr && !colunaDeData) return *d;
-  if (!v.IsNull() && EDataOuHora(v.type()) && EDataOuHora(query_->FieldTypeOf(column_))) return DiaDoValor(v);
+  if (!v.IsNull() && EDataOuHora(v.type()) && colunaDeData) return DiaDoValor(v);
   return IvxCampo::AsFloat();
 }
 
@@ -135,8 +156,10 @@ double TCampoQuery::AsDateTime() const {
 }
 
 std::string TCampoQuery::AsString() const {
-  const db::Value& v = query_->Value(column_);
   const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::String || tipo == db::FieldType::Unknown)
+    if (const auto f = query_->SourceField(column_)) return f->AsText();
+  const db::Value& v = query_->Value(column_);
   if (const std::string* s = v.get_if<std::string>(); s != nullptr && tipo != db::FieldType::Numeric && !EDataOuHora(tipo))
     return *s;
   return IvxCampo::AsString();

@@ -58,14 +58,25 @@ void Query::ReadRow(int source, std::vector<db::Value>& values) const {
     values[c] = db::Field(*result_, source, static_cast<int>(c)).AsValue(columns_[c].type);
 }
 
-const std::vector<db::Value>& Query::ValuesOf(const Row& row) const {
-  if (row.source < 0) return row.values;
+const db::Value& Query::ValueOf(const Row& row, std::size_t column) const {
+  if (row.source < 0) return row.values[column];
+  // Only the columns asked for are converted, once per row.
   if (scratchRow_ != row.source) {
-    scratchRow_ = -1;  // stays invalid if a conversion throws
-    ReadRow(row.source, scratch_);
+    scratch_.resize(columns_.size());
+    scratchRead_.assign(columns_.size(), false);
     scratchRow_ = row.source;
   }
-  return scratch_;
+  if (!scratchRead_[column]) {
+    scratch_[column] = db::Field(*result_, row.source, static_cast<int>(column)).AsValue(columns_[column].type);
+    scratchRead_[column] = true;
+  }
+  return scratch_[column];
+}
+
+std::optional<db::Field> Query::SourceField(int column) const {
+  const Row& row = CurrentRow();
+  if (row.source < 0 || column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return std::nullopt;
+  return db::Field(*result_, row.source, column);
 }
 
 void Query::Materialize(Row& row) {
@@ -84,6 +95,7 @@ void Query::Close() {
   rows_.clear();
   result_.reset();
   scratch_.clear();
+  scratchRead_.clear();
   scratchRow_ = -1;
   cursor_ = 0;
   state_ = State::Inactive;
@@ -112,10 +124,10 @@ const Query::Row& Query::CurrentRow() const {
 }
 
 const db::Value& Query::Value(int column) const {
-  const std::vector<db::Value>& values = ValuesOf(CurrentRow());
-  if (column < 0 || static_cast<std::size_t>(column) >= values.size())
+  const Row& row = CurrentRow();
+  if (column < 0 || static_cast<std::size_t>(column) >= columns_.size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", sql_);
-  return values[static_cast<std::size_t>(column)];
+  return ValueOf(row, static_cast<std::size_t>(column));
 }
 
 void Query::Edit() {

@@ -11,11 +11,13 @@
 // while the text stays the same.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Field.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Params.h"
 #include "platform/db/PreparedStatement.h"
@@ -70,6 +72,11 @@ class Query {
   [[nodiscard]] int FindField(std::string_view name) const;
   // The value of the current row; throws DataSetError without a current row.
   [[nodiscard]] const db::Value& Value(int column) const;
+  // The result's own field of the current row while that row is unedited, for
+  // readers that convert its text straight into their own types (Value gives
+  // the same value); nullopt once the row was edited or appended, or for a
+  // column that is not there. Throws DataSetError without a current row.
+  [[nodiscard]] std::optional<db::Field> SourceField(int column) const;
 
   // Editing the current row or a new one; Post keeps the change in the buffer.
   void Edit();
@@ -114,8 +121,8 @@ class Query {
   Row& CurrentRow();
   const Row& CurrentRow() const;
   void ReadRow(int source, std::vector<db::Value>& values) const;
-  // The row's values: its own, or those of its result row converted into scratch_.
-  const std::vector<db::Value>& ValuesOf(const Row& row) const;
+  // A value of the row: its own, or that of its result row converted into scratch_.
+  const db::Value& ValueOf(const Row& row, std::size_t column) const;
   // Gives a row read from the result values of its own, before it is edited.
   void Materialize(Row& row);
 
@@ -129,6 +136,7 @@ class Query {
   std::vector<Row> rows_;
   std::unique_ptr<db::Result> result_;  // of the last Open, while the query is open
   mutable std::vector<db::Value> scratch_;
+  mutable std::vector<bool> scratchRead_;
   mutable int scratchRow_ = -1;
   std::size_t cursor_ = 0;
   State state_ = State::Inactive;
