@@ -101,6 +101,7 @@ void TvxDAOBase::LimpaFiltros() {
 }
 
 void TvxDAOBase::CarregaParametros(platform::dataset::Query& ds, const TvxParams& list) {
+  ds.Params().Reserve(list.size());
   for (const TvxParam& p : list) ds.Params().Set(p.Nome, TCampoQuery::ParaValor(p.Valor, p.Tipo));
 }
 
@@ -311,6 +312,7 @@ void TvxDAOBase::Insert(bool IgnoreAutoInc, IvxListaEntidades& Lista, int32_t Em
   if (Lista.Count() > porLote && !Conn().InTransaction()) tx = std::make_unique<platform::db::Transaction>(Conn());
   for (size_t inicio = 0; inicio < Lista.Count(); inicio += porLote) {
     TvxParams params;
+    params.reserve(n * porLote);
     std::string sql;
     FSQl.InsertList(IgnoreAutoInc, Lista, sql, params, inicio, inicio + porLote);
     ExecutaComParametros(sql, params);

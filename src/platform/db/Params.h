@@ -23,6 +23,11 @@ class Params {
   [[nodiscard]] const Value* Find(std::string_view name) const;
   [[nodiscard]] bool empty() const { return values_.empty(); }
   [[nodiscard]] std::size_t size() const { return values_.size(); }
+  // Room for n values, so that a statement of many parameters binds without regrowing.
+  void Reserve(std::size_t n) {
+    values_.reserve(n);
+    index_.reserve(n);
+  }
   void Clear() {
     values_.clear();
     index_.clear();
