@@ -50,11 +50,7 @@ TVariant TCampoQuery::ParaVariant(const db::Value& v) {
   return TVariant::Null();
 }
 
-namespace {
-
-// Day count of a date, time or date-time value as the server holds it: to the
-// millisecond, a date without its time, a time without its date.
-double DiaDoValor(const db::Value& v) {
+double TCampoQuery::DiaDoValor(const db::Value& v) {
   using T = db::Value::Type;
   if (v.type() == T::Time) {
     const double t = v.get_if<TTime>()->value;
@@ -70,6 +66,8 @@ double DiaDoValor(const db::Value& v) {
   return TDayCount::Compose(TDayCount::EncodeDate(p.year, p.month, p.day),
                             TDayCount::EncodeTime(p.hour, p.minute, p.second, p.millisecond));
 }
+
+namespace {
 
 bool EDataOuHora(db::Value::Type t) {
   return t == db::Value::Type::Date || t == db::Value::Type::Time || t == db::Value::Type::DateTime;

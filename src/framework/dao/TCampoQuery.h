@@ -29,6 +29,9 @@ class TCampoQuery : public IvxCampo {
   [[nodiscard]] int column() const { return column_; }
 
   static TVariant ParaVariant(const platform::db::Value& v);
+  // Day count of a date, time or date-time value as the server holds it: to the
+  // millisecond, a date without its time, a time without its date.
+  static double DiaDoValor(const platform::db::Value& v);
   static platform::db::Value ParaValor(const TVariant& v, TFieldType tipo);
 
  private:

@@ -187,23 +187,90 @@ std::string TvxRTTI::ValorLiteral(const TPropriedade& P, const TvxEntidade& e) c
   return "null";
 }
 
+namespace {
+
+namespace db = platform::db;
+
+// A plain property whose column type it reads as it stands: such values are
+// taken from the result's field with the conversion the row value would have
+// had, skipping the general field view (lists of thousands of rows come this
+// way). Anything else goes the general way.
+enum class Direto { Nao, Int32, Int64, Texto, Real, Logico, DataHora };
+
+Direto LeituraDireta(const TPropriedade& p, db::FieldType t, bool geral) {
+  if (geral) return Direto::Nao;
+  const bool inteiro = t == db::FieldType::Integer || t == db::FieldType::SmallInt;
+  switch (p.Tipo.Valor) {
+    case V::Integer: return inteiro ? Direto::Int32 : Direto::Nao;
+    case V::Int64: return inteiro || t == db::FieldType::LargeInt ? Direto::Int64 : Direto::Nao;
+    case V::String: return t == db::FieldType::String || t == db::FieldType::Unknown ? Direto::Texto : Direto::Nao;
+    case V::Double: return t == db::FieldType::Float ? Direto::Real : Direto::Nao;
+    case V::Boolean: return t == db::FieldType::Boolean ? Direto::Logico : Direto::Nao;
+    case V::TDateTime:
+      return t == db::FieldType::DateTime || t == db::FieldType::Date ? Direto::DataHora : Direto::Nao;
+    default: return Direto::Nao;
+  }
+}
+
+// Same outcome as the general transfer: a null integer, number or date leaves
+// the property as it is, a null text empties it, a null Boolean is false, and a
+// zero day count is null.
+void LeDireto(Direto d, const TPropriedade& p, const db::Field& f, db::FieldType t, TvxEntidade& e) {
+  switch (d) {
+    case Direto::Int32:
+      if (!f.IsNull()) p.Ref<int32_t>(e) = f.AsInt32();
+      return;
+    case Direto::Int64:
+      if (!f.IsNull()) p.Ref<int64_t>(e) = t == db::FieldType::LargeInt ? f.AsInt64() : f.AsInt32();
+      return;
+    case Direto::Texto:
+      p.Ref<std::string>(e).assign(f.text());  // "" for null
+      return;
+    case Direto::Real:
+      if (!f.IsNull()) p.Ref<double>(e) = f.AsDouble();
+      return;
+    case Direto::Logico:
+      p.Ref<bool>(e) = !f.IsNull() && f.AsBool();
+      return;
+    case Direto::DataHora: {
+      const db::Value v = f.AsValue(t);
+      if (!v.IsNull()) p.Ref<TDateTime>(e) = TDateTime(TCampoQuery::DiaDoValor(v));
+      return;
+    }
+    case Direto::Nao: return;
+  }
+}
+
+}  // namespace
+
 TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEntidades& aList) {
   aList.Limpa();
   struct Plano {
     const TPropriedade* Prop;
     TCampoQuery Campo;
     bool Nullable, FotoBytea, Pfx;
+    Direto Leitura;
+    db::FieldType Tipo;
   };
   std::vector<Plano> plano;
   plano.reserve(64);
   for (const auto& p : FTipo->Propriedades) {
     const int col = ds.FindField(ResultColumnName(p, Fpg));
     if (col < 0) continue;
-    plano.push_back({&p, TCampoQuery(ds, col), IsNullable(p), IsFotoBytea(p), IsPfx(p, Fpg)});
+    const bool nullable = IsNullable(p), foto = IsFotoBytea(p), pfx = IsPfx(p, Fpg);
+    const db::FieldType tipo = ds.FieldTypeOf(col);
+    plano.push_back({&p, TCampoQuery(ds, col), nullable, foto, pfx, LeituraDireta(p, tipo, nullable || foto || pfx), tipo});
   }
   for (ds.First(); !ds.Eof(); ds.Next()) {
     std::unique_ptr<TvxEntidade> e = FTipo->Cria();
-    for (const auto& x : plano) SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
+    for (const auto& x : plano) {
+      if (x.Leitura != Direto::Nao)
+        if (const auto f = ds.SourceField(x.Campo.column())) {
+          LeDireto(x.Leitura, *x.Prop, *f, x.Tipo, *e);
+          continue;
+        }
+      SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
+    }
     aList.Adiciona(std::move(e));
   }
   return *this;
