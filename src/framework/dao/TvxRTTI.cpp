@@ -233,8 +233,11 @@ void LeDireto(Direto d, const TPropriedade& p, const db::Field& f, db::FieldType
       p.Ref<bool>(e) = !f.IsNull() && f.AsBool();
       return;
     case Direto::DataHora: {
-      const db::Value v = f.AsValue(t);
-      if (!v.IsNull()) p.Ref<TDateTime>(e) = TDateTime(TCampoQuery::DiaDoValor(v));
+      // The field's day count is already whole milliseconds, as the row value
+      // would have made it; zero is no date.
+      if (f.IsNull()) return;
+      const double dia = t == db::FieldType::Date ? f.AsDate().value : f.AsDateTime().value;
+      if (dia != 0) p.Ref<TDateTime>(e) = TDateTime(dia);
       return;
     }
     case Direto::Nao: return;
@@ -263,12 +266,13 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
   }
   for (ds.First(); !ds.Eof(); ds.Next()) {
     std::unique_ptr<TvxEntidade> e = FTipo->Cria();
+    const platform::db::Result* resultado = nullptr;
+    const int linha = ds.SourceRow(resultado);
     for (const auto& x : plano) {
-      if (x.Leitura != Direto::Nao)
-        if (const auto f = ds.SourceField(x.Campo.column())) {
-          LeDireto(x.Leitura, *x.Prop, *f, x.Tipo, *e);
-          continue;
-        }
+      if (x.Leitura != Direto::Nao && linha >= 0) {
+        LeDireto(x.Leitura, *x.Prop, db::Field(*resultado, linha, x.Campo.column()), x.Tipo, *e);
+        continue;
+      }
       SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
     }
     aList.Adiciona(std::move(e));

@@ -73,6 +73,12 @@ const db::Value& Query::ValueOf(const Row& row, std::size_t column) const {
   return scratch_[column];
 }
 
+int Query::SourceRow(const db::Result*& result) const {
+  const Row& row = CurrentRow();
+  if (row.source >= 0) result = result_.get();
+  return row.source;
+}
+
 std::optional<db::Field> Query::SourceField(int column) const {
   const Row& row = CurrentRow();
   if (row.source < 0 || column < 0 || static_cast<std::size_t>(column) >= columns_.size()) return std::nullopt;

@@ -77,6 +77,10 @@ class Query {
   // the same value); nullopt once the row was edited or appended, or for a
   // column that is not there. Throws DataSetError without a current row.
   [[nodiscard]] std::optional<db::Field> SourceField(int column) const;
+  // The same for a whole row: the result row of the current row and its result,
+  // or -1 (result untouched) once the row was edited or appended. Columns are
+  // the query's own (0 .. FieldCount()-1). Throws DataSetError without a current row.
+  [[nodiscard]] int SourceRow(const db::Result*& result) const;
 
   // Editing the current row or a new one; Post keeps the change in the buffer.
   void Edit();

@@ -90,8 +90,10 @@ void Field::Fail(std::string_view wanted) const {
 }
 
 std::string_view Field::NonNullText(std::string_view wanted) const {
-  if (IsNull()) Fail(wanted);
-  return text();
+  // Null reads as empty text, so only an empty text needs the null test.
+  const std::string_view t = text();
+  if (t.empty() && IsNull()) Fail(wanted);
+  return t;
 }
 
 std::string Field::AsText() const { return IsNull() ? std::string() : std::string(text()); }
