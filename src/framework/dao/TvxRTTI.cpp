@@ -1,6 +1,7 @@
 // The value operations of the row mapper: parameters, literals, rows and entities.
 #include "framework/dao/TvxRTTI.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "framework/Nullable.h"
@@ -111,7 +112,7 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
   if (IsNullable(P) && IsNullableEmpty(P, e)) return r;
   switch (c) {
     case Classe::Inteiro:
-      if (!(IsFK(P, Fpg) && v.ToInt64() == 0)) r.Valor = v;
+      if (!(IsFK(P, Fpg) && v.ToInt64() == 0)) r.Valor = std::move(v);
       break;
     case Classe::Logico:
       if (v.ToBoolean() || !IsBooleanFalseNull(P)) r.Valor = v.ToBoolean();
@@ -133,12 +134,12 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
       break;
     }
     case Classe::Bytes:
-      r.Valor = v.HasValue() ? v : TVariant::Null();
+      if (v.HasValue()) r.Valor = std::move(v);
       break;
     case Classe::Texto: {
       std::string s = v.ToText();
       if (MaxSize(P) > 0) s = TruncateText(s, MaxSize(P));
-      if (!(s.empty() && IsVazioNull(P))) r.Valor = s;
+      if (!(s.empty() && IsVazioNull(P))) r.Valor = std::move(s);
       break;
     }
   }
@@ -146,10 +147,19 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
 }
 
 std::string TvxRTTI::NovoParametro(const TPropriedade& P, const TvxEntidade& e, TvxParams& AParams) const {
-  TvxParam par = ValorVariant(P, e);
-  par.Nome = "p_" + std::to_string(AParams.size());
-  AParams.push_back(std::move(par));
-  return ":" + AParams.back().Nome;
+  std::string marca;
+  AcrescentaParametro(P, e, AParams, marca);
+  return marca;
+}
+
+void TvxRTTI::AcrescentaParametro(const TPropriedade& P, const TvxEntidade& e, TvxParams& AParams,
+                                  std::string& aTexto) const {
+  char nome[24] = "p_";
+  const auto fim = std::to_chars(nome + 2, nome + sizeof nome, AParams.size()).ptr;
+  TvxParam& par = AParams.emplace_back(ValorVariant(P, e));
+  par.Nome.assign(nome, fim);
+  aTexto += ':';
+  aTexto.append(nome, fim);
 }
 
 std::string TvxRTTI::ValorLiteral(const TPropriedade& P, const TvxEntidade& e) const {

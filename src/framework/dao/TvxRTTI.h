@@ -68,6 +68,9 @@ class TvxRTTI {
 
   // Values.
   std::string NovoParametro(const TPropriedade& P, const TvxEntidade& entity, TvxParams& AParams) const;
+  // The same, appending the marker to aTexto.
+  void AcrescentaParametro(const TPropriedade& P, const TvxEntidade& entity, TvxParams& AParams,
+                           std::string& aTexto) const;
   [[nodiscard]] std::string ValorLiteral(const TPropriedade& P, const TvxEntidade& entity) const;
   [[nodiscard]] TvxParam ValorVariant(const TPropriedade& P, const TvxEntidade& entity) const;
 

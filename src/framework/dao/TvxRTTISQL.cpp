@@ -287,12 +287,13 @@ TvxRTTI& TvxRTTI::ValuesInsert(bool IgnoreAutoInc, const IvxListaEntidades& List
   std::string s;
   for (size_t i = inicio; i < fim; ++i) {
     const TvxEntidade& e = *Lista.Item(i);
-    std::string linha = "(";
+    s += '(';
     for (size_t k = 0; k < props.size(); ++k) {
-      if (k > 0) linha += ", ";
-      linha += AParams != nullptr ? NovoParametro(*props[k], e, *AParams) : ValorLiteral(*props[k], e);
+      if (k > 0) s += ", ";
+      if (AParams != nullptr) AcrescentaParametro(*props[k], e, *AParams, s);
+      else s += ValorLiteral(*props[k], e);
     }
-    s += linha + "), ";
+    s += "), ";
   }
   FechaVirgulas(s);
   aValues += s;

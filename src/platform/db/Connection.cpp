@@ -205,9 +205,10 @@ Result Connection::Run(std::string_view statementText, const std::string& sql, c
       types[i] = kByteaOid;
       continue;
     }
-    texts[i] = v.ToParameterText();
-    pointers[i] = texts[i].c_str();
-    lengths[i] = static_cast<int>(texts[i].size());
+    // A text goes as it stands, without a copy; other values as their text form.
+    const std::string& text = v.type() == Value::Type::Text ? *v.get_if<std::string>() : (texts[i] = v.ToParameterText());
+    pointers[i] = text.c_str();
+    lengths[i] = static_cast<int>(text.size());
   }
   PGresult* raw = preparedName != nullptr
                       ? PQexecPrepared(conn_.get(), preparedName, static_cast<int>(n), pointers.data(), lengths.data(),
