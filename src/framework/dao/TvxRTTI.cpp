@@ -226,30 +226,34 @@ Direto LeituraDireta(const TPropriedade& p, db::FieldType t, bool geral) {
 // the property as it is, a null text empties it, a null Boolean is false, and a
 // zero day count is null.
 void LeDireto(Direto d, const TPropriedade& p, const db::Field& f, db::FieldType t, TvxEntidade& e) {
+  if (d == Direto::Texto) {
+    p.Ref<std::string>(e).assign(f.text());  // "" for null
+    return;
+  }
+  // Null reads as empty text: only an empty text needs the null test.
+  const bool nulo = f.text().empty() && f.IsNull();
   switch (d) {
     case Direto::Int32:
-      if (!f.IsNull()) p.Ref<int32_t>(e) = f.AsInt32();
+      if (!nulo) p.Ref<int32_t>(e) = f.AsInt32();
       return;
     case Direto::Int64:
-      if (!f.IsNull()) p.Ref<int64_t>(e) = t == db::FieldType::LargeInt ? f.AsInt64() : f.AsInt32();
-      return;
-    case Direto::Texto:
-      p.Ref<std::string>(e).assign(f.text());  // "" for null
+      if (!nulo) p.Ref<int64_t>(e) = t == db::FieldType::LargeInt ? f.AsInt64() : f.AsInt32();
       return;
     case Direto::Real:
-      if (!f.IsNull()) p.Ref<double>(e) = f.AsDouble();
+      if (!nulo) p.Ref<double>(e) = f.AsDouble();
       return;
     case Direto::Logico:
-      p.Ref<bool>(e) = !f.IsNull() && f.AsBool();
+      p.Ref<bool>(e) = !nulo && f.AsBool();
       return;
     case Direto::DataHora: {
       // The field's day count is already whole milliseconds, as the row value
       // would have made it; zero is no date.
-      if (f.IsNull()) return;
+      if (nulo) return;
       const double dia = t == db::FieldType::Date ? f.AsDate().value : f.AsDateTime().value;
       if (dia != 0) p.Ref<TDateTime>(e) = TDateTime(dia);
       return;
     }
+    case Direto::Texto:
     case Direto::Nao: return;
   }
 }

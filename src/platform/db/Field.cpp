@@ -77,8 +77,12 @@ unsigned Field::typeOid() const { return result_->typeOid(column_); }
 bool Field::IsNull() const { return PQgetisnull(result_->result_.get(), row_, column_) != 0; }
 
 std::string_view Field::text() const {
-  const pg_result* r = result_->result_.get();
-  return std::string_view(PQgetvalue(r, row_, column_), static_cast<std::size_t>(PQgetlength(r, row_, column_)));
+  if (data_ == nullptr) {
+    const pg_result* r = result_->result_.get();
+    length_ = PQgetlength(r, row_, column_);
+    data_ = PQgetvalue(r, row_, column_);
+  }
+  return std::string_view(data_, static_cast<std::size_t>(length_));
 }
 
 void Field::Fail(std::string_view wanted) const {
@@ -182,7 +186,7 @@ Bytes Field::AsBytes() const {
 Value Field::AsValue() const { return IsNull() ? Value() : AsValue(type()); }
 
 Value Field::AsValue(FieldType type) const {
-  if (IsNull()) return Value();
+  if (text().empty() && IsNull()) return Value();
   switch (type) {
     case FieldType::Boolean: return Value(AsBool());
     case FieldType::SmallInt:

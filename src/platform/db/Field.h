@@ -54,6 +54,10 @@ class Field {
   const Result* result_;
   int row_;
   int column_;
+  // The text, fetched from the result on first use: readers of many rows ask a
+  // field for its text and its conversion in turn.
+  mutable const char* data_ = nullptr;
+  mutable int length_ = 0;
 };
 
 }  // namespace platform::db
