@@ -241,7 +241,7 @@ struct Tempos {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rodadas = 4;
+  int rodadas = 6;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     if (arg == "--params" && a + 1 < argc) TvxDAOBase::DefineMaxParametrosPorLote(std::atoi(argv[++a]));
