@@ -224,33 +224,33 @@ Direto LeituraDireta(const TPropriedade& p, db::FieldType t, bool geral) {
 
 // Same outcome as the general transfer: a null integer, number or date leaves
 // the property as it is, a null text empties it, a null Boolean is false, and a
-// zero day count is null.
-void LeDireto(Direto d, const TPropriedade& p, const db::Field& f, db::FieldType t, TvxEntidade& e) {
+// zero day count is null. `membro` is the property's storage on the entity.
+void LeDireto(Direto d, void* membro, const db::Field& f, db::FieldType t) {
   if (d == Direto::Texto) {
-    p.Ref<std::string>(e).assign(f.text());  // "" for null
+    static_cast<std::string*>(membro)->assign(f.text());  // "" for null
     return;
   }
   // Null reads as empty text: only an empty text needs the null test.
   const bool nulo = f.text().empty() && f.IsNull();
+  if (nulo && d != Direto::Logico) return;
   switch (d) {
     case Direto::Int32:
-      if (!nulo) p.Ref<int32_t>(e) = f.AsInt32();
+      *static_cast<int32_t*>(membro) = f.AsInt32();
       return;
     case Direto::Int64:
-      if (!nulo) p.Ref<int64_t>(e) = t == db::FieldType::LargeInt ? f.AsInt64() : f.AsInt32();
+      *static_cast<int64_t*>(membro) = t == db::FieldType::LargeInt ? f.AsInt64() : f.AsInt32();
       return;
     case Direto::Real:
-      if (!nulo) p.Ref<double>(e) = f.AsDouble();
+      *static_cast<double*>(membro) = f.AsDouble();
       return;
     case Direto::Logico:
-      p.Ref<bool>(e) = !nulo && f.AsBool();
+      *static_cast<bool*>(membro) = !nulo && f.AsBool();
       return;
     case Direto::DataHora: {
       // The field's day count is already whole milliseconds, as the row value
       // would have made it; zero is no date.
-      if (nulo) return;
       const double dia = t == db::FieldType::Date ? f.AsDate().value : f.AsDateTime().value;
-      if (dia != 0) p.Ref<TDateTime>(e) = TDateTime(dia);
+      if (dia != 0) *static_cast<TDateTime*>(membro) = TDateTime(dia);
       return;
     }
     case Direto::Texto:
@@ -268,6 +268,14 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
     bool Nullable, FotoBytea, Pfx;
     Direto Leitura;
     db::FieldType Tipo;
+    std::ptrdiff_t Deslocamento;  // of the property's storage from the entity's start
+  };
+  // Every entity of the list is made by the same factory, so a property lies at
+  // the same distance from the start of each: taken once from a sample, it
+  // spares an indirect call per value.
+  const std::unique_ptr<TvxEntidade> amostra = FTipo->Cria();
+  const auto deslocamento = [&](const TPropriedade& p) {
+    return static_cast<char*>(p.Endereco(*amostra)) - reinterpret_cast<char*>(amostra.get());
   };
   std::vector<Plano> plano;
   plano.reserve(64);
@@ -276,7 +284,9 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
     if (col < 0) continue;
     const bool nullable = IsNullable(p), foto = IsFotoBytea(p), pfx = IsPfx(p, Fpg);
     const db::FieldType tipo = ds.FieldTypeOf(col);
-    plano.push_back({&p, TCampoQuery(ds, col), nullable, foto, pfx, LeituraDireta(p, tipo, nullable || foto || pfx), tipo});
+    const Direto leitura = LeituraDireta(p, tipo, nullable || foto || pfx);
+    plano.push_back({&p, TCampoQuery(ds, col), nullable, foto, pfx, leitura, tipo,
+                     leitura == Direto::Nao ? 0 : deslocamento(p)});
   }
   for (ds.First(); !ds.Eof(); ds.Next()) {
     std::unique_ptr<TvxEntidade> e = FTipo->Cria();
@@ -284,7 +294,8 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
     const int linha = ds.SourceRow(resultado);
     for (const auto& x : plano) {
       if (x.Leitura != Direto::Nao && linha >= 0) {
-        LeDireto(x.Leitura, *x.Prop, db::Field(*resultado, linha, x.Campo.column()), x.Tipo, *e);
+        LeDireto(x.Leitura, reinterpret_cast<char*>(e.get()) + x.Deslocamento,
+                 db::Field(*resultado, linha, x.Campo.column()), x.Tipo);
         continue;
       }
       SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
