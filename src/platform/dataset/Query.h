@@ -71,6 +71,8 @@ class Query {
   // Index of the column of that name (exact first, then ignoring ASCII case); -1 when none.
   [[nodiscard]] int FindField(std::string_view name) const;
   // The value of the current row; throws DataSetError without a current row.
+  // The reference holds until the cursor moves, the row is edited or the query
+  // closes (values of unedited rows are converted on demand into one buffer).
   [[nodiscard]] const db::Value& Value(int column) const;
   // The result's own field of the current row while that row is unedited, for
   // readers that convert its text straight into their own types (Value gives
