@@ -73,7 +73,7 @@ void DataSet::Build(std::vector<Column> columns, std::vector<std::vector<db::Val
       row.values = std::move(rows[i]);
       row.values.resize(columns_.size());
     }
-    row.assigned.assign(columns_.size(), false);
+    // assigned stays empty: only the edit buffer and inserted rows use it.
     rows_.push_back(std::move(row));
   }
 }
