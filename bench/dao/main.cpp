@@ -1,13 +1,24 @@
 // 100,000 rows of a 20-column entity written and read back through the
-// data-access object, then the same with plain libpq (one transaction,
-// multi-row parameterised inserts; one select). Needs the libpq environment
-// (PGHOST, PGPORT, PGUSER, PGPASSWORD) of a server where it may create and drop
-// a database of its own.
+// data-access object, then the same with the best plain libpq loop: a
+// statement prepared once and run for batches of the same shape as the
+// object's (the same number of rows per statement, values as text), and a
+// prepared select whose rows are converted into a struct with the same
+// conversions (numbers, Booleans, day counts). Insert and select ratios are
+// printed apart; each side keeps its best of several rounds, since other work
+// on the machine makes single timings noisy.
+//
+// Needs the libpq environment (PGHOST, PGPORT, PGUSER, PGPASSWORD) of a server
+// where it may create and drop a database of its own.
+//   dao [--params N] [--rounds N]    (a bare number is --params, as before)
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -49,10 +60,21 @@ const TvxTipo& TLinha::VxTipo() {
 }
 
 constexpr int kLinhas = 100000;
+constexpr int kColunasInsert = 19;  // every column but the serial key
 constexpr const char* kDdl =
     "create table linha (id serial primary key, i1 integer, i2 integer, i3 integer, i4 integer, i5 integer, "
     "s1 text, s2 text, s3 text, s4 text, s5 text, d1 float8, d2 float8, d3 float8, d4 float8, b1 boolean, "
     "b2 boolean, t1 timestamp, t2 timestamp, l1 bigint)";
+
+// The plain side's row: the same values the entity holds.
+struct Linha {
+  int32_t id = 0, i[5] = {};
+  std::string s[5];
+  double d[4] = {};
+  bool b[2] = {};
+  TDateTime t[2];
+  int64_t l = 0;
+};
 
 double Segundos(std::chrono::steady_clock::time_point a) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
@@ -61,12 +83,14 @@ double Segundos(std::chrono::steady_clock::time_point a) {
 void Checa(PGresult* r, PGconn* c, const char* oque) {
   const auto s = PQresultStatus(r);
   if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-    std::fprintf(stderr, "%s: %s\n", oque, PQerrorMessage(c));
-    std::exit(1);
+    std::string msg = std::string(oque) + ": " + PQerrorMessage(c);
+    PQclear(r);
+    throw std::runtime_error(msg);
   }
+  PQclear(r);
 }
 
-TvxEntidadeLista<TLinha> Linhas() {
+TvxEntidadeLista<TLinha> Entidades() {
   TvxEntidadeLista<TLinha> l;
   for (int i = 0; i < kLinhas; ++i) {
     auto& e = l.Add();
@@ -80,76 +104,154 @@ TvxEntidadeLista<TLinha> Linhas() {
   return l;
 }
 
-// Plain libpq: multi-row parameterised inserts of up to 65,535 parameters, one transaction.
-double InsereLibpq(PGconn* c) {
-  const int colunas = 19;
-  const int porLote = 65535 / colunas;
+std::vector<Linha> Structs() {
+  std::vector<Linha> v(kLinhas);
+  for (int i = 0; i < kLinhas; ++i) {
+    Linha& x = v[static_cast<size_t>(i)];
+    x.i[0] = i, x.i[1] = i * 2, x.i[2] = i % 7, x.i[3] = -i, x.i[4] = 42;
+    x.s[0] = "nome " + std::to_string(i), x.s[1] = "rua das flores", x.s[2] = "Curitiba", x.s[3] = "PR", x.s[4] = "obs";
+    x.d[0] = i * 0.5, x.d[1] = 1.25, x.d[2] = 3.5, x.d[3] = -2.75;
+    x.b[0] = i % 2 == 0, x.b[1] = true;
+    x.t[0] = TDateTime::Encode(2024, 1, 1, 10, 0, i % 60), x.t[1] = TDateTime::Encode(2025, 6, 30);
+    x.l = 10000000000LL + i;
+  }
+  return v;
+}
+
+// Value texts as the server reads them: shortest exact doubles, ISO date-times.
+template <class N>
+void Numero(std::string& out, N v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.assign(buf, r.ptr);
+}
+
+void DataHora(std::string& out, TDateTime t) {
+  const TDateParts p = t.Parts();
+  char buf[40];
+  const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
+                              p.minute, p.second, p.millisecond);
+  out.assign(buf, static_cast<size_t>(n));
+}
+
+std::string TextoInsert(int linhas) {
+  std::string sql = "insert into linha (i1,i2,i3,i4,i5,s1,s2,s3,s4,s5,d1,d2,d3,d4,b1,b2,t1,t2,l1) values ";
+  int k = 0;
+  for (int r = 0; r < linhas; ++r) {
+    sql += r ? ",(" : "(";
+    for (int col = 0; col < kColunasInsert; ++col) sql += (col ? ",$" : "$") + std::to_string(++k);
+    sql += ")";
+  }
+  return sql;
+}
+
+// Prepared multi-row inserts of porLote rows (a shorter statement for the rest), one transaction.
+double InsereLibpq(PGconn* c, const std::vector<Linha>& dados, int porLote) {
   auto t0 = std::chrono::steady_clock::now();
   Checa(PQexec(c, "BEGIN"), c, "begin");
-  std::vector<std::string> textos;
-  std::vector<const char*> ptr;
+  Checa(PQprepare(c, "ins", TextoInsert(porLote).c_str(), 0, nullptr), c, "prepare");
+  bool restoPreparado = false;
+  std::vector<std::string> textos(static_cast<size_t>(porLote) * kColunasInsert);
+  std::vector<const char*> ptr(textos.size());
   for (int inicio = 0; inicio < kLinhas; inicio += porLote) {
     const int n = std::min(porLote, kLinhas - inicio);
-    std::string sql = "insert into linha (i1,i2,i3,i4,i5,s1,s2,s3,s4,s5,d1,d2,d3,d4,b1,b2,t1,t2,l1) values ";
-    textos.clear();
-    int k = 0;
+    size_t k = 0;
     for (int r = 0; r < n; ++r) {
-      const int i = inicio + r;
-      sql += r ? ",(" : "(";
-      for (int col = 0; col < colunas; ++col) sql += (col ? ",$" : "$") + std::to_string(++k);
-      sql += ")";
-      char t1[32];
-      std::snprintf(t1, sizeof t1, "2024-01-01 10:00:%02d", i % 60);
-      for (const std::string& v :
-           {std::to_string(i), std::to_string(i * 2), std::to_string(i % 7), std::to_string(-i), std::string("42"),
-            "nome " + std::to_string(i), std::string("rua das flores"), std::string("Curitiba"), std::string("PR"),
-            std::string("obs"), std::to_string(i * 0.5), std::string("1.25"), std::string("3.5"), std::string("-2.75"),
-            std::string(i % 2 == 0 ? "true" : "false"), std::string("true"), std::string(t1),
-            std::string("2025-06-30 00:00:00"), std::to_string(10000000000LL + i)})
-        textos.push_back(v);
+      const Linha& x = dados[static_cast<size_t>(inicio + r)];
+      for (int v : x.i) Numero(textos[k++], v);
+      for (const std::string& s : x.s) textos[k++] = s;
+      for (double d : x.d) Numero(textos[k++], d);
+      for (bool b : x.b) textos[k++] = b ? "true" : "false";
+      for (TDateTime t : x.t) DataHora(textos[k++], t);
+      Numero(textos[k++], x.l);
     }
-    ptr.clear();
-    for (const auto& s : textos) ptr.push_back(s.c_str());
-    Checa(PQexecParams(c, sql.c_str(), static_cast<int>(ptr.size()), nullptr, ptr.data(), nullptr, nullptr, 0), c,
-          "insert");
+    for (size_t j = 0; j < k; ++j) ptr[j] = textos[j].c_str();
+    const char* nome = "ins";
+    if (n != porLote) {
+      if (!restoPreparado) Checa(PQprepare(c, "resto", TextoInsert(n).c_str(), 0, nullptr), c, "prepare");
+      restoPreparado = true;
+      nome = "resto";
+    }
+    Checa(PQexecPrepared(c, nome, static_cast<int>(k), ptr.data(), nullptr, nullptr, 0), c, "insert");
   }
   Checa(PQexec(c, "COMMIT"), c, "commit");
+  Checa(PQexec(c, "DEALLOCATE ALL"), c, "deallocate");
   return Segundos(t0);
+}
+
+template <class N>
+N LeNumero(const char* s) {
+  N v{};
+  std::from_chars(s, s + std::strlen(s), v);
+  return v;
+}
+
+// "yyyy-mm-dd hh:mm:ss[.ffffff]" into a day count, to the millisecond.
+TDateTime LeDataHora(const char* s) {
+  auto dig = [&](int a, int n) {
+    int v = 0;
+    for (int k = 0; k < n; ++k) v = v * 10 + (s[a + k] - '0');
+    return v;
+  };
+  const int y = dig(0, 4), mo = dig(5, 2), d = dig(8, 2), h = dig(11, 2), mi = dig(14, 2), se = dig(17, 2);
+  long micro = 0;
+  int n = 0;
+  if (s[19] == '.')
+    for (const char* p = s + 20; *p >= '0' && *p <= '9'; ++p, ++n) micro = micro * 10 + (*p - '0');
+  for (; n < 6; ++n) micro *= 10;
+  const double dia = TDayCount::EncodeDate(y, mo, d);
+  const long ms = ((h * 60L + mi) * 60L + se) * 1000L + (micro + 500) / 1000;
+  return TDateTime(TDayCount::Compose(dia, static_cast<double>(ms) / 86400000.0));
 }
 
 double LeLibpq(PGconn* c, size_t& linhas) {
   auto t0 = std::chrono::steady_clock::now();
-  PGresult* r = PQexec(c, "select id,i1,i2,i3,i4,i5,s1,s2,s3,s4,s5,d1,d2,d3,d4,b1,b2,t1,t2,l1 from linha");
-  Checa(r, c, "select");
-  struct Linha {
-    int id, i[5];
-    std::string s[5];
-    double d[4];
-    bool b[2];
-    std::string t[2];
-    long long l;
-  };
+  PGresult* p = PQprepare(c, "sel", "select id,i1,i2,i3,i4,i5,s1,s2,s3,s4,s5,d1,d2,d3,d4,b1,b2,t1,t2,l1 from linha", 0,
+                          nullptr);
+  Checa(p, c, "prepare");
+  PGresult* r = PQexecPrepared(c, "sel", 0, nullptr, nullptr, nullptr, 0);
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) Checa(r, c, "select");
   std::vector<Linha> v(static_cast<size_t>(PQntuples(r)));
   for (int row = 0; row < PQntuples(r); ++row) {
     Linha& x = v[static_cast<size_t>(row)];
-    x.id = std::atoi(PQgetvalue(r, row, 0));
-    for (int k = 0; k < 5; ++k) x.i[k] = std::atoi(PQgetvalue(r, row, 1 + k));
-    for (int k = 0; k < 5; ++k) x.s[k] = PQgetvalue(r, row, 6 + k);
-    for (int k = 0; k < 4; ++k) x.d[k] = std::atof(PQgetvalue(r, row, 11 + k));
+    x.id = LeNumero<int32_t>(PQgetvalue(r, row, 0));
+    for (int k = 0; k < 5; ++k) x.i[k] = LeNumero<int32_t>(PQgetvalue(r, row, 1 + k));
+    for (int k = 0; k < 5; ++k) x.s[k].assign(PQgetvalue(r, row, 6 + k), static_cast<size_t>(PQgetlength(r, row, 6 + k)));
+    for (int k = 0; k < 4; ++k) x.d[k] = LeNumero<double>(PQgetvalue(r, row, 11 + k));
     for (int k = 0; k < 2; ++k) x.b[k] = PQgetvalue(r, row, 15 + k)[0] == 't';
-    for (int k = 0; k < 2; ++k) x.t[k] = PQgetvalue(r, row, 17 + k);
-    x.l = std::atoll(PQgetvalue(r, row, 19));
+    for (int k = 0; k < 2; ++k) x.t[k] = LeDataHora(PQgetvalue(r, row, 17 + k));
+    x.l = LeNumero<int64_t>(PQgetvalue(r, row, 19));
   }
   linhas = v.size();
   PQclear(r);
+  Checa(PQexec(c, "DEALLOCATE ALL"), c, "deallocate");
   return Segundos(t0);
 }
 
+struct Tempos {
+  double insere = 1e300, le = 1e300;
+  size_t linhas = 0;
+  void Guarda(double i, double l, size_t n) {
+    insere = std::min(insere, i);
+    le = std::min(le, l);
+    linhas = n;
+  }
+};
+
 }  // namespace
 
-// Optional argument: the largest number of parameters of one insert statement.
 int main(int argc, char** argv) {
-  if (argc > 1) TvxDAOBase::DefineMaxParametrosPorLote(std::atoi(argv[1]));
+  int rodadas = 6;
+  for (int a = 1; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg == "--params" && a + 1 < argc) TvxDAOBase::DefineMaxParametrosPorLote(std::atoi(argv[++a]));
+    else if (arg == "--rounds" && a + 1 < argc) rodadas = std::max(1, std::atoi(argv[++a]));
+    else if (!arg.empty() && arg[0] >= '0' && arg[0] <= '9') TvxDAOBase::DefineMaxParametrosPorLote(std::atoi(arg.c_str()));
+    else {
+      std::fprintf(stderr, "usage: dao [--params N] [--rounds N]\n");
+      return 2;
+    }
+  }
   platform::db::Connection admin;
   const std::string banco = "fxbench_dao_" + std::to_string(getpid());
   admin.ExecuteRaw("create database " + admin.QuoteIdentifier(banco));
@@ -157,31 +259,50 @@ int main(int argc, char** argv) {
   try {
     platform::db::Connection conn(admin.params().WithDatabase(banco));
     conn.ExecuteRaw(kDdl);
-    auto lista = Linhas();
-    auto dao = TvxDAO<TLinha>::New(conn, true);
-    auto t0 = std::chrono::steady_clock::now();
-    dao->Insert(true, lista, 0);
-    const double insDao = Segundos(t0);
-    t0 = std::chrono::steady_clock::now();
-    const size_t lidasDao = dao->Find(0)->Itens().Count();
-    const double selDao = Segundos(t0);
-    conn.ExecuteRaw("truncate linha restart identity");
-
     const std::string info = "host=" + conn.host() + " port=" + std::to_string(conn.port()) + " dbname=" + banco;
     PGconn* c = PQconnectdb(info.c_str());
     if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c));
-    const double insPq = InsereLibpq(c);
-    size_t lidasPq = 0;
-    const double selPq = LeLibpq(c, lidasPq);
+    const int porLote = std::max(1, TvxDAOBase::MaxParametrosPorLote() / kColunasInsert);
+    const auto dados = Structs();
+    Tempos dao, pq;
+    auto rodadaDao = [&] {
+      auto lista = Entidades();
+      auto d = TvxDAO<TLinha>::New(conn, true);
+      auto t0 = std::chrono::steady_clock::now();
+      d->Insert(true, lista, 0);
+      const double ins = Segundos(t0);
+      t0 = std::chrono::steady_clock::now();
+      const size_t n = d->Find(0)->Itens().Count();
+      dao.Guarda(ins, Segundos(t0), n);
+      conn.ExecuteRaw("truncate linha restart identity");
+    };
+    auto rodadaPq = [&] {
+      size_t n = 0;
+      const double ins = InsereLibpq(c, dados, porLote);
+      const double sel = LeLibpq(c, n);
+      pq.Guarda(ins, sel, n);
+      conn.ExecuteRaw("truncate linha restart identity");
+    };
+    // The side that runs second finds memory the first one gave back and is
+    // spared the page faults of fresh memory: the order alternates.
+    for (int k = 0; k < rodadas; ++k) {
+      if (k % 2 == 0) {
+        rodadaDao();
+        rodadaPq();
+      } else {
+        rodadaPq();
+        rodadaDao();
+      }
+    }
     PQfinish(c);
     TvxPoolQuery::DescartarConexao(conn);
 
-    std::printf("rows: %d of 20 columns (batches of up to %d parameters)\n", kLinhas, TvxDAOBase::MaxParametrosPorLote());
-    std::printf("insert  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f\n", insDao, insPq, insDao / insPq);
-    std::printf("select  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f  (%zu / %zu rows)\n", selDao, selPq,
-                selDao / selPq, lidasDao, lidasPq);
-    std::printf("total   data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f\n", insDao + selDao, insPq + selPq,
-                (insDao + selDao) / (insPq + selPq));
+    std::printf("rows: %d of 20 columns; %d rows (%d parameters) per insert statement; best of %d rounds\n", kLinhas,
+                porLote, porLote * kColunasInsert, rodadas);
+    std::printf("insert  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f\n", dao.insere, pq.insere,
+                dao.insere / pq.insere);
+    std::printf("select  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f  (%zu / %zu rows)\n", dao.le,
+                pq.le, dao.le / pq.le, dao.linhas, pq.linhas);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_dao: %s\n", e.what());
     rc = 1;

@@ -31,32 +31,64 @@ TFieldType TCampoQuery::VxTipo() const {
 bool TCampoQuery::TemLinha() const { return query_->Active() && !query_->Eof(); }
 
 // A result without rows still has its columns: their values read as null.
-bool TCampoQuery::IsNull() const { return !TemLinha() || query_->Value(column_).IsNull(); }
+bool TCampoQuery::IsNull() const {
+  if (!TemLinha()) return true;
+  // A zero day count is null as well: date columns go by their value.
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo != db::FieldType::Date && tipo != db::FieldType::Time && tipo != db::FieldType::DateTime)
+    if (const auto f = query_->SourceField(column_)) return f->IsNull();
+  return query_->Value(column_).IsNull();
+}
 
 TVariant TCampoQuery::ParaVariant(const db::Value& v) {
   using T = db::Value::Type;
   if (v.IsNull()) return TVariant::Null();
   switch (v.type()) {
-    case T::Bool: return v.ToParameterText() == "true";
-    case T::Int32: return static_cast<int32_t>(std::stol(v.ToParameterText()));
-    case T::Int64: return static_cast<int64_t>(std::stoll(v.ToParameterText()));
-    case T::Double: {
-      const std::string s = v.ToParameterText();
-      double d = 0;
-      std::from_chars(s.data(), s.data() + s.size(), d);
-      return d;
-    }
+    case T::Bool: return *v.get_if<bool>();
+    case T::Int32: return *v.get_if<std::int32_t>();
+    case T::Int64: return *v.get_if<std::int64_t>();
+    case T::Double: return *v.get_if<double>();
     case T::Bytes: return *v.bytes();
     default: break;
   }
   return TVariant::Null();
 }
 
+double TCampoQuery::DiaDoValor(const db::Value& v) {
+  using T = db::Value::Type;
+  if (v.type() == T::Time) {
+    const double t = v.get_if<TTime>()->value;
+    // A fraction that rounds up to a whole day is the next day's midnight: 0.
+    const TDateParts p = TDayCount::Decode(t - std::floor(t));
+    return TDayCount::EncodeTime(p.hour, p.minute, p.second, p.millisecond);
+  }
+  if (v.type() == T::Date) {
+    const TDateParts p = v.get_if<TDate>()->Parts();
+    return TDayCount::EncodeDate(p.year, p.month, p.day);
+  }
+  const TDateParts p = v.get_if<TDateTime>()->Parts();
+  return TDayCount::Compose(TDayCount::EncodeDate(p.year, p.month, p.day),
+                            TDayCount::EncodeTime(p.hour, p.minute, p.second, p.millisecond));
+}
+
+namespace {
+
+bool EDataOuHora(db::Value::Type t) {
+  return t == db::Value::Type::Date || t == db::Value::Type::Time || t == db::Value::Type::DateTime;
+}
+
+bool EDataOuHora(db::FieldType t) {
+  return t == db::FieldType::Date || t == db::FieldType::Time || t == db::FieldType::DateTime;
+}
+
+}  // namespace
+
 TVariant TCampoQuery::AsVariant() const {
   if (!TemLinha()) return TVariant::Null();
   const db::Value& v = query_->Value(column_);
   if (v.IsNull()) return TVariant::Null();
-  switch (query_->FieldTypeOf(column_)) {
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  switch (tipo) {
     case db::FieldType::Numeric: {
       // Exact text from the server, read with "." whatever the regional settings.
       const std::string s = v.ToParameterText();
@@ -67,30 +99,78 @@ TVariant TCampoQuery::AsVariant() const {
     case db::FieldType::Date:
     case db::FieldType::Time:
     case db::FieldType::DateTime: {
-      // The value object keeps the day count; its text form is ISO.
-      using T = db::Value::Type;
+      if (EDataOuHora(v.type())) return TDateTime(DiaDoValor(v));
+      // Any other value in a date column is read from its text.
       const std::string s = v.ToParameterText();
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0, ms = 0;
-      double r = 0;
-      if (v.type() == T::Time) {
-        std::sscanf(s.c_str(), "%d:%d:%d.%d", &h, &mi, &se, &ms);
-        r = TDayCount::EncodeTime(h, mi, se, ms);
-      } else {
-        std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &se, &ms);
-        double dia = TDayCount::EncodeDate(y, mo, d);
-        double hora = TDayCount::EncodeTime(h, mi, se, ms);
-        r = dia < 0 ? dia - hora : dia + hora;
-      }
-      return TDateTime(r);
+      std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &se, &ms);
+      return TDateTime(TDayCount::Compose(TDayCount::EncodeDate(y, mo, d), TDayCount::EncodeTime(h, mi, se, ms)));
     }
     case db::FieldType::String:
     case db::FieldType::Unknown:
-      if (v.type() == db::Value::Type::Text) return v.ToParameterText();
+      if (const std::string* s = v.get_if<std::string>()) return *s;
       break;
     default: break;
   }
-  if (v.type() == db::Value::Type::Text) return v.ToParameterText();
+  if (const std::string* s = v.get_if<std::string>()) return *s;
   return ParaVariant(v);
+}
+
+// While the current row is unedited, integers, numbers and texts are read from
+// the result's field with the very conversion that would have made its value.
+
+int32_t TCampoQuery::AsInteger() const {
+  if (!TemLinha()) return IvxCampo::AsInteger();  // reads as null
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::Integer || tipo == db::FieldType::SmallInt)
+    if (const auto f = query_->SourceField(column_)) return f->IsNull() ? 0 : f->AsInt32();
+  const db::Value& v = query_->Value(column_);
+  if (const auto* i = v.get_if<std::int32_t>()) return *i;
+  return IvxCampo::AsInteger();
+}
+
+int64_t TCampoQuery::AsLargeInt() const {
+  if (!TemLinha()) return IvxCampo::AsLargeInt();  // reads as null
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::LargeInt || tipo == db::FieldType::Integer || tipo == db::FieldType::SmallInt)
+    if (const auto f = query_->SourceField(column_)) {
+      if (f->IsNull()) return 0;
+      return tipo == db::FieldType::LargeInt ? f->AsInt64() : f->AsInt32();
+    }
+  const db::Value& v = query_->Value(column_);
+  if (const auto* i = v.get_if<std::int64_t>()) return *i;
+  if (const auto* i = v.get_if<std::int32_t>()) return *i;
+  return IvxCampo::AsLargeInt();
+}
+
+double TCampoQuery::AsFloat() const {
+  if (!TemLinha()) return IvxCampo::AsFloat();  // reads as null
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::Float)
+    if (const auto f = query_->SourceField(column_)) return f->IsNull() ? 0.0 : f->AsDouble();
+  const db::Value& v = query_->Value(column_);
+  const bool colunaDeData = EDataOuHora(tipo);
+  if (const auto* d = v.get_if<double>(); d != nullptr && !colunaDeData) return *d;
+  if (!v.IsNull() && EDataOuHora(v.type()) && colunaDeData) return DiaDoValor(v);
+  return IvxCampo::AsFloat();
+}
+
+double TCampoQuery::AsDateTime() const {
+  if (!TemLinha()) return IvxCampo::AsDateTime();  // reads as null
+  const db::Value& v = query_->Value(column_);
+  if (!v.IsNull() && EDataOuHora(v.type()) && EDataOuHora(query_->FieldTypeOf(column_))) return DiaDoValor(v);
+  return IvxCampo::AsDateTime();
+}
+
+std::string TCampoQuery::AsString() const {
+  if (!TemLinha()) return IvxCampo::AsString();  // reads as null
+  const db::FieldType tipo = query_->FieldTypeOf(column_);
+  if (tipo == db::FieldType::String || tipo == db::FieldType::Unknown)
+    if (const auto f = query_->SourceField(column_)) return f->AsText();
+  const db::Value& v = query_->Value(column_);
+  if (const std::string* s = v.get_if<std::string>(); s != nullptr && tipo != db::FieldType::Numeric && !EDataOuHora(tipo))
+    return *s;
+  return IvxCampo::AsString();
 }
 
 db::Value TCampoQuery::ParaValor(const TVariant& v, TFieldType tipo) {

@@ -101,6 +101,7 @@ void TvxDAOBase::LimpaFiltros() {
 }
 
 void TvxDAOBase::CarregaParametros(platform::dataset::Query& ds, const TvxParams& list) {
+  ds.Params().Reserve(list.size());
   for (const TvxParam& p : list) ds.Params().Set(p.Nome, TCampoQuery::ParaValor(p.Valor, p.Tipo));
 }
 
@@ -310,10 +311,22 @@ void TvxDAOBase::Insert(bool IgnoreAutoInc, IvxListaEntidades& Lista, int32_t Em
   // behind when a batch fails.
   std::unique_ptr<platform::db::Transaction> tx;
   if (Lista.Count() > porLote && !Conn().InTransaction()) tx = std::make_unique<platform::db::Transaction>(Conn());
+  // Batches of the same number of rows share one statement text (parameters
+  // are named by position), so it is written once per batch size.
+  std::string sql;
+  size_t linhasDoTexto = 0;
+  TvxParams params;
   for (size_t inicio = 0; inicio < Lista.Count(); inicio += porLote) {
-    TvxParams params;
-    std::string sql;
-    FSQl.InsertList(IgnoreAutoInc, Lista, sql, params, inicio, inicio + porLote);
+    const size_t linhas = std::min(porLote, Lista.Count() - inicio);
+    params.clear();
+    params.reserve(n * linhas);
+    if (linhas != linhasDoTexto) {
+      sql.clear();
+      FSQl.InsertList(IgnoreAutoInc, Lista, sql, params, inicio, inicio + linhas);
+      linhasDoTexto = linhas;
+    } else {
+      FRtti.ParametrosInsert(IgnoreAutoInc, Lista, params, inicio, inicio + linhas);
+    }
     ExecutaComParametros(sql, params);
   }
   if (tx) tx->Commit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -62,12 +63,18 @@ std::unique_ptr<Query> NovaQuery(platform::db::Connection& c, const std::string&
 }
 
 std::string MontarChave(const platform::db::Connection& c, const std::string& sql, uint64_t thread) {
-  char buf[48];
   // The connection's serial, not its address: a later connection may be given the
   // address of a closed one, and must not inherit its prepared statements.
-  std::snprintf(buf, sizeof buf, "%08llX|%08llX|", static_cast<unsigned long long>(c.serial()),
-                static_cast<unsigned long long>(thread));
-  return buf + sql;
+  char buf[48];
+  char* p = std::to_chars(buf, buf + 20, static_cast<unsigned long long>(c.serial()), 16).ptr;
+  *p++ = '|';
+  p = std::to_chars(p, p + 20, static_cast<unsigned long long>(thread), 16).ptr;
+  *p++ = '|';
+  std::string chave;
+  chave.reserve(static_cast<size_t>(p - buf) + sql.size());
+  chave.append(buf, p);
+  chave += sql;
+  return chave;
 }
 
 using TDescartes = std::vector<std::unique_ptr<TEntrada>>;

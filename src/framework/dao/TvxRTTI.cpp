@@ -1,6 +1,7 @@
 // The value operations of the row mapper: parameters, literals, rows and entities.
 #include "framework/dao/TvxRTTI.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "framework/Nullable.h"
@@ -112,7 +113,7 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
   if (IsNullable(P) && IsNullableEmpty(P, e)) return r;
   switch (c) {
     case Classe::Inteiro:
-      if (!(IsFK(P, Fpg) && v.ToInt64() == 0)) r.Valor = v;
+      if (!(IsFK(P, Fpg) && v.ToInt64() == 0)) r.Valor = std::move(v);
       break;
     case Classe::Logico:
       if (v.ToBoolean() || !IsBooleanFalseNull(P)) r.Valor = v.ToBoolean();
@@ -134,7 +135,7 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
       break;
     }
     case Classe::Bytes:
-      r.Valor = v.HasValue() ? v : TVariant::Null();
+      if (v.HasValue()) r.Valor = std::move(v);
       break;
     case Classe::Texto: {
       std::string s = v.ToText();
@@ -144,7 +145,7 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
       if (s.find('\0') != std::string::npos)
         throw EvxDAO("o texto da coluna \"" + ResultColumnName(P, Fpg) +
                      "\" contém um byte NUL, que o PostgreSQL não guarda em texto");
-      if (!(s.empty() && IsVazioNull(P))) r.Valor = s;
+      if (!(s.empty() && IsVazioNull(P))) r.Valor = std::move(s);
       break;
     }
   }
@@ -152,10 +153,19 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
 }
 
 std::string TvxRTTI::NovoParametro(const TPropriedade& P, const TvxEntidade& e, TvxParams& AParams) const {
-  TvxParam par = ValorVariant(P, e);
-  par.Nome = "p_" + std::to_string(AParams.size());
-  AParams.push_back(std::move(par));
-  return ":" + AParams.back().Nome;
+  std::string marca;
+  AcrescentaParametro(P, e, AParams, marca);
+  return marca;
+}
+
+void TvxRTTI::AcrescentaParametro(const TPropriedade& P, const TvxEntidade& e, TvxParams& AParams,
+                                  std::string& aTexto) const {
+  char nome[24] = "p_";
+  const auto fim = std::to_chars(nome + 2, nome + sizeof nome, AParams.size()).ptr;
+  TvxParam& par = AParams.emplace_back(ValorVariant(P, e));
+  par.Nome.assign(nome, fim);
+  aTexto += ':';
+  aTexto.append(nome, fim);
 }
 
 std::string TvxRTTI::ValorLiteral(const TPropriedade& P, const TvxEntidade& e) const {
@@ -193,23 +203,109 @@ std::string TvxRTTI::ValorLiteral(const TPropriedade& P, const TvxEntidade& e) c
   return "null";
 }
 
+namespace {
+
+namespace db = platform::db;
+
+// A plain property whose column type it reads as it stands: such values are
+// taken from the result's field with the conversion the row value would have
+// had, skipping the general field view (lists of thousands of rows come this
+// way). Anything else goes the general way.
+enum class Direto { Nao, Int32, Int64, Texto, Real, Logico, DataHora };
+
+Direto LeituraDireta(const TPropriedade& p, db::FieldType t, bool geral) {
+  if (geral) return Direto::Nao;
+  const bool inteiro = t == db::FieldType::Integer || t == db::FieldType::SmallInt;
+  switch (p.Tipo.Valor) {
+    case V::Integer: return inteiro ? Direto::Int32 : Direto::Nao;
+    case V::Int64: return inteiro || t == db::FieldType::LargeInt ? Direto::Int64 : Direto::Nao;
+    case V::String: return t == db::FieldType::String || t == db::FieldType::Unknown ? Direto::Texto : Direto::Nao;
+    case V::Double: return t == db::FieldType::Float ? Direto::Real : Direto::Nao;
+    case V::Boolean: return t == db::FieldType::Boolean ? Direto::Logico : Direto::Nao;
+    case V::TDateTime:
+      return t == db::FieldType::DateTime || t == db::FieldType::Date ? Direto::DataHora : Direto::Nao;
+    default: return Direto::Nao;
+  }
+}
+
+// Same outcome as the general transfer: a null integer, number or date leaves
+// the property as it is, a null text empties it, a null Boolean is false, and a
+// zero day count is null. `membro` is the property's storage on the entity.
+void LeDireto(Direto d, void* membro, const db::Field& f, db::FieldType t) {
+  if (d == Direto::Texto) {
+    static_cast<std::string*>(membro)->assign(f.text());  // "" for null
+    return;
+  }
+  // Null reads as empty text: only an empty text needs the null test.
+  const bool nulo = f.text().empty() && f.IsNull();
+  if (nulo && d != Direto::Logico) return;
+  switch (d) {
+    case Direto::Int32:
+      *static_cast<int32_t*>(membro) = f.AsInt32();
+      return;
+    case Direto::Int64:
+      *static_cast<int64_t*>(membro) = t == db::FieldType::LargeInt ? f.AsInt64() : f.AsInt32();
+      return;
+    case Direto::Real:
+      *static_cast<double*>(membro) = f.AsDouble();
+      return;
+    case Direto::Logico:
+      *static_cast<bool*>(membro) = !nulo && f.AsBool();
+      return;
+    case Direto::DataHora: {
+      // The field's day count is already whole milliseconds, as the row value
+      // would have made it; zero is no date.
+      const double dia = t == db::FieldType::Date ? f.AsDate().value : f.AsDateTime().value;
+      if (dia != 0) *static_cast<TDateTime*>(membro) = TDateTime(dia);
+      return;
+    }
+    case Direto::Texto:
+    case Direto::Nao: return;
+  }
+}
+
+}  // namespace
+
 TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEntidades& aList) {
   aList.Limpa();
   struct Plano {
     const TPropriedade* Prop;
     TCampoQuery Campo;
     bool Nullable, FotoBytea, Pfx;
+    Direto Leitura;
+    db::FieldType Tipo;
+    std::ptrdiff_t Deslocamento;  // of the property's storage from the entity's start
+  };
+  // Every entity of the list is made by the same factory, so a property lies at
+  // the same distance from the start of each: taken once from a sample, it
+  // spares an indirect call per value.
+  const std::unique_ptr<TvxEntidade> amostra = FTipo->Cria();
+  const auto deslocamento = [&](const TPropriedade& p) {
+    return static_cast<char*>(p.Endereco(*amostra)) - reinterpret_cast<char*>(amostra.get());
   };
   std::vector<Plano> plano;
   plano.reserve(64);
   for (const auto& p : FTipo->Propriedades) {
     const int col = ds.FindField(ResultColumnName(p, Fpg));
     if (col < 0) continue;
-    plano.push_back({&p, TCampoQuery(ds, col), IsNullable(p), IsFotoBytea(p), IsPfx(p, Fpg)});
+    const bool nullable = IsNullable(p), foto = IsFotoBytea(p), pfx = IsPfx(p, Fpg);
+    const db::FieldType tipo = ds.FieldTypeOf(col);
+    const Direto leitura = LeituraDireta(p, tipo, nullable || foto || pfx);
+    plano.push_back({&p, TCampoQuery(ds, col), nullable, foto, pfx, leitura, tipo,
+                     leitura == Direto::Nao ? 0 : deslocamento(p)});
   }
   for (ds.First(); !ds.Eof(); ds.Next()) {
     std::unique_ptr<TvxEntidade> e = FTipo->Cria();
-    for (const auto& x : plano) SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
+    const platform::db::Result* resultado = nullptr;
+    const int linha = ds.SourceRow(resultado);
+    for (const auto& x : plano) {
+      if (x.Leitura != Direto::Nao && linha >= 0) {
+        LeDireto(x.Leitura, reinterpret_cast<char*>(e.get()) + x.Deslocamento,
+                 db::Field(*resultado, linha, x.Campo.column()), x.Tipo);
+        continue;
+      }
+      SetValueFromFieldFlags(*x.Prop, Fpg, x.Campo, *e, x.Nullable, x.FotoBytea, x.Pfx);
+    }
     aList.Adiciona(std::move(e));
   }
   return *this;

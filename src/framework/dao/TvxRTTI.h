@@ -59,6 +59,10 @@ class TvxRTTI {
   // Rows [inicio, fim) of the list; literal values when AParams is null.
   TvxRTTI& ValuesInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista, std::string& aValues,
                         TvxParams* AParams, size_t inicio = 0, size_t fim = SIZE_MAX);
+  // Only the parameters of ValuesInsert (same names, same order), for a batch
+  // whose statement text is already known.
+  TvxRTTI& ParametrosInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista, TvxParams& AParams,
+                            size_t inicio = 0, size_t fim = SIZE_MAX);
   // Unqualified column of the named property, else aCampo lower-cased.
   [[nodiscard]] std::string GetNomeCampo(const std::string& aCampo) const;
   // The same, but a name that matches no property raises EvxColunaDesconhecida.
@@ -68,6 +72,9 @@ class TvxRTTI {
 
   // Values.
   std::string NovoParametro(const TPropriedade& P, const TvxEntidade& entity, TvxParams& AParams) const;
+  // The same, appending the marker to aTexto.
+  void AcrescentaParametro(const TPropriedade& P, const TvxEntidade& entity, TvxParams& AParams,
+                           std::string& aTexto) const;
   [[nodiscard]] std::string ValorLiteral(const TPropriedade& P, const TvxEntidade& entity) const;
   [[nodiscard]] TvxParam ValorVariant(const TPropriedade& P, const TvxEntidade& entity) const;
 

@@ -278,6 +278,23 @@ TvxRTTI& TvxRTTI::ValuesInsert(bool IgnoreAutoInc, const TvxEntidade& Item, std:
   return *this;
 }
 
+TvxRTTI& TvxRTTI::ParametrosInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista, TvxParams& AParams,
+                                   size_t inicio, size_t fim) {
+  std::vector<const TPropriedade*> props;
+  for (const auto& p : FTipo->Propriedades)
+    if (IsInsertable(p, Fpg, IgnoreAutoInc)) props.push_back(&p);
+  fim = std::min(fim, Lista.Count());
+  std::string marcas;  // the text ValuesInsert would write; not wanted here
+  for (size_t i = inicio; i < fim; ++i) {
+    const TvxEntidade& e = *Lista.Item(i);
+    for (const TPropriedade* p : props) {
+      marcas.clear();
+      AcrescentaParametro(*p, e, AParams, marcas);
+    }
+  }
+  return *this;
+}
+
 TvxRTTI& TvxRTTI::ValuesInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista, std::string& aValues,
                                TvxParams* AParams, size_t inicio, size_t fim) {
   std::vector<const TPropriedade*> props;
@@ -287,12 +304,13 @@ TvxRTTI& TvxRTTI::ValuesInsert(bool IgnoreAutoInc, const IvxListaEntidades& List
   std::string s;
   for (size_t i = inicio; i < fim; ++i) {
     const TvxEntidade& e = *Lista.Item(i);
-    std::string linha = "(";
+    s += '(';
     for (size_t k = 0; k < props.size(); ++k) {
-      if (k > 0) linha += ", ";
-      linha += AParams != nullptr ? NovoParametro(*props[k], e, *AParams) : ValorLiteral(*props[k], e);
+      if (k > 0) s += ", ";
+      if (AParams != nullptr) AcrescentaParametro(*props[k], e, *AParams, s);
+      else s += ValorLiteral(*props[k], e);
     }
-    s += linha + "), ";
+    s += "), ";
   }
   FechaVirgulas(s);
   aValues += s;

@@ -63,12 +63,17 @@ void DataSet::Build(std::vector<Column> columns, std::vector<std::vector<db::Val
   rows_.clear();
   deleted_.clear();
   rows_.reserve(rows.size());
-  for (auto& values : rows) {
+  const bool onDemand = ReadsRowsOnDemand();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     Row row;
     row.id = nextRowId_++;
-    row.values = std::move(values);
-    row.values.resize(columns_.size());
-    row.assigned.assign(columns_.size(), false);
+    if (onDemand) {
+      row.source = static_cast<int>(i);
+    } else {
+      row.values = std::move(rows[i]);
+      row.values.resize(columns_.size());
+    }
+    // assigned stays empty: only the edit buffer and inserted rows use it.
     rows_.push_back(std::move(row));
   }
 }
@@ -113,7 +118,7 @@ void DataSet::Refresh() {
       const Row& r = rows_[view_[v]];
       bool same = true;
       for (const auto& [name, value] : key)
-        if (r.values[static_cast<std::size_t>(FindField(name))] != value) same = false;
+        if (ValuesOf(r)[static_cast<std::size_t>(FindField(name))] != value) same = false;
       if (same) {
         cursor_ = v;
         placed = true;
@@ -180,28 +185,44 @@ const DataSet::Row& DataSet::CurrentRow() const {
   return rows_[view_[cursor_]];
 }
 
-const std::vector<db::Value>& DataSet::CurrentValues() const { return CurrentRow().values; }
+const std::vector<db::Value>& DataSet::ValuesOf(const Row& row) const {
+  if (row.source >= 0 && row.values.size() != columns_.size()) {
+    // Every row lives in rows_ or buffer_, members of a dataset that is never
+    // itself const: filling the cache in place is sound.
+    ReadRow(row.source, const_cast<Row&>(row).values);
+  }
+  return row.values;
+}
+
+void DataSet::ReadRow(int, std::vector<db::Value>& values) const { values.resize(columns_.size()); }
+
+int DataSet::CurrentSourceRow() const {
+  const Row& row = CurrentRow();
+  return Editing() ? -1 : row.source;
+}
+
+const std::vector<db::Value>& DataSet::CurrentValues() const { return ValuesOf(CurrentRow()); }
 
 const db::Value& DataSet::Value(int column) const {
-  const Row& row = CurrentRow();
-  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
+  const std::vector<db::Value>& values = ValuesOf(CurrentRow());
+  if (column < 0 || static_cast<std::size_t>(column) >= values.size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", source_);
-  return row.values[static_cast<std::size_t>(column)];
+  return values[static_cast<std::size_t>(column)];
 }
 
 const db::Value& DataSet::ValueAt(int recNo, int column) const {
   if (Editing() && state_ == State::Edit && recNo == RecNo()) return Value(column);
   if (!Active() || recNo < 1 || static_cast<std::size_t>(recNo) > view_.size())
     throw DataSetError("row " + std::to_string(recNo) + " is not among the rows", source_);
-  const Row& row = rows_[view_[static_cast<std::size_t>(recNo - 1)]];
-  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
+  const std::vector<db::Value>& values = ValuesOf(rows_[view_[static_cast<std::size_t>(recNo - 1)]]);
+  if (column < 0 || static_cast<std::size_t>(column) >= values.size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", source_);
-  return row.values[static_cast<std::size_t>(column)];
+  return values[static_cast<std::size_t>(column)];
 }
 
 const db::Value& DataSet::OldValue(int column) const {
   const Row& row = CurrentRow();
-  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
+  if (column < 0 || static_cast<std::size_t>(column) >= ValuesOf(row).size())
     throw DataSetError("column " + std::to_string(column) + " is not in the result", source_);
   if (row.state == RowState::Inserted || row.original.empty()) return row.values[static_cast<std::size_t>(column)];
   return row.original[static_cast<std::size_t>(column)];
@@ -292,7 +313,7 @@ bool DataSet::Locate(std::string_view fieldNames, const std::vector<db::Value>& 
   auto same = [&](const Row& r) {
     for (std::size_t k = 0; k < cols.size(); ++k) {
       const DataField& f = *fields_[static_cast<std::size_t>(cols[k])];
-      const db::Value& have = r.values[static_cast<std::size_t>(cols[k])];
+      const db::Value& have = ValuesOf(r)[static_cast<std::size_t>(cols[k])];
       if (values[k].IsNull() || have.IsNull()) {
         if (values[k].IsNull() != have.IsNull()) return false;
         continue;
@@ -324,6 +345,7 @@ void DataSet::Edit() {
   if (Editing()) return;
   if (cursor_ >= view_.size()) throw DataSetError("edit without a current row", source_);
   if (events.beforeEdit) events.beforeEdit(*this);
+  (void)ValuesOf(rows_[view_[cursor_]]);  // the row edited has values of its own
   buffer_ = rows_[view_[cursor_]];
   buffer_.assigned.assign(buffer_.values.size(), false);
   // Old values while editing a row as read are the values it was read with.
@@ -371,6 +393,7 @@ void DataSet::CommitPost() {
       row.state = RowState::Modified;
     }
   }
+  row.source = -1;  // its values are now its own, no longer those read
   if (!cachedUpdates_) {
     // Written at once; on failure the dataset stays in its edit state with the
     // typed values, so nothing the user entered is lost.
@@ -412,6 +435,7 @@ void DataSet::Delete() {
   if (cursor_ >= view_.size()) throw DataSetError("delete without a current row", source_);
   if (events.beforeDelete) events.beforeDelete(*this);
   const std::size_t index = view_[cursor_];
+  (void)ValuesOf(rows_[index]);  // the key of the row deleted is among its values
   Row row = rows_[index];
   if (!cachedUpdates_) {
     if (row.state != RowState::Inserted) {
@@ -485,7 +509,7 @@ void DataSet::ApplyUpdates() {
   for (Row& r : rows_) {
     r.state = RowState::Unchanged;
     r.original.clear();
-    r.assigned.assign(r.values.size(), false);
+    r.assigned.assign(columns_.size(), false);
   }
 }
 
@@ -591,7 +615,7 @@ void DataSet::RebuildView(std::optional<std::uint64_t> keepRow) {
     if (filterExpr_) {
       const Row& r = rows_[i];
       const bool match = filterExpr_->Matches(
-          [&](int f) { return fields_[static_cast<std::size_t>(f)]->TextOf(r.values[static_cast<std::size_t>(f)], true); });
+          [&](int f) { return fields_[static_cast<std::size_t>(f)]->TextOf(ValuesOf(r)[static_cast<std::size_t>(f)], true); });
       if (!match) continue;
     }
     view_.push_back(i);
@@ -601,7 +625,7 @@ void DataSet::RebuildView(std::optional<std::uint64_t> keepRow) {
       for (const auto& [field, desc] : sortKeys_) {
         const auto f = static_cast<std::size_t>(field);
         const bool numeric = columns_[f].type == db::FieldType::Numeric;
-        const int c = ValueText::Compare(rows_[a].values[f], rows_[b].values[f], numeric);
+        const int c = ValueText::Compare(ValuesOf(rows_[a])[f], ValuesOf(rows_[b])[f], numeric);
         if (c != 0) return desc ? c > 0 : c < 0;
       }
       return false;
@@ -622,7 +646,7 @@ void DataSet::RebuildView(std::optional<std::uint64_t> keepRow) {
 std::vector<std::vector<db::Value>> DataSet::RowValues() const {
   std::vector<std::vector<db::Value>> out;
   out.reserve(rows_.size());
-  for (const Row& r : rows_) out.push_back(r.values);
+  for (const Row& r : rows_) out.push_back(ValuesOf(r));
   return out;
 }
 

@@ -184,6 +184,9 @@ class DataSet {
     std::vector<db::Value> original;  // as read; empty for an inserted row
     std::vector<bool> assigned;       // set since insert (inserts write only these)
     RowState state = RowState::Unchanged;
+    // Row of the subclass's own store whose values this row shows unchanged (see
+    // ReadsRowsOnDemand); -1 for a row built in memory, appended or edited.
+    int source = -1;
   };
   // One change handed to the writer.
   struct Change {
@@ -200,6 +203,15 @@ class DataSet {
   virtual void DrawDefaults(std::vector<db::Value>& values, std::vector<bool>& assigned);
   // Called by Close after the rows are dropped.
   virtual void Closed() {}
+  // True when Load leaves the rows in the subclass's own store: it gives them as
+  // empty value lists, and a row's values are converted by ReadRow when first
+  // needed. A list of thousands of rows read once through the typed readers is
+  // then never copied whole into values.
+  [[nodiscard]] virtual bool ReadsRowsOnDemand() const { return false; }
+  virtual void ReadRow(int source, std::vector<db::Value>& values) const;
+  // The store row the current row still shows unchanged; -1 while editing or
+  // inserting, or once the row was edited. Throws DataSetError without a current row.
+  [[nodiscard]] int CurrentSourceRow() const;
 
   [[nodiscard]] const std::vector<Column>& columns() const { return columns_; }
   // The values of every row as they stand (for a reload of rows built in memory).
@@ -212,6 +224,8 @@ class DataSet {
   friend class DataField;
   Row& CurrentRow();
   const Row& CurrentRow() const;
+  // The values of a row, converted from the subclass's store on first use.
+  const std::vector<db::Value>& ValuesOf(const Row& row) const;
   void Build(std::vector<Column> columns, std::vector<std::vector<db::Value>> rows);
   void RebuildView(std::optional<std::uint64_t> keepRow);
   void CheckActive(const char* what) const;

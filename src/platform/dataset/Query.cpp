@@ -50,13 +50,32 @@ void Query::Load(std::vector<Column>& columns, std::vector<std::vector<db::Value
   columns.reserve(static_cast<std::size_t>(ncol));
   for (int c = 0; c < ncol; ++c)
     columns.push_back({result.columnName(c), result.columnType(c), result.typeOid(c), result.textSize(c)});
-  const int nrow = result.rowCount();
-  rows.resize(static_cast<std::size_t>(nrow));
-  for (int r = 0; r < nrow; ++r) {
-    auto& row = rows[static_cast<std::size_t>(r)];
-    row.reserve(static_cast<std::size_t>(ncol));
-    for (int c = 0; c < ncol; ++c) row.push_back(result.field(r, c).AsValue());
-  }
+  // The rows stay in the result: DataSet asks ReadRow for a row's values when
+  // it first needs them.
+  rows.resize(static_cast<std::size_t>(result.rowCount()));
+  result_ = std::make_unique<db::Result>(std::move(result));
+}
+
+void Query::ReadRow(int source, std::vector<db::Value>& values) const {
+  const auto& cols = columns();
+  values.resize(cols.size());
+  // Row and columns are the result's own, so no bounds checks are needed here.
+  for (std::size_t c = 0; c < cols.size(); ++c)
+    values[c] = db::Field(*result_, source, static_cast<int>(c)).AsValue(cols[c].type);
+}
+
+void Query::Closed() { result_.reset(); }
+
+int Query::SourceRow(const db::Result*& result) const {
+  const int row = CurrentSourceRow();
+  if (row >= 0) result = result_.get();
+  return row;
+}
+
+std::optional<db::Field> Query::SourceField(int column) const {
+  const int row = CurrentSourceRow();
+  if (row < 0 || column < 0 || column >= FieldCount()) return std::nullopt;
+  return db::Field(*result_, row, column);
 }
 
 std::int64_t Query::ExecSQL() {

@@ -1,6 +1,7 @@
 #pragma once
 // A dataset read from a SELECT on one connection. Rows are read whole into
-// memory (fetch-all) and edited as DataSet describes; changes are written as
+// memory (fetch-all) and kept in the server's result until they are edited, their
+// values converted when first asked for; they are edited as DataSet describes; changes are written as
 // parameterised INSERT, UPDATE and DELETE statements keyed by the update
 // table's key columns: at once on Post/Delete, or with cached updates all
 // together in one transaction at ApplyUpdates (or in the caller's, when one is
@@ -23,6 +24,7 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Field.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Params.h"
 #include "platform/db/PreparedStatement.h"
@@ -74,10 +76,23 @@ class Query : public DataSet {
   // the session has drawn none.
   [[nodiscard]] std::int64_t LastInsertId() const;
 
+  // The result's own field of the current row while that row is unedited, for
+  // readers that convert its text straight into their own types (Value gives
+  // the same value); nullopt while editing, once the row was edited or appended,
+  // or for a column that is not there. Throws DataSetError without a current row.
+  [[nodiscard]] std::optional<db::Field> SourceField(int column) const;
+  // The same for a whole row: the result row of the current row and its result,
+  // or -1 (result untouched) when SourceField would give nullopt. Columns are
+  // the query's own (0 .. FieldCount()-1).
+  [[nodiscard]] int SourceRow(const db::Result*& result) const;
+
  protected:
   void Load(std::vector<Column>& columns, std::vector<std::vector<db::Value>>& rows) override;
   void Write(const std::vector<Change>& changes) override;
   void DrawDefaults(std::vector<db::Value>& values, std::vector<bool>& assigned) override;
+  void Closed() override;
+  [[nodiscard]] bool ReadsRowsOnDemand() const override { return true; }
+  void ReadRow(int source, std::vector<db::Value>& values) const override;
 
  private:
   db::Result Run();
@@ -87,6 +102,7 @@ class Query : public DataSet {
   db::Connection* connection_;
   std::string sql_;
   db::Params params_;
+  std::unique_ptr<db::Result> result_;  // of the last Open or Refresh, while the query is open
   bool autoPrepare_ = false;
   std::unique_ptr<db::PreparedStatement> prepared_;
   std::string updateTable_;

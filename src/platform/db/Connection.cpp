@@ -195,8 +195,8 @@ Result Connection::Check(pg_result* raw, std::string_view statementText) {
   }
 }
 
-Result Connection::Run(std::string_view statementText, const std::string& sql, const std::vector<const Value*>& values,
-                       const char* preparedName) {
+Result Connection::Run(std::string_view statementText, const std::string& sql, const std::vector<std::string>& names,
+                       const std::vector<const Value*>& values, const char* preparedName) {
   EnsureOpen(statementText);
   DropForgottenPrepared();
   const std::size_t n = values.size();
@@ -216,9 +216,18 @@ Result Connection::Run(std::string_view statementText, const std::string& sql, c
       types[i] = kByteaOid;
       continue;
     }
-    texts[i] = v.ToParameterText();
-    pointers[i] = texts[i].c_str();
-    lengths[i] = static_cast<int>(texts[i].size());
+    // A text goes as it stands, without a copy; other values as their text form.
+    const std::string* own = v.text();
+    // Text travels as a C string, which libpq ends at the first NUL: the value would
+    // arrive cut short and be stored or compared as something the caller never gave.
+    if (own != nullptr && own->find('\0') != std::string::npos)
+      throw DbError(DbError::Kind::Parameter,
+                    "parameter \":" + (i < names.size() ? names[i] : "$" + std::to_string(i + 1)) +
+                        "\" holds a NUL byte, which a PostgreSQL text value cannot store",
+                    {}, std::string(statementText));
+    const std::string& text = own != nullptr ? *own : (texts[i] = v.ToParameterText());
+    pointers[i] = text.c_str();
+    lengths[i] = static_cast<int>(text.size());
   }
   PGresult* raw = preparedName != nullptr
                       ? PQexecPrepared(conn_.get(), preparedName, static_cast<int>(n), pointers.data(), lengths.data(),
@@ -243,7 +252,7 @@ Result Connection::Execute(std::string_view sql, const Params& params) { return 
 
 Result Connection::Execute(const NamedSql& sql, const Params& params) {
   const auto values = sql.Bind(params);
-  return Run(sql.text(), sql.positional(), values, nullptr);
+  return Run(sql.text(), sql.positional(), sql.names(), values, nullptr);
 }
 
 Result Connection::ExecuteRaw(std::string_view sql) {

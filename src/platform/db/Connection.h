@@ -73,8 +73,10 @@ class Connection {
  private:
   friend class PreparedStatement;
   // Runs sql with $n values, or the server-side prepared statement preparedName.
-  Result Run(std::string_view statementText, const std::string& sql, const std::vector<const Value*>& values,
-             const char* preparedName);
+  // names are the parameters' names in $n order, for the errors. Throws DbError
+  // (Kind::Parameter) naming a text parameter that holds a NUL byte.
+  Result Run(std::string_view statementText, const std::string& sql, const std::vector<std::string>& names,
+             const std::vector<const Value*>& values, const char* preparedName);
   void Prepare(const std::string& name, const std::string& sql, const std::vector<const Value*>& values,
                std::string_view statementText);
   Result Check(pg_result* result, std::string_view statementText);

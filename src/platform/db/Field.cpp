@@ -77,8 +77,12 @@ unsigned Field::typeOid() const { return result_->typeOid(column_); }
 bool Field::IsNull() const { return PQgetisnull(result_->result_.get(), row_, column_) != 0; }
 
 std::string_view Field::text() const {
-  const pg_result* r = result_->result_.get();
-  return std::string_view(PQgetvalue(r, row_, column_), static_cast<std::size_t>(PQgetlength(r, row_, column_)));
+  if (data_ == nullptr) {
+    const pg_result* r = result_->result_.get();
+    length_ = PQgetlength(r, row_, column_);
+    data_ = PQgetvalue(r, row_, column_);
+  }
+  return std::string_view(data_, static_cast<std::size_t>(length_));
 }
 
 void Field::Fail(std::string_view wanted) const {
@@ -90,8 +94,10 @@ void Field::Fail(std::string_view wanted) const {
 }
 
 std::string_view Field::NonNullText(std::string_view wanted) const {
-  if (IsNull()) Fail(wanted);
-  return text();
+  // Null reads as empty text, so only an empty text needs the null test.
+  const std::string_view t = text();
+  if (t.empty() && IsNull()) Fail(wanted);
+  return t;
 }
 
 std::string Field::AsText() const { return IsNull() ? std::string() : std::string(text()); }
@@ -177,9 +183,11 @@ Bytes Field::AsBytes() const {
   return Bytes(raw.get(), raw.get() + length);
 }
 
-Value Field::AsValue() const {
-  if (IsNull()) return Value();
-  switch (type()) {
+Value Field::AsValue() const { return IsNull() ? Value() : AsValue(type()); }
+
+Value Field::AsValue(FieldType type) const {
+  if (text().empty() && IsNull()) return Value();
+  switch (type) {
     case FieldType::Boolean: return Value(AsBool());
     case FieldType::SmallInt:
     case FieldType::Integer: return Value(AsInt32());

@@ -42,6 +42,9 @@ class Field {
   // The value in the Value type that matches the column (numeric as exact text,
   // unknown types as text, null as null).
   [[nodiscard]] Value AsValue() const;
+  // The same for a column whose type the caller already knows (a reader of many
+  // rows looks it up once per column).
+  [[nodiscard]] Value AsValue(FieldType type) const;
 
  private:
   [[noreturn]] void Fail(std::string_view wanted) const;
@@ -51,6 +54,10 @@ class Field {
   const Result* result_;
   int row_;
   int column_;
+  // The text, fetched from the result on first use: readers of many rows ask a
+  // field for its text and its conversion in turn.
+  mutable const char* data_ = nullptr;
+  mutable int length_ = 0;
 };
 
 }  // namespace platform::db

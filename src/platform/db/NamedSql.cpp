@@ -59,12 +59,6 @@ std::vector<const Value*> NamedSql::Bind(const Params& params) const {
     if (value == nullptr)
       throw DbError(DbError::Kind::Parameter, "parameter \":" + name + "\" is used in the statement but not given",
                     {}, text_);
-    // Text travels as a C string, which libpq ends at the first NUL: the value would
-    // arrive cut short and be stored or compared as something the caller never gave.
-    if (const std::string* text = value->text(); text != nullptr && text->find('\0') != std::string::npos)
-      throw DbError(DbError::Kind::Parameter,
-                    "parameter \":" + name + "\" holds a NUL byte, which a PostgreSQL text value cannot store", {},
-                    text_);
     values.push_back(value);
   }
   return values;

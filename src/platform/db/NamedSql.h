@@ -21,8 +21,8 @@ class NamedSql {
   [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
 
   // The values in "$n" order; throws DbError (Kind::Parameter) naming the first
-  // parameter that the text uses and params does not give, or whose text holds a
-  // NUL byte (bytea values may hold any byte).
+  // parameter that the text uses and params does not give. Texts holding a NUL
+  // byte are refused where they are bound (Connection), bytea may hold any byte.
   [[nodiscard]] std::vector<const Value*> Bind(const Params& params) const;
 
   static bool SameName(std::string_view a, std::string_view b);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -23,16 +23,20 @@ class Params {
   [[nodiscard]] const Value* Find(std::string_view name) const;
   [[nodiscard]] bool empty() const { return values_.empty(); }
   [[nodiscard]] std::size_t size() const { return values_.size(); }
-  void Clear() {
-    values_.clear();
-    index_.clear();
-  }
+  void Clear();
+  // Room for n values, so that a statement of many parameters binds without regrowing.
+  void Reserve(std::size_t n);
 
  private:
+  std::size_t Slot(std::string_view name) const;
+  void Grow(std::size_t capacity);
+
   std::vector<std::pair<std::string, Value>> values_;
-  // Case-folded name -> position in values_, so that statements with thousands of
-  // parameters bind in linear time.
-  std::unordered_map<std::string, std::size_t> index_;
+  // Open-addressing index of values_ by name without regard to ASCII case: 0 is
+  // a free slot, else position + 1. Kept at most half full, so that statements
+  // with thousands of parameters bind in linear time, and without an allocation
+  // per name, since the many-row inserts set hundreds of names per statement.
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace platform::db

@@ -29,7 +29,7 @@ Result PreparedStatement::Execute(const Params& params) {
     connection_.Prepare(name_, sql_.positional(), values, sql_.text());
     prepared_ = true;
   }
-  return connection_.Run(sql_.text(), sql_.positional(), values, name_.c_str());
+  return connection_.Run(sql_.text(), sql_.positional(), sql_.names(), values, name_.c_str());
 }
 
 }  // namespace platform::db

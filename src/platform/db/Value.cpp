@@ -2,21 +2,51 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace platform::db {
 namespace {
 
+// Fixed-width digits written by hand: statements of thousands of date values
+// format them on every run.
+void Digits(std::string& out, int value, int width) {
+  char buf[12];
+  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+  for (int i = width - 1; i >= 0; --i) {
+    buf[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  out.append(buf, static_cast<std::size_t>(width));
+}
+
+void AppendDate(std::string& out, const vx::TDateParts& p) {
+  // Years past 9999 keep all their digits, as "%04d" wrote them.
+  Digits(out, p.year, p.year > 9999 ? static_cast<int>(std::to_string(p.year).size()) : 4);
+  out += '-';
+  Digits(out, p.month, 2);
+  out += '-';
+  Digits(out, p.day, 2);
+}
+
+void AppendTime(std::string& out, const vx::TDateParts& p) {
+  Digits(out, p.hour, 2);
+  out += ':';
+  Digits(out, p.minute, 2);
+  out += ':';
+  Digits(out, p.second, 2);
+  out += '.';
+  Digits(out, p.millisecond, 3);
+}
+
 std::string DateText(const vx::TDateParts& p) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.year, p.month, p.day);
-  return buf;
+  std::string s;
+  AppendDate(s, p);
+  return s;
 }
 
 std::string TimeText(const vx::TDateParts& p) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", p.hour, p.minute, p.second, p.millisecond);
-  return buf;
+  std::string s;
+  AppendTime(s, p);
+  return s;
 }
 
 }  // namespace
@@ -55,7 +85,12 @@ std::string Value::ToParameterText() const {
     }
     case Type::DateTime: {
       auto p = std::get<vx::TDateTime>(data_).Parts();
-      return DateText(p) + " " + TimeText(p);
+      std::string s;
+      s.reserve(23);
+      AppendDate(s, p);
+      s += ' ';
+      AppendTime(s, p);
+      return s;
     }
     case Type::Bytes: return {};
   }

@@ -42,6 +42,7 @@ class Value {
   [[nodiscard]] const std::string* text() const { return std::get_if<std::string>(&data_); }
   // The held value when it is of type T (bool, std::int32_t, std::int64_t, double,
   // std::string, vx::TDate, vx::TTime, vx::TDateTime, Bytes); nullptr otherwise.
+  // Lets readers take a value as it is instead of going through its text form.
   template <class T>
   [[nodiscard]] const T* get_if() const {
     return std::get_if<T>(&data_);

@@ -204,6 +204,33 @@ TEST_F(DaoEscrita, BulkInsertGoesInBatchesAndFailsWhole) {
   EXPECT_EQ(Contagem("item"), 95);
 }
 
+TEST_F(DaoEscrita, BulkInsertStoresEachRowsOwnValuesWhateverTheBatchSize) {
+  // Full batches share one statement text; the last, shorter one has its own.
+  struct Caso {
+    int maxParametros, linhas;
+  };
+  for (const Caso c : {Caso{60, 95}, Caso{60, 10}, Caso{6, 7}, Caso{65535, 250}}) {
+    SCOPED_TRACE(std::to_string(c.maxParametros) + " parameters, " + std::to_string(c.linhas) + " rows");
+    conn().ExecuteRaw("truncate item");
+    TvxDAOBase::DefineMaxParametrosPorLote(c.maxParametros);
+    auto lista = Itens(c.linhas);
+    for (int i = 0; i < c.linhas; ++i) {
+      lista[static_cast<size_t>(i)].Id = i + 1;
+      lista[static_cast<size_t>(i)].Preco = i * 0.25;
+    }
+    TvxDAO<TItemT>::New(conn(), true)->Insert(false, lista, 0);
+    auto leitor = TvxDAO<TItemT>::New(conn(), true);
+    const auto& lidos = leitor->Order("id")->Find(0)->Itens();
+    ASSERT_EQ(lidos.Count(), static_cast<size_t>(c.linhas));
+    for (size_t i = 0; i < lidos.Count(); ++i) {
+      EXPECT_EQ(lidos[i].Id, static_cast<int32_t>(i + 1));
+      EXPECT_EQ(lidos[i].Nome, "item" + std::to_string(i));
+      EXPECT_EQ(lidos[i].Qtd, static_cast<int32_t>(i));
+      EXPECT_EQ(lidos[i].Preco, static_cast<double>(i) * 0.25);
+    }
+  }
+}
+
 TEST_F(DaoEscrita, InsertSemPkERetornoLeavesTheKeyToTheDatabase) {
   auto dao = TvxDAO<TItemT>::New(conn(), true);
   TItemT e;

@@ -173,3 +173,65 @@ TEST_F(QueryEdit, BoundConditionsNarrowASubSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows stay in the server's result until edited; the readers that take fields
+// straight from it must see exactly what Value gives, and nothing of the result
+// once the row holds values of its own.
+TEST_F(QueryEdit, UneditedRowsReadFromTheResultEditedOnesFromTheirOwnValues) {
+  struct Caso {
+    const char* what;
+    bool cached;
+    bool sorted;
+  };
+  const Caso casos[] = {{"at once", false, false}, {"cached", true, false}, {"sorted by name desc", false, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Query q(conn());
+    if (c.sorted) q.SetSort("nome DESC");
+    OpenCities(q, c.cached);
+    const int nome = q.FindField("nome");
+    for (q.First(); !q.Eof(); q.Next()) {
+      const auto f = q.SourceField(nome);
+      ASSERT_TRUE(f.has_value());
+      EXPECT_EQ(f->AsText(), *q.Value(nome).text());
+      const db::Result* r = nullptr;
+      const int row = q.SourceRow(r);
+      ASSERT_GE(row, 0);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(db::Field(*r, row, nome).AsText(), *q.Value(nome).text());
+    }
+    q.First();
+    const std::string first = *q.Value(nome).text();
+    q.Edit();
+    EXPECT_FALSE(q.SourceField(nome).has_value()) << "while editing";
+    q.FieldByName("nome").SetValue("Outra");
+    EXPECT_EQ(*q.Value(nome).text(), "Outra");
+    q.Post();
+    ASSERT_TRUE(q.Locate("nome", {db::Value("Outra")}));
+    EXPECT_FALSE(q.SourceField(nome).has_value()) << "after the edit";
+    const db::Result* r = nullptr;
+    EXPECT_EQ(q.SourceRow(r), -1);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(q.OldValue(nome), c.cached ? db::Value(first) : db::Value("Outra"));
+    if (c.cached) q.ApplyUpdates();
+    // Another row was never edited: still read from the result, same value.
+    q.Last();
+    if (*q.Value(nome).text() != "Outra") {
+      ASSERT_TRUE(q.SourceField(nome).has_value());
+      EXPECT_EQ(q.SourceField(nome)->AsText(), *q.Value(nome).text());
+    }
+    // Deleting a row whose values were never asked for still finds its key.
+    Query q2(conn());
+    if (c.sorted) q2.SetSort("nome DESC");
+    OpenCities(q2, c.cached);
+    q2.Last();
+    q2.Delete();
+    if (c.cached) q2.ApplyUpdates();
+    EXPECT_EQ(conn().ExecuteRaw("select count(*) from cidade").field(0, 0).AsInt64(), 2);
+  }
+}
+
+}  // namespace

@@ -12,7 +12,7 @@ inline std::string Amostra(const std::string& nome) {
 }
 
 // Schemas as the build places them beside the program.
-inline std::string PastaSchemas() { return std::string(FX_TEST_TMP) + "/../Schemas/CTe/"; }
+inline std::string PastaSchemas() { return std::string(FX_PROGRAM_DIR) + "/Schemas/CTe/"; }
 
 inline std::string Gravar(const std::string& nome, const std::string& conteudo) {
   const std::string caminho = std::string(FX_TEST_TMP) + "/" + nome;
