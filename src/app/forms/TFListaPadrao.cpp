@@ -1,5 +1,7 @@
 #include "app/forms/TFListaPadrao.h"
 
+#include "app/forms/TComandosFormulario.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +40,11 @@ TFListaPadrao::TFListaPadrao(QWidget* parent)
   connect(ui_->BtnHistorico, &QPushButton::clicked, this, [this] { BtnHistoricoClick(); });
   connect(ui_->BtnSair, &QPushButton::clicked, this, [this] { BtnSairClick(); });
   connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });
+  ui_->BtnRelatorio->setVisible(static_cast<bool>(TComandosFormulario::relatorio));
+  connect(ui_->BtnRelatorio, &QPushButton::clicked, this, [this] {
+    TVerificaFormulario::SairDoControle(*this);
+    if (TComandosFormulario::relatorio) TComandosFormulario::relatorio(*this);
+  });
   auto mover = [this](void (ds::DataSet::*m)()) {
     TVerificaFormulario::SairDoControle(*this);
     if (auto* d = DSLista->DataSet(); d != nullptr && d->Active()) (d->*m)();

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <exception>
 
+#include "app/forms/TComandosFormulario.h"
 #include "app/forms/TFFiltroPadrao.h"
 #include "app/forms/TFiltroTipado.h"
 #include "app/forms/TLayoutFormulario.h"
@@ -37,6 +38,11 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget* parent)
   QListaColunas.AddColumn("tipo", db::FieldType::String, 150);
   dsColunas_->SetDataSet(&QListaColunas);
   ui_->DBLookupComboBoxC1->SetLista(dsColunas_, "campo", "caption");
+  ui_->BtnImprimir->setVisible(static_cast<bool>(TComandosFormulario::imprimir));
+  connect(ui_->BtnImprimir, &QPushButton::clicked, this, [this] {
+    TVerificaFormulario::SairDoControle(*this);
+    if (TComandosFormulario::imprimir) TComandosFormulario::imprimir(*this);
+  });
   connect(ui_->BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
   connect(ui_->BtnConfirma, &QPushButton::clicked, this, [this] { BtnConfirmaClick(); });
   connect(ui_->BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });

@@ -41,10 +41,14 @@ class TElemento {
   // whose rows must keep a fixed pitch whatever the font's own spacing.
   double entrelinha = 0;
 
+  // Labels and memos: the sides of their area drawn as a frame (in cor, espessura
+  // thick) and, with preenchimento, the area filled behind the text.
+  Qt::Edges molduras;
+
   // Lines and rectangles.
   double espessura = 1.0;
   Qt::PenStyle estilo = Qt::SolidLine;
-  QColor preenchimento;  // invalid: no fill
+  QColor preenchimento;  // invalid: no fill (rectangles, labels, memos)
 
   // Pictures.
   QImage imagem;

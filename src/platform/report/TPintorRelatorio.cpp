@@ -28,6 +28,19 @@ void TPintorRelatorio::PintarElemento(QPainter& p, const TElemento& e, const TPa
   switch (e.tipo) {
     case TTipoElemento::Rotulo:
     case TTipoElemento::Memo: {
+      if (e.preenchimento.isValid()) p.fillRect(e.area, e.preenchimento);
+      if (e.molduras) {
+        QPen pen(e.cor, e.espessura, e.estilo);
+        pen.setCapStyle(Qt::SquareCap);
+        p.save();
+        p.setPen(pen);
+        const QRectF& a = e.area;
+        if (e.molduras & Qt::TopEdge) p.drawLine(a.topLeft(), a.topRight());
+        if (e.molduras & Qt::BottomEdge) p.drawLine(a.bottomLeft(), a.bottomRight());
+        if (e.molduras & Qt::LeftEdge) p.drawLine(a.topLeft(), a.bottomLeft());
+        if (e.molduras & Qt::RightEdge) p.drawLine(a.topRight(), a.bottomRight());
+        p.restore();
+      }
       QString texto = QString::fromStdString(e.texto);
       if (e.conteudo == TConteudo::NumeroPagina) texto = texto.arg(pagina.numero).arg(pagina.total);
       if (texto.isEmpty()) return;

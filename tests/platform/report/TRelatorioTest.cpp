@@ -3,6 +3,9 @@
 #include "FerramentasPdf.h"
 #include "platform/report/ERelatorioException.h"
 #include "platform/report/TCodigoBarras.h"
+#include "platform/report/TPintorRelatorio.h"
+#include <QImage>
+#include <QPainter>
 #include "platform/report/TRelatorio.h"
 
 using namespace platform::report;
@@ -195,6 +198,44 @@ TEST_F(TRelatorioTest, MoverBanda) {
   std::vector<std::string> nomes;
   for (const auto& b : r.Bandas()) nomes.push_back(b->nome);
   EXPECT_EQ(nomes, (std::vector<std::string>{"c", "b", "a"}));
+}
+
+TEST_F(TRelatorioTest, TextoPintaSoAsMoldurasPedidasESeuFundo) {
+  // A 96 dpi picture: one pixel a unit. Each memo frames some sides of a 40 x 20 box.
+  struct Caso {
+    Qt::Edges molduras;
+    bool topo, base, esquerda, direita;
+  } casos[] = {
+      {Qt::TopEdge, true, false, false, false},
+      {Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge, true, true, true, true},
+      {Qt::LeftEdge | Qt::BottomEdge, false, true, true, false},
+      {{}, false, false, false, false},
+  };
+  for (const auto& c : casos) {
+    TPaginaPreparada pagina;
+    pagina.margensMm = QMarginsF(0, 0, 0, 0);
+    TBandaColocada banda;
+    auto e = TElemento::Memo("m", QRectF(20, 20, 40, 20), "", TFonte::Arial(8));
+    e.molduras = c.molduras;
+    e.preenchimento = QColor(200, 200, 200);
+    banda.elementos.push_back(e);
+    pagina.bandas.push_back(banda);
+    QImage img(100, 60, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      TPintorRelatorio::PintarPagina(p, pagina);
+    }
+    const auto escuro = [&](int x, int y) { return img.pixelColor(x, y).red() < 150; };
+    EXPECT_EQ(escuro(40, 20), c.topo);
+    EXPECT_EQ(escuro(40, 40), c.base);
+    EXPECT_EQ(escuro(20, 30), c.esquerda);
+    EXPECT_EQ(escuro(60, 30), c.direita);
+    EXPECT_EQ(img.pixelColor(40, 30).red(), 200) << "fill behind the text";
+    EXPECT_EQ(img.pixelColor(80, 30).red(), 255);
+  }
 }
 
 TEST(TCodigoBarras, SimbolosEmModulos) {

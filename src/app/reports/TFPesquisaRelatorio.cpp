@@ -1,0 +1,56 @@
+#include "app/reports/TFPesquisaRelatorio.h"
+
+#include "app/kit/TDBGridC.h"
+#include "app/reports/TDMRelatorio.h"
+#include "app/reports/TFuncoesRelatorio.h"
+#include "app/shell/TLogErro.h"
+#include "ui_TFPesquisaPadrao.h"
+
+namespace app::reports {
+
+TFPesquisaRelatorio::TFPesquisaRelatorio(TDMRelatorio& dm, std::string modulo, TGradeModulo grade, QWidget* parent)
+    : TFPesquisaPadrao(parent), ModuloRelatorio(std::move(modulo)), DGListaModulo(std::move(grade)), QPesquisaRelatorio(dm.conexao) {
+  setWindowTitle("Pesquisa Relatório");
+  Modulo = "Relatório";
+  CampoCodigo = "codrelatorio";
+  Parametros[0] = {"modulo", ModuloRelatorio};
+  QPesquisaRelatorio.SetSQL(
+      "select codrelatorio, nomerelatorio, modulo, orientacao, numerorelatorio, arquivorelatorio, "
+      "to_char(datarelatorio, 'DD/MM/YYYY') as datarelatorio from relatorio where modulo = :modulo order by codrelatorio");
+  QPesquisaRelatorio.SetCachedUpdates(true);
+  QPesquisaRelatorio.Params().Set("modulo", platform::db::Value(ModuloRelatorio));
+  QPesquisaRelatorio.DeclareField("codrelatorio", platform::dataset::FieldDeclaration().Label("Código"));
+  QPesquisaRelatorio.DeclareField("nomerelatorio", platform::dataset::FieldDeclaration().Label("Nome Relatório"));
+  QPesquisaRelatorio.DeclareField("orientacao", platform::dataset::FieldDeclaration().Label("Orientação"));
+  DSPesquisa->SetDataSet(&QPesquisaRelatorio);
+  ui().DGLista->SetColunas({{"codrelatorio", "Código", 60}, {"nomerelatorio", "Nome Relatório", 300},
+                            {"orientacao", "Orientação", 150}});
+  // "Imprimir" prints the chosen report here, not the grid.
+  ui().BtnImprimir->disconnect();
+  ui().BtnImprimir->setVisible(true);
+  connect(ui().BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+  IniciaLista();
+}
+
+void TFPesquisaRelatorio::BtnNovoClick() {
+  TFPesquisaPadrao::BtnNovoClick();
+  TFuncoesRelatorio::RelatorioNovo(&QPesquisaRelatorio, ModuloRelatorio, DGListaModulo);
+  QPesquisaRelatorio.Refresh();
+}
+
+void TFPesquisaRelatorio::BtnAlterarClick() {
+  TFPesquisaPadrao::BtnAlterarClick();
+  TFuncoesRelatorio::RelatorioAlterar(&QPesquisaRelatorio, DGListaModulo);
+}
+
+void TFPesquisaRelatorio::BtnImprimirClick() {
+  try {
+    auto& q = QPesquisaRelatorio;
+    const int cod = q.Active() && !q.IsEmpty() ? static_cast<int>(q.FieldByName("codrelatorio").AsInteger()) : 0;
+    TFuncoesRelatorio::ImprimeRelatorio(cod, DGListaModulo);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Relatório", "relatorio", "ImprimeRelatorio", e.what(), true, false);
+  }
+}
+
+}  // namespace app::reports

@@ -1,0 +1,26 @@
+#pragma once
+// Search among the reports of one module; "Imprimir" prints the chosen report instead
+// of the quick list, Novo and Alterar open the designer.
+#include "app/reports/PalavrasQt.h"
+
+#include "app/forms/TFPesquisaPadrao.h"
+#include "app/reports/TGradeModulo.h"
+#include "platform/dataset/Query.h"
+
+namespace app::reports {
+
+class TDMRelatorio;
+
+class TFPesquisaRelatorio : public forms::TFPesquisaPadrao {
+  Q_OBJECT
+ public:
+  TFPesquisaRelatorio(TDMRelatorio& dm, std::string modulo, TGradeModulo grade, QWidget* parent = nullptr);
+  std::string ModuloRelatorio;
+  TGradeModulo DGListaModulo;
+  platform::dataset::Query QPesquisaRelatorio;
+  void BtnNovoClick() override;
+  void BtnAlterarClick() override;
+  void BtnImprimirClick();
+};
+
+}  // namespace app::reports
