@@ -2,9 +2,9 @@
 //   cte_write --out DIR [--pfx FILE --password TEXT] [-n N]
 // Writes every fixture document (each kind and modal) into DIR as
 // "<key>-cte.xml", signed when a certificate is given, and prints documents
-// per second for building, signing and validating the road CT-e N times
-// (default 200). With a certificate it also times one bare RSA signature and
-// one validation against the compiled schema, and the ratio of
+// per second for building, signing and validating the road CT-e (median of N
+// rounds, default 200). With a certificate it also times one bare RSA
+// signature and one validation against the compiled schema, and the ratio of
 // build + sign + validate to their sum.
 #include <algorithm>
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "FixturasCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
@@ -39,6 +40,11 @@ std::string Raiz(const cte::TCTeXmlWriter& w) {
     case cte::moCTeSimp: return "CTeSimp";
     default: return "CTe";
   }
+}
+
+double Mediana(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 std::string Schema(const char* nome) { return std::string(FX_SHARED_DIR) + "/schemas/CTe/" + nome; }
@@ -100,41 +106,42 @@ int main(int argc, char** argv) {
       std::printf("%-20s %s\n", fixturas[i].nome, arquivo.c_str());
     }
 
-    // The road CT-e, n times: build, then sign, then validate.
+    // The road CT-e, n rounds of build, sign, validate and one bare RSA-SHA1
+    // signature of the same bytes (the floor). The four steps take turns in
+    // every round, so a busy machine slows them alike, and each step's median
+    // round stands for it.
     cte::TCTe tree;
     cte::fixturas::Rodoviario(tree);
     cte::TCTeXmlWriter w(tree);
-    std::string xml;
-    auto inicio = Relogio::now();
+    const std::string schema = Schema("cte_v4.00.xsd");
+    std::vector<double> construir, assinarT, validar, rsa;
+    std::string xml, assinado, erro;
     for (long i = 0; i < n; ++i) {
+      auto inicio = Relogio::now();
       (void)w.GerarXml();
       xml = w.Document().Xml();
+      construir.push_back(Segundos(inicio));
+      if (!assinar) continue;
+      inicio = Relogio::now();
+      assinado = ssl.Assinar(xml, "CTe", "infCte");
+      assinarT.push_back(Segundos(inicio));
+      inicio = Relogio::now();
+      const bool valido = ssl.Validar(assinado, schema, erro);
+      validar.push_back(Segundos(inicio));
+      if (!valido) {
+        std::fprintf(stderr, "schema refused the document: %s\n", erro.c_str());
+        return 1;
+      }
+      inicio = Relogio::now();
+      (void)ssl.CalcHash(xml, dfe::dgstSHA1, dfe::outBinary, true);
+      rsa.push_back(Segundos(inicio));
     }
-    const double tConstruir = Segundos(inicio) / n;
+    const double tConstruir = Mediana(construir);
     std::printf("build:    %9.1f documents/s (%zu bytes)\n", 1 / tConstruir, xml.size());
     if (!assinar) return 0;
-
-    std::string assinado;
-    inicio = Relogio::now();
-    for (long i = 0; i < n; ++i) assinado = ssl.Assinar(xml, "CTe", "infCte");
-    const double tAssinar = Segundos(inicio) / n;
+    const double tAssinar = Mediana(assinarT), tValidar = Mediana(validar), tRsa = Mediana(rsa);
     std::printf("sign:     %9.1f documents/s\n", 1 / tAssinar);
-
-    const std::string schema = Schema("cte_v4.00.xsd");
-    std::string erro;
-    if (!ssl.Validar(assinado, schema, erro)) {
-      std::fprintf(stderr, "schema refused the document: %s\n", erro.c_str());
-      return 1;
-    }
-    inicio = Relogio::now();
-    for (long i = 0; i < n; ++i) (void)ssl.Validar(assinado, schema, erro);
-    const double tValidar = Segundos(inicio) / n;
     std::printf("validate: %9.1f documents/s\n", 1 / tValidar);
-
-    // The floor: one bare RSA-SHA1 signature of the same bytes.
-    inicio = Relogio::now();
-    for (long i = 0; i < n; ++i) (void)ssl.CalcHash(xml, dfe::dgstSHA1, dfe::outBinary, true);
-    const double tRsa = Segundos(inicio) / n;
     const double total = tConstruir + tAssinar + tValidar;
     std::printf("one RSA signature: %.3f ms; one schema validation: %.3f ms\n", tRsa * 1e3, tValidar * 1e3);
     std::printf("build + sign + validate: %.3f ms = %.2f x (RSA + validation); goal at most 1.50\n", total * 1e3,

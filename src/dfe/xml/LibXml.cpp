@@ -1,15 +1,12 @@
 #include "dfe/xml/LibXml.h"
 
-#include <libxml/SAX2.h>
-#include <libxml/parserInternals.h>
-
-#include <climits>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
 #include "dfe/util/Texto.h"
 #include "dfe/xml/EZORoXmlException.h"
+#include "platform/xml/LeituraXml.h"
 
 namespace dfe::libxml {
 
@@ -21,38 +18,12 @@ void Garantir() {
   });
 }
 
-namespace {
-
-std::string MensagemDoContexto(xmlParserCtxt* ctxt) {
-  if (ctxt != nullptr && ctxt->lastError.message != nullptr) return ctxt->lastError.message;
-  return UltimoErro();
-}
-
-}  // namespace
-
 DocPtr LerMemoria(std::string_view texto) {
   Garantir();
-  if (texto.size() > static_cast<size_t>(INT_MAX)) throw EZORoXmlException("Documento grande demais.");
-  ParserCtxtPtr ctxt(xmlCreateMemoryParserCtxt(texto.data(), static_cast<int>(texto.size())));
-  if (!ctxt) throw EZORoXmlException(UltimoErro());
-  xmlCtxtUseOptions(ctxt.get(), kOpcoesLeitura);
-  // A context starts from libxml2's process-wide defaults, which other code may
-  // have changed; the options above do not reset all of them. Pin what the
-  // object model relies on: blanks kept as text, entities left as references,
-  // no external subset, no validation.
-  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID |
-                     XML_PARSE_NOBLANKS | XML_PARSE_XINCLUDE | XML_PARSE_HUGE);
-  ctxt->options |= kOpcoesLeitura;
-  ctxt->keepBlanks = 1;
-  ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
-  ctxt->replaceEntities = 0;
-  ctxt->loadsubset = 0;
-  ctxt->validate = 0;
-  xmlParseDocument(ctxt.get());
-  DocPtr doc(ctxt->myDoc);
-  ctxt->myDoc = nullptr;
-  if (!ctxt->wellFormed || !doc) throw EZORoXmlException(MensagemDoContexto(ctxt.get()));
-  return doc;
+  platform::xml::LeituraXml::Falha falha;
+  platform::xml::DocumentoPtr doc = platform::xml::LeituraXml::Ler(texto, falha);
+  if (!doc) throw EZORoXmlException(falha.mensagem);
+  return DocPtr(doc.release());
 }
 
 DocPtr LerArquivo(const std::string& caminho) {

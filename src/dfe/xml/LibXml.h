@@ -36,14 +36,10 @@ using BufferPtr = std::unique_ptr<xmlBuffer, LiberarBuffer>;
 using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, LiberarParserCtxt>;
 using TextoPtr = std::unique_ptr<xmlChar, LiberarTexto>;
 
-// Parser options of every parse, set per call: no network, entities left as
-// references (never substituted, so external ones are never fetched), no DTD
-// loading, no dictionary (names stay owned by their nodes, so a node can
-// outlive or change documents), errors kept in the context instead of printed.
-constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-// Parses bytes (or, with arquivo set, the file named by texto). Throws
-// EZORoXmlException with libxml2's own message when no document results.
+// Parses bytes (or the file named) under the rules of platform::xml::LeituraXml:
+// no network, entities never substituted, no DTD at all. Throws
+// EZORoXmlException with libxml2's message, or ours for a DTD, when no
+// document results.
 DocPtr LerMemoria(std::string_view texto);
 DocPtr LerArquivo(const std::string& caminho);
 

@@ -11,6 +11,15 @@ namespace dfe::campo {
 
 enum class Variante { Dom, Texto };
 
+}  // namespace dfe::campo
+
+namespace dfe {
+// Alert of a field whose text held characters XML does not allow (dropped).
+inline constexpr const char* kAlertaCaracteresInvalidos = "Caracteres não permitidos em XML foram removidos";
+}  // namespace dfe
+
+namespace dfe::campo {
+
 struct Renderizado {
   std::string texto;
   bool vazio = false;

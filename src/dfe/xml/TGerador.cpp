@@ -77,6 +77,14 @@ void TGerador::wCampo(TZORoTipoCampo Tipo, const std::string& ID, const std::str
   if (r.conteudoInvalido) wAlerta(id, tag, Descricao, "Conteúdo inválido");
   const std::string alerta = campo::AlertaTamanho(campo::Variante::Texto, r, ocorrencias, valor);
   if (!alerta.empty()) wAlerta(id, tag, Descricao, alerta);
+  // Field text goes straight into the output: what XML cannot hold is left
+  // out here, with an alert, or the whole text would be ill-formed.
+  size_t invalidos = 0;
+  const std::string texto = RemoverCaracteresInvalidosXml(
+      ParseTextoXML ? PrepararTextoXml(Opcoes.RetirarEspacos, r.texto, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
+                    : r.texto,
+      &invalidos);
+  if (invalidos > 0) wAlerta(id, tag, Descricao, kAlertaCaracteresInvalidos);
   if (Opcoes.SomenteValidar) return;
 
   const std::string comAtributo = atributo.empty() ? tag : tag + " " + atributo;
@@ -93,9 +101,6 @@ void TGerador::wCampo(TZORoTipoCampo Tipo, const std::string& ID, const std::str
   }
   if (ocorrencias != 1 && r.vazio) return;
 
-  const std::string texto =
-      ParseTextoXML ? PrepararTextoXml(Opcoes.RetirarEspacos, r.texto, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
-                    : r.texto;
   const std::string elemento = "<" + comAtributo + ">" + texto + "</" + tag + ">";
   ArquivoFormatoXML += Opcoes.IdentarXML ? Indentacao() + elemento + "\r\n" : elemento;
 }

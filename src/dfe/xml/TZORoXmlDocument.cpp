@@ -7,6 +7,7 @@
 #include "dfe/xml/EZORoXmlException.h"
 #include "dfe/xml/LibXml.h"
 #include "dfe/xml/TZORoXmlNode.h"
+#include "dfe/xml/XmlHtml.h"
 
 namespace dfe {
 
@@ -47,7 +48,8 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlDocument::CreateElement(const std::string&
 }
 
 std::unique_ptr<TZORoXmlNode> TZORoXmlDocument::CreateCDATA(const std::string& AContent) {
-  libxml::NodePtr no(xmlNewCDataBlock(doc_.get(), X(AContent), static_cast<int>(AContent.size())));
+  const std::string valido = RemoverCaracteresInvalidosXml(AContent);
+  libxml::NodePtr no(xmlNewCDataBlock(doc_.get(), X(valido), static_cast<int>(valido.size())));
   auto obj = std::make_unique<TZORoXmlNode>(this, no.get());
   no.release();
   return obj;

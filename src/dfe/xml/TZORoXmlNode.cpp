@@ -10,6 +10,7 @@
 #include "dfe/xml/TZORoXmlAttribute.h"
 #include "dfe/xml/TZORoXmlDocument.h"
 #include "dfe/xml/TZORoXmlNamespace.h"
+#include "dfe/xml/XmlHtml.h"
 
 namespace dfe {
 
@@ -112,7 +113,10 @@ std::string TZORoXmlNode::Content() const {
   return libxml::Texto(t.get());
 }
 
-void TZORoXmlNode::SetContent(const std::string& AContent) {
+void TZORoXmlNode::SetContent(const std::string& AValor) {
+  // libxml2 writes node text as given: a character XML does not allow would
+  // reach the output raw and make it ill-formed.
+  const std::string AContent = RemoverCaracteresInvalidosXml(AValor);
   static const std::string inicio = "<![CDATA[";
   size_t p = AContent.find(inicio);
   if (p != std::string::npos) {
@@ -191,7 +195,7 @@ void TZORoXmlNode::ImportXml(const std::string& AXmlString) {
 }
 
 void TZORoXmlNode::SetAttribute(const std::string& AName, const std::string& AContent) {
-  xmlAttr* a = xmlSetProp(node_, X(AName), X(AContent));
+  xmlAttr* a = xmlSetProp(node_, X(AName), X(RemoverCaracteresInvalidosXml(AContent)));
   if (a == nullptr) throw EZORoXmlException("Erro ao adicionar atributo");
   for (int i = 0; i < attributes_.Count(); ++i)
     if (attributes_.ItemAt(i)->xmlAttInternal() == a) return;
@@ -213,7 +217,8 @@ void TZORoXmlNode::SetText(const std::string& AContent) {
       break;
     }
   }
-  libxml::NodePtr texto(xmlNewDocTextLen(node_->doc, X(AContent), static_cast<int>(AContent.size())));
+  const std::string valido = RemoverCaracteresInvalidosXml(AContent);
+  libxml::NodePtr texto(xmlNewDocTextLen(node_->doc, X(valido), static_cast<int>(valido.size())));
   auto obj = std::make_unique<TZORoXmlNode>(doc_, texto.get());
   texto.release();
   AppendChild(std::move(obj));

@@ -7,6 +7,7 @@
 #include "dfe/xml/RenderizacaoCampo.h"
 #include "dfe/xml/TSignature.h"
 #include "dfe/xml/XmlBase.h"
+#include "dfe/xml/XmlHtml.h"
 
 namespace dfe {
 
@@ -52,15 +53,22 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, 
   if (r.conteudoInvalido) wAlerta(id, tag, Descricao, "Conteúdo inválido");
   const std::string alerta = campo::AlertaTamanho(campo::Variante::Dom, r, ocorrencias, valor);
   if (!alerta.empty()) wAlerta(id, tag, Descricao, alerta);
+  // A pasted backspace survives accent removal (and, without it, so do
+  // vertical tab and form feed); the node drops what XML cannot hold, and the
+  // alert says the value written is not the value given.
+  const std::string texto =
+      ParseTextoXML ? PrepararTextoCampo(op.RetirarEspacos, r.texto, op.RetirarAcentos, true, op.QuebraLinha)
+                    : r.texto;
+  size_t invalidos = 0;
+  const std::string valido = RemoverCaracteresInvalidosXml(texto, &invalidos);
+  if (invalidos > 0) wAlerta(id, tag, Descricao, kAlertaCaracteresInvalidos);
 
   if (op.SomenteValidar) return nullptr;
   if (r.vazio && ocorrencias == 1) return CriarElemento(tag);
   if (ocorrencias != 1 && r.vazio) return nullptr;
 
   auto elemento = CriarElemento(tag);
-  elemento->SetContent(ParseTextoXML ? PrepararTextoCampo(op.RetirarEspacos, r.texto, op.RetirarAcentos, true,
-                                                          op.QuebraLinha)
-                                     : r.texto);
+  elemento->SetContent(valido);
   if (!atributo.empty()) {
     std::vector<std::string> partes;
     DividirTextoDelimitado(atributo, U'=', partes, U'"');

@@ -129,6 +129,34 @@ std::string PrepararTextoXml(bool RetirarEspacos, std::string_view texto, bool R
   return utf8::Aparar(r);
 }
 
+std::string RemoverCaracteresInvalidosXml(std::string_view texto, size_t* removidos) {
+  std::string r;
+  r.reserve(texto.size());
+  size_t n = 0;
+  for (size_t i = 0; i < texto.size();) {
+    const auto b = static_cast<unsigned char>(texto[i]);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+      ++n;
+      ++i;
+      continue;
+    }
+    if (i + 2 < texto.size()) {
+      const auto b1 = static_cast<unsigned char>(texto[i + 1]);
+      const auto b2 = static_cast<unsigned char>(texto[i + 2]);
+      const bool continuacao = (b2 & 0xC0) == 0x80;
+      // ED A0..BF xx: U+D800..U+DFFF; EF BF BE / EF BF BF: U+FFFE, U+FFFF.
+      if (continuacao && ((b == 0xED && b1 >= 0xA0 && b1 <= 0xBF) || (b == 0xEF && b1 == 0xBF && b2 >= 0xBE))) {
+        ++n;
+        i += 3;
+        continue;
+      }
+    }
+    r += texto[i++];
+  }
+  if (removidos != nullptr) *removidos = n;
+  return r;
+}
+
 bool XmlDeclaradoUTF8(std::string_view texto) {
   const std::string inicio = Minusculas(TextoAEsquerda(texto, 50));
   const size_t enc = inicio.find("encoding");

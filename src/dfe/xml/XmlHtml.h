@@ -21,6 +21,12 @@ std::string ConverterEntidadesXml(std::string_view texto, bool Decodificar, bool
 std::string PrepararTextoXml(bool RetirarEspacos, std::string_view texto, bool RetirarAcentos,
                              bool TrocarQuebraLinha, std::string_view QuebraLinha);
 
+// The text without the characters XML 1.0 does not allow, which would make the
+// output ill-formed (our own reader and every other refuse it): C0 controls
+// other than tab, LF and CR, U+FFFE, U+FFFF and UTF-16 surrogates written as
+// UTF-8. removidos, when given, receives how many were dropped.
+std::string RemoverCaracteresInvalidosXml(std::string_view texto, size_t* removidos = nullptr);
+
 // True when the first 50 characters declare the UTF-8 encoding.
 bool XmlDeclaradoUTF8(std::string_view texto);
 std::string RemoverBOMUTF8(std::string_view texto);

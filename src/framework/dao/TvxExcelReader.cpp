@@ -1,14 +1,16 @@
 #include "framework/dao/TvxExcelReader.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <zip.h>
 
 #include <cstring>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "framework/TFormatSettings.h"
 #include "framework/TextoHelper.h"
+#include "platform/xml/LeituraXml.h"
 
 namespace vx {
 namespace {
@@ -19,10 +21,7 @@ struct ZipDeleter {
 struct ZipFileDeleter {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
-struct DocDeleter {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocDeleter>;
+using Doc = platform::xml::DocumentoPtr;
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -30,22 +29,42 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The entry's bytes; false when the archive has no such entry.
+std::string Excede(const std::string& nome, const std::string& arquivo) {
+  return "\"" + nome + "\" em " + arquivo + " passa de " + std::to_string(TvxExcelReader::kMaxBytesParte >> 20) +
+         " MiB descompactado";
+}
+
+// The entry's bytes; false when the archive has no such entry. The size an
+// archive claims is its own word: a claim above the limit is refused before
+// anything is allocated, and the bytes actually inflated are counted as they
+// come, so a false claim cannot carry more through.
 bool LeEntrada(zip_t* z, const std::string& nome, std::string& out, const std::string& arquivo) {
   zip_stat_t st;
+  zip_stat_init(&st);
   if (zip_stat(z, nome.c_str(), 0, &st) != 0) return false;
+  if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > TvxExcelReader::kMaxBytesParte) throw EvxExcel(Excede(nome, arquivo));
   std::unique_ptr<zip_file_t, ZipFileDeleter> f(zip_fopen(z, nome.c_str(), 0));
   if (!f) throw EvxExcel("não foi possível ler \"" + nome + "\" em " + arquivo);
-  out.assign(static_cast<size_t>(st.size), '\0');
-  zip_int64_t n = zip_fread(f.get(), out.data(), st.size);
-  if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) throw EvxExcel("leitura incompleta de \"" + nome + "\" em " + arquivo);
+  out.clear();
+  std::string bloco(64 * 1024, '\0');
+  for (;;) {
+    const zip_int64_t n = zip_fread(f.get(), bloco.data(), bloco.size());
+    if (n < 0) throw EvxExcel("leitura incompleta de \"" + nome + "\" em " + arquivo);
+    if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > TvxExcelReader::kMaxBytesParte) throw EvxExcel(Excede(nome, arquivo));
+    out.append(bloco.data(), static_cast<size_t>(n));
+  }
   return true;
 }
 
+// libxml2's own size and depth limits stay in force and a DTD is refused: a
+// spreadsheet part never declares entities, which is how a few hundred bytes
+// become a cell of hundreds of megabytes.
 Doc Analisa(const std::string& xml, const std::string& nome, const std::string& arquivo) {
-  Doc d(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nome.c_str(), nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE));
-  if (!d || xmlDocGetRootElement(d.get()) == nullptr) throw EvxExcel("XML inválido em \"" + nome + "\" de " + arquivo);
+  platform::xml::LeituraXml::Falha falha;
+  Doc d = platform::xml::LeituraXml::Ler(xml, falha);
+  if (!d || xmlDocGetRootElement(d.get()) == nullptr)
+    throw EvxExcel("XML inválido em \"" + nome + "\" de " + arquivo + (falha.mensagem.empty() ? "" : ": " + falha.mensagem));
   return d;
 }
 
@@ -107,20 +126,44 @@ bool FormatoData(const std::string& codigo) {
 
 bool IdData(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58); }
 
-// "BC12" -> (12, 55).
-bool Referencia(const std::string& ref, int& linha, int& coluna) {
+// "BC12" -> (12, 55). False for text that is no cell reference; a reference
+// past the last row or column a worksheet can have raises, before any count
+// can overflow: the used range, and with it the rows a caller walks, comes
+// from these numbers.
+bool Referencia(const std::string& ref, int& linha, int& coluna, const std::string& arquivo) {
+  auto foraDosLimites = [&] {
+    return EvxExcel("a célula \"" + ref + "\" de " + arquivo + " está fora dos limites de uma planilha (" +
+                    std::to_string(TvxExcelReader::kMaxLinhas) + " linhas, " +
+                    std::to_string(TvxExcelReader::kMaxColunas) + " colunas)");
+  };
   size_t i = 0;
   coluna = 0;
-  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])))
+  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
     coluna = coluna * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+    if (coluna > TvxExcelReader::kMaxColunas) throw foraDosLimites();
+  }
   linha = 0;
-  while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i]))) linha = linha * 10 + (ref[i++] - '0');
+  while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i]))) {
+    linha = linha * 10 + (ref[i++] - '0');
+    if (linha > TvxExcelReader::kMaxLinhas) throw foraDosLimites();
+  }
   return coluna > 0 && linha > 0 && i == ref.size();
 }
 
 }  // namespace
 
 TvxExcelReader::TvxExcelReader(const std::string& AFileName) {
+  // Whatever the file holds, the caller sees this reader's own error.
+  try {
+    Abrir(AFileName);
+  } catch (const std::bad_alloc&) {
+    throw EvxExcel("memória insuficiente para ler a planilha " + AFileName);
+  } catch (const std::length_error&) {
+    throw EvxExcel("memória insuficiente para ler a planilha " + AFileName);
+  }
+}
+
+void TvxExcelReader::Abrir(const std::string& AFileName) {
   int erro = 0;
   std::unique_ptr<zip_t, ZipDeleter> z(zip_open(AFileName.c_str(), ZIP_RDONLY, &erro));
   if (!z) throw EvxExcel("não foi possível abrir a planilha " + AFileName + " (arquivo ausente ou não é .xlsx)");
@@ -179,7 +222,7 @@ TvxExcelReader::TvxExcelReader(const std::string& AFileName) {
   Percorre(xmlDocGetRootElement(sh.get()), [&](const xmlNode* c) {
     if (!E(c, "c")) return;
     int linha = 0, coluna = 0;
-    if (!Referencia(Atributo(c, "r"), linha, coluna)) return;
+    if (!Referencia(Atributo(c, "r"), linha, coluna, AFileName)) return;
     FRowCount = std::max(FRowCount, linha);
     FColCount = std::max(FColCount, coluna);
     const std::string t = Atributo(c, "t");

@@ -21,7 +21,15 @@ class EvxExcel : public EvxException {
 
 class TvxExcelReader {
  public:
-  // Throws EvxExcel naming the file and the part that could not be read.
+  // A worksheet's own limits: a cell past them is refused, not counted into
+  // the used range.
+  static constexpr int kMaxLinhas = 1048576;
+  static constexpr int kMaxColunas = 16384;  // XFD
+  // Uncompressed bytes read from one part of the file at most.
+  static constexpr unsigned long long kMaxBytesParte = 128ull << 20;
+
+  // Throws EvxExcel naming the file and the part that could not be read, also
+  // for a part above kMaxBytesParte, a DTD, or a cell past the limits above.
   explicit TvxExcelReader(const std::string& AFileName);
   ~TvxExcelReader();
 
@@ -37,6 +45,7 @@ class TvxExcelReader {
   [[nodiscard]] int ColCount() const { return FColCount; }
 
  private:
+  void Abrir(const std::string& AFileName);
   [[nodiscard]] int Indice(const std::string& AName) const;
 
   int FRowCount = 0;

@@ -128,6 +128,7 @@ TEST(TGerador, PartyDocumentsAsText) {
   for (const auto& c : casos) {
     TGerador g;
     g.Opcoes.FormatoAlerta = "%DESCRICAO%: %MSG%";
+    g.Opcoes.RetirarAcentos = false;  // it would turn the vertical tab into a blank
     c.f(g);
     EXPECT_EQ(g.ArquivoFormatoXML, c.xml) << c.nome;
     EXPECT_EQ(Alertas(g.ListaDeAlertas), c.alertas) << c.nome;
@@ -259,4 +260,19 @@ TEST(TLeitor, FieldsAndAttributes) {
   l.Grupo = "<a x=\"&amp;lt;\" y=\"sem fim>";
   EXPECT_EQ(l.rAtributo("x"), "&lt;");
   EXPECT_EQ(l.rAtributo("y"), "");
+}
+
+TEST(TGerador, CharactersXmlDoesNotAllowAreDroppedWithAnAlert) {
+  for (bool parse : {true, false}) {
+    TGerador g;
+    g.Opcoes.FormatoAlerta = "%DESCRICAO%: %MSG%";
+    g.Opcoes.RetirarAcentos = false;  // it would turn the vertical tab into a blank
+    g.wGrupo("r");
+    g.wCampo(tcStr, "X01", "t", 0, 60, 1, std::string("Rua\b A\v\f\xEF\xBF\xBF"), "Campo", parse);
+    g.wCampo(tcStr, "X02", "u", 0, 60, 1, std::string("limpo"), "Outro", parse);
+    g.wGrupo("/r");
+    EXPECT_EQ(g.ArquivoFormatoXML, "<r><t>Rua A</t><u>limpo</u></r>") << parse;
+    EXPECT_EQ(Alertas(g.ListaDeAlertas), "Campo: Caracteres não permitidos em XML foram removidos") << parse;
+    EXPECT_TRUE(XmllintAceita(g.ArquivoFormatoXML));
+  }
 }

@@ -251,22 +251,8 @@ TEST(TZORoXmlDocument, FailedLoadRaisesLibxmlMessageAndKeepsThePreviousTree) {
   EXPECT_EQ(d.Root()->Name(), "a");
 }
 
-TEST(TZORoXmlDocument, EntitiesAndDoctypesAreReadSafely) {
-  // An external entity must never be fetched: its reference stays unexpanded.
-  TZORoXmlDocument d;
-  d.LoadFromXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><v>&x;</v></r>");
-  EXPECT_EQ(d.Root()->Childrens()[0]->Content(), "");
-  EXPECT_EQ(d.Root()->Childrens()[0]->Childrens()[0]->NodeType(), ntEntityRef);
-
-  // An external DTD is neither loaded nor required.
-  d.LoadFromXml("<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/none.dtd\"><r>ok</r>");
-  EXPECT_EQ(d.Root()->Content(), "ok");
-
-  // Internal entities read as their text, once.
-  d.LoadFromXml("<!DOCTYPE r [<!ENTITY e \"Fretix\">]><r>&e;</r>");
-  EXPECT_EQ(d.Root()->Content(), "Fretix");
-
-  // Exponential expansion is refused by the parser.
+// Nested entities: ten levels of ten references each, 10^10 "a" when expanded.
+std::string BilhaoDeRisadas() {
   std::string bomba = "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
   std::string anterior = "a";
   for (char c = 'b'; c <= 'k'; ++c) {
@@ -275,15 +261,46 @@ TEST(TZORoXmlDocument, EntitiesAndDoctypesAreReadSafely) {
     bomba += "\">";
     anterior = std::string(1, c);
   }
-  bomba += "]><r>&k;</r>";
-  EXPECT_NE(Mensagem([&] { d.LoadFromXml(bomba); }), "<nada>");
-  EXPECT_EQ(d.Root()->Name(), "r");
+  return bomba + "]><r>&k;</r>";
+}
+
+// One flat entity of 100 kB referenced 5,000 times: no nesting for libxml2's
+// amplification check to catch, 500 MB of text on every read of the content.
+std::string EntidadeGrandeRepetida() {
+  std::string xml = "<!DOCTYPE r [<!ENTITY e \"" + std::string(100000, 'x') + "\">]><r>";
+  for (int i = 0; i < 5000; ++i) xml += "&e;";
+  return xml + "</r>";
+}
+
+TEST(TZORoXmlDocument, DocumentsCarryingADtdAreRefusedAtLoad) {
+  // Documents of this system never carry a DTD; one that does is refused
+  // whole, before any declaration in it is read, and the tree stays as it was.
+  const std::string kDtd = "Documento com DTD (<!DOCTYPE>) não é aceito";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+  } casos[] = {
+      {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><v>&x;</v></r>"},
+      {"external DTD", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/none.dtd\"><r>ok</r>"},
+      {"internal entity", "<!DOCTYPE r [<!ENTITY e \"Fretix\">]><r>&e;</r>"},
+      {"DOCTYPE only", "<!DOCTYPE r><r>ok</r>"},
+      {"after the declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE r []>\n<r>ok</r>"},
+      {"ID attribute declared", "<!DOCTYPE r [<!ATTLIST r Id ID #IMPLIED>]><r Id=\"a\">ok</r>"},
+      {"billion laughs", BilhaoDeRisadas()},
+      {"large entity repeated", EntidadeGrandeRepetida()},
+  };
+  for (const auto& c : casos) {
+    TZORoXmlDocument d;
+    d.LoadFromXml("<anterior/>");
+    EXPECT_EQ(Mensagem([&] { d.LoadFromXml(c.xml); }), kDtd) << c.nome;
+    EXPECT_EQ(d.Root()->Name(), "anterior") << c.nome;
+  }
 }
 
 TEST(TZORoXmlDocument, ProcessWideParserSwitchesDoNotReachOurParses) {
   // Another part of the program may turn libxml2's global defaults on; each
-  // parse here sets its own options and must not start expanding entities or
-  // dropping blanks.
+  // parse here sets its own options and must not start loading DTDs, expanding
+  // entities or dropping blanks.
   const int substituir = xmlSubstituteEntitiesDefault(1);
   const int brancos = xmlKeepBlanksDefault(0);
   const int dtd = xmlLoadExtDtdDefaultValue;
@@ -291,15 +308,17 @@ TEST(TZORoXmlDocument, ProcessWideParserSwitchesDoNotReachOurParses) {
   xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
   xmlDoValidityCheckingDefaultValue = 1;
   TZORoXmlDocument d, e;
-  d.LoadFromXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r> <v>&x;</v></r>");
-  e.LoadFromXml("<!DOCTYPE r SYSTEM \"file:///etc/passwd\"><r>ok</r>");
+  d.LoadFromXml("<r> <v>&amp;</v></r>");
+  const std::string msg =
+      Mensagem([&] { e.LoadFromXml("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"); });
   xmlSubstituteEntitiesDefault(substituir);
   xmlKeepBlanksDefault(brancos);
   xmlLoadExtDtdDefaultValue = dtd;
   xmlDoValidityCheckingDefaultValue = validar;
   ASSERT_EQ(d.Root()->Childrens().Count(), 2);
-  EXPECT_EQ(d.Root()->Childrens()[1]->Content(), "");
-  EXPECT_EQ(e.Root()->Content(), "ok");
+  EXPECT_EQ(d.Root()->Childrens()[1]->Content(), "&");
+  EXPECT_EQ(msg, "Documento com DTD (<!DOCTYPE>) não é aceito");
+  EXPECT_EQ(e.Root(), nullptr);
 }
 
 TEST(TZORoXmlNode, EnumeratorsStartOverAfterTheEnd) {
@@ -453,4 +472,35 @@ TEST(TZORoXmlNode, DateReadingsAndBytesThatAreNotUtf8) {
   TZORoXmlNode* n = d.Root()->AddChild("n");
   n->SetContent("Cora\xE7\xE3o");
   EXPECT_EQ(n->Content(), "Coração");
+}
+
+TEST(TZORoXmlNode, SettersNeverWriteCharactersXmlDoesNotAllow) {
+  // Whatever a caller hands the node, the serialised document stays
+  // well-formed: the characters XML 1.0 has no way to write are left out.
+  const std::string sujo = std::string("a\bb\vc\fd\0e\x1B" "f\xEF\xBF\xBEg\xED\xA0\x80h\ti", 21);
+  struct Caso {
+    const char* nome;
+    std::function<void(TZORoXmlDocument&, TZORoXmlNode*)> escrever;
+    std::function<std::string(TZORoXmlNode*)> ler;
+  } casos[] = {
+      {"SetContent", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetContent(sujo); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"SetText", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetText(sujo); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"SetContent with CDATA", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetContent("<![CDATA[" + sujo + "]]>"); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"CreateCDATA", [&](TZORoXmlDocument& d, TZORoXmlNode* n) { n->AppendChild(d.CreateCDATA(sujo)); },
+       [](TZORoXmlNode* n) { return n->Content(); }},
+      {"SetAttribute", [&](TZORoXmlDocument&, TZORoXmlNode* n) { n->SetAttribute("v", sujo); },
+       [](TZORoXmlNode* n) { return n->Attributes().Items("v")->Content(); }},
+  };
+  for (const auto& c : casos) {
+    TZORoXmlDocument d("r");
+    c.escrever(d, d.Root());
+    const std::string xml = d.Xml();
+    EXPECT_TRUE(XmllintAceita(xml)) << c.nome << ": " << xml;
+    TZORoXmlDocument lido;
+    ASSERT_NO_THROW(lido.LoadFromXml(xml)) << c.nome << ": " << xml;
+    EXPECT_EQ(c.ler(lido.Root()), "abcdefgh\ti") << c.nome;
+  }
 }

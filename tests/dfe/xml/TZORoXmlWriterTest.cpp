@@ -265,3 +265,44 @@ TEST(TSignature, WriterBuildsTheSkeletonAndTheFilledElement) {
             std::string::npos);
   EXPECT_TRUE(XmllintAceita(cheia));
 }
+
+TEST(TZORoXmlWriter, CharactersXmlDoesNotAllowAreDroppedWithAnAlert) {
+  // A text pasted from another program may carry control characters; XML 1.0
+  // has no way to write them. Accent removal turns some into blanks, not a
+  // backspace; without it none is touched.
+  struct CasoInvalido {
+    const char* nome;
+    std::string valor;
+    bool retirarAcentos;
+    const char* texto;  // what the element holds afterwards
+    bool alerta;
+  } casos[] = {
+      {"backspace after accent removal", "Rua\bA", true, "RuaA", true},
+      {"backspace", "Rua\bA", false, "RuaA", true},
+      {"vertical tab and form feed", "a\vb\fc", false, "abc", true},
+      {"NUL and escape", std::string("a\0b\x1B" "c", 5), false, "abc", true},
+      {"other C0 controls", "x\x01\x02\x1Fy", false, "xy", true},
+      {"U+FFFE and U+FFFF", "p\xEF\xBF\xBEq\xEF\xBF\xBF", false, "pq", true},
+      {"lone surrogates as UTF-8", "m\xED\xA0\x80n\xED\xBF\xBF", false, "mn", true},
+      {"tab, DEL and U+FFFD kept", "a\tb\x7F\xEF\xBF\xBD", false, "a\tb\x7F\xEF\xBF\xBD", false},
+      {"accents and other scripts kept", "Jo\xC3\xA3o \xE2\x82\xAC", false, "Jo\xC3\xA3o \xE2\x82\xAC", false},
+  };
+  for (const auto& c : casos) {
+    for (bool parse : {true, false}) {
+      WriterDeTeste w;
+      w.Opcoes().RetirarAcentos = c.retirarAcentos;
+      const std::string xml = Texto(w, w.GerarNo(tcStr, "X01", "t", 0, 60, 1, c.valor, "Campo", parse));
+      EXPECT_EQ(Alertas(w), c.alerta ? "Campo: Caracteres não permitidos em XML foram removidos" : "")
+          << c.nome << " parse " << parse;
+      EXPECT_TRUE(XmllintAceita(xml)) << c.nome << ": " << xml;
+      TZORoXmlDocument lido;
+      ASSERT_NO_THROW(lido.LoadFromXml(xml)) << c.nome << ": " << xml;
+      EXPECT_EQ(lido.Root()->Content(), c.texto) << c.nome << " parse " << parse;
+    }
+  }
+  // Only validating still says so.
+  WriterDeTeste w;
+  w.Opcoes().SomenteValidar = true;
+  EXPECT_EQ(w.GerarNo(tcStr, "X01", "t", 0, 60, 1, std::string("a\bb"), "Campo"), nullptr);
+  EXPECT_EQ(Alertas(w), "Campo: Caracteres não permitidos em XML foram removidos");
+}

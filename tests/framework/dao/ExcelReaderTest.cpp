@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <tuple>
 
 #include "DaoFixture.h"
 #include "framework/TFormatSettings.h"
@@ -110,6 +114,128 @@ TEST_F(ExcelDao, LoadFromExcelFillsEntitiesByTheMap) {
   EXPECT_EQ((*lista)[0].Qtd, 4);
   EXPECT_EQ((*lista)[1].Nome, "Bia");
   EXPECT_EQ((*lista)[1].Qtd, 0);
+}
+
+
+// A workbook whose parts are those of Planilha with some replaced by the test's.
+std::string PlanilhaCom(const std::string& nome, const std::map<std::string, std::string>& partes) {
+  const std::string caminho = Planilha(nome, kTitulos);
+  int erro = 0;
+  zip_t* z = zip_open(caminho.c_str(), 0, &erro);
+  EXPECT_NE(z, nullptr);
+  for (const auto& [parte, conteudo] : partes) {
+    zip_source_t* src = zip_source_buffer(z, conteudo.data(), conteudo.size(), 0);
+    EXPECT_GE(zip_file_add(z, parte.c_str(), src, ZIP_FL_OVERWRITE), 0);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  return caminho;
+}
+
+// Rewrites the uncompressed size the archive claims for one part, in its local
+// header and in the central directory, leaving the data as it is.
+void DeclararTamanho(const std::string& caminho, const std::string& parte, uint32_t tamanho) {
+  std::string bytes;
+  {
+    std::ifstream in(caminho, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  auto gravar32 = [&](size_t pos, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  int trocas = 0;
+  for (const auto& [assinatura, deslocNome, deslocTamanho] :
+       {std::tuple<std::string, size_t, size_t>{std::string("PK\3\4", 4), 30, 22},
+        std::tuple<std::string, size_t, size_t>{std::string("PK\1\2", 4), 46, 24}}) {
+    for (size_t p = bytes.find(assinatura); p != std::string::npos; p = bytes.find(assinatura, p + 4)) {
+      if (bytes.compare(p + deslocNome, parte.size(), parte) != 0) continue;
+      gravar32(p + deslocTamanho, tamanho);
+      ++trocas;
+    }
+  }
+  EXPECT_EQ(trocas, 2) << parte;
+  std::ofstream(caminho, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Folha(const std::string& celulas) {
+  return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + celulas +
+         "</sheetData></worksheet>";
+}
+
+// The message of the reader's own error, "" when it opens the file.
+std::string ErroAoAbrir(const std::string& caminho) {
+  try {
+    TvxExcelReader r(caminho);
+  } catch (const EvxExcel& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ExcelReader, CellReferencesPastAWorksheetsLimitsAreRefused) {
+  // One far cell would otherwise overflow int or make the used range, and with
+  // it the rows and titles walked, billions long.
+  for (const char* ref : {"A99999999999", "ZZZZZZ1", "A2000000000", "XFE1", "A1048577", "AAAAAAAAAAAAAAAAAAAA1"}) {
+    const std::string erro = ErroAoAbrir(
+        PlanilhaCom("longe.xlsx", {{"xl/worksheets/sheet1.xml",
+                                    Folha(std::string(R"(<row r="1"><c r=")") + ref + R"(" t="str"><v>x</v></c></row>)")}}));
+    EXPECT_NE(erro.find(std::string("a célula \"") + ref + "\""), std::string::npos) << ref << ": " << erro;
+  }
+  // The last cell a worksheet can have is still read.
+  TvxExcelReader r(PlanilhaCom(
+      "canto.xlsx", {{"xl/worksheets/sheet1.xml", Folha(R"(<row r="1"><c r="XFD1048576" t="str"><v>x</v></c></row>)")}}));
+  EXPECT_EQ(r.RowCount(), 1048576);
+  EXPECT_EQ(r.ColCount(), 16384);
+}
+
+TEST(ExcelReader, HostilePartsRaiseTheReadersOwnError) {
+  // Ten levels of ten references: under 1 kB that reads as a cell of 10^10 bytes.
+  std::string risadas = R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)";
+  std::string anterior = "a";
+  for (char c = 'b'; c <= 'k'; ++c) {
+    risadas += std::string("<!ENTITY ") + c + " \"";
+    for (int i = 0; i < 10; ++i) risadas += "&" + anterior + ";";
+    risadas += "\">";
+    anterior = std::string(1, c);
+  }
+  risadas += R"(]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&k;</t></si></sst>)";
+  const std::string sobreLimite(static_cast<size_t>(TvxExcelReader::kMaxBytesParte) + 1, ' ');
+  std::string profundo;
+  for (int i = 0; i < 300; ++i) profundo += "<g>";
+  for (int i = 0; i < 300; ++i) profundo += "</g>";
+
+  struct Caso {
+    const char* nome;
+    std::map<std::string, std::string> partes;
+    const char* mensagem;
+  } casos[] = {
+      {"entity expansion in the shared strings", {{"xl/sharedStrings.xml", risadas}},
+       "XML inválido em \"xl/sharedStrings.xml\""},
+      {"DOCTYPE alone", {{"xl/workbook.xml", "<!DOCTYPE workbook><workbook/>"}}, "Documento com DTD"},
+      {"part above the limit", {{"xl/styles.xml", sobreLimite}}, "\"xl/styles.xml\" em "},
+      {"nesting above libxml2's own limit", {{"xl/worksheets/sheet1.xml", Folha(profundo)}},
+       "XML inválido em \"xl/worksheets/sheet1.xml\""},
+  };
+  for (const auto& c : casos) {
+    std::string erro;
+    EXPECT_NO_THROW(erro = ErroAoAbrir(PlanilhaCom("hostil.xlsx", c.partes))) << c.nome;
+    EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.nome << ": " << erro;
+  }
+}
+
+TEST(ExcelReader, ClaimedSizesAreNotTrusted) {
+  // 785 bytes that claim 4 GB: refused before anything is allocated.
+  const std::string quatroGB = PlanilhaCom("mente.xlsx", {});
+  DeclararTamanho(quatroGB, "xl/styles.xml", 0xFFFFFFF0u);
+  EXPECT_NE(ErroAoAbrir(quatroGB).find("passa de 128 MiB descompactado"), std::string::npos) << ErroAoAbrir(quatroGB);
+
+  // A small claim over a part that inflates past the limit: the bytes are
+  // counted as they come.
+  const std::string pequeno = PlanilhaCom(
+      "esconde.xlsx", {{"xl/styles.xml", std::string(static_cast<size_t>(TvxExcelReader::kMaxBytesParte) + 4096, ' ')}});
+  DeclararTamanho(pequeno, "xl/styles.xml", 1000);
+  std::string erro;
+  EXPECT_NO_THROW(erro = ErroAoAbrir(pequeno));
+  EXPECT_FALSE(erro.empty());
 }
 
 }  // namespace

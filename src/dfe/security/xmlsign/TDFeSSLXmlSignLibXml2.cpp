@@ -17,6 +17,7 @@
 #include "dfe/xml/AlgoritmosAssinatura.h"
 #include "dfe/xml/XmlHtml.h"
 #include "platform/crypto/Encoding.h"
+#include "platform/xml/LeituraXml.h"
 
 namespace dfe {
 
@@ -28,11 +29,6 @@ using assinatura::kSha1;
 using assinatura::kSha256;
 using assinatura::kSha512;
 constexpr const char* kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-// No network, no external DTD, entities left alone: a signed document never
-// needs them, and a fiscal document from outside must not make us fetch files.
-// Errors are read back from libxml2, not printed.
-constexpr int kOpcoesLeitura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
 struct LiberarDoc {
   void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
@@ -58,9 +54,81 @@ std::string DescricaoUltimoErroLibXml2(const std::string& prefixo) {
   return prefixo + CacheSchemas::DescreverErro(e);
 }
 
-DocPtr Ler(const std::string& texto) {
-  xmlResetLastError();
-  return DocPtr(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr, kOpcoesLeitura));
+// Every parse goes through the platform reader: no network, no DTD (so no
+// entity and no ID attribute can be declared by the document itself). erro
+// gets " --> code - message" when no document results.
+DocPtr Ler(const std::string& texto, std::string& erro) {
+  platform::xml::LeituraXml::Falha falha;
+  platform::xml::DocumentoPtr doc = platform::xml::LeituraXml::Ler(texto, falha);
+  if (!doc)
+    erro = " --> " + (falha.codigo != 0 ? std::to_string(falha.codigo) + " - " : std::string()) + falha.mensagem;
+  return DocPtr(doc.release());
+}
+
+// The only element child of pai named nome; null when there is none or more
+// than one (a reader could then take either).
+xmlNode* FilhoUnico(xmlNode* pai, const std::string& nome) {
+  xmlNode* achado = nullptr;
+  for (xmlNode* c = pai ? pai->children : nullptr; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE || nome != reinterpret_cast<const char*>(c->name)) continue;
+    if (achado) return nullptr;
+    achado = c;
+  }
+  return achado;
+}
+
+// The element named local that the document's readers read: the root itself
+// when it has that name, else the root's own child of that name or, in a
+// processing wrapper (document plus authority's reply), the wrapped document's
+// own child. Null when it is not there exactly once.
+xmlNode* ElementoLido(xmlNode* raiz, const std::string& local) {
+  if (!raiz) return nullptr;
+  if (local.empty() || local == reinterpret_cast<const char*>(raiz->name)) return raiz;
+  static const std::pair<const char*, const char*> kEnvelopes[] = {
+      {"cteProc", "CTe"},         {"cteOSProc", "CTeOS"},         {"GTVeProc", "GTVe"},
+      {"cteSimpProc", "CTeSimp"}, {"procEventoCTe", "eventoCTe"}, {"procInutCTe", "inutCTe"},
+  };
+  xmlNode* documento = raiz;
+  for (const auto& [envelope, interno] : kEnvelopes)
+    if (std::string(envelope) == reinterpret_cast<const char*>(raiz->name)) documento = FilhoUnico(raiz, interno);
+  return FilhoUnico(documento, local);
+}
+
+// Every element of the tree under n carrying the attribute Id (no namespace)
+// with the value id.
+void ElementosComId(xmlNode* n, const std::string& id, std::vector<xmlNode*>& achados) {
+  for (; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttr* a = n->properties; a; a = a->next) {
+      if (a->ns || std::string("Id") != reinterpret_cast<const char*>(a->name)) continue;
+      xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+      if (v && id == reinterpret_cast<const char*>(v)) achados.push_back(n);
+      if (v) xmlFree(v);
+    }
+    ElementosComId(n->children, id, achados);
+  }
+}
+
+// The first element child of pai, null when pai has none.
+xmlNode* PrimeiroElemento(xmlNode* pai) {
+  for (xmlNode* c = pai ? pai->children : nullptr; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) return c;
+  return nullptr;
+}
+
+// The signature's parts are taken at their own places only (a Reference or a
+// DigestValue tucked into an Object of the signature is never read).
+xmlNode* FilhoDSig(xmlNode* pai, const char* nome) {
+  for (xmlNode* c = pai ? pai->children : nullptr; c; c = c->next)
+    if (TDFeSSLXmlSignLibXml2::EhNoProcurado(c, nome, kNamespaceDSig)) return c;
+  return nullptr;
+}
+
+int ContarFilhosDSig(xmlNode* pai, const char* nome) {
+  int n = 0;
+  for (xmlNode* c = pai ? pai->children : nullptr; c; c = c->next)
+    if (TDFeSSLXmlSignLibXml2::EhNoProcurado(c, nome, kNamespaceDSig)) ++n;
+  return n;
 }
 
 std::string ConteudoNo(xmlNode* no) {
@@ -82,7 +150,8 @@ std::string Atributo(xmlNode* no, const char* nome) {
 // The signature group is parsed alone and its element appended as the last
 // child of the document element (or of docElement when named).
 xmlNode* InserirAssinatura(xmlDoc* doc, const std::string& modelo, const std::string& docElement) {
-  DocPtr temp(xmlReadMemory(modelo.data(), static_cast<int>(modelo.size()), nullptr, nullptr, kOpcoesLeitura));
+  std::string erro;
+  DocPtr temp = Ler(modelo, erro);
   xmlNode* raiz = xmlDocGetRootElement(doc);
   xmlNode* pai = raiz;
   const std::string local = ParteLocal(docElement);
@@ -155,7 +224,10 @@ xmlNode* TDFeSSLXmlSignLibXml2::LocalizarAssinatura(xmlDoc* doc, std::string sig
   xmlNode* raiz = xmlDocGetRootElement(doc);
   if (!raiz) return nullptr;
   const std::string local = ParteLocal(infElement);
-  xmlNode* info = local.empty() ? nullptr : LocalizarNo(raiz, local);
+  // The element readers read comes first, so a copy placed before it (or
+  // wrapped elsewhere) does not decide which signature is taken.
+  xmlNode* info = local.empty() ? nullptr : ElementoLido(raiz, local);
+  if (!info && !local.empty()) info = LocalizarNo(raiz, local);
   if (info && info->parent && info->parent->type == XML_ELEMENT_NODE && info->parent->name &&
       *info->parent->name) {
     for (xmlNode* n = info->parent->last; n && n != info; n = n->prev)
@@ -183,8 +255,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
   texto = NormalizarQuebrasDeLinha(texto, "");
   const std::string id = ObterValorAtributoId(texto, docElement, idAttr);
 
-  DocPtr doc = Ler(texto);
-  if (!doc) throw EZORoDFeException(DescricaoUltimoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+  std::string erroLeitura;
+  DocPtr doc = Ler(texto, erroLeitura);
+  if (!doc) throw EZORoDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erroLeitura);
   if (xmlNode* antiga = LocalizarAssinatura(doc.get(), signatureNode, selectionNamespaces, infElement)) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
@@ -236,9 +309,10 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     }
   } descarregar{FSSL};
 
-  DocPtr doc = Ler(conteudoXML);
+  std::string erroLeitura;
+  DocPtr doc = Ler(conteudoXML, erroLeitura);
   if (!doc) {
-    msgErro = DescricaoUltimoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erroLeitura;
     return false;
   }
   xmlNode* raiz = xmlDocGetRootElement(doc.get());
@@ -246,6 +320,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     msgErro = "Erro: Falha ao localizar o nó Raiz";
     return false;
   }
+  const std::string local = ParteLocal(infElement);
+  xmlNode* lido = ElementoLido(raiz, local);
   xmlNode* assinatura = LocalizarAssinatura(doc.get(), signatureNode, selectionNamespaces, infElement);
   if (!assinatura) {
     msgErro = "Erro: Falha ao localizar o nó de Assinatura";
@@ -256,15 +332,22 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
   const std::string textoAssinatura(reinterpret_cast<const char*>(xmlBufferContent(buf.get())),
                                     xmlBufferLength(buf.get()));
 
-  xmlNode* reference = LocalizarNo(assinatura, "Reference", kNamespaceDSig);
+  // What is checked is read from SignedInfo's own places: the signature value
+  // covers SignedInfo and nothing else, so any other Reference proves nothing.
+  xmlNode* signedInfo = PrimeiroElemento(assinatura);
+  if (!EhNoProcurado(signedInfo, "SignedInfo", kNamespaceDSig) || ContarFilhosDSig(signedInfo, "Reference") != 1) {
+    msgErro = "Erro: A assinatura deve ter SignedInfo como primeiro elemento, com uma única Reference";
+    return false;
+  }
+  xmlNode* reference = FilhoDSig(signedInfo, "Reference");
   const std::string uri = Atributo(reference, "URI");
   const std::string digestEsperado =
-      platform::crypto::Encoding::FromBase64(ConteudoNo(LocalizarNo(assinatura, "DigestValue", kNamespaceDSig)));
+      platform::crypto::Encoding::FromBase64(ConteudoNo(FilhoDSig(reference, "DigestValue")));
   const TSSLDgst digest = LerAlgoritmoDigest(textoAssinatura);
 
   // The reference digest follows the document's own DigestMethod.
   TSSLDgst digestReferencia = digest;
-  const std::string metodoDigest = Atributo(LocalizarNo(assinatura, "DigestMethod", kNamespaceDSig), "Algorithm");
+  const std::string metodoDigest = Atributo(FilhoDSig(reference, "DigestMethod"), "Algorithm");
   if (metodoDigest == kSha1)
     digestReferencia = dgstSHA1;
   else if (metodoDigest == kSha256)
@@ -272,16 +355,33 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
   else if (metodoDigest == kSha512)
     digestReferencia = dgstSHA512;
 
-  xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo", kNamespaceDSig);
   const bool exclusivo =
-      Atributo(LocalizarNo(signedInfo, "CanonicalizationMethod", kNamespaceDSig), "Algorithm") ==
-      assinatura::kC14NExclusivo;
+      Atributo(FilhoDSig(signedInfo, "CanonicalizationMethod"), "Algorithm") == assinatura::kC14NExclusivo;
   std::string canonico;
   if (!uri.empty()) {
-    const std::string local = ParteLocal(infElement);
-    xmlNode* alvo = local.empty() ? raiz : LocalizarNo(raiz, local);
-    if (!alvo) throw EZORoDFeException("Erro: Falha ao localizar o nó de Assinatura");
-    canonico = CanonicalizacaoXml::Canonicalizar(doc.get(), alvo == raiz ? nullptr : alvo, assinatura, exclusivo);
+    // The reference must name, by its Id and alone, the very element the
+    // document's readers read; a signed element moved, wrapped or repeated
+    // elsewhere proves nothing about the one that is read.
+    if (!lido) {
+      msgErro = "Erro: O documento deve ter um único \"" + local + "\" em seu lugar";
+      return false;
+    }
+    if (uri[0] != '#' || uri.size() == 1) {
+      msgErro = "Erro: URI \"" + uri + "\" da assinatura não se refere a um elemento do documento";
+      return false;
+    }
+    std::vector<xmlNode*> referidos;
+    ElementosComId(raiz, uri.substr(1), referidos);
+    if (referidos.size() != 1) {
+      msgErro = referidos.empty() ? "Erro: Nenhum elemento do documento tem o Id \"" + uri.substr(1) + "\" da assinatura"
+                                  : "Erro: O Id \"" + uri.substr(1) + "\" da assinatura se repete no documento";
+      return false;
+    }
+    if (referidos.front() != lido) {
+      msgErro = "Erro: A assinatura não se refere ao \"" + local + "\" lido do documento";
+      return false;
+    }
+    canonico = CanonicalizacaoXml::Canonicalizar(doc.get(), lido == raiz ? nullptr : lido, assinatura, exclusivo);
   } else {
     canonico = CanonicalizacaoXml::Canonicalizar(doc.get(), nullptr, assinatura, false);
   }
@@ -290,14 +390,14 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     return false;
   }
 
-  if (!FSSL.CarregarCertificadoPublico(ConteudoNo(LocalizarNo(assinatura, "X509Certificate", kNamespaceDSig)))) {
+  if (!FSSL.CarregarCertificadoPublico(
+          ConteudoNo(FilhoDSig(FilhoDSig(FilhoDSig(assinatura, "KeyInfo"), "X509Data"), "X509Certificate")))) {
     msgErro = "Erro: Falha ao carregar o certificado da assinatura";
     return false;
   }
-  if (!signedInfo) throw EZORoDFeException("Erro: Falha ao localizar o nó de Assinatura");
   const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc.get(), signedInfo, nullptr, exclusivo);
   const std::string valor =
-      platform::crypto::Encoding::FromBase64(ConteudoNo(LocalizarNo(assinatura, "SignatureValue", kNamespaceDSig)));
+      platform::crypto::Encoding::FromBase64(ConteudoNo(FilhoDSig(assinatura, "SignatureValue")));
   if (valor.empty() || !FSSL.ValidarHash(infoCanonico, digest, valor, true)) {
     msgErro = "SignatureValue não confere";
     return false;
@@ -309,9 +409,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXML, const std::s
                                     std::string& msgErro) {
   msgErro.clear();
   InicializarLibXml2();
-  DocPtr doc = Ler(conteudoXML);
+  std::string erroLeitura;
+  DocPtr doc = Ler(conteudoXML, erroLeitura);
   if (!doc || !xmlDocGetRootElement(doc.get())) {
-    msgErro = DescricaoUltimoErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    msgErro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erroLeitura;
     return false;
   }
   auto compilado = CacheSchemas::Obter(arqSchema);

@@ -192,6 +192,21 @@ TEST(Configuracoes, GetPathPorData) {
   }
 }
 
+TEST(Configuracoes, PastasDeDownload) {
+  namespace fs = std::filesystem;
+  const fs::path raiz = fs::path(FX_TEST_TMP) / "componente-download";
+  fs::remove_all(raiz);
+  auto dfe = TZORoDFe::Criar();
+  auto& a = dfe->Configuracoes().Arquivos();
+  a.DownloadDFe.PathDownload = raiz.string();
+  a.DownloadDFe.SepararPorNome = true;
+  a.AdicionarLiteral = true;
+  EXPECT_EQ(a.GetPathDownload("Cliente S/A"), raiz.string() + "/ClienteSA/Down");
+  // Names from documents become one folder level, never a way out of it.
+  EXPECT_EQ(a.GetPathDownloadEvento("../Cancelamento", "../../x"), raiz.string() + "/x/Evento/Cancelamento");
+  EXPECT_TRUE(fs::is_directory(raiz / "x/Evento/Cancelamento"));
+}
+
 TEST(Configuracoes, PastasPadraoAoLadoDoPrograma) {
   auto dfe = TZORoDFe::Criar();
   auto& a = dfe->Configuracoes().Arquivos();

@@ -154,7 +154,7 @@ TEST_F(TransporteHttps, RespostaGrandeLimitadaNaoEsgotaMemoria) {
   HttpsPeer peer;
   const std::string erro = Enviar(peer.Url("/ws/huge"));
   // The refused reply is not carried into the message.
-  EXPECT_LT(erro.size(), 4096u);
+  EXPECT_LT(erro.size(), 4096u) << erro.substr(0, 400);
   EXPECT_EQ(ssl_.InternalErrorCode(), dfe::kErroRespostaInvalida);
 }
 

@@ -33,6 +33,15 @@ TEST_F(AmostrasTest, PublishedSignaturesAcceptedAndBrokenOnesRefused) {
     EXPECT_EQ(ok, c.valida) << c.arquivo << ": " << erro;
     if (!c.valida) {
       EXPECT_FALSE(erro.empty()) << c.arquivo;
+    } else {
+      // A second implementation agrees (the signer's chain is not ours to trust,
+      // and our check does not judge it either).
+      int rc = 0;
+      const std::string log = fxtest::RunCapture("xmlsec1 --verify --insecure --id-attr:Id " +
+                                                     std::string(c.infElement) + " '" + std::string(FX_SHARED_DIR) +
+                                                     "/samples/cte/" + c.arquivo + "' 2>&1",
+                                                 &rc);
+      EXPECT_EQ(rc, 0) << c.arquivo << ": " << log;
     }
   }
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Parses bytes from outside into a libxml2 document under one fixed set of
+// rules, whatever libxml2's process-wide defaults say:
+// - no network, no external subset, no entity substitution, no validation;
+// - libxml2's own size and depth limits stay in force (never XML_PARSE_HUGE);
+// - a document carrying a DTD (any <!DOCTYPE>, with or without an internal
+//   subset) is refused when the parser meets it, before a declaration inside it
+//   is read: documents of this system never carry one, and entity declarations
+//   are how a few hundred bytes expand into gigabytes on reading;
+// - blanks are kept as text and names stay owned by their nodes (no
+//   dictionary), so a node can outlive or change documents.
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+struct LiberarDocumento {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using DocumentoPtr = std::unique_ptr<xmlDoc, LiberarDocumento>;
+
+class LeituraXml {
+ public:
+  // Why a parse gave no document: libxml2's error code and message, or code 0
+  // with a message of ours (DTD, size).
+  struct Falha {
+    int codigo = 0;
+    std::string mensagem;
+  };
+
+  static constexpr const char* kMensagemDtd = "Documento com DTD (<!DOCTYPE>) não é aceito";
+
+  // The document, or null with falha filled. Never throws for bad input.
+  [[nodiscard]] static DocumentoPtr Ler(std::string_view bytes, Falha& falha);
+};
+
+}  // namespace platform::xml
