@@ -214,7 +214,7 @@ void Conhecimento::Validar() {
                                                           FCTe->ide.tpServ != tsTranspValores);
   std::string msg;
   if (tipoComModal && modeloComModal) {
-    const dfe::TZORoXmlNode* infModal = xmlcte::Filho(xmlcte::Filho(no, "infCte"), "infModal");
+    const dfe::TZORoXmlNode* infModal = xmlcte::Procurar(no, "infModal");
     const dfe::TZORoXmlNode* modal = xmlcte::PrimeiroElemento(infModal);
     const std::string modalTexto = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>") +
                                    (modal ? modal->OuterXmlAutonomo() : "");

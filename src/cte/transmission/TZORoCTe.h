@@ -80,6 +80,7 @@ class TZORoCTe : public dfe::TZORoDFe {
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
   void Inicializar() override;
+  friend class dfe::TZORoDFe;
 
  private:
   std::unique_ptr<TConhecimentos> FConhecimentos;

@@ -73,7 +73,12 @@ std::string TZORoCTe::GetURLConsulta(int cUF, dfe::TZORoTipoAmbiente ambiente, d
 std::string TZORoCTe::GetURLQRCode(int cUF, dfe::TZORoTipoAmbiente ambiente, dfe::TZORoTipoEmissao tpEmis,
                                    const std::string& chave, double) {
   std::string url = LerURLDeParams("CTe", dfe::CodigoUFParaSigla(cUF), ambiente, "URL-QRCode", 0);
-  if (url.find('?') == std::string::npos) url += "?";
+  // An address that already carries parameters gets "&" before ours, so that
+  // the first of them does not run into its last value.
+  if (url.find('?') == std::string::npos)
+    url += "?";
+  else if (url.back() != '?' && url.back() != '&')
+    url += "&";
   const std::string semPrefixo = dfe::ChaveAcessoSemPrefixo(chave);
   std::string parametros = "chCTe=" + semPrefixo + "&tpAmb=" + dfe::TipoAmbienteParaTexto(ambiente);
   if (tpEmis == dfe::teDPEC || tpEmis == dfe::teFSDA) {
@@ -174,7 +179,8 @@ std::string TZORoCTe::GerarChaveContingencia(const TCTe& d) {
     case dfe::teFSDA: corpo += "5"; break;
     default: corpo += "0"; break;
   }
-  if (ender) corpo += ender->UF == "EX" ? std::string(14, '0') : dfe::ZerosAEsquerda(Aparar(cnpjcpf), 14);
+  // Only the digits: a number typed with its punctuation would put it into the key.
+  if (ender) corpo += ender->UF == "EX" ? std::string(14, '0') : dfe::ZerosAEsquerda(dfe::FiltrarDigitos(cnpjcpf), 14);
   corpo += dfe::ZerosAEsquerda(dfe::FiltrarDigitos(dfe::NumeroParaTexto(d.vPrest.vTPrest.ToDouble(), '.', "0.00")), 14);
   corpo += d.imp.ICMS.ICMS00.vICMS.ToDouble() != 0 ? "1" : "2";
   corpo += d.imp.ICMS.ICMSOutraUF.vICMSOutraUF.ToDouble() != 0 ? "1" : "2";
