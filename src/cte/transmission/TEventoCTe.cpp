@@ -33,49 +33,49 @@ void TEventoCTe::SetEvento(const TInfEventoCollection& outra) {
   if (&outra == &evento_) return;
   evento_.Clear();
   // Copies, so that the two lists never free the same event.
-  for (int32_t i = 0; i < outra.Count(); ++i) {
-    const TInfEventoCollectionItem& o = outra[i];
-    TInfEventoCollectionItem& n = evento_.New();
-    n.InfEvento.Id = o.InfEvento.Id;
-    n.InfEvento.tpAmb = o.InfEvento.tpAmb;
-    n.InfEvento.CNPJ = o.InfEvento.CNPJ;
-    n.InfEvento.SetcOrgao(o.InfEvento.cOrgaoArmazenado());
-    n.InfEvento.chCTe = o.InfEvento.chCTe;
-    n.InfEvento.dhEvento = o.InfEvento.dhEvento;
-    n.InfEvento.tpEvento = o.InfEvento.tpEvento;
-    n.InfEvento.nSeqEvento = o.InfEvento.nSeqEvento;
-    n.InfEvento.versaoEvento = o.InfEvento.versaoEvento;
-    const TDetEvento& od = o.InfEvento.detEvento;
-    TDetEvento& nd = n.InfEvento.detEvento;
-    nd.descEvento = od.descEvento; nd.nProt = od.nProt; nd.xJust = od.xJust; nd.xOBS = od.xOBS;
-    nd.vICMS = od.vICMS; nd.vICMSST = od.vICMSST; nd.vTPrest = od.vTPrest; nd.vCarga = od.vCarga;
-    nd.toma = od.toma; nd.UF = od.UF; nd.CNPJCPF = od.CNPJCPF; nd.IE = od.IE; nd.modal = od.modal;
-    nd.UFIni = od.UFIni; nd.UFFim = od.UFFim; nd.tpCTe = od.tpCTe; nd.dhEmi = od.dhEmi;
-    nd.xRegistro = od.xRegistro; nd.nDoc = od.nDoc;
-    nd.SetinfCorrecao(od.infCorrecao());
-    if (!od.xCondUso().empty()) nd.SetxCondUso("");
-    for (int32_t g = 0; g < od.infGTV.Count(); ++g) {
-      const TInfGTVCollectionItem& og = od.infGTV[g];
-      TInfGTVCollectionItem& ng = nd.infGTV.New();
-      ng.nDoc = og.nDoc; ng.id = og.id; ng.serie = og.serie; ng.subserie = og.subserie; ng.dEmi = og.dEmi;
-      ng.nDV = og.nDV; ng.qCarga = og.qCarga; ng.rem = og.rem; ng.dest = og.dest; ng.placa = og.placa;
-      ng.UF = og.UF; ng.RNTRC = og.RNTRC;
-      for (int32_t e = 0; e < og.infEspecie.Count(); ++e) ng.infEspecie.New() = og.infEspecie[e];
-    }
-    nd.dhEntrega = od.dhEntrega; nd.xNome = od.xNome; nd.latitude = od.latitude; nd.longitude = od.longitude;
-    nd.hashEntrega = od.hashEntrega; nd.dhHashEntrega = od.dhHashEntrega;
-    for (int32_t e = 0; e < od.infEntrega.Count(); ++e) nd.infEntrega.New() = od.infEntrega[e];
-    nd.nProtCE = od.nProtCE; nd.dhTentativaEntrega = od.dhTentativaEntrega; nd.nTentativa = od.nTentativa;
-    nd.tpMotivo = od.tpMotivo; nd.xJustMotivo = od.xJustMotivo; nd.hashTentativaEntrega = od.hashTentativaEntrega;
-    nd.dhHashTentativaEntrega = od.dhHashTentativaEntrega; nd.nProtIE = od.nProtIE; nd.MDFe = od.MDFe;
-    nd.emit = od.emit; nd.cUFTransito = od.cUFTransito; nd.cUnidFiscal = od.cUnidFiscal;
-    nd.xUnidFiscal = od.xUnidFiscal; nd.dhPass = od.dhPass; nd.CPFFunc = od.CPFFunc; nd.xFunc = od.xFunc;
-    nd.tpTransm = od.tpTransm; nd.tpSentido = od.tpSentido; nd.placa = od.placa; nd.chMDFe = od.chMDFe;
-    nd.SegCodBarras = od.SegCodBarras; nd.pgto = od.pgto; nd.nProtVincPgto = od.nProtVincPgto;
-    n.signature = o.signature;
-    n.RetInfEvento = o.RetInfEvento;
-    n.XML = o.XML;
+  for (int32_t i = 0; i < outra.Count(); ++i) CopiarItem(outra[i], evento_.New());
+}
+
+void TEventoCTe::CopiarItem(const TInfEventoCollectionItem& o, TInfEventoCollectionItem& n) {
+  n.InfEvento.Id = o.InfEvento.Id;
+  n.InfEvento.tpAmb = o.InfEvento.tpAmb;
+  n.InfEvento.CNPJ = o.InfEvento.CNPJ;
+  n.InfEvento.SetcOrgao(o.InfEvento.cOrgaoArmazenado());
+  n.InfEvento.chCTe = o.InfEvento.chCTe;
+  n.InfEvento.dhEvento = o.InfEvento.dhEvento;
+  n.InfEvento.tpEvento = o.InfEvento.tpEvento;
+  n.InfEvento.nSeqEvento = o.InfEvento.nSeqEvento;
+  n.InfEvento.versaoEvento = o.InfEvento.versaoEvento;
+  const TDetEvento& od = o.InfEvento.detEvento;
+  TDetEvento& nd = n.InfEvento.detEvento;
+  nd.descEvento = od.descEvento; nd.nProt = od.nProt; nd.xJust = od.xJust; nd.xOBS = od.xOBS;
+  nd.vICMS = od.vICMS; nd.vICMSST = od.vICMSST; nd.vTPrest = od.vTPrest; nd.vCarga = od.vCarga;
+  nd.toma = od.toma; nd.UF = od.UF; nd.CNPJCPF = od.CNPJCPF; nd.IE = od.IE; nd.modal = od.modal;
+  nd.UFIni = od.UFIni; nd.UFFim = od.UFFim; nd.tpCTe = od.tpCTe; nd.dhEmi = od.dhEmi;
+  nd.xRegistro = od.xRegistro; nd.nDoc = od.nDoc;
+  nd.SetinfCorrecao(od.infCorrecao());
+  if (!od.xCondUso().empty()) nd.SetxCondUso("");
+  for (int32_t g = 0; g < od.infGTV.Count(); ++g) {
+    const TInfGTVCollectionItem& og = od.infGTV[g];
+    TInfGTVCollectionItem& ng = nd.infGTV.New();
+    ng.nDoc = og.nDoc; ng.id = og.id; ng.serie = og.serie; ng.subserie = og.subserie; ng.dEmi = og.dEmi;
+    ng.nDV = og.nDV; ng.qCarga = og.qCarga; ng.rem = og.rem; ng.dest = og.dest; ng.placa = og.placa;
+    ng.UF = og.UF; ng.RNTRC = og.RNTRC;
+    for (int32_t e = 0; e < og.infEspecie.Count(); ++e) ng.infEspecie.New() = og.infEspecie[e];
   }
+  nd.dhEntrega = od.dhEntrega; nd.xNome = od.xNome; nd.latitude = od.latitude; nd.longitude = od.longitude;
+  nd.hashEntrega = od.hashEntrega; nd.dhHashEntrega = od.dhHashEntrega;
+  for (int32_t e = 0; e < od.infEntrega.Count(); ++e) nd.infEntrega.New() = od.infEntrega[e];
+  nd.nProtCE = od.nProtCE; nd.dhTentativaEntrega = od.dhTentativaEntrega; nd.nTentativa = od.nTentativa;
+  nd.tpMotivo = od.tpMotivo; nd.xJustMotivo = od.xJustMotivo; nd.hashTentativaEntrega = od.hashTentativaEntrega;
+  nd.dhHashTentativaEntrega = od.dhHashTentativaEntrega; nd.nProtIE = od.nProtIE; nd.MDFe = od.MDFe;
+  nd.emit = od.emit; nd.cUFTransito = od.cUFTransito; nd.cUnidFiscal = od.cUnidFiscal;
+  nd.xUnidFiscal = od.xUnidFiscal; nd.dhPass = od.dhPass; nd.CPFFunc = od.CPFFunc; nd.xFunc = od.xFunc;
+  nd.tpTransm = od.tpTransm; nd.tpSentido = od.tpSentido; nd.placa = od.placa; nd.chMDFe = od.chMDFe;
+  nd.SegCodBarras = od.SegCodBarras; nd.pgto = od.pgto; nd.nProtVincPgto = od.nProtVincPgto;
+  n.signature = o.signature;
+  n.RetInfEvento = o.RetInfEvento;
+  n.XML = o.XML;
 }
 
 void TEventoCTe::Anexar(TZORoXmlNode& pai, No no) {

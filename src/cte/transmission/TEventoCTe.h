@@ -31,6 +31,8 @@ class TEventoCTe : public dfe::TZORoXmlWriter {
   [[nodiscard]] const TInfEventoCollection& Evento() const { return evento_; }
   // Empties the list and appends copies of the other list's events.
   void SetEvento(const TInfEventoCollection& outra);
+  // Copies every field of one event, its lists, signature and result.
+  static void CopiarItem(const TInfEventoCollectionItem& origem, TInfEventoCollectionItem& destino);
 
   // Builds eventoCTe for the first event into XmlEnvio and sets its Id.
   bool GerarXml() override;

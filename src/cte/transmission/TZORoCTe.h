@@ -20,6 +20,8 @@ namespace cte {
 class TCTe;
 class TConhecimentos;
 class TWebServices;
+class TEventoCTe;
+class TCTeEnvEvento;
 
 class TZORoCTe : public dfe::TZORoDFe {
  public:
@@ -77,6 +79,14 @@ class TZORoCTe : public dfe::TZORoDFe {
   bool Enviar(std::int64_t lote, bool imprimir = true, bool sincrono = false);
   bool Enviar(const std::string& lote, bool imprimir = true, bool sincrono = false);
 
+  // The event batch and its reception client (created on first use).
+  [[nodiscard]] TEventoCTe& EventoCTe();
+  [[nodiscard]] TCTeEnvEvento& EnvEvento();
+  // Sends every event of the batch, each in its own request and in list
+  // order; stops at the first event the authority does not register, raising
+  // its reason (earlier events keep their results and files).
+  bool EnviarEvento(std::int64_t lote);
+
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
   void Inicializar() override;
@@ -85,6 +95,8 @@ class TZORoCTe : public dfe::TZORoDFe {
  private:
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TWebServices> FWebServices;
+  std::unique_ptr<TEventoCTe> FEventoCTe;
+  std::unique_ptr<TCTeEnvEvento> FEnvEvento;
   IImpressaoDACTE* FDACTE = nullptr;
   TStatusZORoCTe FStatus = stCTeIdle;
 };

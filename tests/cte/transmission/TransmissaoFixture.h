@@ -86,6 +86,7 @@ class Transmissao : public ::testing::Test {
         "[CTe_SP_P]",
         "CTeStatusServico_4.00=" + base + "/ws/cte/status",
         "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
+        "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
         "URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
         "URL-ConsultaCTe=https://nfe.fazenda.sp.gov.br/CTeConsulta",
         "[CTe_SP_H]",

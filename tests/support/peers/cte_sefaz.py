@@ -23,6 +23,7 @@ Failures on request, by the query parameter "falha" of the service address:
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
+import copy
 import datetime
 import json
 import os
@@ -59,6 +60,17 @@ SERVICOS = {
 }
 
 
+# Event code -> group element (and schema) the event carries.
+GRUPOS_EVENTO = {
+    '110110': 'evCCeCTe', '110111': 'evCancCTe', '110113': 'evEPECCTe', '110160': 'evRegMultimodal',
+    '110170': 'evGTV', '110180': 'evCECTe', '110181': 'evCancCECTe', '110190': 'evIECTe', '110191': 'evCancIECTe',
+    '110300': 'evVincPgto', '110301': 'evCancVincPgto', '610110': 'evPrestDesacordo',
+    '610111': 'evCancPrestDesacordo',
+}
+NOMES_EVENTO = {'110110': 'Carta de Correcao', '110111': 'Cancelamento', '110113': 'EPEC',
+                '610110': 'Prestacao do Servico em Desacordo'}
+
+
 class Rejeicao(Exception):
     def __init__(self, cstat, motivo, chave=''):
         super().__init__(motivo)
@@ -92,6 +104,10 @@ class Sefaz:
         self.schemas = {}
         nomes = set(MODAIS.values()) | {s[3] for s in SERVICOS.values()} | {s[5] for s in SERVICOS.values()}
         nomes |= {'consStatServCTe_v4.00.xsd', 'retConsStatServCTe_v4.00.xsd'}
+        nomes |= {'eventoCTe_v4.00.xsd', 'retEventoCTe_v4.00.xsd'} | {g + '_v4.00.xsd' for g in GRUPOS_EVENTO.values()}
+        # Events registered per key: (tpEvento, nSeqEvento) -> record.
+        self.eventos = {}
+        self.cancelados = set()
         for n in nomes:
             self.schemas[n] = etree.XMLSchema(etree.parse(os.path.join(pasta, n), PARSER))
 
@@ -304,3 +320,105 @@ class Sefaz:
                             ('xMotivo', motivo), ('cUF', '35'), ('dhRecbto', agora()), ('tMed', '1')):
             etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
         self.responder(h, 'cteStatusServicoCTResult', servico, r, 'retConsStatServCTe_v4.00.xsd')
+
+    # ---- event reception ----
+    def ret_evento(self, cstat, motivo, chave='', tipo='', seq='', nprot=None):
+        r = etree.Element('{%s}retEventoCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        inf = etree.SubElement(r, '{%s}infEvento' % NS)
+        if nprot:
+            inf.set('Id', 'ID' + nprot)
+        campos = [('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cOrgao', '35'), ('cStat', cstat),
+                  ('xMotivo', motivo)]
+        if chave:
+            campos.append(('chCTe', chave))
+        if nprot:
+            campos += [('tpEvento', tipo), ('xEvento', NOMES_EVENTO.get(tipo, 'Evento do CT-e')),
+                       ('nSeqEvento', str(int(seq))), ('dhRegEvento', agora()), ('nProt', nprot)]
+        for nome, valor in campos:
+            etree.SubElement(inf, '{%s}%s' % (NS, nome)).text = valor
+        return r
+
+    def evento_assinado_confere(self, bruto):
+        with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as f:
+            f.write(bruto)
+            nome = f.name
+        try:
+            r = subprocess.run(['xmlsec1', '--verify', '--trusted-pem', self.ca, '--id-attr:Id', 'infEvento', nome],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            return r.returncode == 0
+        finally:
+            os.unlink(nome)
+
+    def evento(self, h):
+        servico = 'CTeRecepcaoEventoV4'
+        falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
+        if falha == 'lento-antes':
+            time.sleep(self.lento)
+        if falha.endswith('-antes') and self.falhar(h, falha):
+            return
+        try:
+            dados = self.envelope(h, servico, '/cteRecepcaoEvento')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        resposta = None
+        try:
+            if len(dados) != 1 or dados[0].tag != '{%s}eventoCTe' % NS:
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML')
+            ev = dados[0]
+            if not self.schemas['eventoCTe_v4.00.xsd'].validate(ev):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML: %s' %
+                               str(self.schemas['eventoCTe_v4.00.xsd'].error_log.last_error)[:200])
+            inf = ev.find('{%s}infEvento' % NS)
+            tipo = inf.findtext('{%s}tpEvento' % NS)
+            seq = inf.findtext('{%s}nSeqEvento' % NS)
+            chave = inf.findtext('{%s}chCTe' % NS)
+            grupo_nome = GRUPOS_EVENTO.get(tipo)
+            det = inf.find('{%s}detEvento' % NS)
+            grupo = det[0] if len(det) else None
+            if grupo_nome is None or grupo is None or grupo.tag != '{%s}%s' % (NS, grupo_nome):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML do evento')
+            copia = etree.fromstring(etree.tostring(grupo), PARSER)
+            esquema = self.schemas[grupo_nome + '_v4.00.xsd']
+            if not esquema.validate(copia):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML do evento: %s' %
+                               str(esquema.error_log.last_error)[:200])
+            # Checked as the signer made it: the envelope's own declarations do
+            # not belong to the event.
+            avulso = copy.deepcopy(ev)
+            etree.cleanup_namespaces(avulso)
+            if self.checar and not self.evento_assinado_confere(etree.tostring(avulso)):
+                raise Rejeicao('297', 'Rejeição: Assinatura difere do calculado', chave)
+            if digito(chave[:43]) != chave[43]:
+                raise Rejeicao('236', 'Rejeição: Chave de Acesso inválida (Dígito Verificador)', chave)
+            if inf.findtext('{%s}tpAmb' % NS) != self.tpamb:
+                raise Rejeicao('252', 'Rejeição: Ambiente informado diverge do Ambiente de recebimento', chave)
+            with self.lock:
+                if chave not in self.autorizados and tipo != '110113':
+                    raise Rejeicao('217', 'Rejeição: CT-e não consta na base de dados da SEFAZ', chave)
+                if chave in self.cancelados:
+                    raise Rejeicao('218', 'Rejeição: CT-e já está cancelado na base de dados da SEFAZ', chave)
+                lista = self.eventos.setdefault(chave, {})
+                if (tipo, int(seq)) in lista:
+                    raise Rejeicao('631', 'Rejeição: Duplicidade de evento', chave)
+                self.seq += 1
+                nprot = '135%012d' % (int(time.time()) % 10 ** 6 * 1000 + self.seq)
+                cstat = '136' if tipo == '110113' else '135'
+                motivo = ('Evento registrado, mas não vinculado a CT-e' if cstat == '136'
+                          else 'Evento registrado e vinculado a CT-e')
+                resposta = self.ret_evento(cstat, motivo, chave, tipo, seq, nprot)
+                lista[(tipo, int(seq))] = {'evento': etree.tostring(ev).decode(),
+                                           'ret': etree.tostring(resposta).decode()}
+                if tipo == '110111':
+                    self.cancelados.add(chave)
+        except Rejeicao as r:
+            self.responder(h, 'cteRecepcaoEventoResult', servico, self.ret_evento(r.cstat, r.motivo, r.chave),
+                           'retEventoCTe_v4.00.xsd')
+            return
+        if falha == 'lento-depois':
+            time.sleep(self.lento)
+        if falha.endswith('-depois') and self.falhar(h, falha):
+            return
+        self.responder(h, 'cteRecepcaoEventoResult', servico, resposta, 'retEventoCTe_v4.00.xsd')

@@ -149,6 +149,7 @@ HANDLERS = {
     '/ws/cte/recepcao': lambda h: SEFAZ.recepcao(h, 'CTe'),
     '/ws/cte/recepcaoOS': lambda h: SEFAZ.recepcao(h, 'CTeOS'),
     '/ws/cte/status': lambda h: SEFAZ.status(h),
+    '/ws/cte/evento': lambda h: SEFAZ.evento(h),
 }
 
 
