@@ -3,6 +3,7 @@
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTe.h"
 #include "cte/transmission/Conhecimento.h"
+#include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
@@ -64,8 +65,7 @@ bool TZORoCTe::Enviar(const std::string& lote, bool imprimir, bool sincrono) {
                    std::to_string(n));
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  const bool resultado = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
-                                                                      : WebServices().Envia(lote, sincrono);
+  const bool resultado = EnviarConciliando(lote, sincrono);
   if (FDACTE && imprimir)
     for (int i = 0; i < Conhecimentos().Count(); ++i)
       if (Conhecimentos().Items(i).Confirmado()) Conhecimentos().Items(i).Imprimir();

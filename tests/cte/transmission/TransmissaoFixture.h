@@ -80,13 +80,18 @@ class Transmissao : public ::testing::Test {
   }
 
   // The services table with every address under base.
-  void Tabela(const std::string& base, const std::string& falha = "") {
+  // The protocol query fails as the other services unless told otherwise
+  // (falhaConsulta "" for a query that answers).
+  void Tabela(const std::string& base, const std::string& falha = "", const char* falhaConsulta = nullptr) {
     const std::string q = falha.empty() ? "" : "?falha=" + falha;
+    const std::string fc = falhaConsulta == nullptr ? falha : std::string(falhaConsulta);
+    const std::string qc = fc.empty() ? "" : "?falha=" + fc;
     cte_->Configuracoes().WebServices().SetParams({
         "[CTe_SP_P]",
         "CTeStatusServico_4.00=" + base + "/ws/cte/status",
         "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
         "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+        "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
         "URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
         "URL-ConsultaCTe=https://nfe.fazenda.sp.gov.br/CTeConsulta",
         "[CTe_SP_H]",

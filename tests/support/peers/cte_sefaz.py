@@ -104,7 +104,19 @@ class Sefaz:
         self.schemas = {}
         nomes = set(MODAIS.values()) | {s[3] for s in SERVICOS.values()} | {s[5] for s in SERVICOS.values()}
         nomes |= {'consStatServCTe_v4.00.xsd', 'retConsStatServCTe_v4.00.xsd'}
+        nomes |= {'consSitCTe_v4.00.xsd'}
         nomes |= {'eventoCTe_v4.00.xsd', 'retEventoCTe_v4.00.xsd'} | {g + '_v4.00.xsd' for g in GRUPOS_EVENTO.values()}
+        # The query reply carries each event as a procEventoCTe of its own
+        # inside the reply's wrapper, which the reply schema checks only when
+        # the processed-event schema is loaded beside it.
+        combinado = os.path.join(tempfile.mkdtemp(prefix='cte-sefaz-'), 'retConsSitComEventos.xsd')
+        with open(combinado, 'w', encoding='utf-8') as f:
+            f.write('<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="%s" '
+                    'elementFormDefault="qualified"><xs:include schemaLocation="%s"/>'
+                    '<xs:include schemaLocation="%s"/></xs:schema>' %
+                    (NS, os.path.join(pasta, 'retConsSitCTe_v4.00.xsd'),
+                     os.path.join(pasta, 'procEventoCTe_v4.00.xsd')))
+        self.schemas['retConsSitCTe+procEventoCTe'] = etree.XMLSchema(etree.parse(combinado, PARSER))
         # Events registered per key: (tpEvento, nSeqEvento) -> record.
         self.eventos = {}
         self.cancelados = set()
@@ -409,7 +421,7 @@ class Sefaz:
                 motivo = ('Evento registrado, mas não vinculado a CT-e' if cstat == '136'
                           else 'Evento registrado e vinculado a CT-e')
                 resposta = self.ret_evento(cstat, motivo, chave, tipo, seq, nprot)
-                lista[(tipo, int(seq))] = {'evento': etree.tostring(ev).decode(),
+                lista[(tipo, int(seq))] = {'evento': etree.tostring(avulso).decode(),
                                            'ret': etree.tostring(resposta).decode()}
                 if tipo == '110111':
                     self.cancelados.add(chave)
@@ -422,3 +434,55 @@ class Sefaz:
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         self.responder(h, 'cteRecepcaoEventoResult', servico, resposta, 'retEventoCTe_v4.00.xsd')
+
+    # ---- protocol query ----
+    def consulta(self, h):
+        servico = 'CTeConsultaV4'
+        falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
+        if falha == 'lento-antes':
+            time.sleep(self.lento)
+        if falha.endswith('-antes') and self.falhar(h, falha):
+            return
+        try:
+            dados = self.envelope(h, servico, '/cteConsultaCT')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0] if len(dados) else None
+        r = etree.Element('{%s}retConsSitCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        extra = []
+        if pedido is None or not self.schemas['consSitCTe_v4.00.xsd'].validate(pedido):
+            cstat, motivo = '215', 'Rejeição: Falha no schema XML'
+        else:
+            chave = pedido.findtext('{%s}chCTe' % NS)
+            with self.lock:
+                reg = self.autorizados.get(chave)
+                eventos = list(self.eventos.get(chave, {}).values())
+                cancelado = chave in self.cancelados
+            if reg is None:
+                cstat, motivo = '217', 'Rejeição: CT-e não consta na base de dados da SEFAZ'
+            else:
+                cstat, motivo = ('101', 'Cancelamento de CT-e homologado') if cancelado else \
+                    ('100', 'Autorizado o uso do CT-e')
+                extra.append(self.prot(chave, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'],
+                                       reg['digVal']))
+                for e in eventos:
+                    externo = etree.Element('{%s}procEventoCTe' % NS)
+                    externo.set('versao', '4.00')
+                    interno = etree.SubElement(externo, '{%s}procEventoCTe' % NS)
+                    interno.set('versao', '4.00')
+                    interno.append(etree.fromstring(e['evento'].encode(), PARSER))
+                    interno.append(etree.fromstring(e['ret'].encode(), PARSER))
+                    extra.append(externo)
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat),
+                            ('xMotivo', motivo), ('cUF', '35')):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        for x in extra:
+            r.append(x)
+        if falha == 'lento-depois':
+            time.sleep(self.lento)
+        if falha.endswith('-depois') and self.falhar(h, falha):
+            return
+        self.responder(h, 'cteConsultaCTResult', servico, r, 'retConsSitCTe+procEventoCTe')

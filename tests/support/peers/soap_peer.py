@@ -150,6 +150,7 @@ HANDLERS = {
     '/ws/cte/recepcaoOS': lambda h: SEFAZ.recepcao(h, 'CTeOS'),
     '/ws/cte/status': lambda h: SEFAZ.status(h),
     '/ws/cte/evento': lambda h: SEFAZ.evento(h),
+    '/ws/cte/consulta': lambda h: SEFAZ.consulta(h),
 }
 
 
