@@ -66,9 +66,19 @@ bool TZORoCTe::Enviar(const std::string& lote, bool imprimir, bool sincrono) {
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
   const bool resultado = EnviarConciliando(lote, sincrono);
+  // The documents are authorised by now: a printer that fails leaves its
+  // reason beside the document, it does not turn the sending into a failure.
   if (FDACTE && imprimir)
-    for (int i = 0; i < Conhecimentos().Count(); ++i)
-      if (Conhecimentos().Items(i).Confirmado()) Conhecimentos().Items(i).Imprimir();
+    for (int i = 0; i < Conhecimentos().Count(); ++i) {
+      Conhecimento& c = Conhecimentos().Items(i);
+      if (!c.Confirmado()) continue;
+      try {
+        c.Imprimir();
+      } catch (const std::exception& e) {
+        if (!c.AvisoAutorizacao.empty()) c.AvisoAutorizacao += "\r\n";
+        c.AvisoAutorizacao += std::string("DACTE não impresso: ") + e.what();
+      }
+    }
   return resultado;
 }
 
