@@ -5,6 +5,8 @@
 #include "cte/transmission/Conhecimento.h"
 #include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TDistribuicaoDFe.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TWebServices.h"

@@ -23,6 +23,8 @@ class TWebServices;
 class TEventoCTe;
 class TCTeEnvEvento;
 class TCTeConsulta;
+class TCTeInutilizacao;
+class TDistribuicaoDFe;
 
 class TZORoCTe : public dfe::TZORoDFe {
  public:
@@ -97,6 +99,19 @@ class TZORoCTe : public dfe::TZORoDFe {
   // cancelled is reported so without a second request.
   bool Cancelamento(const std::string& justificativa, std::int64_t lote = 0);
 
+  // Number voiding; refused under layout 4.00 before any request.
+  [[nodiscard]] TCTeInutilizacao& Inutilizacao();
+  // Distribution of documents of interest; raises the reply's reason when it
+  // is not 137 or 138. Queries by key are not offered by the authority.
+  [[nodiscard]] TDistribuicaoDFe& DistribuicaoDFe();
+  bool ExecutarDistribuicaoDFe(int cUFAutor, const std::string& cnpjcpf, const std::string& ultNSU,
+                               const std::string& nsu, const std::string& chave);
+  bool DistribuicaoDFePorUltNSU(int cUFAutor, const std::string& cnpjcpf, const std::string& ultNSU);
+  bool DistribuicaoDFePorNSU(int cUFAutor, const std::string& cnpjcpf, const std::string& nsu);
+  bool DistribuicaoDFePorChaveCTe(int cUFAutor, const std::string& cnpjcpf, const std::string& chave);
+  bool Inutilizar(const std::string& cnpj, const std::string& justificativa, int ano, int serie, int numeroInicial,
+                  int numeroFinal);
+
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
   void Inicializar() override;
@@ -108,6 +123,8 @@ class TZORoCTe : public dfe::TZORoDFe {
   std::unique_ptr<TEventoCTe> FEventoCTe;
   std::unique_ptr<TCTeEnvEvento> FEnvEvento;
   std::unique_ptr<TCTeConsulta> FConsulta;
+  std::unique_ptr<TCTeInutilizacao> FInutilizacao;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicao;
   // The reception, an unknown outcome or a duplicate settled by one query.
   bool EnviarConciliando(const std::string& lote, bool sincrono);
   // One query of the key; true when it shows the document authorised.

@@ -2,12 +2,16 @@
 // component's query and cancellation operations.
 #include <memory>
 
+#include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTe.h"
 #include "cte/transmission/Conhecimento.h"
 #include "cte/transmission/EZORoCTeException.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 #include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TCTeInutilizacao.h"
+#include "dfe/core/VerificacoesDFe.h"
+#include "dfe/util/Texto.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TWebServices.h"
@@ -151,6 +155,27 @@ bool TZORoCTe::Cancelamento(const std::string& justificativa, std::int64_t lote)
       throw EZORoCTeException(texto);
     }
   }
+  return true;
+}
+
+TCTeInutilizacao& TZORoCTe::Inutilizacao() {
+  if (!FInutilizacao) FInutilizacao = std::make_unique<TCTeInutilizacao>(*this);
+  return *FInutilizacao;
+}
+
+bool TZORoCTe::Inutilizar(const std::string& cnpj, const std::string& justificativa, int ano, int serie,
+                          int numeroInicial, int numeroFinal) {
+  const std::string limpo = dfe::FiltrarLetrasDigitosMaiusculas(cnpj);
+  if (!dfe::CNPJValido(limpo)) throw EZORoCTeException("CNPJ: " + limpo + ", inválido.");
+  TCTeInutilizacao& s = Inutilizacao();
+  s.CNPJ = limpo;
+  s.Modelo = std::stoi(ModeloCTeParaTexto(Configuracoes().Geral().ModeloDF()));
+  s.Serie = serie;
+  s.Ano = ano;
+  s.NumeroInicial = numeroInicial;
+  s.NumeroFinal = numeroFinal;
+  s.SetJustificativa(justificativa);
+  if (!s.Executar()) s.RaiseErro(s.Msg);
   return true;
 }
 

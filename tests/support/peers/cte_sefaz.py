@@ -486,3 +486,75 @@ class Sefaz:
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         self.responder(h, 'cteConsultaCTResult', servico, r, 'retConsSitCTe+procEventoCTe')
+
+    # ---- distribution (no official schema: the fields are checked here) ----
+    def distribuicao(self, h):
+        servico = 'CTeDistribuicaoDFe'
+        try:
+            raiz = etree.fromstring(h.corpo, PARSER)
+            corpo = raiz.find('{%s}Body' % SOAP12)
+            if raiz.tag != '{%s}Envelope' % SOAP12 or corpo is None or len(corpo) != 1:
+                raise FalhaSoap('envelope')
+            if raiz.find('{%s}Header' % SOAP12) is not None:
+                raise FalhaSoap('cabecalho SOAP nao esperado')
+            interesse = corpo[0]
+            if interesse.tag != '{%s%s}cteDistDFeInteresse' % (WSDL, servico) or len(interesse) != 1:
+                raise FalhaSoap('corpo %s' % interesse.tag)
+            dados = interesse[0]
+            if dados.tag != '{%s%s}cteDadosMsg' % (WSDL, servico) or len(dados) != 1:
+                raise FalhaSoap('cteDadosMsg')
+        except (etree.XMLSyntaxError, FalhaSoap) as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0]
+        filhos = [etree.QName(f).localname for f in pedido]
+        ok = (pedido.tag == '{%s}distDFeInt' % NS and pedido.get('versao') == '1.00' and filhos[0] == 'tpAmb'
+              and any(f in ('CNPJ', 'CPF') for f in filhos)
+              and any(f in ('distNSU', 'consNSU', 'consChCTe') for f in filhos))
+        r = etree.Element('{%s}retDistDFeInt' % NS, nsmap={None: NS})
+        r.set('versao', '1.00')
+        cstat, motivo = ('138', 'Documento(s) localizado(s)') if ok else ('215', 'Rejeição: Falha no schema XML')
+        docs = []
+        if ok:
+            with self.lock:
+                chaves = list(self.autorizados)
+                eventos = [e for k in chaves for e in self.eventos.get(k, {}).values()]
+            if not chaves:
+                cstat, motivo = '137', 'Nenhum documento localizado'
+            for n, e in enumerate(eventos[:1]):
+                proc = etree.Element('{%s}procEventoCTe' % NS, nsmap={None: NS})
+                proc.set('versao', '4.00')
+                proc.append(etree.fromstring(e['evento'].encode(), PARSER))
+                proc.append(etree.fromstring(e['ret'].encode(), PARSER))
+                docs.append(('procEventoCTe_v4.00.xsd', etree.tostring(proc)))
+            if chaves:
+                # A processed document of an authorised key, its content reduced
+                # to what names and places the file.
+                k = chaves[0]
+                doc = ('<cteProc xmlns="%s" versao="4.00"><CTe><infCte Id="CTe%s" versao="4.00"><ide>'
+                       '<dhEmi>2025-03-10T09:00:00-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ>'
+                       '<IE>110042490114</IE><xNome>Transportadora</xNome></emit></infCte></CTe></cteProc>' % (NS, k))
+                docs.append(('procCTe_v4.00.xsd', doc.encode()))
+                # Hostile entries: an event Id that is a path, and a bomb.
+                docs.append(('procEventoCTe_v4.00.xsd',
+                             ('<procEventoCTe xmlns="%s" versao="4.00"><eventoCTe versao="4.00"><infEvento Id="../x">'
+                              '<CNPJ>11222333000181</CNPJ><tpEvento>110110</tpEvento></infEvento></eventoCTe>'
+                              '</procEventoCTe>' % NS).encode()))
+                docs.append(('procCTe_v4.00.xsd', b'<cteProc>' + b' ' * (50 * 1000 * 1000) + b'</cteProc>'))
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'AN-PEER'), ('cStat', cstat), ('xMotivo', motivo),
+                            ('dhResp', agora()), ('ultNSU', '%015d' % len(docs)), ('maxNSU', '%015d' % len(docs))):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        if docs:
+            lote = etree.SubElement(r, '{%s}loteDistDFeInt' % NS)
+            for n, (schema, bruto) in enumerate(docs, 1):
+                z = etree.SubElement(lote, '{%s}docZip' % NS)
+                z.set('NSU', '%015d' % n)
+                z.set('schema', schema)
+                c = zlib.compressobj(9, zlib.DEFLATED, 16 + zlib.MAX_WBITS)
+                z.text = base64.b64encode(c.compress(bruto) + c.flush()).decode()
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteDistDFeInteresseResponse xmlns="%s%s"><cteDistDFeInteresseResult>%s'
+                          '</cteDistDFeInteresseResult></cteDistDFeInteresseResponse></soap:Body></soap:Envelope>')
+                     % (SOAP12, WSDL, servico, texto))

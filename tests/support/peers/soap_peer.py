@@ -151,6 +151,7 @@ HANDLERS = {
     '/ws/cte/status': lambda h: SEFAZ.status(h),
     '/ws/cte/evento': lambda h: SEFAZ.evento(h),
     '/ws/cte/consulta': lambda h: SEFAZ.consulta(h),
+    '/ws/cte/distribuicao': lambda h: SEFAZ.distribuicao(h),
 }
 
 
