@@ -6,6 +6,7 @@
 #include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
 #include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TCTeRetRecepcao.h"
 #include "cte/transmission/TDistribuicaoDFe.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"

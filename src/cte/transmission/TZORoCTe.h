@@ -25,6 +25,7 @@ class TCTeEnvEvento;
 class TCTeConsulta;
 class TCTeInutilizacao;
 class TDistribuicaoDFe;
+class TCTeRetRecepcao;
 
 class TZORoCTe : public dfe::TZORoDFe {
  public:
@@ -101,6 +102,9 @@ class TZORoCTe : public dfe::TZORoDFe {
 
   // Number voiding; refused under layout 4.00 before any request.
   [[nodiscard]] TCTeInutilizacao& Inutilizacao();
+  // Receipt query of the lot reception (created on first use).
+  [[nodiscard]] TCTeRetRecepcao& Retorno();
+
   // Distribution of documents of interest; raises the reply's reason when it
   // is not 137 or 138. Queries by key are not offered by the authority.
   [[nodiscard]] TDistribuicaoDFe& DistribuicaoDFe();
@@ -125,6 +129,7 @@ class TZORoCTe : public dfe::TZORoDFe {
   std::unique_ptr<TCTeConsulta> FConsulta;
   std::unique_ptr<TCTeInutilizacao> FInutilizacao;
   std::unique_ptr<TDistribuicaoDFe> FDistribuicao;
+  std::unique_ptr<TCTeRetRecepcao> FRetorno;
   // The reception, an unknown outcome or a duplicate settled by one query.
   bool EnviarConciliando(const std::string& lote, bool sincrono);
   // One query of the key; true when it shows the document authorised.

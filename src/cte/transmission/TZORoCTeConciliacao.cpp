@@ -10,6 +10,7 @@
 #include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
 #include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TCTeRetRecepcao.h"
 #include "dfe/core/VerificacoesDFe.h"
 #include "dfe/util/Texto.h"
 #include "cte/transmission/TConhecimentos.h"
@@ -58,8 +59,18 @@ bool TZORoCTe::ConciliarAutorizacao(const std::string& chave) {
 bool TZORoCTe::EnviarConciliando(const std::string& lote, bool sincrono) {
   const bool os = Configuracoes().Geral().ModeloDF() == moCTeOS;
   const std::string chave = Conhecimentos().Count() > 0 ? Conhecimentos().Items(0).NumID() : "";
+  // The lot form exists only before layout 4.00 (the reception is synchronous from then on).
+  const bool porLote = !os && !sincrono && Configuracoes().Geral().ModeloDF() == moCTe &&
+                       Configuracoes().Geral().VersaoDF <= ve300;
+  if (porLote) Retorno().Clear();
   try {
-    return os ? WebServices().EnviaOS(lote) : WebServices().Envia(lote, sincrono);
+    const bool recebido = os ? WebServices().EnviaOS(lote) : WebServices().Envia(lote, sincrono);
+    if (!porLote) return recebido;
+    // The lot was received (103): its result comes from the receipt query.
+    TCTeRetRecepcao& r = Retorno();
+    r.Recibo = WebServices().Enviar().Recibo;
+    if (!r.ExecutarConsultaRecibo()) throw EZORoCTeException(r.Msg);
+    return true;
   } catch (const EZORoCTeExceptionResultadoIncerto& e) {
     if (ConciliarAutorizacao(e.Chave)) return true;
     throw;
@@ -156,6 +167,11 @@ bool TZORoCTe::Cancelamento(const std::string& justificativa, std::int64_t lote)
     }
   }
   return true;
+}
+
+TCTeRetRecepcao& TZORoCTe::Retorno() {
+  if (!FRetorno) FRetorno = std::make_unique<TCTeRetRecepcao>(*this, Conhecimentos());
+  return *FRetorno;
 }
 
 TCTeInutilizacao& TZORoCTe::Inutilizacao() {

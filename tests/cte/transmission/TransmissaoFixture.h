@@ -93,6 +93,8 @@ class Transmissao : public ::testing::Test {
         "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
         "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
         "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
+        "CTeRecepcao_4.00=" + base + "/ws/cte/recepcaolote",
+        "CTeRetRecepcao_4.00=" + base + "/ws/cte/retrecepcao" + (processando_ > 0 ? "?processando=" + std::to_string(processando_) : ""),
         "URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
         "URL-ConsultaCTe=https://nfe.fazenda.sp.gov.br/CTeConsulta",
         "[CTe_SP_H]",
@@ -145,6 +147,8 @@ class Transmissao : public ::testing::Test {
     return n;
   }
 
+  // Receipt queries the peer answers "still processing" before the result.
+  int processando_ = 0;
   fs::path raiz_;
   std::unique_ptr<TZORoCTe> cte_;
   std::unique_ptr<fxtest::HttpsPeer> peer_;

@@ -120,6 +120,8 @@ class Sefaz:
         # Events registered per key: (tpEvento, nSeqEvento) -> record.
         self.eventos = {}
         self.cancelados = set()
+        # Lots received: nRec -> {'chaves': [...], 'consultas': n}.
+        self.lotes = {}
         for n in nomes:
             self.schemas[n] = etree.XMLSchema(etree.parse(os.path.join(pasta, n), PARSER))
 
@@ -558,3 +560,87 @@ class Sefaz:
                           '<cteDistDFeInteresseResponse xmlns="%s%s"><cteDistDFeInteresseResult>%s'
                           '</cteDistDFeInteresseResult></cteDistDFeInteresseResponse></soap:Body></soap:Envelope>')
                      % (SOAP12, WSDL, servico, texto))
+
+    # ---- lot reception and receipt query (no official schema for these) ----
+    def recepcao_lote(self, h):
+        servico = 'CteRecepcao'
+        try:
+            dados = self.envelope(h, servico, '/cteRecepcaoLote')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        envi = dados[0] if len(dados) else None
+        chaves = []
+        cstat, motivo = '103', 'Lote recebido com sucesso'
+        if envi is None or envi.tag != '{%s}enviCTe' % NS or not (envi.findtext('{%s}idLote' % NS) or '').isdigit():
+            cstat, motivo = '215', 'Rejeição: Falha no schema XML'
+        else:
+            for doc in envi.findall('{%s}CTe' % NS):
+                if not self.schemas['cte_v4.00.xsd'].validate(doc):
+                    cstat, motivo = '215', 'Rejeição: Falha no schema XML do CT-e'
+                    break
+                chave = (doc.find('{%s}infCte' % NS).get('Id') or '')[3:]
+                digval = doc.findtext('{%s}Signature/{%s}SignedInfo/{%s}Reference/{%s}DigestValue' % (DS, DS, DS, DS))
+                with self.lock:
+                    if chave not in self.autorizados:
+                        self.autorizar(chave, chave[0:2] + chave[6:34], digval)
+                chaves.append(chave)
+        r = etree.Element('{%s}retEnviCte' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        for nome, valor in (('tpAmb', self.tpamb), ('cUF', '35'), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat),
+                            ('xMotivo', motivo)):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        if cstat == '103':
+            with self.lock:
+                self.seq += 1
+                nrec = '351%012d' % self.seq
+                self.lotes[nrec] = {'chaves': chaves, 'consultas': 0}
+            inf = etree.SubElement(r, '{%s}infRec' % NS)
+            for nome, valor in (('nRec', nrec), ('dhRecbto', agora()), ('tMed', '1')):
+                etree.SubElement(inf, '{%s}%s' % (NS, nome)).text = valor
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteRecepcaoLoteResult xmlns="%s%s">%s</cteRecepcaoLoteResult></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, WSDL, servico, texto))
+
+    def ret_recepcao(self, h):
+        servico = 'CteRetRecepcao'
+        processando = int(parse_qs(urlparse(h.path).query).get('processando', ['0'])[0])
+        try:
+            dados = self.envelope(h, servico, '/cteRetRecepcao')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0] if len(dados) else None
+        nrec = pedido.findtext('{%s}nRec' % NS) if pedido is not None else None
+        r = etree.Element('{%s}retConsReciCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        protocolos = []
+        with self.lock:
+            lote = self.lotes.get(nrec or '')
+            if lote is None and (nrec or '').startswith('999') and len(nrec) == 15:
+                # A receipt the tests make up: a lot of the key authorised last.
+                lote = self.lotes[nrec] = {'chaves': list(self.autorizados)[-1:], 'consultas': 0}
+            if lote is None:
+                cstat, motivo = '248', 'Rejeição: UF do Recibo diverge da UF autorizadora'
+            else:
+                lote['consultas'] += 1
+                if lote['consultas'] <= processando:
+                    cstat, motivo = '105', 'Lote em processamento'
+                else:
+                    cstat, motivo = '104', 'Lote processado'
+                    for k in lote['chaves']:
+                        reg = self.autorizados[k]
+                        protocolos.append(self.prot(k, '100', 'Autorizado o uso do CT-e', reg['nProt'],
+                                                    reg['dhRecbto'], reg['digVal']))
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('nRec', nrec or ''),
+                            ('cStat', cstat), ('xMotivo', motivo), ('cUF', '35')):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        for p in protocolos:
+            r.append(p)
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteRetRecepcaoResult xmlns="%s%s">%s</cteRetRecepcaoResult></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, WSDL, servico, texto))

@@ -152,6 +152,8 @@ HANDLERS = {
     '/ws/cte/evento': lambda h: SEFAZ.evento(h),
     '/ws/cte/consulta': lambda h: SEFAZ.consulta(h),
     '/ws/cte/distribuicao': lambda h: SEFAZ.distribuicao(h),
+    '/ws/cte/recepcaolote': lambda h: SEFAZ.recepcao_lote(h),
+    '/ws/cte/retrecepcao': lambda h: SEFAZ.ret_recepcao(h),
 }
 
 
