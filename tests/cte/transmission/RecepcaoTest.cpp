@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Resposta{"lento-antes", Desfecho::Incerto, ""}, Resposta{"lento-depois", Desfecho::Incerto, ""},
                       Resposta{"reset-antes", Desfecho::Incerto, ""}, Resposta{"reset-depois", Desfecho::Incerto, ""},
                       Resposta{"digval", Desfecho::AutorizadoComAviso, "não confere."},
-                      Resposta{"outra-chave", Desfecho::OutraChave, "não corresponde ao CT-e enviado"}),
+                      Resposta{"outra-chave", Desfecho::OutraChave, "não corresponde ao CT-e enviado"},
+                      Resposta{"outro-ambiente", Desfecho::OutraChave, "(tpAmb 2) para o CT-e"}),
     [](const auto& i) {
       std::string n = i.param.falha;
       std::replace(n.begin(), n.end(), '-', '_');

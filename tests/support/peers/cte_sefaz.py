@@ -20,6 +20,7 @@ Failures on request, by the query parameter "falha" of the service address:
   reset-antes / reset-depois     the connection closed without a reply
   digval                         authorised with another digVal
   outra-chave                    a protocol for another key
+  outro-ambiente                 a protocol of the other environment
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
@@ -173,13 +174,14 @@ class Sefaz:
             r.append(prot)
         return r
 
-    def prot(self, chave, cstat, motivo, nprot=None, dh=None, digval=None):
+    def prot(self, chave, cstat, motivo, nprot=None, dh=None, digval=None, tpamb=None):
         p = etree.Element('{%s}protCTe' % NS)
         p.set('versao', '4.00')
         inf = etree.SubElement(p, '{%s}infProt' % NS)
         if nprot:
             inf.set('Id', 'CTe' + nprot)
-        campos = [('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('chCTe', chave), ('dhRecbto', dh or agora())]
+        campos = [('tpAmb', tpamb or self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('chCTe', chave),
+                  ('dhRecbto', dh or agora())]
         if nprot:
             campos.append(('nProt', nprot))
         if digval:
@@ -312,7 +314,8 @@ class Sefaz:
             chave_prot = base + digito(base)
         if falha == 'digval':
             digval = base64.b64encode(b'\x01' * 20).decode()
-        prot = self.prot(chave_prot, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'], digval)
+        outro_amb = ('2' if self.tpamb == '1' else '1') if falha == 'outro-ambiente' else None
+        prot = self.prot(chave_prot, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'], digval, outro_amb)
         self.responder(h, resultado, servico, self.ret(retraiz, '104', 'Arquivo processado', prot), retschema)
 
     # ---- status ----
