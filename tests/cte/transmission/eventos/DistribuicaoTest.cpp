@@ -6,7 +6,9 @@
 
 #include "FixturasEvento.h"
 #include "TransmissaoFixture.h"
+#include "cte/transmission/TCTeConsultaCadastro.h"
 #include "cte/transmission/TCTeInutilizacao.h"
+#include "dfe/util/Texto.h"
 #include "cte/transmission/TDistribuicaoDFe.h"
 #include "cte/transmission/TEventoCTe.h"
 
@@ -154,6 +156,51 @@ TEST(DistribuicaoEntrada, RespostasHostis) {
     for (const auto& d : r.docZip) {
       EXPECT_EQ(d.XML, "");
       EXPECT_EQ(TDistribuicaoDFe::NomeArquivoEntrada(d), "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+class Cadastro : public Transmissao {};
+
+TEST_F(Cadastro, ConsultaPorUFeDocumento) {
+  ComPeer();
+  TCTeConsultaCadastro c(*cte_);
+  c.SetIE("110042490114");
+  c.SetCNPJ("11.222.333/0001-81");
+  EXPECT_EQ(c.IE(), "");
+  c.SetCPF("");
+  EXPECT_EQ(c.CNPJ(), "11.222.333/0001-81");
+  struct Caso {
+    const char* uf;
+    const char* cnpj;
+    bool ok;
+    const char* motivo;
+    bool embrulhado;
+  };
+  const Caso casos[] = {
+      {"SP", "11.222.333/0001-81", true, "Consulta cadastro com uma ocorrência", false},
+      {"SP", "99888777000166", false, "Rejeição: CNPJ da consulta não cadastrado", false},
+      {"mt", "11222333000181", true, "Consulta cadastro com uma ocorrência", true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.uf + std::string(" ") + k.cnpj);
+    c.UF = k.uf;
+    c.SetCNPJ(k.cnpj);
+    EXPECT_EQ(c.Executar(), k.ok);
+    EXPECT_NE(c.Msg.find(k.motivo), std::string::npos) << c.Msg;
+    std::string corpo;
+    for (const auto& r : peer_->Requests())
+      if (r.path == "/ws/cad/consulta") corpo = r.body;
+    EXPECT_NE(corpo.find("<CNPJ>" + dfe::FiltrarLetrasDigitosMaiusculas(k.cnpj) + "</CNPJ>"), std::string::npos);
+    EXPECT_EQ(corpo.find("<nfeDadosMsg><ConsCad") != std::string::npos, k.embrulhado) << corpo;
+    if (k.ok) {
+      EXPECT_EQ(c.xNome, "Transportadora & Filhos");
     }
   }
 }
