@@ -207,3 +207,49 @@ TEST_F(Cadastro, ConsultaPorUFeDocumento) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+class ImpressoraDeEventos : public IImpressaoDACTE {
+ public:
+  std::vector<std::string> chamadas;
+  dfe::TZORoTipoImpressao TipoDACTE() const override { return dfe::tiRetrato; }
+  std::string PathPDF() const override { return "/tmp"; }
+  void ImprimirDACTe(TCTe*) override { chamadas.push_back("DACTe"); }
+  void ImprimirDACTePDF(TCTe*) override { chamadas.push_back("DACTePDF"); }
+  void ImprimirDACTePDF(std::string*, TCTe*) override { chamadas.push_back("DACTePDF fluxo"); }
+  void ImprimirEVENTO(TCTe* d) override { chamadas.push_back(d == nullptr ? "EVENTO" : "EVENTO doc"); }
+  void ImprimirEVENTOPDF(TCTe* d) override { chamadas.push_back(d == nullptr ? "EVENTOPDF" : "EVENTOPDF doc"); }
+  void ImprimirEVENTOPDF(std::string*, TCTe*) override { chamadas.push_back("EVENTOPDF fluxo"); }
+  void ImprimirINUTILIZACAO(TCTe*) override { chamadas.push_back("INUTILIZACAO"); }
+  void ImprimirINUTILIZACAOPDF(TCTe*) override { chamadas.push_back("INUTILIZACAOPDF"); }
+};
+
+class ImpressaoEventos : public Transmissao {};
+
+TEST_F(ImpressaoEventos, ImpressoesFluxoEEmail) {
+  EXPECT_EQ(Erro([&] { cte_->ImprimirEvento(); }), "Componente DACTE não associado.");
+  ImpressoraDeEventos imp;
+  cte_->SetDACTE(&imp);
+  cte_->ImprimirEvento();
+  cte_->ImprimirEventoPDF();
+  cte_->ImprimirInutilizacao();
+  cte_->ImprimirInutilizacaoPDF();
+  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTO", "EVENTOPDF", "INUTILIZACAO", "INUTILIZACAOPDF"}));
+
+  TInfEvento& e = cte_->EventoCTe().Evento().New().InfEvento;
+  fixturas_evento::Todas()[0].preencher(e);
+  cte_->EventoCTe().Versao = "4.00";
+  std::string fluxo;
+  ASSERT_TRUE(cte_->GravarStream(fluxo));
+  EXPECT_EQ(fluxo.rfind("<eventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">", 0), 0u);
+  EXPECT_EQ(fluxo, cte_->EventoCTe().XmlEnvio);
+  // Without a linked mail component the e-mail fails after the PDF print.
+  imp.chamadas.clear();
+  EXPECT_EQ(Erro([&] { cte_->EnviarEmailEvento("a@b.c", "Evento", {"Segue"}); }), "Componente ZORoMail não associado");
+  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTOPDF"}));
+}
+
+}  // namespace
+}  // namespace cte::teste
