@@ -211,3 +211,19 @@ TEST_F(Conciliacao, EventosSemRespostaOuDuplicadosSaoConsultados) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, CancelamentoRecusadoGuardaOTextoOriginal) {
+  Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  // A justification the schema refuses: the validation's own text reaches
+  // the caller, not an empty reason.
+  const std::string erro = Erro([&] { (void)cte_->Cancelamento("curta", 1); });
+  EXPECT_NE(erro.find("Falha na validação dos dados do Evento"), std::string::npos) << erro;
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 0);
+}
+
+}  // namespace
+}  // namespace cte::teste
