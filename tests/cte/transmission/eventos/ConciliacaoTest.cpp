@@ -227,3 +227,24 @@ TEST_F(Conciliacao, CancelamentoRecusadoGuardaOTextoOriginal) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, ConsultaComDigestDivergenteAvisaSemProcessado) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string nProt = c.CTe().procCTe.nProt;
+  c.CTe().procCTe.nProt.clear();
+  c.SetXMLOriginal(c.XMLAssinado());
+  const std::string antes = c.XMLOriginal();
+  c.AvisoAutorizacao.clear();
+  Tabela(Base(), "", "digval");
+  ASSERT_TRUE(cte_->Consultar());
+  EXPECT_EQ(c.CTe().procCTe.nProt, nProt);
+  EXPECT_EQ(c.AvisoAutorizacao, "DigestValue do documento " + c.NumID() + " não confere.");
+  EXPECT_EQ(c.XMLOriginal(), antes);
+}
+
+}  // namespace
+}  // namespace cte::teste
