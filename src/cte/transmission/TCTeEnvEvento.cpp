@@ -261,7 +261,7 @@ void TCTeEnvEvento::RegistrarResultado(TInfEventoCollectionItem& item, const TRe
 std::string TCTeEnvEvento::MontarProcEvento(const std::string& eventoAssinado, const std::string& resultado,
                                             const std::string& versao) {
   // Elements taken from the parsed texts, never cut out of them: whatever the
-  // prefixes and spacing of the reply, the pieces are whole elements.
+  // prefixes and spacing of the reply, what is joined are whole elements.
   auto evento = xmlcte::LerDocumento(eventoAssinado, "Evento assinado");
   auto ret = xmlcte::LerDocumento(resultado, "Resultado do evento");
   const TZORoXmlNode* infEvento = xmlcte::Filho(evento->Root(), "infEvento");

@@ -248,3 +248,21 @@ TEST_F(Conciliacao, ConsultaComDigestDivergenteAvisaSemProcessado) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, CancelamentoCitaOProtocoloDeAutorizacao) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  ASSERT_TRUE(cte_->Cancelamento("Cancelamento pedido pelo cliente", 4));
+  const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+  EXPECT_EQ(it.InfEvento.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(it.InfEvento.detEvento.nProt, c.CTe().procCTe.nProt);
+  EXPECT_EQ(it.RetInfEvento.cStat, 135);
+  EXPECT_EQ(Pedidos("/ws/cte/consulta"), 1);
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 1);
+}
+
+}  // namespace
+}  // namespace cte::teste
