@@ -207,3 +207,18 @@ TEST_F(EnvioEvento, EnvelopeDeMatoGrossoUsaOPrefixoSoap) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(EnvioEvento, EPECRegistradoSemVinculoESucesso) {
+  TInfEvento& e = Evento("epec");
+  e.tpAmb = dfe::taProducao;
+  ASSERT_TRUE(cte_->EnviarEvento(1));
+  const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+  EXPECT_EQ(it.RetInfEvento.cStat, 136);
+  EXPECT_EQ(ErrosSchema(it.RetInfEvento.NomeArquivo, "procEventoCTe_v4.00.xsd"), "");
+}
+
+}  // namespace
+}  // namespace cte::teste
