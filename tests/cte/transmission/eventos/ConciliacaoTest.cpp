@@ -123,7 +123,7 @@ TEST_F(Conciliacao, ChaveDaConsultaEConferida) {
 }
 
 TEST_F(Conciliacao, RecepcaoSemRespostaTerminaAutorizadaDepoisDeUmaConsulta) {
-  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois"}) {
+  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois", "lento-depois"}) {
     SCOPED_TRACE(falha);
     Tabela(Base(), falha, "");
     cte_->Conhecimentos().Clear();
