@@ -58,6 +58,8 @@ std::string BoundConditions::Apply(std::string_view baseText, const std::vector<
       case Op::GreaterOrEqual: term = col + " >= " + param(c.value); break;
       case Op::Like: term = col + "::text like " + param(c.value); break;
       case Op::ILike: term = col + "::text ilike " + param(c.value); break;
+      // A null column neither holds nor lacks the text: it is not listed.
+      case Op::NotILike: term = col + "::text not ilike " + param(c.value); break;
       case Op::IsNull: term = col + " is null"; break;
       case Op::IsNotNull: term = col + " is not null"; break;
       case Op::Between: term = col + " between " + param(c.value) + " and " + param(c.value2); break;

@@ -18,7 +18,7 @@
 namespace platform::dataset {
 
 struct BoundCondition {
-  enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Like, ILike, IsNull, IsNotNull, Between };
+  enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Like, ILike, NotILike, IsNull, IsNotNull, Between };
   BoundCondition(std::string column_, Op op_, db::Value value_ = {}, db::Value value2_ = {})
       : column(std::move(column_)), op(op_), value(std::move(value_)), value2(std::move(value2_)) {}
   std::string column;

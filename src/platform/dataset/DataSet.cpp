@@ -189,6 +189,16 @@ const db::Value& DataSet::Value(int column) const {
   return row.values[static_cast<std::size_t>(column)];
 }
 
+const db::Value& DataSet::ValueAt(int recNo, int column) const {
+  if (Editing() && state_ == State::Edit && recNo == RecNo()) return Value(column);
+  if (!Active() || recNo < 1 || static_cast<std::size_t>(recNo) > view_.size())
+    throw DataSetError("row " + std::to_string(recNo) + " is not among the rows", source_);
+  const Row& row = rows_[view_[static_cast<std::size_t>(recNo - 1)]];
+  if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())
+    throw DataSetError("column " + std::to_string(column) + " is not in the result", source_);
+  return row.values[static_cast<std::size_t>(column)];
+}
+
 const db::Value& DataSet::OldValue(int column) const {
   const Row& row = CurrentRow();
   if (column < 0 || static_cast<std::size_t>(column) >= row.values.size())

@@ -114,6 +114,10 @@ class DataSet {
   [[nodiscard]] const db::Value& Value(int column) const;
   [[nodiscard]] const db::Value& OldValue(int column) const;
   void SetValue(int column, db::Value value);
+  // The value at a 1-based visible position without moving the cursor (grids
+  // draw many rows); the edit buffer for the row being edited. Throws
+  // DataSetError outside the rows.
+  [[nodiscard]] const db::Value& ValueAt(int recNo, int column) const;
 
   // --- navigation ---
   [[nodiscard]] int RecordCount() const { return static_cast<int>(view_.size()); }

@@ -1,0 +1,23 @@
+#include "app/kit/IControleDados.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "app/kit/TDataSource.h"
+
+namespace app::kit {
+
+platform::dataset::DataField* IControleDados::Campo() const {
+  TDataSource* ds = DataSource();
+  return ds == nullptr ? nullptr : ds->Campo(CampoNome());
+}
+
+QLabel* IControleDados::Titulo() {
+  QWidget* w = Widget();
+  QWidget* janela = w->window();
+  for (QLabel* l : janela->findChildren<QLabel*>())
+    if (l->buddy() == w) return l;
+  return nullptr;
+}
+
+}  // namespace app::kit

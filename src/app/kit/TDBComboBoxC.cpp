@@ -1,0 +1,44 @@
+#include "app/kit/TDBComboBoxC.h"
+
+#include <QFocusEvent>
+
+#include "app/kit/GravacaoCampo.h"
+#include "app/kit/TDataSource.h"
+#include "platform/dataset/DataField.h"
+
+namespace app::kit {
+
+TDBComboBoxC::TDBComboBoxC(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::activated, this, [this] {
+    if (!ligacao_.lendo) GravarNoCampo();
+  });
+}
+
+void TDBComboBoxC::focusInEvent(QFocusEvent* e) {
+  QComboBox::focusInEvent(e);
+  ligacao_.Entrou();
+}
+
+void TDBComboBoxC::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (e->reason() != Qt::PopupFocusReason) GravarNoCampo();
+  ligacao_.Saiu();
+}
+
+bool TDBComboBoxC::GravarNoCampo() { return GravacaoCampo::Texto(DataSource(), Campo(), currentText()); }
+
+void TDBComboBoxC::LerDoCampo() {
+  ligacao_.lendo = true;
+  QString t;
+  try {
+    if (auto* f = Campo()) t = QString::fromStdString(f->AsString());
+  } catch (...) {
+  }
+  const int i = findText(t);
+  if (i >= 0) setCurrentIndex(i);
+  else if (isEditable()) setEditText(t);
+  else setCurrentIndex(-1);
+  ligacao_.lendo = false;
+}
+
+}  // namespace app::kit

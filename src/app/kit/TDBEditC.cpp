@@ -1,0 +1,57 @@
+#include "app/kit/TDBEditC.h"
+
+#include <QKeyEvent>
+
+#include "app/kit/GravacaoCampo.h"
+#include "app/kit/TDataSource.h"
+#include "platform/dataset/DataField.h"
+
+namespace app::kit {
+
+TDBEditC::TDBEditC(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (ligacao_.lendo || DataSource() == nullptr) return;
+    ligacao_.digitando = true;
+    DataSource()->Editar();
+    ligacao_.digitando = false;
+  });
+}
+
+void TDBEditC::keyPressEvent(QKeyEvent* e) {
+  if (somenteNumeros_ && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    for (QChar c : e->text())
+      if (!(c.isDigit() || c == ',' || c == '.')) return;  // swallowed
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void TDBEditC::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  ligacao_.Entrou();
+}
+
+void TDBEditC::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  GravarNoCampo();
+  ligacao_.Saiu();
+}
+
+bool TDBEditC::GravarNoCampo() { return GravacaoCampo::Texto(DataSource(), Campo(), text()); }
+
+void TDBEditC::LerDoCampo() {
+  if (ligacao_.digitando) return;
+  ligacao_.lendo = true;
+  auto* f = Campo();
+  try {
+    setText(f == nullptr ? QString() : QString::fromStdString(f->AsString()));
+  } catch (...) {
+    setText({});  // no current row
+  }
+  if (f != nullptr) {
+    setReadOnly(f->readOnly());
+    if (f->size() > 0) setMaxLength(f->size());
+  }
+  ligacao_.lendo = false;
+}
+
+}  // namespace app::kit

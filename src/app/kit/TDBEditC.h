@@ -1,0 +1,47 @@
+#pragma once
+// One-line data-aware edit: shows its field's text, puts the dataset into edit
+// when the user types and writes the text to the field when it loses the focus.
+#include <QLineEdit>
+
+#include "app/kit/IControleDados.h"
+#include "app/kit/TLigacaoControle.h"
+
+namespace app::kit {
+
+class TDBEditC : public QLineEdit, public IControleDados {
+  Q_OBJECT
+  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
+  Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_)
+  Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_)
+  Q_PROPERTY(QString _05FormulaEntrada MEMBER formulaEntrada_)
+  Q_PROPERTY(QString _06FormulaSaida MEMBER formulaSaida_)
+  Q_PROPERTY(QString dataField MEMBER campo_)
+ public:
+  explicit TDBEditC(QWidget* parent = nullptr);
+
+  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
+  void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+
+  QWidget* Widget() override { return this; }
+  TDataSource* DataSource() const override { return ligacao_.DataSource(); }
+  QString CampoNome() const override { return campo_; }
+  bool Obrigatorio() const override { return ligacao_.Obrigatorio(); }
+  bool VerificaDuplicado() const override { return verificaDuplicado_; }
+  bool Vazio() const override { return text().trimmed().isEmpty(); }
+  bool GravarNoCampo() override;
+  void LerDoCampo() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  TLigacaoControle ligacao_{*this, this};
+  bool somenteNumeros_ = false;
+  bool verificaDuplicado_ = false;
+  QString formulaEntrada_, formulaSaida_, campo_;
+};
+
+}  // namespace app::kit

@@ -1,0 +1,38 @@
+#pragma once
+// Data-aware text of several lines.
+#include <QPlainTextEdit>
+
+#include "app/kit/IControleDados.h"
+#include "app/kit/TLigacaoControle.h"
+
+namespace app::kit {
+
+class TDBMemoC : public QPlainTextEdit, public IControleDados {
+  Q_OBJECT
+  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
+  Q_PROPERTY(QString dataField MEMBER campo_)
+ public:
+  explicit TDBMemoC(QWidget* parent = nullptr);
+
+  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
+  void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+
+  QWidget* Widget() override { return this; }
+  TDataSource* DataSource() const override { return ligacao_.DataSource(); }
+  QString CampoNome() const override { return campo_; }
+  bool Obrigatorio() const override { return ligacao_.Obrigatorio(); }
+  bool Vazio() const override { return toPlainText().trimmed().isEmpty(); }
+  bool GravarNoCampo() override;
+  void LerDoCampo() override;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  TLigacaoControle ligacao_{*this, this};
+  QString campo_;
+};
+
+}  // namespace app::kit

@@ -1,0 +1,60 @@
+#include "app/kit/TLigacaoControle.h"
+
+#include <QLabel>
+
+#include "app/kit/IControleDados.h"
+#include "app/kit/TDataSource.h"
+#include "platform/dataset/DataField.h"
+
+namespace app::kit {
+
+TLigacaoControle::TLigacaoControle(IControleDados& controle, QWidget* widget)
+    : QObject(widget), controle_(controle), widget_(widget) {}
+
+void TLigacaoControle::SetDataSource(TDataSource* ds) {
+  if (ds_ != nullptr) disconnect(ds_, nullptr, this, nullptr);
+  ds_ = ds;
+  if (ds_ == nullptr) return;
+  auto ler = [this] { controle_.LerDoCampo(); };
+  connect(ds_, &TDataSource::dadosAlterados, this, ler);
+  connect(ds_, &TDataSource::rolou, this, ler);
+  connect(ds_, &TDataSource::estadoAlterado, this, ler);
+  connect(ds_, &TDataSource::campoAlterado, this, [this](int indice) {
+    if (auto* f = controle_.Campo(); f != nullptr && f->index() == indice) controle_.LerDoCampo();
+  });
+  controle_.LerDoCampo();
+}
+
+void TLigacaoControle::SetObrigatorio(bool on) {
+  obrigatorio_ = on;
+  if (QLabel* l = controle_.Titulo()) {
+    QFont f = l->font();
+    f.setBold(on);
+    f.setUnderline(on);
+    l->setFont(f);
+  }
+}
+
+void TLigacaoControle::Entrou() {
+  if (QLabel* l = controle_.Titulo()) {
+    QFont f = l->font();
+    pesoAntigo_ = f.weight();
+    sublinhadoAntigo_ = f.underline();
+    f.setBold(true);
+    f.setUnderline(false);
+    l->setFont(f);
+  }
+  emit _OnEnter();
+}
+
+void TLigacaoControle::Saiu() {
+  if (QLabel* l = controle_.Titulo()) {
+    QFont f = l->font();
+    f.setWeight(pesoAntigo_);
+    f.setUnderline(sublinhadoAntigo_);
+    l->setFont(f);
+  }
+  emit _OnExit();
+}
+
+}  // namespace app::kit

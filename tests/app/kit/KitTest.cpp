@@ -1,0 +1,409 @@
+// The widget kit under the offscreen platform: the alert dialog's sizes, kinds
+// and keys, the value prompt's limits, the data-aware controls over an
+// in-memory dataset, Enter as Tab, the grid's shading, title sort and markers,
+// and the certificate window. Each window is saved as a PNG under the build's
+// test folder (test-tmp/kit) to be looked at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <filesystem>
+
+#include "../shell/ShellTestSupport.h"
+#include "app/kit/TDBDateEditC.h"
+#include "app/kit/TDBEditC.h"
+#include "app/kit/TDBGridC.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "app/kit/TEnterTabC.h"
+#include "app/kit/TFAlerta.h"
+#include "app/kit/TFEditarLista.h"
+#include "app/kit/TFObterCampo.h"
+#include "app/kit/TModeloDataSet.h"
+#include "platform/dataset/MemDataSet.h"
+#include "ui_TFAlerta.h"
+#include "ui_TFEditarLista.h"
+#include "ui_TFObterCampo.h"
+
+namespace db = platform::db;
+namespace ds = platform::dataset;
+using namespace app::kit;
+using app::TTipoAlerta;
+
+namespace {
+
+QApplication& Aplicacao() {
+  static int argc = 1;
+  static char nome[] = "kit_test";
+  static char* argv[] = {nome, nullptr};
+  static QApplication a(argc, argv);
+  return a;
+}
+
+void Foto(QWidget& w, const std::string& nome) {
+  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit";
+  std::filesystem::create_directories(pasta);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
+}
+
+// Runs f on the modal window that the next exec() shows.
+void NaJanelaModal(std::function<void(QWidget&)> f) {
+  QTimer::singleShot(0, [f] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    f(*w);
+  });
+}
+
+class Kit : public ::testing::Test {
+ protected:
+  void SetUp() override { Aplicacao(); }
+};
+
+TEST_F(Kit, AlertSizesToItsMessageWithAMinimum) {
+  TFAlerta curto("Ok", TTipoAlerta::TAPressioneESC, {}, {});
+  EXPECT_EQ(curto.size(), QSize(406, 136));
+  Foto(curto, "alerta-esc");
+  std::string longo;
+  for (int i = 0; i < 60; ++i) longo += "palavra" + std::to_string(i) + " ";
+  TFAlerta grande(longo, TTipoAlerta::TASimNao, {}, {});
+  EXPECT_GT(grande.height(), 136) << "a long message wraps and grows in height";
+  EXPECT_LE(grande.width(), 1366 / 2 + 16 + 16);
+  Foto(grande, "alerta-longo");
+}
+
+TEST_F(Kit, AlertKindsSetButtonsAndFocus) {
+  struct Caso {
+    TTipoAlerta tipo;
+    const char *confirmar, *cancelar;
+    bool botoes;
+  };
+  const Caso casos[] = {{TTipoAlerta::TAConfirmaCancela, "Confirmar", "Cancelar", true},
+                        {TTipoAlerta::TASimNao, "Sim", "Não", true},
+                        {TTipoAlerta::TANaoSim, "Sim", "Não", true},
+                        {TTipoAlerta::TAPersonalizado, "Gravar", "Descartar", true},
+                        {TTipoAlerta::TAPressioneESC, "", "", false}};
+  for (const auto& c : casos) {
+    TFAlerta a("Mensagem", c.tipo, "Gravar", "Descartar");
+    a.show();
+    QApplication::processEvents();
+    EXPECT_EQ(a.ui().PainelBotoes->isVisible(), c.botoes);
+    EXPECT_EQ(a.ui().Label2->isVisible(), !c.botoes);
+    if (c.botoes) {
+      EXPECT_EQ(a.ui().BtnConfirmar->text(), QString::fromUtf8(c.confirmar));
+      EXPECT_EQ(a.ui().BtnCancelar->text(), QString::fromUtf8(c.cancelar));
+      QWidget* foco = c.tipo == TTipoAlerta::TANaoSim ? a.ui().BtnCancelar : a.ui().BtnConfirmar;
+      EXPECT_TRUE(foco->hasFocus()) << static_cast<int>(c.tipo);
+    }
+    if (c.tipo == TTipoAlerta::TAPersonalizado) Foto(a, "alerta-personalizado");
+    a.close();
+  }
+}
+
+TEST_F(Kit, AlertAnswersByButtonEnterAndEsc) {
+  // Enter on the focused "Não" of TANaoSim answers false; "Sim" answers true.
+  NaJanelaModal([](QWidget& w) { QTest::keyClick(&w, Qt::Key_Return); });
+  EXPECT_FALSE(TFAlerta::Alerta("Excluir?", TTipoAlerta::TANaoSim));
+  NaJanelaModal([](QWidget& w) { static_cast<TFAlerta&>(w).ui().BtnConfirmar->click(); });
+  EXPECT_TRUE(TFAlerta::Alerta("Excluir?", TTipoAlerta::TANaoSim));
+  NaJanelaModal([](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+  EXPECT_FALSE(TFAlerta::Alerta("Gravar?", TTipoAlerta::TAConfirmaCancela));
+  NaJanelaModal([](QWidget& w) { static_cast<TFAlerta&>(w).ui().BtnConfirmar->click(); });
+  EXPECT_TRUE(TFAlerta::Alerta("Usar?", TTipoAlerta::TAPersonalizado, "Usar", "Não usar"));
+}
+
+TEST_F(Kit, AlertTextClickClosesOnlyTheEscKind) {
+  TFAlerta pergunta("Texto", TTipoAlerta::TASimNao, {}, {});
+  pergunta.show();
+  QTest::mouseClick(pergunta.ui().texto, Qt::LeftButton);
+  EXPECT_TRUE(pergunta.isVisible());
+  pergunta.close();
+  TFAlerta aviso("Texto", TTipoAlerta::TAPressioneESC, {}, {});
+  aviso.show();
+  QTest::mouseClick(aviso.ui().texto, Qt::LeftButton);
+  EXPECT_FALSE(aviso.isVisible());
+  EXPECT_FALSE(aviso.Resposta);
+}
+
+TEST_F(Kit, AlertCopiesItsMessageAndIgnoresAltF4) {
+  TFAlerta a("Número 57 já Informado", TTipoAlerta::TASimNao, {}, {});
+  a.show();
+  QTest::keyClick(&a, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "Número 57 já Informado");
+  QTest::keyClick(&a, Qt::Key_F4, Qt::AltModifier);
+  EXPECT_TRUE(a.isVisible());
+  a.reject();
+}
+
+TEST_F(Kit, PromptLimitsAndKinds) {
+  testsupport::ProgramaTemporario programa("kitprompt");
+  {
+    TFObterCampo chave("Chave", "Chave de Acesso", "", 44, 44, TCOperacaoCampo::tcString);
+    chave.show();
+    QTest::keyClicks(chave.ui().Edit1, QString(45, '3'));
+    EXPECT_EQ(chave.ui().Edit1->text().size(), 44) << "the 45th character is refused";
+    chave.ui().Edit1->setText(QString(43, '3'));
+    chave.ui().btnConfirmar->click();
+    EXPECT_TRUE(chave.isVisible()) << "43 characters keep the prompt open";
+    ASSERT_EQ(programa.alerta.Mensagens().size(), 1u);
+    EXPECT_EQ(programa.alerta.Mensagens()[0], "O Tamanho Mínimo para este campo e: 44");
+    Foto(chave, "obter-campo");
+  }
+  struct Caso {
+    TCOperacaoCampo tipo;
+    const char* valor;
+    const char* mostrado;
+    const char* digitado;
+    const char* depois;
+  };
+  const Caso casos[] = {{TCOperacaoCampo::tcDouble, "12,5", "12,5", "a1", "12,51"},
+                        {TCOperacaoCampo::tcDouble, "", "0,00", "x", "0,00"},
+                        {TCOperacaoCampo::tcInteger, "", "0", "7,b", "07"},
+                        {TCOperacaoCampo::tcSenha, "segredo", "", "ab", "ab"}};
+  for (const auto& c : casos) {
+    TFObterCampo p("T", "R", c.valor, 0, 0, c.tipo);
+    p.show();
+    EXPECT_EQ(p.ui().Edit1->text(), QString::fromUtf8(c.mostrado)) << c.valor;
+    p.ui().Edit1->end(false);
+    QTest::keyClicks(p.ui().Edit1, c.digitado);
+    EXPECT_EQ(p.ui().Edit1->text(), QString::fromUtf8(c.depois)) << c.valor;
+  }
+  NaJanelaModal([](QWidget& w) { static_cast<TFObterCampo&>(w).reject(); });
+  std::string valor = "dado";
+  EXPECT_FALSE(TFObterCampo::ObterCampo("T", "R", valor, 0, 0, TCOperacaoCampo::tcString));
+  EXPECT_EQ(valor, "") << "a cancelled prompt empties the value";
+}
+
+// A form over an in-memory dataset: name (required), date, city lookup.
+struct FormularioMemoria {
+  ds::MemDataSet dados, cidades;
+  TDataSource fonte, fonteCidades;
+  QWidget janela;
+  QLabel* lbNome;
+  TDBEditC* nome;
+  TDBDateEditC* data;
+  TDBLookupComboBoxC* cidade;
+  QPushButton* botao;
+  FormularioMemoria() {
+    dados.AddColumn("nome", db::FieldType::String, 40);
+    dados.AddColumn("data", db::FieldType::Date);
+    dados.AddColumn("codcidade", db::FieldType::Integer);
+    dados.AddRow({db::Value("Ana"), db::Value(), db::Value(std::int32_t{2})});
+    dados.Open();
+    cidades.AddColumn("codcidade", db::FieldType::Integer);
+    cidades.AddColumn("nomecidade", db::FieldType::String);
+    cidades.AddRow({db::Value(std::int32_t{1}), db::Value("Curitiba - PR")});
+    cidades.AddRow({db::Value(std::int32_t{2}), db::Value("Londrina - PR")});
+    cidades.Open();
+    fonte.SetDataSet(&dados);
+    fonteCidades.SetDataSet(&cidades);
+    auto* l = new QVBoxLayout(&janela);
+    lbNome = new QLabel("Nome");
+    nome = new TDBEditC;
+    nome->setProperty("dataField", "nome");
+    lbNome->setBuddy(nome);
+    data = new TDBDateEditC;
+    data->setProperty("dataField", "data");
+    cidade = new TDBLookupComboBoxC;
+    cidade->setProperty("dataField", "codcidade");
+    botao = new QPushButton("Confirmar");
+    for (QWidget* w : std::initializer_list<QWidget*>{lbNome, nome, data, cidade, botao}) l->addWidget(w);
+    nome->Set_01Obrigatorio(true);
+    nome->SetDataSource(&fonte);
+    data->SetDataSource(&fonte);
+    cidade->SetLista(&fonteCidades, "codcidade", "nomecidade");
+    cidade->SetDataSource(&fonte);
+    janela.show();
+    janela.activateWindow();
+    QApplication::setActiveWindow(&janela);
+    (void)QTest::qWaitForWindowActive(&janela);
+  }
+};
+
+TEST_F(Kit, ControlsShowTypeAndWriteTheirFields) {
+  testsupport::ProgramaTemporario programa("kitcontroles");
+  FormularioMemoria f;
+  EXPECT_EQ(f.nome->text(), "Ana");
+  EXPECT_EQ(f.cidade->currentText(), "Londrina - PR");
+  f.botao->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.lbNome->font().bold() && f.lbNome->font().underline()) << "required: bold and underlined";
+  f.nome->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.nome->hasFocus());
+  EXPECT_TRUE(f.lbNome->font().bold() && !f.lbNome->font().underline()) << "focused: bold only";
+  f.nome->selectAll();
+  QTest::keyClicks(f.nome, "Bia");
+  EXPECT_EQ(f.dados.state(), ds::DataSet::State::Edit) << "typing puts the dataset into edit";
+  f.data->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(f.dados.FieldByName("nome").AsString(), "Bia") << "leaving writes the field";
+  EXPECT_TRUE(f.lbNome->font().underline()) << "the required style comes back";
+  f.data->setText("31/02/2025");
+  EXPECT_FALSE(f.data->GravarNoCampo()) << "an impossible date is refused";
+  EXPECT_EQ(programa.alerta.Mensagens().back(), "\"31/02/2025\" não é uma data válida.");
+  f.data->setText("29/02/2024");
+  EXPECT_TRUE(f.data->GravarNoCampo());
+  EXPECT_EQ(f.dados.FieldByName("data").AsString(), "29/02/2024");
+  f.cidade->setCurrentIndex(0);
+  EXPECT_TRUE(f.cidade->GravarNoCampo());
+  EXPECT_EQ(f.dados.FieldByName("codcidade").AsInteger(), 1);
+  f.cidade->Limpar();
+  EXPECT_TRUE(f.dados.FieldByName("codcidade").IsNull());
+  EXPECT_TRUE(f.cidade->Vazio());
+  Foto(f.janela, "controles");
+}
+
+TEST_F(Kit, DigitsOnlyEditSwallowsLetters) {
+  struct Caso {
+    bool somente;
+    const char* digitado;
+    const char* fica;
+  };
+  for (const Caso& c : {Caso{false, "a1,.", "a1,."}, Caso{true, "a1,.b2", "1,.2"}}) {
+    TDBEditC e;
+    e.setProperty("_03SomenteNumeros", c.somente);
+    QTest::keyClicks(&e, c.digitado);
+    EXPECT_EQ(e.text(), c.fica);
+  }
+  TDBDateEditC d;
+  d.setProperty("_03SomenteNumeros", true);
+  d.setInputMask({});
+  QTest::keyClicks(&d, "1.2,3");
+  EXPECT_EQ(d.text(), "12,3") << "a date edit swallows '.'";
+}
+
+TEST_F(Kit, EnterMovesLikeTabAndClicksAFocusedButton) {
+  FormularioMemoria f;
+  TEnterTabC enter(&f.janela);
+  enter.SetEnterAsTab(true);
+  int cliques = 0;
+  QObject::connect(f.botao, &QPushButton::clicked, [&] { ++cliques; });
+  f.nome->setFocus();
+  QTest::keyClick(f.nome, Qt::Key_Return);
+  EXPECT_TRUE(f.data->hasFocus());
+  f.botao->setFocus();
+  QTest::keyClick(f.botao, Qt::Key_Return);
+  EXPECT_EQ(cliques, 1);
+  EXPECT_TRUE(f.botao->hasFocus()) << "the click does not move the focus";
+  enter.AllowDefault = false;
+  QTest::keyClick(f.botao, Qt::Key_Return);
+  EXPECT_EQ(cliques, 1);
+  EXPECT_FALSE(f.botao->hasFocus());
+  EXPECT_THROW(TEnterTabC(f.nome), std::invalid_argument) << "the owner must be a form";
+}
+
+struct GradeMemoria {
+  ds::MemDataSet dados;
+  TDataSource fonte;
+  TDBGridC grade;
+  GradeMemoria() {
+    dados.AddColumn("codigo", db::FieldType::Integer);
+    dados.AddColumn("nome", db::FieldType::String);
+    dados.AddColumn("visivel", db::FieldType::Boolean);
+    const char* nomes[] = {"Carla", "Ana", "Edu", "Bia", "Davi"};
+    for (int i = 0; i < 5; ++i)
+      dados.AddRow({db::Value(std::int32_t{i + 1}), db::Value(nomes[i]), db::Value(i % 2 == 0)});
+    dados.Open();
+    dados.DeclareField("nome", ds::FieldDeclaration().Label("Nome"));
+    fonte.SetDataSet(&dados);
+    grade.SetDataSource(&fonte);
+    grade.Modelo().ColunasDosCampos();
+    grade.ordenaPorTitulo = true;
+    grade.resize(420, 200);
+    grade.show();
+  }
+};
+
+TEST_F(Kit, GridShadesOddRowsAndFollowsTheCursor) {
+  GradeMemoria g;
+  auto& m = g.grade.Modelo();
+  EXPECT_EQ(m.rowCount(), 5);
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(m.data(m.index(r, 1), Qt::BackgroundRole).value<QColor>(),
+              r % 2 == 0 ? QColor(233, 233, 233) : QColor(Qt::white))
+        << r;
+  g.grade.setFocus();
+  QTest::keyClick(&g.grade, Qt::Key_Down);
+  QTest::keyClick(&g.grade, Qt::Key_Down);
+  EXPECT_EQ(g.dados.RecNo(), 3) << "arrows move the dataset";
+  g.dados.Last();
+  EXPECT_EQ(g.grade.currentIndex().row(), 4) << "the dataset moves the grid";
+  Foto(g.grade, "grade");
+}
+
+TEST_F(Kit, TitleClicksAlternateAscendingAndDescending) {
+  GradeMemoria g;
+  const QString desce = QStringLiteral("Nome \u2193"), sobe = QStringLiteral("Nome \u2191");
+  int depois = 0;
+  QObject::connect(&g.grade, &TDBGridC::_04DepoisdeOrdenarLista, [&](int) { ++depois; });
+  g.grade.OrdenarPorTitulo(1);
+  EXPECT_EQ(g.dados.Sort(), "nome ASC");
+  EXPECT_EQ(g.grade.Colunas()[1].titulo, desce);
+  EXPECT_EQ(g.grade.Modelo().data(g.grade.Modelo().index(0, 1), Qt::DisplayRole).toString(), "Ana");
+  g.grade.OrdenarPorTitulo(1);
+  EXPECT_EQ(g.dados.Sort(), "nome DESC");
+  EXPECT_EQ(g.grade.Colunas()[1].titulo, sobe);
+  g.grade.OrdenarPorTitulo(1);
+  EXPECT_EQ(g.grade.Colunas()[1].titulo, desce);
+  g.grade.OrdenarPorTitulo(0);
+  EXPECT_EQ(g.grade.Colunas()[1].titulo, "Nome") << "another title clears the arrow";
+  EXPECT_FALSE(g.grade.Colunas()[1].negrito);
+  EXPECT_EQ(depois, 4);
+  Foto(g.grade, "grade-ordenada");
+}
+
+TEST_F(Kit, MarkerColumnsToggleOnlyByTheirExactName) {
+  for (const char* nome : {"visivel", "Visivel"}) {
+    GradeMemoria g;
+    g.grade.usaCampoMarcador = true;
+    g.grade.campoMarcador = nome;
+    g.dados.First();
+    const bool antes = g.dados.FieldByName("visivel").AsBoolean();
+    g.grade.AlternarMarcador(2);
+    EXPECT_EQ(g.dados.FieldByName("visivel").AsBoolean(), std::string(nome) == "visivel" ? !antes : antes) << nome;
+  }
+}
+
+TEST_F(Kit, ColumnEditorHidesTitledColumnsAndRestores) {
+  GradeMemoria g;
+  TFEditarLista editor;
+  editor.Preencher(g.grade);
+  ASSERT_EQ(editor.ui().CheckListBox1->count(), 1) << "only titled columns are offered";
+  editor.ui().CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+  editor.ui().EdtFonte->setText("12");
+  editor.ui().CBNegrito->setChecked(true);
+  Foto(editor, "editar-lista");
+  editor.Aplicar(g.grade);
+  EXPECT_TRUE(g.grade.isColumnHidden(1));
+  EXPECT_EQ(g.grade.font().pointSize(), 12);
+  EXPECT_TRUE(g.grade.font().bold());
+  editor.Restaurar = true;
+  editor.Aplicar(g.grade);
+  EXPECT_FALSE(g.grade.isColumnHidden(1));
+  EXPECT_TRUE(g.grade.isColumnHidden(0)) << "a column titled with its field name is hidden";
+  EXPECT_EQ(g.grade.font().pointSize(), 8);
+  editor.Restaurar = false;
+  editor.ui().EdtFonte->clear();
+  EXPECT_THROW(editor.Aplicar(g.grade), std::invalid_argument);
+}
+
+TEST_F(Kit, ColumnLayoutJsonRoundTripsAndRejectsHostileText) {
+  std::vector<TColunaGrid> c{{"nome", "Nome", 120, true, false}, {"codigo", "Código", 60, false, true}};
+  const auto lido = TColunaGrid::DeJson(TColunaGrid::ParaJson(c));
+  ASSERT_TRUE(lido);
+  ASSERT_EQ(lido->size(), 2u);
+  EXPECT_EQ((*lido)[1].titulo, "Código");
+  EXPECT_FALSE((*lido)[1].visivel);
+  const QByteArray ruins[] = {"", "not json", "[1,2]", "{\"colunas\":[{\"titulo\":\"x\"}]}",
+                              QByteArray(2 << 20, '['), QByteArray(100000, '[') + QByteArray(100000, ']')};
+  for (const auto& r : ruins) EXPECT_FALSE(TColunaGrid::DeJson(r)) << r.left(30).toStdString();
+}
+
+}  // namespace
