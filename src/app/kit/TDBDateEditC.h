@@ -12,8 +12,8 @@ namespace app::kit {
 class TDBDateEditC : public QLineEdit, public IControleDados {
   Q_OBJECT
   Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
-  Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_)
-  Q_PROPERTY(QString dataField MEMBER campo_)
+  Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_ WRITE set_03SomenteNumeros)
+  Q_PROPERTY(QString dataField MEMBER campo_ WRITE setDataField)
  public:
   explicit TDBDateEditC(QWidget* parent = nullptr);
 
@@ -22,6 +22,10 @@ class TDBDateEditC : public QLineEdit, public IControleDados {
   void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
   // Opens the calendar; the chosen day is typed into the control.
   void AbrirCalendario();
+
+  // Designer's generated code sets the properties through these.
+  void set_03SomenteNumeros(bool v) { somenteNumeros_ = v; }
+  void setDataField(const QString& v) { campo_ = v; }
 
   QWidget* Widget() override { return this; }
   TDataSource* DataSource() const override { return ligacao_.DataSource(); }

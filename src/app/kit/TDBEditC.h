@@ -11,17 +11,24 @@ namespace app::kit {
 class TDBEditC : public QLineEdit, public IControleDados {
   Q_OBJECT
   Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
-  Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_)
-  Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_)
-  Q_PROPERTY(QString _05FormulaEntrada MEMBER formulaEntrada_)
-  Q_PROPERTY(QString _06FormulaSaida MEMBER formulaSaida_)
-  Q_PROPERTY(QString dataField MEMBER campo_)
+  Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_ WRITE set_03SomenteNumeros)
+  Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_ WRITE set_04VerificaDuplicado)
+  Q_PROPERTY(QString _05FormulaEntrada MEMBER formulaEntrada_ WRITE set_05FormulaEntrada)
+  Q_PROPERTY(QString _06FormulaSaida MEMBER formulaSaida_ WRITE set_06FormulaSaida)
+  Q_PROPERTY(QString dataField MEMBER campo_ WRITE setDataField)
  public:
   explicit TDBEditC(QWidget* parent = nullptr);
 
   void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+
+  // Designer's generated code sets the properties through these.
+  void set_03SomenteNumeros(bool v) { somenteNumeros_ = v; }
+  void set_04VerificaDuplicado(bool v) { verificaDuplicado_ = v; }
+  void set_05FormulaEntrada(const QString& v) { formulaEntrada_ = v; }
+  void set_06FormulaSaida(const QString& v) { formulaSaida_ = v; }
+  void setDataField(const QString& v) { campo_ = v; }
 
   QWidget* Widget() override { return this; }
   TDataSource* DataSource() const override { return ligacao_.DataSource(); }

@@ -16,10 +16,10 @@ class TModeloDataSet;
 
 class TDBGridC : public QTableView {
   Q_OBJECT
-  Q_PROPERTY(bool _01OrdenaPorTitulo MEMBER ordenaPorTitulo)
-  Q_PROPERTY(bool _10UsaCampoMarcador MEMBER usaCampoMarcador)
-  Q_PROPERTY(QString _11CampoMarcador MEMBER campoMarcador)
-  Q_PROPERTY(bool _11ApplyAposMarcador MEMBER applyAposMarcador)
+  Q_PROPERTY(bool _01OrdenaPorTitulo MEMBER ordenaPorTitulo WRITE set_01OrdenaPorTitulo)
+  Q_PROPERTY(bool _10UsaCampoMarcador MEMBER usaCampoMarcador WRITE set_10UsaCampoMarcador)
+  Q_PROPERTY(QString _11CampoMarcador MEMBER campoMarcador WRITE set_11CampoMarcador)
+  Q_PROPERTY(bool _11ApplyAposMarcador MEMBER applyAposMarcador WRITE set_11ApplyAposMarcador)
   Q_PROPERTY(QPixmap _12ImgTrue READ ImgTrue WRITE SetImgTrue)
   Q_PROPERTY(QPixmap _13ImgFalse READ ImgFalse WRITE SetImgFalse)
  public:
@@ -47,6 +47,12 @@ class TDBGridC : public QTableView {
   [[nodiscard]] QPixmap ImgFalse() const { return imgFalse; }
   void SetImgTrue(const QPixmap& p) { imgTrue = p; viewport()->update(); }
   void SetImgFalse(const QPixmap& p) { imgFalse = p; viewport()->update(); }
+
+  // Designer's generated code sets the properties through these.
+  void set_01OrdenaPorTitulo(bool v) { ordenaPorTitulo = v; }
+  void set_10UsaCampoMarcador(bool v) { usaCampoMarcador = v; }
+  void set_11CampoMarcador(const QString& v) { campoMarcador = v; }
+  void set_11ApplyAposMarcador(bool v) { applyAposMarcador = v; }
 
   bool ordenaPorTitulo = false;
   bool usaCampoMarcador = false;

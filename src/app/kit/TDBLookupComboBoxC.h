@@ -13,8 +13,8 @@ namespace app::kit {
 class TDBLookupComboBoxC : public QComboBox, public IControleDados {
   Q_OBJECT
   Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
-  Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_)
-  Q_PROPERTY(QString dataField MEMBER campo_)
+  Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_ WRITE set_04VerificaDuplicado)
+  Q_PROPERTY(QString dataField MEMBER campo_ WRITE setDataField)
  public:
   explicit TDBLookupComboBoxC(QWidget* parent = nullptr);
 
@@ -32,6 +32,10 @@ class TDBLookupComboBoxC : public QComboBox, public IControleDados {
   void SetKeyValue(const QVariant& chave);
   // Empties the choice and, when bound, the field (the dataset must be editing).
   void Limpar();
+
+  // Designer's generated code sets the properties through these.
+  void set_04VerificaDuplicado(bool v) { verificaDuplicado_ = v; }
+  void setDataField(const QString& v) { campo_ = v; }
 
   QWidget* Widget() override { return this; }
   TDataSource* DataSource() const override { return ligacao_.DataSource(); }

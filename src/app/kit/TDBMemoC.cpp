@@ -40,7 +40,7 @@ void TDBMemoC::LerDoCampo() {
   } catch (...) {
     setPlainText({});
   }
-  if (f != nullptr) setReadOnly(f->readOnly());
+  if (f != nullptr && f->readOnly()) setReadOnly(true);
   ligacao_.lendo = false;
 }
 

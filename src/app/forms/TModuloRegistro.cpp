@@ -1,0 +1,251 @@
+#include "app/forms/TModuloRegistro.h"
+
+#include <QWidget>
+#include <exception>
+
+#include "app/forms/TFCadastroRegistro.h"
+#include "app/forms/TFHistoricoPadrao.h"
+#include "app/forms/TFListaRegistro.h"
+#include "app/forms/TFPesquisaRegistro.h"
+#include "app/forms/TVerificaFormulario.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TFuncoesFormulario.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TProjeto.h"
+#include "app/shell/TShell.h"
+#include "platform/dataset/DataField.h"
+#include "platform/db/Connection.h"
+
+namespace app::forms {
+
+namespace ds = platform::dataset;
+namespace db = platform::db;
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(definicao)) {
+  db::Connection& c = GetConn();
+  lista_ = std::make_unique<ds::Query>(c);
+  lista_->SetSQL(def_.select);
+  lista_->SetKeyFields({def_.campoChave});
+  tab_ = std::make_unique<ds::Query>(c);
+  // The key column is the module's own constant, never typed text.
+  tab_->SetSQL(def_.select + " where " + c.QuoteIdentifier(def_.campoChave) + " = :" + def_.campoChave);
+  tab_->SetUpdateTable(def_.tabela, {def_.campoChave});
+  tab_->SetCachedUpdates(true);
+  tab_->SetDrawDefaults(true);
+  tab_->SetWriteTableColumnsOnly(true);
+  pesquisa_ = std::make_unique<ds::Query>(c);
+  pesquisa_->SetSQL(def_.select);
+  pesquisa_->SetKeyFields({def_.campoChave});
+  historico_ = std::make_unique<ds::Query>(c);
+  historico_->SetSQL(SqlHistorico(def_.tabela, def_.campoChave, def_.colunaDescricao, def_.rotuloDescricao));
+  const struct {
+    const char* campo;
+    const char* rotulo;
+  } historico[] = {{"datahora", "Data / Hora"}, {"fhnome", "Funcionário"}, {"codregistro", "Código"},
+                   {"descricao", nullptr},     {"tipoalteracao", "Operação"}};
+  for (const char* oculto : {"codhistoricoregistro", "codfuncionario", "modulo", "tabelabanco", "sequenciaregistro",
+                             "informacoes"})
+    historico_->DeclareField(oculto, ds::FieldDeclaration().Visible(false));
+  for (const auto& h : historico)
+    historico_->DeclareField(h.campo, ds::FieldDeclaration().Label(h.rotulo != nullptr ? h.rotulo : def_.rotuloDescricao));
+  lookup_ = std::make_unique<ds::Query>(c);
+  lookup_->SetSQL("select " + c.QuoteIdentifier(def_.campoChave) + ", " + c.QuoteIdentifier(def_.colunaDescricao) +
+                  " from (" + def_.select + ") as fx_lista order by 2");
+  dsLookup_ = std::make_unique<kit::TDataSource>();
+  dsLookup_->SetDataSet(lookup_.get());
+  for (ds::Query* q : {lista_.get(), tab_.get(), pesquisa_.get(), lookup_.get()}) Declarar(*q);
+}
+
+TModuloRegistro::~TModuloRegistro() = default;
+
+ds::Query& TModuloRegistro::QLista() { return *lista_; }
+ds::Query& TModuloRegistro::Tab() { return *tab_; }
+ds::Query& TModuloRegistro::QPesquisa() { return *pesquisa_; }
+ds::Query& TModuloRegistro::QHistorico() { return *historico_; }
+
+void TModuloRegistro::Declarar(ds::DataSet& d) {
+  if (def_.declararCampos) def_.declararCampos(d);
+}
+
+std::string TModuloRegistro::SqlHistorico(const std::string& tabela, const std::string& campoChave,
+                                          const std::string& colunaDescricao, const std::string&) {
+  // Identifiers are the module's constants; the server's quoting keeps them identifiers.
+  auto id = [](const std::string& s) {
+    std::string r = "\"";
+    for (char ch : s) r += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return r + "\"";
+  };
+  return "select hr.codhistoricoregistro, hr.codfuncionario, hr.datahora, fh.nome as fhnome, hr.modulo, "
+         "hr.tabelabanco, hr.codregistro, hr.sequenciaregistro, hr.informacoes, "
+         "case when t." + id(campoChave) + " is null then 'Excluído' else cast(t." + id(colunaDescricao) +
+         " as varchar) end as descricao, hr.tipoalteracao "
+         "from historicoregistro hr join funcionario fh on fh.codfuncionario = hr.codfuncionario "
+         "left join " + id(tabela) + " t on t." + id(campoChave) + " = hr.codregistro "
+         "where hr.datahora >= :d1 and hr.datahora < :d2 and hr.modulo = :modulo "
+         "and (:tipofuncionario = 'Todos' or hr.codfuncionario = :codfuncionario) "
+         "and (:tiporegistro = 'Todos' or hr.codregistro = :codigo) "
+         "order by hr.datahora, hr.codhistoricoregistro";
+}
+
+void TModuloRegistro::CarregarTab(long long chave) {
+  tab_->Close();
+  tab_->Params().Set(def_.campoChave, db::Value(static_cast<std::int64_t>(chave)));
+  tab_->Open();
+}
+
+bool TModuloRegistro::Novo(ds::DataSet* lista) {
+  try {
+    CarregarTab(0);
+    tab_->Append();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Novo", e.what(), true, false);
+    return false;
+  }
+  ChamaCadastro(lista);
+  return true;
+}
+
+bool TModuloRegistro::Alterar(ds::DataSet* lista) {
+  if (lista == nullptr || !lista->Active() || lista->IsEmpty()) {
+    TShell::Alerta().Alerta("Não Existe Informação A Ser Alterada!", TTipoAlerta::TAPressioneESC);
+    return false;
+  }
+  try {
+    CarregarTab(lista->FieldByName(def_.campoChave).AsInteger());
+    if (tab_->IsEmpty()) throw std::runtime_error("O registro não existe mais.");
+    tab_->Edit();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Alterar", e.what(), true, false);
+    return false;
+  }
+  ChamaCadastro(lista);
+  return true;
+}
+
+bool TModuloRegistro::Excluir(ds::DataSet* lista) {
+  if (lista == nullptr || !lista->Active() || lista->IsEmpty()) {
+    TShell::Alerta().Alerta("Não Existe Informação A Ser Excluída!", TTipoAlerta::TAPressioneESC);
+    return false;
+  }
+  if (!TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", TTipoAlerta::TASimNao)) return false;
+  try {
+    CarregarTab(lista->FieldByName(def_.campoChave).AsInteger());
+    if (tab_->IsEmpty() || !TProjeto::Excluir(def_.modulo, def_.tabela, *tab_, def_.campoChave)) return false;
+    if (lista->IsEmpty()) {
+      lista->Refresh();
+    } else {
+      lista->Prior();
+      const std::int64_t anterior = lista->RecNo() > 0 ? lista->FieldByName(def_.campoChave).AsInteger() : 0;
+      lista->Refresh();
+      if (anterior > 0) (void)lista->Locate(def_.campoChave, {db::Value(anterior)});
+    }
+    return true;
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Excluir", e.what(), false, false);
+    TShell::Alerta().Alerta("Não Foi Possível Excluir o Registro Selecionado!", TTipoAlerta::TAPressioneESC);
+    return false;
+  }
+}
+
+void TModuloRegistro::ChamaCadastro(ds::DataSet* lista) {
+  TFCadastroRegistro f(*this);
+  f.setObjectName(Q("FCadastro" + def_.modulo));
+  f.setWindowTitle(Q(def_.captionCadastro));
+  f.DSTabela->SetDataSet(tab_.get());
+  if (def_.criarPainel) f.DefinirPainel(def_.criarPainel());
+  f.ListaChamada = lista;
+  if (aoCriarJanela) aoCriarJanela(f);
+  f.exec();
+  f.DSTabela->SetDataSet(nullptr);
+  TProjeto::LiberaMemoria();
+}
+
+bool TModuloRegistro::ConfirmarCadastro(TFCadastroPadrao& formulario, bool fechar) {
+  if (!TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
+  if (!TVerificaFormulario::VerificaRegistroExistente(def_.tabela, def_.campoChave, "", formulario)) return false;
+  return TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
+                          [&formulario] { formulario.done(QDialog::Accepted); }, fechar);
+}
+
+void TModuloRegistro::CancelarCadastro(TFCadastroPadrao& formulario) {
+  try {
+    if (tab_->Editing()) tab_->Cancel();
+    tab_->CancelUpdates();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Cancelar", e.what(), true, false);
+  }
+  TProjeto::Cancelar(def_.modulo, def_.tabela, *tab_, def_.campoChave);
+  formulario.done(QDialog::Rejected);
+}
+
+void TModuloRegistro::ChamaLista() {
+  TFListaRegistro f(*this);
+  f.setObjectName(Q("FLista" + def_.modulo));
+  f.setWindowTitle(Q(def_.captionLista));
+  f.Modulo = def_.modulo;
+  f.DSLista->SetDataSet(lista_.get());
+  if (aoCriarJanela) aoCriarJanela(f);
+  f.exec();
+  TProjeto::LiberaMemoria();
+}
+
+void TModuloRegistro::ChamaHistorico(ds::DataSet* lista) {
+  TFHistoricoPadrao f;
+  f.setObjectName(Q("FHistorico" + def_.modulo));
+  f.setWindowTitle(Q(def_.captionHistorico));
+  f.modulo = def_.modulo;
+  try {
+    if (lista != nullptr && lista->Active() && !lista->IsEmpty())
+      f.CodigoSelecionado = lista->FieldByName(def_.campoChave).AsInteger();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaHistorico", e.what(), true, false);
+  }
+  f.dsHistoricoRegistro->SetDataSet(historico_.get());
+  if (aoCriarJanela) aoCriarJanela(f);
+  f.exec();
+  f.dsHistoricoRegistro->SetDataSet(nullptr);
+  historico_->Close();
+}
+
+long long TModuloRegistro::Pesquisa(ds::DataSet* lista) {
+  TFPesquisaRegistro f(*this);
+  f.setObjectName(Q("FPesquisa" + def_.modulo));
+  f.setWindowTitle(Q(def_.captionPesquisa));
+  f.ListaChamada = lista;
+  f.CampoCodigo = def_.campoChave;
+  f.Modulo = def_.modulo;
+  f.DSPesquisa->SetDataSet(pesquisa_.get());
+  if (aoCriarJanela) aoCriarJanela(f);
+  f.exec();
+  f.DSPesquisa->SetDataSet(nullptr);
+  if (lista != nullptr) TFuncoesFormulario::PesquisaPadrao(def_.campoChave, f.codigo, *lista);
+  TProjeto::LiberaMemoria();
+  return f.codigo;
+}
+
+long long TModuloRegistro::Pesquisa(kit::TDBLookupComboBoxC& combo) {
+  if (ds::DataField* campo = combo.Campo(); campo != nullptr && campo->readOnly()) return 0;
+  const long long codigo = Pesquisa(static_cast<ds::DataSet*>(nullptr));
+  TVerificaFormulario::PesquisaPadrao(codigo, combo);
+  return codigo;
+}
+
+void TModuloRegistro::Lista(kit::TDBLookupComboBoxC& combo) {
+  try {
+    if (lookup_->Active()) lookup_->Refresh();
+    else lookup_->Open();
+    combo.SetLista(dsLookup_.get(), Q(def_.campoChave), Q(def_.colunaDescricao));
+    ds::DataField* campo = combo.Campo();
+    combo.setEnabled(campo == nullptr || !campo->readOnly());
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Lista", e.what(), true, false);
+  }
+}
+
+}  // namespace app::forms

@@ -1,0 +1,116 @@
+#include "app/forms/TVerificaFormulario.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+#include <exception>
+
+#include "app/kit/IControleDados.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TFuncoesFormulario.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
+#include "platform/dataset/DataSet.h"
+
+namespace app::forms {
+
+namespace ds = platform::dataset;
+
+namespace {
+
+std::vector<kit::IControleDados*> Controles(QWidget& formulario) {
+  std::vector<kit::IControleDados*> r;
+  for (QWidget* w : formulario.findChildren<QWidget*>())
+    if (auto* c = dynamic_cast<kit::IControleDados*>(w)) r.push_back(c);
+  return r;
+}
+
+void Focar(kit::IControleDados& c) {
+  QWidget* w = c.Widget();
+  if (w->isEnabled() && w->parentWidget() != nullptr && w->parentWidget()->isVisible()) w->setFocus();
+}
+
+}  // namespace
+
+bool TVerificaFormulario::VerificaCamposObrigatorios(QWidget& formulario) {
+  try {
+    if (auto* dsTabela = formulario.findChild<kit::TDataSource*>("DSTabela"); dsTabela != nullptr) {
+      if (dsTabela->DataSet() == nullptr || !dsTabela->DataSet()->Editing()) return false;
+    }
+    for (kit::IControleDados* c : Controles(formulario)) {
+      if (!c->Obrigatorio() || !c->Vazio()) continue;
+      QLabel* titulo = c->Titulo();
+      const std::string texto =
+          titulo != nullptr ? titulo->text().remove('&').toStdString() + " Não Informado" : "Verifique Os Campos Em Negrito!";
+      TShell::Alerta().Alerta(texto, TTipoAlerta::TAPressioneESC);
+      Focar(*c);
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "VerificaCamposObrigatorios", e.what(), true, false);
+    return false;
+  }
+}
+
+bool TVerificaFormulario::VerificaRegistroExistente(std::string_view tabela, std::string_view campoChave,
+                                                    std::string_view campoPai, QWidget& formulario) {
+  try {
+    for (kit::IControleDados* c : Controles(formulario)) {
+      if (!c->VerificaDuplicado() || c->Vazio()) continue;
+      ds::DataField* valor = c->Campo();
+      if (valor == nullptr) continue;
+      ds::DataSet& dados = valor->dataSet();
+      if (auto* lookup = dynamic_cast<kit::TDBLookupComboBoxC*>(c)) {
+        // The value compared is the list's key of the chosen entry, in the column of that name.
+        ds::DataSet* lista = lookup->ListSource() != nullptr ? lookup->ListSource()->DataSet() : nullptr;
+        if (lista == nullptr) continue;
+        valor = &lista->FieldByName(lookup->KeyField().toStdString());
+      }
+      ds::DataField& chave = dados.FieldByName(campoChave);
+      ds::DataField* pai = campoPai.empty() ? nullptr : &dados.FieldByName(campoPai);
+      if (!TFuncoesFormulario::TestaCampoDuplicado(GetConn(), tabela, pai, chave, *valor)) {
+        Focar(*c);
+        return false;
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "VerificaRegistroExistente", e.what(), true, false);
+    return false;
+  }
+}
+
+void TVerificaFormulario::PesquisaPadrao(long long codigo, kit::TDBLookupComboBoxC& combo) {
+  if (codigo <= 0) return;
+  PesquisaPadrao(QString::number(codigo), combo);
+}
+
+void TVerificaFormulario::PesquisaPadrao(const QString& codigo, kit::TDBLookupComboBoxC& combo) {
+  try {
+    if (combo.ListSource() != nullptr && combo.ListSource()->DataSet() != nullptr &&
+        combo.ListSource()->DataSet()->Active())
+      combo.ListSource()->DataSet()->Refresh();
+    combo.Recarregar();
+    if (ds::DataField* f = combo.Campo(); f != nullptr && combo.DataSource()->Editar()) f->SetText(codigo.toStdString());
+    combo.SetKeyValue(codigo);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "PesquisaPadrao", e.what(), true, false);
+  }
+}
+
+void TVerificaFormulario::HabilitaHint(QWidget& formulario) {
+  // Qt shows tooltips always; the switch is the form's attribute of the same meaning.
+  formulario.setAttribute(Qt::WA_AlwaysShowToolTips, true);
+}
+
+void TVerificaFormulario::SairDoControle(QWidget& formulario) {
+  QWidget* foco = QApplication::focusWidget();
+  if (foco == nullptr || foco->window() != formulario.window()) return;
+  if (auto* c = dynamic_cast<kit::IControleDados*>(foco)) c->GravarNoCampo();
+  foco->clearFocus();
+}
+
+}  // namespace app::forms
