@@ -33,8 +33,16 @@ TFEmitente::TFEmitente(QWidget* parent)
   DSTabEmitente->setObjectName("DSTabEmitente");
   enterTab_ = new kit::TEnterTabC(this);
   DSTabEmitente->SetDataSet(&TConexaoPrincipal::Instancia().TabEmitente());
-  for (auto* c : findChildren<kit::TDBEditC*>()) c->SetDataSource(DSTabEmitente);
-  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->SetDataSource(DSTabEmitente);
+  // The required flags were set before the labels became their controls'
+  // buddies; set again, they mark their captions.
+  for (auto* c : findChildren<kit::TDBEditC*>()) {
+    c->SetDataSource(DSTabEmitente);
+    c->Set_01Obrigatorio(c->Obrigatorio());
+  }
+  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) {
+    c->SetDataSource(DSTabEmitente);
+    c->Set_01Obrigatorio(c->Obrigatorio());
+  }
   for (auto* c : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10, ui_->DBEditC14, ui_->DBEditC19})
     c->installEventFilter(this);
   // The city and regime searches arrive with their registers' screens.
@@ -86,6 +94,7 @@ void TFEmitente::FormataTelefoneAoSair(kit::TDBEditC& controle) {
   // The text reaches the field first, then the field is formatted.
   if (!controle.GravarNoCampo()) return;
   if (auto* campo = controle.Campo()) TUteis::FormataTelefone(*campo);
+  controle.LerDoCampo();
 }
 
 void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
@@ -95,6 +104,7 @@ void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
   // An optional document left empty is not a wrong one.
   if (!controle.Obrigatorio() && TUteis::Trim(campo->AsString()).empty()) return;
   (void)registers::TFuncoesDocumentos::ValidaDocumentoCampo(*campo);
+  controle.LerDoCampo();
 }
 
 void TFEmitente::BtnConfirmarClick() {

@@ -49,8 +49,6 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QMainWindow(parent), ui_(std::make_u
   });
   ui_->RTAtualizarTabelas1->setEnabled(LerNumeroSerieCertificado && AtualizarTabelasReforma);
   connect(ui_->RTAtualizarTabelas1, &QAction::triggered, this, [this] { RTAtualizarTabelas1Click(); });
-  // "Sair" sits on the menu bar itself.
-  ui_->MainMenu1->addAction(ui_->Sair1);
   connect(ui_->Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
 }
 
