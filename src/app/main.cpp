@@ -16,6 +16,7 @@
 #include "app/TFEmitente.h"
 #include "app/TFLogin.h"
 #include "app/TFPrincipal.h"
+#include "app/atualizacao/TAtualizacaoAPI.h"
 #include "app/kit/TAplicacao.h"
 #include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   app::TShell::DefinirAlerta(&alerta);
   auto& principal = app::TConexaoPrincipal::Instancia();
   auto encerrar = [&](int status) {
+    app::TAtualizacaoAPI::Reiniciar();  // a running download is stopped, not left behind
+    app::TAtualizacaoAPI::ExecutarNaPrincipal = nullptr;
     app::TAtivacaoEmpresa::ChamaEmitente = nullptr;
     principal.Desconectar();
     app::TShell::DefinirAlerta(nullptr);
@@ -65,6 +68,13 @@ int main(int argc, char** argv) {
   if (smoke) return encerrar(Verificar(configuracao));
 
   app::TAtivacaoEmpresa::ChamaEmitente = [] { app::TFEmitente::ChamaEmitente(); };
+  // The updater's download ends on its worker; what follows runs on the UI thread.
+  app::TAtualizacaoAPI::ExecutarNaPrincipal = [&application](std::function<void()> f) {
+    QMetaObject::invokeMethod(&application, std::move(f), Qt::QueuedConnection);
+  };
+  app::TFLogin::TemAtualizacao = [] { return app::TAtualizacaoAPI::TemAtualizacao(); };
+  app::TFLogin::ExecutarAtualizador = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);
