@@ -1,5 +1,7 @@
 #include "app/TAlertaJanelas.h"
 
+#include "app/kit/TFAlerta.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -35,36 +37,8 @@ bool TAlertaJanelas::Alerta(std::string_view texto, TTipoAlerta tipo, std::strin
     std::cerr << "fretixcte: " << texto << std::endl;
     return false;
   }
-  QMessageBox caixa;
-  caixa.setWindowTitle(QApplication::applicationDisplayName());
-  caixa.setText(Q(texto));
-  QPushButton* confirmar = nullptr;
-  QPushButton* cancelar = nullptr;
-  switch (tipo) {
-    case TTipoAlerta::TAConfirmaCancela:
-      confirmar = caixa.addButton("Confirmar", QMessageBox::AcceptRole);
-      cancelar = caixa.addButton("Cancelar", QMessageBox::RejectRole);
-      caixa.setDefaultButton(confirmar);
-      break;
-    case TTipoAlerta::TASimNao:
-    case TTipoAlerta::TANaoSim:
-      confirmar = caixa.addButton("Sim", QMessageBox::YesRole);
-      cancelar = caixa.addButton("Não", QMessageBox::NoRole);
-      caixa.setDefaultButton(tipo == TTipoAlerta::TASimNao ? confirmar : cancelar);
-      break;
-    case TTipoAlerta::TAPersonalizado:
-      confirmar = caixa.addButton(Q(botaoConfirmar), QMessageBox::AcceptRole);
-      cancelar = caixa.addButton(Q(botaoCancelar), QMessageBox::RejectRole);
-      caixa.setDefaultButton(confirmar);
-      break;
-    case TTipoAlerta::TAPressioneESC:
-      caixa.setInformativeText("Pressione ESC ou Click Aqui Para Continuar");
-      caixa.setStandardButtons(QMessageBox::Ok);
-      break;
-  }
-  if (cancelar != nullptr) caixa.setEscapeButton(cancelar);
-  caixa.exec();
-  return confirmar != nullptr && caixa.clickedButton() == confirmar;
+  // The program's own alert dialog (sized to the message, Esc, Ctrl+C).
+  return kit::TFAlerta::Alerta(texto, tipo, botaoConfirmar, botaoCancelar);
 }
 
 void TAlertaJanelas::Carregando(TTipoCarregando acao) {

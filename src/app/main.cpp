@@ -18,6 +18,7 @@
 #include "app/TFPrincipal.h"
 #include "app/atualizacao/TAtualizacaoAPI.h"
 #include "app/kit/TAplicacao.h"
+#include "app/kit/TFSelecionaCertificado.h"
 #include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
@@ -42,7 +43,9 @@ int Verificar(const app::TConfiguracaoBanco& configuracao) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No exception ever crosses the event loop: the application object logs and shows it.
   app::kit::TAplicacao application(argc, argv);
+  app::kit::TFSelecionaCertificado::Instalar();
   QApplication::setApplicationDisplayName("Fretix CT-e");
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   app::TAlertaJanelas alerta(smoke);

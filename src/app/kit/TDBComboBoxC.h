@@ -10,14 +10,14 @@ namespace app::kit {
 
 class TDBComboBoxC : public QComboBox, public IControleDados {
   Q_OBJECT
-  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
+  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE set_01Obrigatorio)
   Q_PROPERTY(QString dataField MEMBER campo_ WRITE setDataField)
  public:
   explicit TDBComboBoxC(QWidget* parent = nullptr);
 
   void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
-  void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+  void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 
   // Designer's generated code sets the properties through these.
   void setDataField(const QString& v) { campo_ = v; }

@@ -11,7 +11,7 @@ namespace app::kit {
 
 class TDBDateEditC : public QLineEdit, public IControleDados {
   Q_OBJECT
-  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
+  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE set_01Obrigatorio)
   Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_ WRITE set_03SomenteNumeros)
   Q_PROPERTY(QString dataField MEMBER campo_ WRITE setDataField)
  public:
@@ -19,7 +19,7 @@ class TDBDateEditC : public QLineEdit, public IControleDados {
 
   void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
-  void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+  void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
   // Opens the calendar; the chosen day is typed into the control.
   void AbrirCalendario();
 

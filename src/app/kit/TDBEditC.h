@@ -10,7 +10,7 @@ namespace app::kit {
 
 class TDBEditC : public QLineEdit, public IControleDados {
   Q_OBJECT
-  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
+  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE set_01Obrigatorio)
   Q_PROPERTY(bool _03SomenteNumeros MEMBER somenteNumeros_ WRITE set_03SomenteNumeros)
   Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_ WRITE set_04VerificaDuplicado)
   Q_PROPERTY(QString _05FormulaEntrada MEMBER formulaEntrada_ WRITE set_05FormulaEntrada)
@@ -21,7 +21,7 @@ class TDBEditC : public QLineEdit, public IControleDados {
 
   void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
-  void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+  void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 
   // Designer's generated code sets the properties through these.
   void set_03SomenteNumeros(bool v) { somenteNumeros_ = v; }

@@ -62,8 +62,14 @@ TDBGridC::TDBGridC(QWidget* parent) : QTableView(parent), modelo_(new TModeloDat
       TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
     }
   });
+  // A reset (new rows, sort, filter) keeps the widths, order and visibility the
+  // user gave the columns: they are read back from the view first.
+  connect(modelo_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    if (horizontalHeader()->count() == static_cast<int>(modelo_->Colunas().size())) modelo_->Colunas() = ColunasAtuais();
+  });
   connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
     const auto& c = modelo_->Colunas();
+    for (int i = 0; i < static_cast<int>(c.size()); ++i) horizontalHeader()->moveSection(horizontalHeader()->visualIndex(i), i);
     for (int i = 0; i < static_cast<int>(c.size()); ++i) {
       setColumnHidden(i, !c[static_cast<std::size_t>(i)].visivel);
       setColumnWidth(i, c[static_cast<std::size_t>(i)].largura);

@@ -12,7 +12,7 @@ namespace app::kit {
 
 class TDBLookupComboBoxC : public QComboBox, public IControleDados {
   Q_OBJECT
-  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE Set_01Obrigatorio)
+  Q_PROPERTY(bool _01Obrigatorio READ Obrigatorio WRITE set_01Obrigatorio)
   Q_PROPERTY(bool _04VerificaDuplicado MEMBER verificaDuplicado_ WRITE set_04VerificaDuplicado)
   Q_PROPERTY(QString dataField MEMBER campo_ WRITE setDataField)
  public:
@@ -20,7 +20,7 @@ class TDBLookupComboBoxC : public QComboBox, public IControleDados {
 
   void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
-  void Set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
+  void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
   // The list: its data source, key field and shown field. Reloads the entries.
   void SetLista(TDataSource* lista, const QString& campoChave, const QString& campoLista);
   [[nodiscard]] TDataSource* ListSource() const { return lista_; }

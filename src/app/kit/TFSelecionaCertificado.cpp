@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <algorithm>
 
 #include "app/kit/TFObterCampo.h"
 #include "platform/crypto/Certificate.h"
@@ -39,6 +40,13 @@ TFSelecionaCertificado::TFSelecionaCertificado(const std::string& titulo, const 
   }
   t->horizontalHeader()->setStretchLastSection(true);
   t->resizeColumnsToContents();
+  // Subject and issuer are long X.500 texts: the whole text stays in the tooltip.
+  for (int k = 0; k < 2; ++k) {
+    t->setColumnWidth(k, std::min(t->columnWidth(k), 260));
+    for (int i = 0; i < t->rowCount(); ++i) t->item(i, k)->setToolTip(t->item(i, k)->text());
+  }
+  t->verticalHeader()->hide();
+  resize(1060, 300);
   if (!entradas.empty()) t->selectRow(0);
   connect(t, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);

@@ -14,6 +14,8 @@ TLigacaoControle::TLigacaoControle(IControleDados& controle, QWidget* widget)
 void TLigacaoControle::SetDataSource(TDataSource* ds) {
   if (ds_ != nullptr) disconnect(ds_, nullptr, this, nullptr);
   ds_ = ds;
+  // Designer forms give the caption label its buddy after the properties: style it now.
+  if (obrigatorio_) SetObrigatorio(true);
   if (ds_ == nullptr) return;
   auto ler = [this] { controle_.LerDoCampo(); };
   connect(ds_, &TDataSource::dadosAlterados, this, ler);

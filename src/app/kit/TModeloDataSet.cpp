@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <algorithm>
 
 #include "app/kit/TDataSource.h"
 #include "platform/dataset/DataField.h"
@@ -45,7 +46,11 @@ void TModeloDataSet::ColunasDosCampos() {
       col.campo = QString::fromStdString(f.name());
       col.titulo = QString::fromStdString(f.displayLabel());
       col.visivel = f.visible();
-      col.largura = f.displayWidth() > 0 ? std::min(f.displayWidth(), 60) * 8 + 12 : 100;
+      // Width by the declared width, else by what the type shows.
+      if (f.displayWidth() > 0) col.largura = std::min(f.displayWidth(), 60) * 8 + 12;
+      else if (f.type() == platform::db::FieldType::DateTime) col.largura = 150;
+      else if (f.type() == platform::db::FieldType::String && f.size() > 0) col.largura = std::clamp(f.size(), 8, 40) * 7 + 12;
+      else col.largura = 100;
       c.push_back(col);
     }
   SetColunas(std::move(c));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DbTestSuite.h"
+#include "../AplicacaoQt.h"
+#include "app/forms/TEditFiltroC.h"
 #include "app/forms/TFiltroTipado.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Query.h"
@@ -17,6 +19,7 @@ class FiltroTipado : public testsupport::DbTestSuite {
  protected:
   void SetUp() override {
     DbTestSuite::SetUp();
+    testsupport::AplicacaoQt();
     conn().ExecuteRaw(
         "drop table if exists amostra; create table amostra (codigo serial primary key, nome varchar(60), "
         "quantidade integer, valor double precision, data date, ativo boolean);"
@@ -107,6 +110,47 @@ TEST_F(FiltroTipado, ValuesThatDoNotReadAreRefused) {
                         Caso{"TStringField", "Maior", "a"}, Caso{"TTimeField", "Igual", "10:00"}})
     EXPECT_THROW((void)TFiltroTipado::Condicao("c", c.tipo, c.operador, c.valor), std::invalid_argument)
         << c.tipo << " " << c.valor;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FiltroTipado, FilterEditBindsItsTextAndTypesDigitsOnly) {
+  struct Caso {
+    app::forms::TEditFiltroC::TTipoValor tipo;
+    const char *campo, *filtro, *texto;
+    std::vector<std::string> nomes;
+  };
+  using T = app::forms::TEditFiltroC::TTipoValor;
+  const Caso casos[] = {
+      {T::TInteiro, "quantidade", "Maior ou Igual", "004", {"Ana_Maria", "ana"}},
+      {T::TFloat, "valor", "Menor", "10,5", {"Ana_Maria", "ana"}},
+      {T::TNenhum, "nome", "Contém", "' or ''='", {}},
+      {T::TNenhum, "nome", "Igual", "x' or '1'='1", {"x' or '1'='1"}},
+      {T::TNenhum, "nome", "Igual", "", {}},
+  };
+  for (const auto& c : casos) {
+    app::forms::TEditFiltroC e;
+    e.Tipo = c.tipo;
+    e.Campo = c.campo;
+    e.Filtro = QString::fromUtf8(c.filtro);
+    e.setText(QString::fromUtf8(c.texto));
+    const auto cond = e.FormulaWhare();
+    ASSERT_TRUE(cond) << c.texto;
+    ds::Query q(conn());
+    const std::string base = "select codigo, nome, quantidade, valor from amostra";
+    q.SetSQL(base);
+    q.Open();
+    TFiltroTipado f(q, base);
+    f.Adicionar(*cond, "");
+    EXPECT_EQ(Nomes(q), c.nomes) << c.filtro << " " << c.texto;
+  }
+  app::forms::TEditFiltroC vazio;
+  vazio.Tipo = T::TInteiro;
+  vazio.Campo = "quantidade";
+  vazio.Filtro = "Igual";
+  EXPECT_FALSE(vazio.FormulaWhare()) << "an empty number gives no condition";
 }
 
 }  // namespace

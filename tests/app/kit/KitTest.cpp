@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "../AplicacaoQt.h"
 #include "../shell/ShellTestSupport.h"
 #include "app/kit/TDBDateEditC.h"
 #include "app/kit/TDBEditC.h"
@@ -24,11 +25,17 @@
 #include "app/kit/TFAlerta.h"
 #include "app/kit/TFEditarLista.h"
 #include "app/kit/TFObterCampo.h"
+#include "app/kit/TFSelecionaCertificado.h"
+#include "app/kit/TAplicacao.h"
+#include "TestPki.h"
+#include "platform/crypto/Certificate.h"
+#include <QTableWidget>
 #include "app/kit/TModeloDataSet.h"
 #include "platform/dataset/MemDataSet.h"
 #include "ui_TFAlerta.h"
 #include "ui_TFEditarLista.h"
 #include "ui_TFObterCampo.h"
+#include "ui_TFSelecionaCertificado.h"
 
 namespace db = platform::db;
 namespace ds = platform::dataset;
@@ -37,13 +44,7 @@ using app::TTipoAlerta;
 
 namespace {
 
-QApplication& Aplicacao() {
-  static int argc = 1;
-  static char nome[] = "kit_test";
-  static char* argv[] = {nome, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
+QApplication& Aplicacao() { return testsupport::AplicacaoQt(); }
 
 void Foto(QWidget& w, const std::string& nome) {
   const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit";
@@ -214,7 +215,7 @@ struct FormularioMemoria {
     cidade->setProperty("dataField", "codcidade");
     botao = new QPushButton("Confirmar");
     for (QWidget* w : std::initializer_list<QWidget*>{lbNome, nome, data, cidade, botao}) l->addWidget(w);
-    nome->Set_01Obrigatorio(true);
+    nome->set_01Obrigatorio(true);
     nome->SetDataSource(&fonte);
     data->SetDataSource(&fonte);
     cidade->SetLista(&fonteCidades, "codcidade", "nomecidade");
@@ -251,10 +252,15 @@ TEST_F(Kit, ControlsShowTypeAndWriteTheirFields) {
   f.data->setText("29/02/2024");
   EXPECT_TRUE(f.data->GravarNoCampo());
   EXPECT_EQ(f.dados.FieldByName("data").AsString(), "29/02/2024");
+  int mudancas = 0;
+  QObject::connect(f.cidade, &TDBLookupComboBoxC::_OnChange, [&] { ++mudancas; });
   f.cidade->setCurrentIndex(0);
+  EXPECT_EQ(mudancas, 1);
+  EXPECT_EQ(f.cidades.FieldByName("nomecidade").AsString(), "Curitiba - PR") << "the list stands on the chosen entry";
   EXPECT_TRUE(f.cidade->GravarNoCampo());
   EXPECT_EQ(f.dados.FieldByName("codcidade").AsInteger(), 1);
   f.cidade->Limpar();
+  EXPECT_EQ(mudancas, 2) << "Limpar changes the key once more";
   EXPECT_TRUE(f.dados.FieldByName("codcidade").IsNull());
   EXPECT_TRUE(f.cidade->Vazio());
   Foto(f.janela, "controles");
@@ -359,6 +365,27 @@ TEST_F(Kit, TitleClicksAlternateAscendingAndDescending) {
   Foto(g.grade, "grade-ordenada");
 }
 
+TEST_F(Kit, MarkerCellsShowTheirPicture) {
+  GradeMemoria g;
+  QPixmap sim(12, 12), nao(12, 12);
+  sim.fill(Qt::darkGreen);
+  nao.fill(Qt::red);
+  g.grade.usaCampoMarcador = true;
+  g.grade.campoMarcador = "visivel";
+  g.grade.SetImgTrue(sim);
+  g.grade.SetImgFalse(nao);
+  g.grade.setCurrentIndex(QModelIndex());
+  g.grade.clearSelection();
+  QApplication::processEvents();
+  const QImage img = g.grade.viewport()->grab().toImage();
+  for (int r = 1; r < 3; ++r) {
+    const QRect celula = g.grade.visualRect(g.grade.Modelo().index(r, 2));
+    const QColor centro = img.pixelColor(celula.center());
+    EXPECT_EQ(centro, r % 2 == 0 ? QColor(Qt::darkGreen) : QColor(Qt::red)) << r;
+  }
+  Foto(g.grade, "grade-marcadores");
+}
+
 TEST_F(Kit, MarkerColumnsToggleOnlyByTheirExactName) {
   for (const char* nome : {"visivel", "Visivel"}) {
     GradeMemoria g;
@@ -404,6 +431,77 @@ TEST_F(Kit, ColumnLayoutJsonRoundTripsAndRejectsHostileText) {
   const QByteArray ruins[] = {"", "not json", "[1,2]", "{\"colunas\":[{\"titulo\":\"x\"}]}",
                               QByteArray(2 << 20, '['), QByteArray(100000, '[') + QByteArray(100000, ']')};
   for (const auto& r : ruins) EXPECT_FALSE(TColunaGrid::DeJson(r)) << r.left(30).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kit, CertificateWindowListsTheStoreAndAnswersThroughTheHook) {
+  namespace pc = platform::crypto;
+  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit-certificados";
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  for (const char* f : {"cliente.pfx", "semchave.pfx"})
+    std::filesystem::copy_file(fxtest::PkiFile(f), pasta / f);
+  const auto loja = pc::CertStore::OpenFolder(pasta, {pc::SecretText("1234")});
+  ASSERT_EQ(loja.Entries().size(), 2u);
+  std::vector<const pc::StoreEntry*> entradas;
+  for (const auto& e : loja.Entries()) entradas.push_back(&e);
+  {
+    TFSelecionaCertificado janela("Selecione um Certificado", "Selecione o Certificado que deseja utilizar:", entradas);
+    janela.show();
+    auto* t = janela.ui().tbCertificados;
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->columnCount(), 6);
+    QStringList chaves;
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(t->item(r, 2)->text().toStdString(), entradas[static_cast<std::size_t>(r)]->content.certificate.SerialHex());
+      chaves << t->item(r, 5)->text();
+    }
+    chaves.sort();
+    EXPECT_EQ(chaves, (QStringList{"Não", "Sim"})) << "whether each has its private key";
+    Foto(janela, "seleciona-certificado");
+  }
+  TFSelecionaCertificado::Instalar();
+  const auto& escolher = pc::GetCertificateChooser();
+  ASSERT_TRUE(escolher);
+  NaJanelaModal([](QWidget& w) {
+    auto& j = static_cast<TFSelecionaCertificado&>(w);
+    j.ui().tbCertificados->selectRow(1);
+    j.ui().BtnConfirmar->click();
+  });
+  EXPECT_EQ(escolher("T", "P", entradas), std::optional<std::size_t>(1));
+  NaJanelaModal([](QWidget& w) { static_cast<TFSelecionaCertificado&>(w).ui().BtnCancelar->click(); });
+  EXPECT_EQ(escolher("T", "P", entradas), std::nullopt) << "cancelled: nothing chosen";
+  pc::SetCertificateChooser({});
+}
+
+TEST_F(Kit, CertificatePasswordIsAskedOncePerRun) {
+  TFSelecionaCertificado::EsquecerSenha();
+  NaJanelaModal([](QWidget& w) {
+    auto& p = static_cast<TFObterCampo&>(w);
+    EXPECT_EQ(p.ui().Edit1->echoMode(), QLineEdit::Password);
+    p.ui().Edit1->setText("1234");
+    p.ui().btnConfirmar->click();
+  });
+  const auto primeira = TFSelecionaCertificado::SenhaDaSessao();
+  ASSERT_TRUE(primeira);
+  EXPECT_EQ(primeira->Reveal(), "1234");
+  const auto segunda = TFSelecionaCertificado::SenhaDaSessao();  // no window this time
+  ASSERT_TRUE(segunda);
+  EXPECT_EQ(segunda->Reveal(), "1234");
+  TFSelecionaCertificado::EsquecerSenha();
+}
+
+TEST_F(Kit, ExceptionsNeverCrossTheEventLoop) {
+  testsupport::ProgramaTemporario programa("kitnotify");
+  // The application object of the tests is a plain QApplication; the handler is what notify runs.
+  TAplicacao::TratarExcecao("falha no clique");
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"falha no clique"});
+  EXPECT_NE(programa.LerLog().find("Erro        : falha no clique"), std::string::npos);
+  std::filesystem::remove_all(programa.pasta());  // the log cannot be written now
+  EXPECT_NO_THROW(TAplicacao::TratarExcecao("sem log"));
 }
 
 }  // namespace
