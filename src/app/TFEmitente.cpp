@@ -37,11 +37,11 @@ TFEmitente::TFEmitente(QWidget* parent)
   // buddies; set again, they mark their captions.
   for (auto* c : findChildren<kit::TDBEditC*>()) {
     c->SetDataSource(DSTabEmitente);
-    c->Set_01Obrigatorio(c->Obrigatorio());
+    c->set_01Obrigatorio(c->Obrigatorio());
   }
   for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) {
     c->SetDataSource(DSTabEmitente);
-    c->Set_01Obrigatorio(c->Obrigatorio());
+    c->set_01Obrigatorio(c->Obrigatorio());
   }
   for (auto* c : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10, ui_->DBEditC14, ui_->DBEditC19})
     c->installEventFilter(this);
