@@ -16,6 +16,8 @@
 #include "app/TFEmitente.h"
 #include "app/TFLogin.h"
 #include "app/TFPrincipal.h"
+#include "app/TFSugestao.h"
+#include "app/forms/TFListaPadrao.h"
 #include "app/atualizacao/TAtualizacaoAPI.h"
 #include "app/kit/TAplicacao.h"
 #include "app/kit/TFSelecionaCertificado.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   };
   app::TFLogin::TemAtualizacao = [] { return app::TAtualizacaoAPI::TemAtualizacao(); };
   app::TFLogin::ExecutarAtualizador = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::forms::TFListaPadrao::ChamaSugestao = [] { app::TFSugestao::ChamaSugestao(); };
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
   {
     app::TFLogin login;

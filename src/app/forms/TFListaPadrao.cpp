@@ -20,6 +20,8 @@ namespace app::forms {
 
 namespace ds = platform::dataset;
 
+std::function<void()> TFListaPadrao::ChamaSugestao;
+
 TFListaPadrao::TFListaPadrao(QWidget* parent)
     : QDialog(parent), DSLista(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFListaPadrao>()) {
   ui_->setupUi(this);
@@ -38,6 +40,10 @@ TFListaPadrao::TFListaPadrao(QWidget* parent)
   connect(ui_->BtnHistorico, &QPushButton::clicked, this, [this] { BtnHistoricoClick(); });
   connect(ui_->BtnSair, &QPushButton::clicked, this, [this] { BtnSairClick(); });
   connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });
+  if (ChamaSugestao) {
+    ui_->BtnContato->setVisible(true);
+    connect(ui_->BtnContato, &QPushButton::clicked, this, [] { ChamaSugestao(); });
+  }
   auto mover = [this](void (ds::DataSet::*m)()) {
     TVerificaFormulario::SairDoControle(*this);
     if (auto* d = DSLista->DataSet(); d != nullptr && d->Active()) (d->*m)();

@@ -6,6 +6,7 @@
 // the button handlers, calling the base first.
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ class TFListaPadrao : public QDialog {
   std::string Modulo;
   TParametros Parametros;
   int CodigoUltimaOrdenacao = 0;
+  // The contact message behind "Contato"; the button shows only when it is set.
+  static std::function<void()> ChamaSugestao;
 
   virtual void FormShow();
   virtual void FormClose();
