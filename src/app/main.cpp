@@ -18,6 +18,7 @@
 #include "app/TFPrincipal.h"
 #include "app/TFSugestao.h"
 #include "app/forms/TFListaPadrao.h"
+#include "app/ordenacao/TOrdenacaoLista.h"
 #include "app/atualizacao/TAtualizacaoAPI.h"
 #include "app/kit/TAplicacao.h"
 #include "app/kit/TFSelecionaCertificado.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   app::TFLogin::TemAtualizacao = [] { return app::TAtualizacaoAPI::TemAtualizacao(); };
   app::TFLogin::ExecutarAtualizador = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
   app::forms::TFListaPadrao::ChamaSugestao = [] { app::TFSugestao::ChamaSugestao(); };
+  app::TOrdenacaoLista::Instalar();
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
   {
     app::TFLogin login;

@@ -21,6 +21,8 @@ namespace app::forms {
 namespace ds = platform::dataset;
 
 std::function<void()> TFListaPadrao::ChamaSugestao;
+std::function<void(TFListaPadrao&)> TFListaPadrao::AoCriarOrdenacao;
+std::function<void(TFListaPadrao&)> TFListaPadrao::AoCarregarOrdenacao;
 
 TFListaPadrao::TFListaPadrao(QWidget* parent)
     : QDialog(parent), DSLista(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFListaPadrao>()) {
@@ -60,8 +62,10 @@ TFListaPadrao::TFListaPadrao(QWidget* parent)
   connect(ui_->DGLista, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     QMenu menu(this);
     menu.addAction("Coluna", this, [this] { EditarLayoutdaGrida1Click(); });
+    for (QAction* a : AcoesExtras) menu.addAction(a);
     menu.exec(ui_->DGLista->viewport()->mapToGlobal(p));
   });
+  if (AoCriarOrdenacao) AoCriarOrdenacao(*this);
 }
 
 TFListaPadrao::~TFListaPadrao() = default;
@@ -100,6 +104,7 @@ void TFListaPadrao::IniciaLista() {
     }
     if (d->Active()) d->Refresh();
     else d->Open();
+    if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);
     PreencheStatusBar();
   } catch (const std::exception& e) {
     TLogErro::GravaLog("TFListaPadrao", "", "IniciaLista", e.what(), true, false);

@@ -1,0 +1,125 @@
+// A list form with the saved orderings installed: the choice offers the
+// module's orderings, a pick sorts the loaded rows, and the ordering is
+// remembered per user when the form closes. The form is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "DbTestSuite.h"
+#include "ShellTestSupport.h"
+#include "app/forms/TFListaPadrao.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/ordenacao/TOrdenacaoLista.h"
+#include "app/shell/TAtivacaoEmpresa.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TFuncionarios.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/Query.h"
+#include "platform/db/Connection.h"
+#include "ui_TFListaPadrao.h"
+
+namespace {
+
+QApplication& Aplicacao() {
+  static int argc = 1;
+  static char nome[] = "ordenacao_lista_test";
+  static char* argv[] = {nome, nullptr};
+  // Never destroyed: see the login tests (Qt's globals go first at exit).
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+class OrdenacaoListaTest : public testsupport::DbTestSuite {
+ protected:
+  void SetUp() override {
+    DbTestSuite::SetUp();
+    Aplicacao();
+    programa_ = std::make_unique<testsupport::ProgramaTemporario>("ordenacao-lista");
+    std::ofstream(programa_->pasta() / "arquivo.ini") << "[bd]\nnome=" << database().name() << "\n";
+    app::TConexaoPrincipal::Instancia().ConectarServidor(app::TConfiguracaoBanco::LerDoPrograma());
+    ASSERT_TRUE(app::TAtivacaoEmpresa::AtivarDB(database().name()));
+    auto& c = app::GetConn();
+    for (const char* u : {"ana", "bia"})
+      if (c.Execute("select 1 from funcionario where usuario = :u", {{"u", std::string(u)}}).rowCount() == 0)
+        (void)app::TFuncionarios::CriarFuncionario(c, u, u, "x", false);
+    (void)c.Execute("delete from configuracaoformulariolistas");
+    (void)c.Execute("delete from configuracaoformulario");
+    (void)c.Execute("delete from ordenacaocampo");
+    (void)c.Execute("delete from ordenacao");
+    (void)c.Execute("delete from emitente");
+    (void)c.Execute("delete from cidade");
+    (void)c.Execute("insert into cidade (nomecidade, uf) values ('Bauru', 'SP'), ('Arapongas', 'PR'), ('Curitiba', 'PR')");
+    ordenacao_ = c.Execute("insert into ordenacao (modulo, nomeordenacao, posicionainiciolista) "
+                           "values ('Cidade', 'Por nome decrescente', true) returning codordenacao")
+                     .field(0, 0)
+                     .AsInt32();
+    (void)c.Execute("insert into ordenacaocampo (codordenacao, campo, caption, decrescente, posicao) "
+                    "values (:o, 'nomecidade', 'Cidade', true, 1)",
+                    {{"o", ordenacao_}});
+    (void)c.Execute("insert into ordenacao (modulo, nomeordenacao) values ('Participante', 'De outro módulo')");
+    app::TOrdenacaoLista::Instalar();
+  }
+  void TearDown() override {
+    app::forms::TFListaPadrao::AoCriarOrdenacao = nullptr;
+    app::forms::TFListaPadrao::AoCarregarOrdenacao = nullptr;
+    app::TConexaoPrincipal::Instancia().Desconectar();
+    programa_.reset();
+    DbTestSuite::TearDown();
+  }
+  // A city list of the module "Cidade" for the user, shown.
+  struct Lista {
+    platform::dataset::Query dados{app::GetConn()};
+    app::forms::TFListaPadrao form;
+    Lista() {
+      dados.SetSQL("select codcidade, nomecidade, uf from cidade order by codcidade");
+      form.setObjectName("TFListaCidade");
+      form.setWindowTitle("Lista Cidade");
+      form.Modulo = "Cidade";
+      form.DSLista->SetDataSet(&dados);
+      form.show();
+      QTest::qWait(20);
+    }
+  };
+  int ordenacao_ = 0;
+  std::unique_ptr<testsupport::ProgramaTemporario> programa_;
+};
+
+TEST_F(OrdenacaoListaTest, PickedOrderingSortsAndIsRememberedPerUser) {
+  ASSERT_TRUE(app::TFuncionarios::Login("ana", "x"));
+  {
+    Lista l;
+    auto& combo = *l.form.ui().dblOrdenacao;
+    EXPECT_TRUE(l.form.ui().gbOrdenacao->isVisible());
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), "Por nome decrescente");
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(l.dados.Sort(), "");
+    combo.setCurrentIndex(0);  // the user's pick
+    EXPECT_EQ(l.dados.Sort(), " nomecidade DESC");
+    EXPECT_EQ(l.dados.FieldByName("nomecidade").AsString(), "Curitiba");
+    EXPECT_EQ(l.form.CodigoUltimaOrdenacao, ordenacao_);
+    const auto pasta = std::filesystem::path(FX_TEST_TMP) / "app";
+    std::filesystem::create_directories(pasta);
+    ASSERT_TRUE(l.form.grab().save(QString::fromStdString((pasta / "lista-ordenacao.png").string()), "PNG"));
+    l.form.ui().BtnSair->click();
+  }
+  {
+    Lista l;  // the same user: sorted again
+    EXPECT_EQ(l.dados.Sort(), " nomecidade DESC");
+    EXPECT_EQ(l.form.ui().dblOrdenacao->currentText(), "Por nome decrescente");
+    l.form.ui().BtnSair->click();
+  }
+  ASSERT_TRUE(app::TFuncionarios::Login("bia", "x"));
+  {
+    Lista l;  // another user has none
+    EXPECT_EQ(l.dados.Sort(), "");
+    EXPECT_EQ(l.form.ui().dblOrdenacao->currentIndex(), -1);
+    l.form.ui().BtnSair->click();
+  }
+}
+
+}  // namespace
