@@ -18,6 +18,7 @@
 #include "app/TFPrincipal.h"
 #include "app/TFSugestao.h"
 #include "app/forms/TFListaPadrao.h"
+#include "app/ordenacao/TFListaOrdenacao.h"
 #include "app/ordenacao/TOrdenacaoLista.h"
 #include "app/atualizacao/TAtualizacaoAPI.h"
 #include "app/kit/TAplicacao.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
   app::TFLogin::TemAtualizacao = [] { return app::TAtualizacaoAPI::TemAtualizacao(); };
   app::TFLogin::ExecutarAtualizador = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
   app::forms::TFListaPadrao::ChamaSugestao = [] { app::TFSugestao::ChamaSugestao(); };
+  app::TOrdenacaoLista::ChamaListaOrdenacao = [](const std::string& modulo, app::kit::TDBGridC& grid) {
+    app::TFListaOrdenacao::ChamaListaOrdenacao(modulo, grid);
+  };
   app::TOrdenacaoLista::Instalar();
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
   {

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QCheckBox>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +15,10 @@
 #include "ShellTestSupport.h"
 #include "app/forms/TFListaPadrao.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "app/ordenacao/TFCadastroCampos_Ordenacao.h"
+#include "app/ordenacao/TFCadastroOrdenacao.h"
+#include "app/ordenacao/TFListaCampos_Ordenacao.h"
+#include "app/ordenacao/TFListaOrdenacao.h"
 #include "app/ordenacao/TOrdenacaoLista.h"
 #include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
@@ -20,6 +27,10 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
+#include "ui_PainelCampos_Ordenacao.h"
+#include "ui_PainelOrdenacao.h"
+#include "ui_TFCadastroBasicoPadrao.h"
+#include "ui_TFCadastroPadrao.h"
 #include "ui_TFListaPadrao.h"
 
 namespace {
@@ -31,6 +42,22 @@ QApplication& Aplicacao() {
   // Never destroyed: see the login tests (Qt's globals go first at exit).
   static QApplication* a = new QApplication(argc, argv);
   return *a;
+}
+
+void Foto(QWidget& w, const std::string& nome) {
+  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "app";
+  std::filesystem::create_directories(pasta);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
+}
+
+// Runs f on the modal window that the next exec() shows.
+void NaJanelaModal(std::function<void(QWidget&)> f) {
+  QTimer::singleShot(0, [f] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    f(*w);
+  });
 }
 
 class OrdenacaoListaTest : public testsupport::DbTestSuite {
@@ -120,6 +147,61 @@ TEST_F(OrdenacaoListaTest, PickedOrderingSortsAndIsRememberedPerUser) {
     EXPECT_EQ(l.form.ui().dblOrdenacao->currentIndex(), -1);
     l.form.ui().BtnSair->click();
   }
+}
+
+TEST_F(OrdenacaoListaTest, OrderingCreatedThroughItsScreensWithAColumn) {
+  ASSERT_TRUE(app::TFuncionarios::Login("ana", "x"));
+  Lista l;
+  bool viuLista = false, viuCadastro = false, viuCampo = false;
+  NaJanelaModal([&](QWidget& w) {
+    auto& lista = dynamic_cast<app::TFListaOrdenacao&>(w);
+    viuLista = true;
+    EXPECT_EQ(lista.windowTitle(), "Lista Ordenação Filtro");
+    EXPECT_EQ(lista.QListaOrdenacao().RecordCount(), 1);  // this module's only
+    Foto(lista, "lista-ordenacao-filtro");
+    NaJanelaModal([&](QWidget& w2) {
+      auto& cadastro = dynamic_cast<app::TFCadastroOrdenacao&>(w2);
+      viuCadastro = true;
+      EXPECT_FALSE(cadastro.painel().Panel1->isEnabled()) << "columns only after the ordering is saved";
+      cadastro.painel().DBEditC2->setFocus();
+      cadastro.painel().DBEditC2->setText("Por UF");
+      (void)cadastro.painel().DBEditC2->GravarNoCampo();
+      cadastro.painel().DBCheckBox1->setChecked(true);
+      cadastro.ui().BtnConfirmar->click();
+      EXPECT_TRUE(cadastro.isVisible()) << "stays open for the columns";
+      EXPECT_TRUE(cadastro.painel().Panel1->isEnabled());
+      NaJanelaModal([&](QWidget& w3) {
+        auto& campo = dynamic_cast<app::TFCadastroCampos_Ordenacao&>(w3);
+        viuCampo = true;
+        auto& combo = *campo.painel().DBLookupComboBoxC1;
+        EXPECT_EQ(combo.count(), 3);  // the grid's visible columns
+        combo.setCurrentIndex(combo.findText("uf"));
+        (void)combo.GravarNoCampo();
+        campo.painel().DBCheckBox1->setChecked(true);
+        Foto(campo, "campos-ordenacao");
+        campo.ui().BtnConfirmar->click();
+      });
+      cadastro.ListaCampos()->BtnNovo->click();
+      EXPECT_EQ(cadastro.ListaCampos()->QListaCampos_Ordenacao().RecordCount(), 1);
+      Foto(cadastro, "cadastro-ordenacao");
+      cadastro.ui().BtnSair->click();
+    });
+    lista.ui().BtnNovo->click();
+    EXPECT_EQ(lista.QListaOrdenacao().RecordCount(), 2);
+    lista.ui().BtnSair->click();
+  });
+  app::TFListaOrdenacao::ChamaListaOrdenacao("Cidade", *l.form.ui().DGLista);
+  EXPECT_TRUE(viuLista && viuCadastro && viuCampo);
+  const auto r = app::GetConn().Execute(
+      "select o.posicionainiciolista, c.campo, c.caption, c.decrescente, c.posicao from ordenacao o "
+      "join ordenacaocampo c on c.codordenacao = o.codordenacao where o.nomeordenacao = 'Por UF' and o.modulo = 'Cidade'");
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_TRUE(r.field(0, 0).AsBool());
+  EXPECT_EQ(r.field(0, 1).AsText(), "uf");
+  EXPECT_EQ(r.field(0, 2).AsText(), "uf");
+  EXPECT_TRUE(r.field(0, 3).AsBool());
+  EXPECT_EQ(r.field(0, 4).AsInt32(), 1);
+  l.form.ui().BtnSair->click();
 }
 
 }  // namespace
