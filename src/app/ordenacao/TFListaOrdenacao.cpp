@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include "app/forms/TFHistoricoPadrao.h"
+#include "app/forms/TModuloRegistro.h"
 #include "app/ordenacao/TFCadastroOrdenacao.h"
 #include "app/ordenacao/TOrdenacaoLista.h"
 #include "app/ordenacao/TOrdenacoes.h"
@@ -31,8 +33,6 @@ TFListaOrdenacao::TFListaOrdenacao(std::string moduloOrigem, kit::TDBGridC& grid
   AcoesExtras.clear();
   ui().gbOrdenacao->setVisible(false);
   ui().StatusBar->setVisible(false);
-  // The orderings' history screen is not in the program yet.
-  ui().BtnHistorico->setVisible(false);
   ui().BtnPesquisa->setVisible(false);
   Modulo = TOrdenacoes::kModulo;
   lista_->SetSQL(
@@ -101,6 +101,30 @@ void TFListaOrdenacao::BtnApagarClick() {
   tab->Open();
   (void)TOrdenacoes::ExcluirOrdenacao(*tab);
   IniciaLista();
+}
+
+void TFListaOrdenacao::BtnHistoricoClick() {
+  TFListaPadrao::BtnHistoricoClick();
+  ds::Query historico(GetConn());
+  historico.SetSQL(forms::TModuloRegistro::SqlHistorico(TOrdenacoes::kTabela, "codordenacao", "nomeordenacao",
+                                                        "Nome Ordenação"));
+  for (const char* oculto : {"codhistoricoregistro", "codfuncionario", "modulo", "tabelabanco", "sequenciaregistro",
+                             "informacoes"})
+    historico.DeclareField(oculto, ds::FieldDeclaration().Visible(false));
+  const std::pair<const char*, const char*> rotulos[] = {{"datahora", "Data / Hora"}, {"fhnome", "Funcionário"},
+                                                         {"codregistro", "Código"}, {"descricao", "Nome Ordenação"},
+                                                         {"tipoalteracao", "Operação"}};
+  for (const auto& [campo, rotulo] : rotulos) historico.DeclareField(campo, ds::FieldDeclaration().Label(rotulo));
+  forms::TFHistoricoPadrao f(this);
+  f.setObjectName("TFHistoricoOrdenacao");
+  f.setWindowTitle("Histórico Ordenação Filtro");
+  f.modulo = TOrdenacoes::kModulo;
+  if (lista_->Active() && !lista_->IsEmpty()) f.CodigoSelecionado = lista_->FieldByName("codordenacao").AsInteger();
+  f.dsHistoricoRegistro->SetDataSet(&historico);
+  if (AoCriarJanela) AoCriarJanela(f);
+  f.exec();
+  f.dsHistoricoRegistro->SetDataSet(nullptr);
+  TProjeto::LiberaMemoria();
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@ class TFListaOrdenacao : public forms::TFListaPadrao {
   void BtnNovoClick() override;
   void BtnAlterarClick() override;
   void BtnApagarClick() override;
+  void BtnHistoricoClick() override;
 
  private:
   void ChamaCadastro(platform::dataset::Query& tab);

@@ -188,6 +188,13 @@ TEST_F(OrdenacaoListaTest, OrderingCreatedThroughItsScreensWithAColumn) {
     });
     lista.ui().BtnNovo->click();
     EXPECT_EQ(lista.QListaOrdenacao().RecordCount(), 2);
+    // The audit trail of the orderings, with the insert just made.
+    NaJanelaModal([&](QWidget& w4) {
+      EXPECT_EQ(w4.windowTitle(), "Histórico Ordenação Filtro");
+      Foto(w4, "historico-ordenacao");
+      dynamic_cast<QDialog&>(w4).reject();
+    });
+    lista.ui().BtnHistorico->click();
     lista.ui().BtnSair->click();
   });
   app::TFListaOrdenacao::ChamaListaOrdenacao("Cidade", *l.form.ui().DGLista);
@@ -201,6 +208,12 @@ TEST_F(OrdenacaoListaTest, OrderingCreatedThroughItsScreensWithAColumn) {
   EXPECT_EQ(r.field(0, 2).AsText(), "uf");
   EXPECT_TRUE(r.field(0, 3).AsBool());
   EXPECT_EQ(r.field(0, 4).AsInt32(), 1);
+  EXPECT_EQ(app::GetConn()
+                .Execute("select count(*) from historicoregistro where modulo in ('Ordenacao', 'Campos_Ordenacao') "
+                         "and tipoalteracao like 'Inser%'")
+                .field(0, 0)
+                .AsInt64(),
+            2);
   l.form.ui().BtnSair->click();
 }
 
