@@ -134,7 +134,8 @@ TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
     programa_->alerta.Limpar();
     app::TFLogin login;
     login.show();
-    QTest::qWait(50);  // the show handler lists the companies
+    // The show handler lists the companies.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
     if (!fotografado) {
       Foto(login, "login");
       fotografado = true;
@@ -159,8 +160,7 @@ TEST_F(LoginPrincipalTest, AutomaticLoginThreeSecondsAfterShowing) {
   EscreverIni("usuario=admin\nsenha=" + std::string(kSenhaAdmin) + "\n");
   app::TFLogin login;
   login.show();
-  QTest::qWait(50);
-  ASSERT_TRUE(login.Timer1().isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.Timer1().isActive(); }, 10000));
   login.ui().EdtUsuario->setText("digitado");
   QTest::qWait(2500);
   EXPECT_EQ(login.result(), 0) << "confirmed before three seconds";
@@ -174,7 +174,7 @@ TEST_F(LoginPrincipalTest, NoAutomaticLoginWithoutStoredPassword) {
   EscreverIni("usuario=admin\nsenha=\n");
   app::TFLogin login;
   login.show();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
   EXPECT_FALSE(login.Timer1().isActive());
 }
 
@@ -182,16 +182,28 @@ TEST_F(LoginPrincipalTest, WrongStoredCredentialsAlertOnceAndStopTheTimer) {
   EscreverIni("usuario=admin\nsenha=errada\n");
   app::TFLogin login;
   login.show();
+  // The timer starts once the company list is read.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.Timer1().isActive(); }, 10000));
   QTest::qWait(3300);
   EXPECT_EQ(programa_->alerta.Mensagens().size(), 1u);
   EXPECT_FALSE(login.Timer1().isActive());
   EXPECT_TRUE(login.isVisible());
 }
 
+TEST_F(LoginPrincipalTest, ConfirmWithoutACompanyActivatesNoDatabase) {
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  login.ui().DBLookupComboBox1->SetKeyValue(QVariant());
+  EXPECT_FALSE(Entrar(login, "admin", kSenhaAdmin));
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().Parametros().database, "postgres");
+  EXPECT_EQ(programa_->alerta.Mensagens().back(), "Senha ou Usuário incorreto, por favor tente novamente.");
+}
+
 TEST_F(LoginPrincipalTest, CancelClosesWithoutLoggingIn) {
   app::TFLogin login;
   login.show();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
   login.ui().BtnCancelar->click();
   EXPECT_EQ(login.result(), QDialog::Rejected);
   EXPECT_FALSE(login.ServidorInacessivel());
