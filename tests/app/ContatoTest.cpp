@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 
+#include "AplicacaoQt.h"
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
 #include "SmtpPeer.h"
@@ -33,14 +34,7 @@ using app::TEmailContato;
 using app::TMensagemEmail;
 using app::TTentativaEmail;
 
-QApplication& Aplicacao() {
-  static int argc = 1;
-  static char nome[] = "contato_test";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: see the login tests (Qt's globals go first at exit).
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+QApplication& Aplicacao() { return testsupport::AplicacaoQt(); }
 
 // Subject and plain body of a received message, decoded by Python's mail parser.
 std::pair<std::string, std::string> Decodificar(const std::string& eml, const std::string& pasta) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 
+#include "AplicacaoQt.h"
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
 #include "app/TFEmitente.h"
@@ -40,14 +41,9 @@ namespace {
 constexpr const char* kSenhaAdmin = "Primeira-Senha-9";
 
 QApplication& Aplicacao() {
-  static int argc = 1;
-  static char nome[] = "login_test";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: tearing the application down in the exit handlers, after
-  // Qt's own globals, crashes in the input devices' destructors.
-  static QApplication* a = new QApplication(argc, argv);
+  QApplication& a = testsupport::AplicacaoQt();
   QApplication::setApplicationDisplayName("Fretix CT-e");
-  return *a;
+  return a;
 }
 
 void Foto(QWidget& w, const std::string& nome) {

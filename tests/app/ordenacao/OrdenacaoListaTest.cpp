@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../AplicacaoQt.h"
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
 #include "app/forms/TFListaPadrao.h"
@@ -35,14 +36,7 @@
 
 namespace {
 
-QApplication& Aplicacao() {
-  static int argc = 1;
-  static char nome[] = "ordenacao_lista_test";
-  static char* argv[] = {nome, nullptr};
-  // Never destroyed: see the login tests (Qt's globals go first at exit).
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+QApplication& Aplicacao() { return testsupport::AplicacaoQt(); }
 
 void Foto(QWidget& w, const std::string& nome) {
   const auto pasta = std::filesystem::path(FX_TEST_TMP) / "app";
