@@ -1,33 +1,51 @@
 #pragma once
-// The saved orderings of one list form: the "Ordenação Personalizada" choice
-// filled with the module's orderings, the ordering applied when the user picks
-// one, and the remembered one applied again whenever the list loads. Lives as
-// a child of its form; Instalar makes every list form get one.
+// The saved orderings of one list or search form: the "Ordenação
+// Personalizada" choice filled with the module's orderings, the ordering
+// applied when the user picks one, the remembered one applied again whenever
+// the rows load, and the pop-up entry "Ordenação" that opens the orderings'
+// screens. Lives as a child of its form; Instalar makes every list and search
+// form get one.
 #include <QObject>
 #include <functional>
 #include <memory>
 #include <string>
+
+class QAction;
+class QWidget;
 
 namespace platform::dataset {
 class Query;
 }
 namespace app::kit {
 class TDBGridC;
+class TDBLookupComboBoxC;
 class TDataSource;
 }  // namespace app::kit
 namespace app::forms {
 class TFListaPadrao;
-}
+class TFPesquisaPadrao;
+}  // namespace app::forms
 
 namespace app {
 
 class TOrdenacaoLista : public QObject {
   Q_OBJECT
  public:
-  explicit TOrdenacaoLista(forms::TFListaPadrao& formulario);
+  // What the orderings need of a form.
+  struct Alvo {
+    QWidget* formulario;
+    const std::string* modulo;
+    int* codigoEmVigor;           // the form's CodigoUltimaOrdenacao
+    kit::TDataSource* dados;      // the rows being ordered
+    kit::TDBGridC* grid;
+    kit::TDBLookupComboBoxC* escolha;
+    std::function<void()> aposAplicar;  // status texts of the form
+  };
+
+  explicit TOrdenacaoLista(Alvo alvo);
   ~TOrdenacaoLista() override;
 
-  // Hooks every list form built from now on.
+  // Hooks every list and search form built from now on.
   static void Instalar();
   // The screens that edit a module's orderings (pop-up entry "Ordenação"),
   // when they are in the program: module name and the grid being ordered.
@@ -38,11 +56,16 @@ class TOrdenacaoLista : public QObject {
   // Applies the ordering picked in the choice.
   void AplicaOrdenacao();
   [[nodiscard]] platform::dataset::Query& Escolha() { return *escolha_; }
+  // The entry "Ordenação" (null when the screens are not in the program).
+  [[nodiscard]] QAction* AcaoOrdenacao() const { return acao_; }
 
  private:
-  forms::TFListaPadrao& formulario_;
+  static void NaLista(forms::TFListaPadrao& f);
+  static void NaPesquisa(forms::TFPesquisaPadrao& f);
+  Alvo alvo_;
   std::unique_ptr<platform::dataset::Query> escolha_;
   kit::TDataSource* dsEscolha_;
+  QAction* acao_ = nullptr;
   bool carregando_ = false;
 };
 

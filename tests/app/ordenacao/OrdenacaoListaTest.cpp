@@ -15,6 +15,7 @@
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
 #include "app/forms/TFListaPadrao.h"
+#include "app/forms/TFPesquisaPadrao.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/ordenacao/TFCadastroCampos_Ordenacao.h"
 #include "app/ordenacao/TFCadastroOrdenacao.h"
@@ -33,6 +34,7 @@
 #include "ui_TFCadastroBasicoPadrao.h"
 #include "ui_TFCadastroPadrao.h"
 #include "ui_TFListaPadrao.h"
+#include "ui_TFPesquisaPadrao.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ class OrdenacaoListaTest : public testsupport::DbTestSuite {
   void TearDown() override {
     app::forms::TFListaPadrao::AoCriarOrdenacao = nullptr;
     app::forms::TFListaPadrao::AoCarregarOrdenacao = nullptr;
+    app::forms::TFPesquisaPadrao::AoCriarOrdenacao = nullptr;
+    app::forms::TFPesquisaPadrao::AoCarregarOrdenacao = nullptr;
     app::TConexaoPrincipal::Instancia().Desconectar();
     programa_.reset();
     DbTestSuite::TearDown();
@@ -209,6 +213,27 @@ TEST_F(OrdenacaoListaTest, OrderingCreatedThroughItsScreensWithAColumn) {
                 .AsInt64(),
             2);
   l.form.ui().BtnSair->click();
+}
+
+TEST_F(OrdenacaoListaTest, SearchFormOffersTheSameChoice) {
+  ASSERT_TRUE(app::TFuncionarios::Login("ana", "x"));
+  platform::dataset::Query dados(app::GetConn());
+  dados.SetSQL("select codcidade, nomecidade, uf from cidade order by codcidade");
+  app::forms::TFPesquisaPadrao form;
+  form.setObjectName("TFPesquisaCidade");
+  form.setWindowTitle("Pesquisa Cidade");
+  form.Modulo = "Cidade";
+  form.DSPesquisa->SetDataSet(&dados);
+  form.show();
+  QTest::qWait(20);
+  auto* combo = form.findChild<app::kit::TDBLookupComboBoxC*>("dblOrdenacao");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 1);
+  combo->setCurrentIndex(0);
+  EXPECT_EQ(dados.Sort(), " nomecidade DESC");
+  EXPECT_EQ(form.CodigoUltimaOrdenacao, ordenacao_);
+  Foto(form, "pesquisa-ordenacao");
+  form.reject();
 }
 
 }  // namespace
