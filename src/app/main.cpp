@@ -1,29 +1,54 @@
 // Start of the program:
 //   1. the application, titled "Fretix CT-e", and the alert interface of its windows;
-//   2. the server of arquivo.ini (or the libpq variables) and its company list;
-//   3. the company: the one preselected in arquivo.ini (bd/nome, else
-//      PGDATABASE, else "fretix"), or the first listed, is activated (schema
-//      update, reform rules, configuration, issuing company);
-//   4. the schema check once more, then the start window on that company.
-// The login window and the main form take the places of steps 3 and 4 when
-// they arrive.
-//   fretixcte [--smoke]   --smoke: no dialogs; print what the window lists and quit
-#include <QApplication>
-#include <QListWidget>
+//   2. the server of arquivo.ini (or the libpq variables);
+//   3. the login window: company list, activation of the chosen company
+//      (schema update, reform rules, configuration, issuing company), the
+//      first administrator of an empty database, the user's password;
+//   4. after a good login the schema check once more, then the main window and
+//      the message loop until it closes. A cancelled login ends the program.
+//   fretixcte [--smoke]   --smoke: no windows; activates the preselected company,
+//                         prints the login caption and that database, and quits
+// Linking the reports brings the layout layer's switch-off of Qt's keyword macros;
+// the kit's headers included here still use them.
+#include "app/reports/PalavrasQt.h"
 #include <QTimer>
 #include <cstring>
 #include <iostream>
 
 #include "app/TAlertaJanelas.h"
+#include "app/TFEmitente.h"
+#include "app/TFLogin.h"
+#include "app/TFPrincipal.h"
+#include "app/TFSugestao.h"
+#include "app/forms/TFListaPadrao.h"
+#include "app/ordenacao/TFListaOrdenacao.h"
+#include "app/ordenacao/TOrdenacaoLista.h"
+#include "app/reports/TFuncoesRelatorio.h"
+#include "app/atualizacao/TAtualizacaoAPI.h"
 #include "app/kit/TAplicacao.h"
 #include "app/kit/TFSelecionaCertificado.h"
-#include "app/TEmpresaConectada.h"
-#include "app/TJanelaProvisoria.h"
 #include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TShell.h"
+#include "platform/dataset/MemDataSet.h"
+
+namespace {
+
+// Without windows: the company the login would preselect is activated.
+int Verificar(const app::TConfiguracaoBanco& configuracao) {
+  auto empresas = app::TListaEmpresas::NovaLista();
+  if (!app::TListaEmpresas::ListaEmpresas(configuracao, *empresas, app::TShell::Alerta())) return 1;
+  if (empresas->Eof()) empresas->First();
+  if (!app::TAtivacaoEmpresa::AtivarDB(*empresas)) return 1;
+  app::TAtivacaoEmpresa::VerificaAtualizacao();
+  std::cout << QApplication::applicationDisplayName().toStdString() << ": "
+            << empresas->FieldByName("banco").AsString() << std::endl;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // No exception ever crosses the event loop: the application object logs and shows it.
@@ -33,47 +58,47 @@ int main(int argc, char** argv) {
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   app::TAlertaJanelas alerta(smoke);
   app::TShell::DefinirAlerta(&alerta);
+  auto& principal = app::TConexaoPrincipal::Instancia();
+  auto encerrar = [&](int status) {
+    app::TAtualizacaoAPI::Reiniciar();  // a running download is stopped, not left behind
+    app::TAtualizacaoAPI::ExecutarNaPrincipal = nullptr;
+    app::TAtivacaoEmpresa::ChamaEmitente = nullptr;
+    principal.Desconectar();
+    app::TShell::DefinirAlerta(nullptr);
+    return status;
+  };
 
   const auto configuracao = app::TConfiguracaoBanco::LerDoPrograma();
-  auto& principal = app::TConexaoPrincipal::Instancia();
-  auto empresas = app::TListaEmpresas::NovaLista();
-  std::string ultimo;
   try {
     principal.ConectarServidor(configuracao);
-    app::TListaEmpresas::Listar(configuracao, *empresas, ultimo);
   } catch (const std::exception& e) {
     std::cerr << "fretixcte: " << e.what() << '\n';
-    (void)app::TShell::Alerta().Alerta(ultimo, app::TTipoAlerta::TAPressioneESC);
     (void)app::TShell::Alerta().Alerta("Não foi possível Conectar ao Banco de Dados.", app::TTipoAlerta::TAPressioneESC);
-    app::TShell::DefinirAlerta(nullptr);
-    return 1;
+    return encerrar(1);
   }
-  if (empresas->Eof()) empresas->First();
-  if (!app::TAtivacaoEmpresa::AtivarDB(*empresas) || !principal.Conectado()) {
-    app::TShell::DefinirAlerta(nullptr);
-    return 1;
+  if (smoke) return encerrar(Verificar(configuracao));
+
+  app::TAtivacaoEmpresa::ChamaEmitente = [] { app::TFEmitente::ChamaEmitente(); };
+  // The updater's download ends on its worker; what follows runs on the UI thread.
+  app::TAtualizacaoAPI::ExecutarNaPrincipal = [&application](std::function<void()> f) {
+    QMetaObject::invokeMethod(&application, std::move(f), Qt::QueuedConnection);
+  };
+  app::TFLogin::TemAtualizacao = [] { return app::TAtualizacaoAPI::TemAtualizacao(); };
+  app::TFLogin::ExecutarAtualizador = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::forms::TFListaPadrao::ChamaSugestao = [] { app::TFSugestao::ChamaSugestao(); };
+  app::TOrdenacaoLista::ChamaListaOrdenacao = [](const std::string& modulo, app::kit::TDBGridC& grid) {
+    app::TFListaOrdenacao::ChamaListaOrdenacao(modulo, grid);
+  };
+  app::TOrdenacaoLista::Instalar();
+  // The lists' "Relatório" and the search forms' "Imprimir" appear once the reports register them.
+  app::reports::TFuncoesRelatorio::Registrar();
+  app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  {
+    app::TFLogin login;
+    if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);
   }
   app::TAtivacaoEmpresa::VerificaAtualizacao();
-
-  app::TEmpresaConectada empresa;
-  try {
-    empresa = app::TEmpresaConectada::Ler(principal.GetConn());
-  } catch (const std::exception& e) {
-    std::cerr << "fretixcte: " << e.what() << '\n';
-    app::TShell::DefinirAlerta(nullptr);
-    return 1;
-  }
-  app::TJanelaProvisoria janela(empresa);
+  app::TFPrincipal janela;
   janela.show();
-  if (smoke) {
-    QTimer::singleShot(0, &application, [&] {
-      std::cout << janela.windowTitle().toStdString() << ": " << janela.lista()->item(0)->text().toStdString()
-                << std::endl;
-      application.quit();
-    });
-  }
-  const int status = application.exec();
-  app::TShell::DefinirAlerta(nullptr);
-  principal.Desconectar();
-  return status;
+  return encerrar(application.exec());
 }

@@ -57,10 +57,10 @@ TEST_F(ProgramStartTest, ReadsTheCompanyOfTheConnection) {
   EXPECT_EQ(empresa.servidor.toStdString(), conn().host() + ":" + std::to_string(conn().port()));
 }
 
-TEST_F(ProgramStartTest, ProgramOpensItsWindowOnTheDatabase) {
+TEST_F(ProgramStartTest, ProgramActivatesThePreselectedCompanyDatabase) {
   const ProgramRun run = RunProgram("PGDATABASE='" + database().name() + "'");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("FretixCTe: " + database().name()), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Fretix CT-e: " + database().name()), std::string::npos) << run.output;
 }
 
 TEST_F(ProgramStartTest, ProgramWithoutServerSaysWhereItFailed) {

@@ -15,13 +15,15 @@ namespace fxtest {
 
 class SmtpPeer {
  public:
-  explicit SmtpPeer(bool implicitTls = false, bool untrusted = false) {
+  // auth "user:password": the peer then requires that login.
+  explicit SmtpPeer(bool implicitTls = false, bool untrusted = false, const std::string& auth = "") {
     static std::atomic<int> n{0};
     out_ = std::string(FX_TEST_TMP) + "/smtp-peer-" + std::to_string(getpid()) + "-" + std::to_string(n++);
     std::filesystem::remove_all(out_);
     const std::string dir = untrusted ? UntrustedCertsDir() : TestCertsDir();
     std::vector<std::string> args{"--cert", dir + "/server.pem", "--key", dir + "/server.key", "--out", out_};
     if (implicitTls) args.push_back("--implicit");
+    if (!auth.empty()) args.insert(args.end(), {"--auth", auth});
     peer_ = std::make_unique<PythonPeer>("smtp_peer.py", args);
   }
   [[nodiscard]] int Port() const { return peer_->Port(); }

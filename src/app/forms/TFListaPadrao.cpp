@@ -22,6 +22,10 @@ namespace app::forms {
 
 namespace ds = platform::dataset;
 
+std::function<void()> TFListaPadrao::ChamaSugestao;
+std::function<void(TFListaPadrao&)> TFListaPadrao::AoCriarOrdenacao;
+std::function<void(TFListaPadrao&)> TFListaPadrao::AoCarregarOrdenacao;
+
 TFListaPadrao::TFListaPadrao(QWidget* parent)
     : QDialog(parent), DSLista(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFListaPadrao>()) {
   ui_->setupUi(this);
@@ -45,6 +49,10 @@ TFListaPadrao::TFListaPadrao(QWidget* parent)
     TVerificaFormulario::SairDoControle(*this);
     if (TComandosFormulario::relatorio) TComandosFormulario::relatorio(*this);
   });
+  if (ChamaSugestao) {
+    ui_->BtnContato->setVisible(true);
+    connect(ui_->BtnContato, &QPushButton::clicked, this, [] { ChamaSugestao(); });
+  }
   auto mover = [this](void (ds::DataSet::*m)()) {
     TVerificaFormulario::SairDoControle(*this);
     if (auto* d = DSLista->DataSet(); d != nullptr && d->Active()) (d->*m)();
@@ -61,8 +69,10 @@ TFListaPadrao::TFListaPadrao(QWidget* parent)
   connect(ui_->DGLista, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     QMenu menu(this);
     menu.addAction("Coluna", this, [this] { EditarLayoutdaGrida1Click(); });
+    for (QAction* a : AcoesExtras) menu.addAction(a);
     menu.exec(ui_->DGLista->viewport()->mapToGlobal(p));
   });
+  if (AoCriarOrdenacao) AoCriarOrdenacao(*this);
 }
 
 TFListaPadrao::~TFListaPadrao() = default;
@@ -101,6 +111,7 @@ void TFListaPadrao::IniciaLista() {
     }
     if (d->Active()) d->Refresh();
     else d->Open();
+    if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);
     PreencheStatusBar();
   } catch (const std::exception& e) {
     TLogErro::GravaLog("TFListaPadrao", "", "IniciaLista", e.what(), true, false);

@@ -5,7 +5,9 @@
 // register module) gives the grid's data source and a caption and overrides
 // the button handlers, calling the base first.
 #include <QDialog>
+#include <QList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@ namespace Ui {
 class TFListaPadrao;
 }
 class QLabel;
+class QAction;
 
 namespace app::forms {
 
@@ -37,6 +40,14 @@ class TFListaPadrao : public QDialog {
   std::string Modulo;
   TParametros Parametros;
   int CodigoUltimaOrdenacao = 0;
+  // The contact message behind "Contato"; the button shows only when it is set.
+  static std::function<void()> ChamaSugestao;
+  // Saved orderings plug in here when their module is in the program: once
+  // when the form is built, and after every load of the list.
+  static std::function<void(TFListaPadrao&)> AoCriarOrdenacao;
+  static std::function<void(TFListaPadrao&)> AoCarregarOrdenacao;
+  // Entries added to the grid's pop-up menu after "Coluna".
+  QList<QAction*> AcoesExtras;
 
   virtual void FormShow();
   virtual void FormClose();

@@ -20,6 +20,9 @@
 
 namespace app::forms {
 
+std::function<void(TFPesquisaPadrao&)> TFPesquisaPadrao::AoCriarOrdenacao;
+std::function<void(TFPesquisaPadrao&)> TFPesquisaPadrao::AoCarregarOrdenacao;
+
 namespace ds = platform::dataset;
 namespace db = platform::db;
 
@@ -66,6 +69,7 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget* parent)
   auto* colunas = new QAction("Colunas", this);
   connect(colunas, &QAction::triggered, this, [this] { kit::TFEditarLista::EditarColunasLista(*ui_->DGLista); });
   ui_->DGLista->addAction(colunas);
+  if (AoCriarOrdenacao) AoCriarOrdenacao(*this);
 }
 
 TFPesquisaPadrao::~TFPesquisaPadrao() = default;
@@ -109,6 +113,7 @@ void TFPesquisaPadrao::IniciaLista() {
         if (!nome.empty() && !valor.empty()) q->Params().Set(nome, db::Value(valor));
     }
     d->Open();
+    if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);
   } catch (const std::exception& e) {
     Log("IniciaLista", e);
   }

@@ -5,6 +5,7 @@
 // Closing undoes the filters and refreshes the caller's list when the number of
 // rows differs.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ class TFPesquisaPadrao : public QDialog {
   platform::dataset::DataSet* ListaChamada = nullptr;
   std::string Modulo;
   int CodigoUltimaOrdenacao = 0;
+  // Saved orderings plug in here when their module is in the program: once
+  // when the form is built, and after every load of the rows.
+  static std::function<void(TFPesquisaPadrao&)> AoCriarOrdenacao;
+  static std::function<void(TFPesquisaPadrao&)> AoCarregarOrdenacao;
   TParametros Parametros;
   std::string SqlOriginal;
   // The columns offered to the typed filters (campo, caption, tipo), sorted by caption.

@@ -20,8 +20,11 @@ constexpr const char* kSqlEmitente =
     "1058 as codpais, cast('BRASIL' as varchar(10)) as nomepais, cast('' as varchar(20)) as iest "
     "from emitente e "
     "inner join vcrtemitente cr on cr.codemitente = e.codemitente "
-    "inner join cidade c on c.codcidade = e.codcidade "
-    "inner join regimetributario rg on rg.codregime = e.codregime";
+    // Left joins: the regime is optional on the issuing-company form, and a row
+    // hidden by an inner join would make the company look as if it had none (and
+    // the form would then start a second row).
+    "left join cidade c on c.codcidade = e.codcidade "
+    "left join regimetributario rg on rg.codregime = e.codregime";
 
 
 }  // namespace

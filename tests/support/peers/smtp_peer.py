@@ -6,6 +6,7 @@ TLS with --implicit), prints "PORT <n>" and writes each message it accepts to
 --out as <n>.eml with a JSON line (sender, recipients, file) in --out/log.
 
   smtp_peer.py --cert server.pem --key server.key --out DIR [--implicit]
+               [--auth USER:PASSWORD]   require that login (after TLS)
 """
 import argparse
 import json
@@ -16,7 +17,7 @@ import threading
 import time
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import SMTP
+from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Saver:
@@ -45,12 +46,22 @@ def free_port():
 
 
 class StartTlsController(Controller):
-    def __init__(self, handler, ctx, **kw):
+    def __init__(self, handler, ctx, auth, **kw):
         self.ctx = ctx
+        self.auth = auth
         super().__init__(handler, **kw)
 
     def factory(self):
-        return SMTP(self.handler, tls_context=self.ctx, require_starttls=True)
+        return SMTP(self.handler, tls_context=self.ctx, require_starttls=True, **self.auth)
+
+
+def authenticator(expected):
+    user, password = expected.split(':', 1)
+
+    def check(server, session, envelope, mechanism, data):
+        ok = data.login.decode() == user and data.password.decode() == password
+        return AuthResult(success=ok)
+    return check
 
 
 def main():
@@ -59,15 +70,22 @@ def main():
     p.add_argument('--key', required=True)
     p.add_argument('--out', required=True)
     p.add_argument('--implicit', action='store_true')
+    p.add_argument('--auth')
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(a.cert, a.key)
     port = free_port()
+    auth = {}
+    if a.auth:
+        # With implicit TLS the whole session is encrypted, but aiosmtpd only
+        # counts STARTTLS for auth_require_tls.
+        auth = {'authenticator': authenticator(a.auth), 'auth_required': True,
+                'auth_require_tls': not a.implicit}
     if a.implicit:
-        ctrl = Controller(Saver(a.out), hostname='127.0.0.1', port=port, ssl_context=ctx)
+        ctrl = Controller(Saver(a.out), hostname='127.0.0.1', port=port, ssl_context=ctx, **auth)
     else:
-        ctrl = StartTlsController(Saver(a.out), ctx, hostname='127.0.0.1', port=port)
+        ctrl = StartTlsController(Saver(a.out), ctx, auth, hostname='127.0.0.1', port=port)
     ctrl.start()
     print('PORT %d' % port, flush=True)
     try:

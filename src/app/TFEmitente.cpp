@@ -1,0 +1,166 @@
+#include "app/TFEmitente.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <exception>
+
+#include "app/forms/TVerificaFormulario.h"
+#include "app/kit/TDBEditC.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "app/kit/TEnterTabC.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TProjeto.h"
+#include "app/shell/TShell.h"
+#include "app/shell/TUteis.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/Query.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
+#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
+#include "ui_TFEmitente.h"
+
+namespace app {
+
+TFEmitente::TFEmitente(QWidget* parent)
+    : QDialog(parent), DSTabEmitente(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFEmitente>()) {
+  ui_->setupUi(this);
+  setObjectName("TFEmitente");
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  DSTabEmitente->setObjectName("DSTabEmitente");
+  enterTab_ = new kit::TEnterTabC(this);
+  DSTabEmitente->SetDataSet(&TConexaoPrincipal::Instancia().TabEmitente());
+  // The required flags were set before the labels became their controls'
+  // buddies; set again, they mark their captions.
+  for (auto* c : findChildren<kit::TDBEditC*>()) {
+    c->SetDataSource(DSTabEmitente);
+    c->set_01Obrigatorio(c->Obrigatorio());
+  }
+  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) {
+    c->SetDataSource(DSTabEmitente);
+    c->set_01Obrigatorio(c->Obrigatorio());
+  }
+  for (auto* c : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10, ui_->DBEditC14, ui_->DBEditC19})
+    c->installEventFilter(this);
+  // The city and regime searches arrive with their registers' screens.
+  ui_->btnPesquisaCidade->setEnabled(false);
+  ui_->btnPesquisaRegimeTributario->setEnabled(false);
+  connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
+  connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+  connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });
+}
+
+TFEmitente::~TFEmitente() = default;
+
+void TFEmitente::ChamaEmitente() {
+  try {
+    auto& tab = TConexaoPrincipal::Instancia().TabEmitente();
+    if (!tab.Active()) tab.Open();
+    if (tab.IsEmpty()) tab.Append();
+    else if (!tab.Editing()) tab.Edit();
+    TFEmitente formulario(QApplication::activeWindow());
+    formulario.exec();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Emitente", "Emitente", "ChamaEmitente", e.what(), true, false);
+  }
+  TProjeto::LiberaMemoria();
+}
+
+void TFEmitente::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void TFEmitente::FormShow() {
+  registers::TFuncoesModuloCidade::Lista(*ui_->DBLookupComboBoxC1);
+  registers::TFuncoesModuloRegime_Tributario::Lista(*ui_->DBLookupComboBoxC2);
+  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->LerDoCampo();
+  ui_->DBEditC1->setFocus();
+}
+
+bool TFEmitente::eventFilter(QObject* alvo, QEvent* e) {
+  if (e->type() == QEvent::FocusOut) {
+    auto* controle = qobject_cast<kit::TDBEditC*>(alvo);
+    if (controle == ui_->DBEditC14 || controle == ui_->DBEditC19) ValidaDocumentoAoSair(*controle);
+    else if (controle != nullptr) FormataTelefoneAoSair(*controle);
+  }
+  return QDialog::eventFilter(alvo, e);
+}
+
+void TFEmitente::FormataTelefoneAoSair(kit::TDBEditC& controle) {
+  // The text reaches the field first, then the field is formatted.
+  if (!controle.GravarNoCampo()) return;
+  if (auto* campo = controle.Campo()) TUteis::FormataTelefone(*campo);
+  controle.LerDoCampo();
+}
+
+void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
+  if (!controle.GravarNoCampo()) return;
+  auto* campo = controle.Campo();
+  if (campo == nullptr) return;
+  // An optional document left empty is not a wrong one.
+  if (!controle.Obrigatorio() && TUteis::Trim(campo->AsString()).empty()) return;
+  (void)registers::TFuncoesDocumentos::ValidaDocumentoCampo(*campo);
+  controle.LerDoCampo();
+}
+
+void TFEmitente::BtnConfirmarClick() {
+  forms::TVerificaFormulario::SairDoControle(*this);
+  if (!forms::TVerificaFormulario::VerificaCamposObrigatorios(*this)) return;
+  try {
+    auto& tab = TConexaoPrincipal::Instancia().TabEmitente();
+    if (tab.Editing()) tab.Post();
+    // Also a change kept from an attempt that failed to save.
+    if (tab.UpdatesPending()) tab.ApplyUpdates();
+    tab.Close();
+    tab.Open();
+    (void)TShell::Alerta().Alerta("Operação realizada com sucesso!", TTipoAlerta::TAPressioneESC);
+    Fechar(QDialog::Accepted);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Emitente", "Emitente", "GravarEmitente", e.what(), true, false);
+  }
+}
+
+void TFEmitente::BtnCancelarClick() {
+  forms::TVerificaFormulario::SairDoControle(*this);
+  try {
+    auto& tab = TConexaoPrincipal::Instancia().TabEmitente();
+    if (tab.Editing()) tab.Cancel();
+    tab.CancelUpdates();
+    (void)TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
+    Fechar(QDialog::Rejected);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Emitente", "Emitente", "FecharEmitente", e.what(), true, false);
+  }
+}
+
+void TFEmitente::BtnSuporteClick() {
+  forms::TVerificaFormulario::SairDoControle(*this);
+  TProjeto::ChamaSuporte();
+}
+
+void TFEmitente::Fechar(int resultado) {
+  fechando_ = true;
+  done(resultado);
+}
+
+void TFEmitente::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_F9: ui_->BtnConfirmar->click(); return;
+    case Qt::Key_F10: ui_->BtnCancelar->click(); return;
+    case Qt::Key_F7: ui_->BtnSuporte->click(); return;
+    // The row is left only through Confirmar or Cancelar.
+    case Qt::Key_Escape: return;
+    default: QDialog::keyPressEvent(e);
+  }
+}
+
+void TFEmitente::closeEvent(QCloseEvent* e) {
+  if (fechando_) e->accept();
+  else e->ignore();
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+// The issuing-company form: edits the company database's one emitente row
+// straight on the main connection's TabEmitente (a company without one starts
+// a new row). Opened from the main menu and, for a company without an issuing
+// company, right after it is activated at login.
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFEmitente;
+}
+namespace app::kit {
+class TDataSource;
+class TDBEditC;
+class TEnterTabC;
+}  // namespace app::kit
+
+namespace app {
+
+class TFEmitente : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFEmitente(QWidget* parent = nullptr);
+  ~TFEmitente() override;
+
+  // Puts TabEmitente into edit (a new row when it is empty), shows the form
+  // modally, frees it and trims the working set.
+  static void ChamaEmitente();
+
+  [[nodiscard]] Ui::TFEmitente& ui() { return *ui_; }
+  kit::TDataSource* DSTabEmitente;
+
+  virtual void FormShow();
+  virtual void BtnConfirmarClick();
+  virtual void BtnCancelarClick();
+  virtual void BtnSuporteClick();
+  // Phone fields: formatted by their digit count when left.
+  void FormataTelefoneAoSair(kit::TDBEditC& controle);
+  // CNPJ/CPF fields: checked (and written in their mask) when left.
+  void ValidaDocumentoAoSair(kit::TDBEditC& controle);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* alvo, QEvent* e) override;
+
+ private:
+  void Fechar(int resultado);
+  std::unique_ptr<Ui::TFEmitente> ui_;
+  kit::TEnterTabC* enterTab_;
+  bool fechando_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "app/TFLogin.h"
+
+#include <QShowEvent>
+#include <QTimer>
+#include <exception>
+
+#include "app/kit/TDataSource.h"
+#include "app/kit/TEnterTabC.h"
+#include "app/shell/TAtivacaoEmpresa.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TFuncionarios.h"
+#include "app/shell/TListaEmpresas.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TPrimeiroAdministrador.h"
+#include "app/shell/TProjeto.h"
+#include "app/shell/TShell.h"
+#include "platform/dataset/MemDataSet.h"
+#include "ui_TFLogin.h"
+
+namespace app {
+
+std::function<bool()> TFLogin::TemAtualizacao;
+std::function<void()> TFLogin::ExecutarAtualizador;
+
+TFLogin::TFLogin(QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::TFLogin>()),
+      listaEmpresas_(TListaEmpresas::NovaLista()),
+      dsListaEmpresas_(new kit::TDataSource(this)),
+      timer1_(new QTimer(this)) {
+  ui_->setupUi(this);
+  setObjectName("TFLogin");
+  setWindowTitle(QApplication::applicationDisplayName());
+  // A tool window without border icons.
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  enterTab_ = new kit::TEnterTabC(this);
+  dsListaEmpresas_->SetDataSet(listaEmpresas_.get());
+  timer1_->setInterval(3000);
+  timer1_->setSingleShot(true);
+  connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
+  connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+  connect(ui_->PngBitBtn1, &QPushButton::clicked, this, [this] { PngBitBtn1Click(); });
+}
+
+TFLogin::~TFLogin() = default;
+
+void TFLogin::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TFLogin::FormShow() {
+  try {
+    // A failed or slow update check counts as no newer version.
+    if (TemAtualizacao && TemAtualizacao() && ExecutarAtualizador) ExecutarAtualizador();
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog("Login", {}, "TemAtualizacao", e.what(), false, false);
+  }
+  const auto configuracao = TConfiguracaoBanco::LerDoPrograma();
+  if (!TListaEmpresas::ListaEmpresas(configuracao, *listaEmpresas_, TShell::Alerta())) {
+    servidorInacessivel_ = true;
+    reject();
+    return;
+  }
+  const bool temLinha = !listaEmpresas_->IsEmpty() && !listaEmpresas_->Eof();
+  const QString escolhido =
+      temLinha ? QString::fromStdString(listaEmpresas_->FieldByName("banco").AsString()) : QString();
+  ui_->DBLookupComboBox1->SetLista(dsListaEmpresas_, "banco", "empresa");
+  ui_->DBLookupComboBox1->SetKeyValue(escolhido.isEmpty() ? QVariant() : QVariant(escolhido));
+  usuarioini = configuracao.usuario;
+  senhaini = configuracao.senha;
+  if (!usuarioini.empty() && !senhaini.empty()) timer1_->start();
+  ui_->EdtUsuario->setFocus();
+}
+
+void TFLogin::Timer1Timer() {
+  timer1_->stop();
+  ui_->EdtUsuario->setText(QString::fromStdString(usuarioini));
+  ui_->EdtSenha->setText(QString::fromStdString(senhaini));
+  ui_->BtnConfirmar->click();
+}
+
+void TFLogin::BtnConfirmarClick() {
+  timer1_->stop();
+  if (!ui_->DBLookupComboBox1->currentText().isEmpty()) {
+    const std::string banco = ui_->DBLookupComboBox1->KeyValue().toString().toStdString();
+    // The list follows the box: the activated company is its current row.
+    (void)listaEmpresas_->Locate("banco", {platform::db::Value(banco)});
+    (void)TAtivacaoEmpresa::AtivarDB(banco);
+  }
+  bool entrou = false;
+  try {
+    auto& conexao = TConexaoPrincipal::Instancia();
+    (void)TPrimeiroAdministrador::CriarSeNecessario(conexao.GetConn(), TPrimeiroAdministrador::SenhaConfigurada());
+    entrou = TFuncionarios::Login(ui_->EdtUsuario->text().toStdString(), ui_->EdtSenha->text().toStdString());
+  } catch (const std::exception& e) {
+    // A database without users' table (nothing activated) cannot log anybody in.
+    TLogErro::GravaLog("Login", "funcionario", "BtnConfirmarClick", e.what(), false, false);
+  }
+  if (!entrou) {
+    (void)TShell::Alerta().Alerta("Senha ou Usuário incorreto, por favor tente novamente.",
+                                  TTipoAlerta::TAPressioneESC);
+    ui_->EdtUsuario->clear();
+    ui_->EdtSenha->clear();
+    ui_->EdtUsuario->setFocus();
+    return;
+  }
+  hide();
+  accept();
+}
+
+void TFLogin::BtnCancelarClick() {
+  timer1_->stop();
+  reject();
+}
+
+void TFLogin::PngBitBtn1Click() { TProjeto::ChamaSuporte(); }
+
+}  // namespace app

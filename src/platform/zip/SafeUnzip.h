@@ -1,0 +1,41 @@
+#pragma once
+// Unpacking a downloaded ZIP archive into a folder without letting the archive
+// choose where its files go: every entry name must be a plain relative path
+// (no absolute name, no "..", no backslash, no drive), no entry may be a link,
+// a name may appear only once, and the number of entries and the unpacked
+// size are bounded. Nothing is written until every entry has passed.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform::zip {
+
+class ZipError : public std::runtime_error {
+ public:
+  ZipError(const std::string& archive, const std::string& message)
+      : std::runtime_error(archive + ": " + message), archive_(archive) {}
+  [[nodiscard]] const std::string& archive() const { return archive_; }
+
+ private:
+  std::string archive_;
+};
+
+struct UnzipLimits {
+  std::size_t maxEntries = 10000;
+  std::uint64_t maxTotalBytes = 2ull * 1024ull * 1024ull * 1024ull;
+};
+
+class SafeUnzip {
+ public:
+  // Unpacks the archive into target (which must exist and be empty) and
+  // returns the relative names of the files written. Throws ZipError naming
+  // the archive and the refused entry.
+  static std::vector<std::string> Extract(const std::filesystem::path& archive, const std::filesystem::path& target,
+                                          const UnzipLimits& limits = {});
+  // Whether an entry name is a plain relative path (as Extract checks it).
+  [[nodiscard]] static bool SafeName(const std::string& name);
+};
+
+}  // namespace platform::zip

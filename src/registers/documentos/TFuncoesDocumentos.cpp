@@ -1,0 +1,61 @@
+#include "registers/documentos/TFuncoesDocumentos.h"
+
+#include "app/shell/TShell.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/fiscal/FormatadorDocumento.h"
+#include "platform/fiscal/ValidadorDocumento.h"
+
+namespace registers {
+
+std::string TFuncoesDocumentos::SomenteLetrasNumerosMaiusculas(std::string_view texto) {
+  std::string r;
+  for (const char c : texto) {
+    if (c >= '0' && c <= '9') r += c;
+    else if (c >= 'a' && c <= 'z') r += static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z') r += c;
+  }
+  return r;
+}
+
+std::string TFuncoesDocumentos::SomenteNumeros(std::string_view texto) {
+  std::string r;
+  for (const char c : texto)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+
+bool TFuncoesDocumentos::EhCNPJ(std::string_view limpo) { return limpo.size() > 11; }
+
+std::string TFuncoesDocumentos::ValidaDocumento(TTipoDocumento tipo, std::string_view documento) {
+  if (documento.empty()) return tipo == TTipoDocumento::CPF ? "CPF não informado." : "CNPJ não informado.";
+  return tipo == TTipoDocumento::CPF ? platform::fiscal::ValidarCPF(documento) : platform::fiscal::ValidarCNPJ(documento);
+}
+
+std::string TFuncoesDocumentos::ValidaCPFCNPJ(std::string_view texto) {
+  const std::string limpo = SomenteLetrasNumerosMaiusculas(texto);
+  return ValidaDocumento(EhCNPJ(limpo) ? TTipoDocumento::CNPJ : TTipoDocumento::CPF, limpo);
+}
+
+std::string TFuncoesDocumentos::FormataDocumento(TTipoDocumento tipo, std::string_view documento) {
+  return tipo == TTipoDocumento::CPF ? platform::fiscal::FormatarCNPJCPF(documento)
+                                     : platform::fiscal::FormatarCNPJ(documento);
+}
+
+std::string TFuncoesDocumentos::FormataCPFCNPJ(std::string_view texto) {
+  const std::string limpo = SomenteLetrasNumerosMaiusculas(texto);
+  return FormataDocumento(EhCNPJ(limpo) ? TTipoDocumento::CNPJ : TTipoDocumento::CPF, limpo);
+}
+
+bool TFuncoesDocumentos::ValidaDocumentoCampo(platform::dataset::DataField& campo) {
+  const std::string texto = campo.AsString();
+  const std::string erro = ValidaCPFCNPJ(texto);
+  if (!erro.empty()) {
+    (void)app::TShell::Alerta().Alerta(erro, app::TTipoAlerta::TAPressioneESC);
+    return false;
+  }
+  if (campo.dataSet().Editing()) campo.SetValue(platform::db::Value(FormataCPFCNPJ(texto)));
+  return true;
+}
+
+}  // namespace registers

@@ -1,0 +1,441 @@
+// The login window, the main window and the issuing-company form against a
+// fresh company database of the private cluster, under the offscreen platform.
+// Every new window is saved as a PNG in test-tmp/app to be looked at.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "AplicacaoQt.h"
+#include "DbTestSuite.h"
+#include "ShellTestSupport.h"
+#include "app/TFEmitente.h"
+#include "app/TFLogin.h"
+#include "app/TFPrincipal.h"
+#include "app/kit/TDBEditC.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/shell/TAtivacaoEmpresa.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TFuncionarios.h"
+#include "app/shell/TPrimeiroAdministrador.h"
+#include "platform/crypto/PasswordHash.h"
+#include "platform/dataset/Query.h"
+#include "platform/db/Connection.h"
+#include "ui_TFEmitente.h"
+#include "ui_TFLogin.h"
+#include "ui_TFPrincipal.h"
+
+namespace {
+
+constexpr const char* kSenhaAdmin = "Primeira-Senha-9";
+
+QApplication& Aplicacao() {
+  QApplication& a = testsupport::AplicacaoQt();
+  QApplication::setApplicationDisplayName("Fretix CT-e");
+  return a;
+}
+
+void Foto(QWidget& w, const std::string& nome) {
+  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "app";
+  std::filesystem::create_directories(pasta);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
+}
+
+// Runs f on the modal window that the next exec() shows.
+void NaJanelaModal(std::function<void(QWidget&)> f) {
+  QTimer::singleShot(0, [f] {
+    QWidget* w = QApplication::activeModalWidget();
+    ASSERT_NE(w, nullptr);
+    f(*w);
+  });
+}
+
+class LoginPrincipalTest : public testsupport::DbTestSuite {
+ protected:
+  void SetUp() override {
+    DbTestSuite::SetUp();
+    Aplicacao();
+    programa_ = std::make_unique<testsupport::ProgramaTemporario>("login");
+    setenv(app::TPrimeiroAdministrador::kVariavel, kSenhaAdmin, 1);
+    EscreverIni("");
+    app::TConexaoPrincipal::Instancia().ConectarServidor(app::TConfiguracaoBanco::LerDoPrograma());
+    app::TAtivacaoEmpresa::ChamaEmitente = nullptr;
+  }
+  void TearDown() override {
+    app::TAtivacaoEmpresa::ChamaEmitente = nullptr;
+    app::TConexaoPrincipal::Instancia().Desconectar();
+    app::TConexaoPrincipal::Instancia().FuncionarioLogado() = {};
+    unsetenv(app::TPrimeiroAdministrador::kVariavel);
+    programa_.reset();
+    DbTestSuite::TearDown();
+  }
+  // arquivo.ini preselecting the suite's database, with extra lines for [bd].
+  void EscreverIni(const std::string& bd) {
+    std::ofstream(programa_->pasta() / "arquivo.ini") << "[bd]\nnome=" << database().name() << "\n" << bd;
+  }
+  // Activates the suite's database as a login would (schema, configuration).
+  // and makes sure the first administrator exists.
+  void Ativar() {
+    ASSERT_TRUE(app::TAtivacaoEmpresa::AtivarDB(database().name()));
+    (void)app::TPrimeiroAdministrador::CriarSeNecessario(app::GetConn(), kSenhaAdmin);
+  }
+  // Logs in by hand; true when the window closed with OK.
+  bool Entrar(app::TFLogin& login, const QString& usuario, const QString& senha) {
+    login.ui().EdtUsuario->setText(usuario);
+    login.ui().EdtSenha->setText(senha);
+    login.ui().BtnConfirmar->click();
+    return login.result() == QDialog::Accepted;
+  }
+  std::unique_ptr<testsupport::ProgramaTemporario> programa_;
+};
+
+TEST_F(LoginPrincipalTest, FirstAdministratorOnlyWithTheSettingAndOnlyInAnEmptyTable) {
+  Ativar();
+  auto& c = app::GetConn();
+  (void)c.Execute("delete from historicoregistro");
+  (void)c.Execute("delete from funcionario");
+  EXPECT_FALSE(app::TPrimeiroAdministrador::CriarSeNecessario(c, ""));
+  EXPECT_EQ(c.Execute("select count(*) from funcionario").field(0, 0).AsInt64(), 0);
+  EXPECT_TRUE(app::TPrimeiroAdministrador::CriarSeNecessario(c, kSenhaAdmin));
+  EXPECT_FALSE(app::TPrimeiroAdministrador::CriarSeNecessario(c, "outra"));
+  const auto r = c.Execute("select usuario, senha, administrador from funcionario");
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 0).AsText(), "admin");
+  EXPECT_TRUE(platform::crypto::PasswordHash::IsHash(r.field(0, 1).AsText()));
+  EXPECT_TRUE(r.field(0, 2).AsBool());
+}
+
+TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
+  struct Caso {
+    const char* usuario;
+    const char* senha;
+    bool entra;
+  } casos[] = {{"admin", kSenhaAdmin, true}, {"Admin", kSenhaAdmin, false}, {"ADMIN", kSenhaAdmin, false},
+               {"admin", "primeira-senha-9", false}, {"", "", false}};
+  bool fotografado = false;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.usuario + std::string(" / ") + caso.senha);
+    programa_->alerta.Limpar();
+    app::TFLogin login;
+    login.show();
+    // The show handler lists the companies.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+    if (!fotografado) {
+      Foto(login, "login");
+      fotografado = true;
+    }
+    EXPECT_EQ(login.ui().DBLookupComboBox1->KeyValue().toString().toStdString(), database().name());
+    EXPECT_FALSE(login.Timer1().isActive());
+    EXPECT_EQ(Entrar(login, caso.usuario, caso.senha), caso.entra);
+    if (caso.entra) {
+      EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().usuario, "admin");
+      EXPECT_TRUE(programa_->alerta.Mensagens().empty());
+    } else {
+      EXPECT_EQ(programa_->alerta.Mensagens(),
+                std::vector<std::string>{"Senha ou Usuário incorreto, por favor tente novamente."});
+      EXPECT_TRUE(login.ui().EdtUsuario->text().isEmpty());
+      EXPECT_TRUE(login.ui().EdtSenha->text().isEmpty());
+      EXPECT_TRUE(login.isVisible());
+    }
+  }
+}
+
+TEST_F(LoginPrincipalTest, AutomaticLoginThreeSecondsAfterShowing) {
+  EscreverIni("usuario=admin\nsenha=" + std::string(kSenhaAdmin) + "\n");
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.Timer1().isActive(); }, 10000));
+  login.ui().EdtUsuario->setText("digitado");
+  QTest::qWait(2500);
+  EXPECT_EQ(login.result(), 0) << "confirmed before three seconds";
+  QTest::qWait(1000);
+  EXPECT_EQ(login.result(), QDialog::Accepted);
+  EXPECT_EQ(login.ui().EdtUsuario->text(), "admin");
+  EXPECT_FALSE(login.Timer1().isActive());
+}
+
+TEST_F(LoginPrincipalTest, NoAutomaticLoginWithoutStoredPassword) {
+  EscreverIni("usuario=admin\nsenha=\n");
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  EXPECT_FALSE(login.Timer1().isActive());
+}
+
+TEST_F(LoginPrincipalTest, WrongStoredCredentialsAlertOnceAndStopTheTimer) {
+  EscreverIni("usuario=admin\nsenha=errada\n");
+  app::TFLogin login;
+  login.show();
+  // The timer starts once the company list is read.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.Timer1().isActive(); }, 10000));
+  QTest::qWait(3300);
+  EXPECT_EQ(programa_->alerta.Mensagens().size(), 1u);
+  EXPECT_FALSE(login.Timer1().isActive());
+  EXPECT_TRUE(login.isVisible());
+}
+
+TEST_F(LoginPrincipalTest, ConfirmWithoutACompanyActivatesNoDatabase) {
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  login.ui().DBLookupComboBox1->SetKeyValue(QVariant());
+  EXPECT_FALSE(Entrar(login, "admin", kSenhaAdmin));
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().Parametros().database, "postgres");
+  EXPECT_EQ(programa_->alerta.Mensagens().back(), "Senha ou Usuário incorreto, por favor tente novamente.");
+}
+
+TEST_F(LoginPrincipalTest, CancelClosesWithoutLoggingIn) {
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  login.ui().BtnCancelar->click();
+  EXPECT_EQ(login.result(), QDialog::Rejected);
+  EXPECT_FALSE(login.ServidorInacessivel());
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario, 0);
+}
+
+TEST_F(LoginPrincipalTest, MainWindowCaptionAndMenu) {
+  Ativar();
+  ASSERT_TRUE(app::TFuncionarios::Login("admin", kSenhaAdmin));
+  (void)app::GetConn().Execute("delete from emitente");
+  (void)app::GetConn().Execute("insert into emitente (razaosocial) values ('Transportes D''Ávila Ltda')");
+  app::TAtivacaoEmpresa::AbreConfiguracao();
+  app::TFPrincipal janela;
+  janela.show();
+  Foto(janela, "principal");
+  const auto& p = app::TConexaoPrincipal::Instancia().Parametros();
+  EXPECT_EQ(janela.windowTitle().toStdString(), "Fretix CT-e - Versão: 47 - Usuário: Administrador - Empresa: "
+                                                "Transportes D'Ávila Ltda - IP: " + p.host);
+  EXPECT_EQ(janela.Versao, 47);
+  // Entries whose modules are not in the program yet are there, disabled.
+  for (const char* nome : {"Cidade1", "CFOP1", "ModeloSerie1", "RTClassificacao1", "RTAtualizarTabelas1",
+                           "PlanodeContas1", "GerarPDFporParticipante1", "ParametrosdoSistema1"}) {
+    auto* acao = janela.findChild<QAction*>(nome);
+    ASSERT_NE(acao, nullptr) << nome;
+    EXPECT_FALSE(acao->isEnabled()) << nome;
+  }
+  EXPECT_TRUE(janela.ui().Emitente1->isEnabled());
+  EXPECT_TRUE(janela.ui().Sair1->isEnabled());
+  EXPECT_TRUE(janela.ui().BtnBackup->isEnabled());
+  EXPECT_FALSE(janela.ui().BtnCTe->isEnabled());
+  programa_->alerta.Responder(false);
+  janela.close();
+}
+
+TEST_F(LoginPrincipalTest, ClosingFollowsTheTwoBackupFlags) {
+  Ativar();
+  ASSERT_TRUE(app::TFuncionarios::Login("admin", kSenhaAdmin));
+  int copias = 0;
+  const auto anterior = app::TFPrincipal::EfetuaCopiaSeguranca;
+  app::TFPrincipal::EfetuaCopiaSeguranca = [&copias] { ++copias; };
+  struct Caso {
+    bool automatica, naoEfetuar;
+    std::vector<bool> respostas;  // to "fechar?" and then to "cópia?"
+    bool fecha;
+    int copias;
+    std::size_t perguntas;
+  } casos[] = {
+      {false, false, {false}, false, 0, 1},       // "Não": stays open, nothing else
+      {true, false, {true}, true, 1, 1},          // automatic: no second question
+      {true, true, {true}, true, 1, 1},           // automatic wins over "não efetuar"
+      {false, false, {true, true}, true, 1, 2},   // asked, "Sim"
+      {false, false, {true, false}, true, 0, 2},  // asked, "Não"
+      {false, true, {true}, true, 0, 1},          // never asked
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.automatica) + std::to_string(caso.naoEfetuar) +
+                 std::to_string(caso.respostas.size()));
+    auto& c = app::GetConn();
+    (void)c.Execute("delete from configuracaoformulariolistas");
+    (void)c.Execute("delete from configuracaoformulario");
+    (void)c.Execute("update configuracao set copiasegurancaautomatica = :a, naoefetuarcopia = :n",
+                    {{"a", caso.automatica}, {"n", caso.naoEfetuar}});
+    copias = 0;
+    programa_->alerta.Limpar();
+    for (bool r : caso.respostas) programa_->alerta.Responder(r);
+    app::TFPrincipal janela;
+    janela.show();
+    janela.CodigoUltimaOrdenacao = 7;
+    QTest::qWait(10);
+    EXPECT_EQ(janela.close(), caso.fecha);
+    EXPECT_EQ(copias, caso.copias);
+    EXPECT_EQ(programa_->alerta.Mensagens().size(), caso.perguntas);
+    const auto salvo = c.Execute("select codigoultimaordenacao from configuracaoformulario where formulario = 'TFPrincipal'");
+    ASSERT_EQ(salvo.rowCount(), caso.fecha ? 1 : 0);
+    if (caso.fecha) EXPECT_EQ(salvo.field(0, 0).AsInt32(), 7);
+  }
+  app::TFPrincipal::EfetuaCopiaSeguranca = anterior;
+}
+
+TEST_F(LoginPrincipalTest, ReformTableUpdateWithoutSerialNumberNeverShowsTheLoadingWindow) {
+  Ativar();
+  app::TFPrincipal::LerNumeroSerieCertificado = [] { return std::string("  "); };
+  bool chamado = false;
+  app::TFPrincipal::AtualizarTabelasReforma = [&chamado](const std::string&, std::string&) { return chamado = true; };
+  app::TFPrincipal janela;
+  programa_->alerta.Limpar();
+  EXPECT_TRUE(janela.ui().RTAtualizarTabelas1->isEnabled());
+  janela.RTAtualizarTabelas1Click();
+  app::TFPrincipal::LerNumeroSerieCertificado = nullptr;
+  app::TFPrincipal::AtualizarTabelasReforma = nullptr;
+  EXPECT_FALSE(chamado);
+  const auto eventos = programa_->alerta.Eventos();
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_EQ(eventos[0].rfind("alerta 2: Número de série do certificado não configurado.\r\n", 0), 0u) << eventos[0];
+}
+
+// --- issuing-company form -------------------------------------------------
+
+class EmitenteTest : public LoginPrincipalTest {
+ protected:
+  void SetUp() override {
+    LoginPrincipalTest::SetUp();
+    Ativar();
+    auto& c = app::GetConn();
+    (void)c.Execute("delete from emitente");
+    (void)c.Execute("delete from cidade");
+    (void)c.Execute("insert into cidade (nomecidade, uf) values ('Curitiba', 'PR'), ('Araucária', 'PR')");
+    app::TAtivacaoEmpresa::AbreConfiguracao();
+  }
+  // Fills every required field of the open form with valid values.
+  static void Preencher(app::TFEmitente& f) {
+    auto& ui = f.ui();
+    const std::pair<app::kit::TDBEditC*, const char*> valores[] = {
+        {ui.DBEditC1, "Transportes Serra Azul Ltda"}, {ui.DBEditC2, "Serra Azul"}, {ui.DBEditC3, "Rua das Flores"},
+        {ui.DBEditC4, "100"}, {ui.DBEditC6, "Centro"}, {ui.DBEditC7, "80000-000"}, {ui.DBEditC8, "4133334444"},
+        {ui.DBEditC11, "Maria"}, {ui.DBEditC14, "11222333000181"}};
+    for (const auto& [controle, valor] : valores) {
+      controle->setFocus();
+      controle->setText(QString::fromUtf8(valor));
+      (void)controle->GravarNoCampo();
+    }
+    ui.DBLookupComboBoxC1->setCurrentIndex(0);
+    (void)ui.DBLookupComboBoxC1->GravarNoCampo();
+  }
+};
+
+TEST_F(EmitenteTest, CompanyWithoutIssuerOpensTheFormAtActivationAndConfirmInserts) {
+  auto& c = app::GetConn();
+  const long long proxima =
+      c.Execute("select last_value + case when is_called then 1 else 0 end from emitente_codemitente_seq")
+          .field(0, 0)
+          .AsInt64();
+  app::TAtivacaoEmpresa::ChamaEmitente = [] { app::TFEmitente::ChamaEmitente(); };
+  NaJanelaModal([](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    Foto(f, "emitente");
+    EXPECT_EQ(f.windowTitle(), "Emitente");
+    EXPECT_EQ(f.ui().DBLookupComboBoxC1->count(), 2);
+    EXPECT_EQ(f.ui().DBLookupComboBoxC1->itemText(0), "Araucária - PR");
+    EXPECT_FALSE(f.ui().btnPesquisaCidade->isEnabled());
+    Preencher(f);
+    f.ui().BtnConfirmar->click();
+  });
+  Ativar();
+  EXPECT_EQ(programa_->alerta.Mensagens().back(), "Operação realizada com sucesso!");
+  const auto r = c.Execute("select codemitente, razaosocial, cnpjcpf, telefone, fax from emitente");
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 0).AsInt64(), proxima);
+  EXPECT_EQ(r.field(0, 1).AsText(), "Transportes Serra Azul Ltda");
+  EXPECT_EQ(r.field(0, 2).AsText(), "11.222.333/0001-81");
+  EXPECT_EQ(r.field(0, 3).AsText(), "(41)3333-4444");
+  EXPECT_EQ(r.field(0, 4).AsText(), "");
+  // Saved without a tax regime (optional), it stays the company's issuer: the
+  // next activation neither opens the form nor starts a second row.
+  int aberturas = 0;
+  app::TAtivacaoEmpresa::ChamaEmitente = [&aberturas] { ++aberturas; };
+  Ativar();
+  EXPECT_EQ(aberturas, 0);
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().TabEmitente().RecordCount(), 1);
+}
+
+TEST_F(EmitenteTest, MissingTelephoneKeepsTheFormOpen) {
+  NaJanelaModal([this](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    Preencher(f);
+    f.ui().DBEditC8->setFocus();
+    f.ui().DBEditC8->clear();
+    (void)f.ui().DBEditC8->GravarNoCampo();
+    f.ui().BtnConfirmar->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(programa_->alerta.Mensagens().back(), "Telefone Não Informado");
+    f.ui().BtnCancelar->click();
+  });
+  app::TFEmitente::ChamaEmitente();
+  EXPECT_EQ(app::GetConn().Execute("select count(*) from emitente").field(0, 0).AsInt64(), 0);
+}
+
+TEST_F(EmitenteTest, CancelKeepsTheStoredName) {
+  (void)app::GetConn().Execute(
+      "insert into emitente (razaosocial, codcidade) select 'Nome Guardado', min(codcidade) from cidade");
+  app::TAtivacaoEmpresa::AbreConfiguracao();
+  NaJanelaModal([](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    EXPECT_EQ(f.ui().DBEditC1->text(), "Nome Guardado");
+    f.ui().DBEditC1->setFocus();
+    f.ui().DBEditC1->setText("Nome Trocado");
+    f.ui().BtnCancelar->click();
+  });
+  app::TFEmitente::ChamaEmitente();
+  EXPECT_EQ(programa_->alerta.Mensagens().back(), "Operação Cancelada Com Sucesso!");
+  EXPECT_EQ(app::GetConn().Execute("select razaosocial from emitente").field(0, 0).AsText(), "Nome Guardado");
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().TabEmitente().FieldByName("razaosocial").AsString(), "Nome Guardado");
+}
+
+TEST_F(EmitenteTest, LeavingPhoneAndDocumentFields) {
+  struct Caso {
+    const char* campo;
+    const char* digitado;
+    const char* guardado;
+    const char* mensagem;  // "" when none
+  } casos[] = {
+      {"telefone", "41999998888", "(41)99999-8888", ""},
+      {"fax", "4133334444", "(41)3333-4444", ""},
+      {"celular", "33334444", "(  )3333-4444", ""},
+      {"celular", "123", "123", ""},
+      {"cnpjcpf", "11222333000181", "11.222.333/0001-81", ""},
+      {"cnpjcpf", "111.444.777-35", "111.444.777-35", ""},
+      {"cnpjcpf", "11144477735", "111.444.777-35", ""},
+      {"cnpjcpf", "11222333000182", "11222333000182", "*"},
+      {"cnpjcpf", "1122233300018", "1122233300018", "*"},
+      {"cpfresponsavel", "11144477735", "111.444.777-35", ""},
+      {"cpfresponsavel", "11144477736", "11144477736", "*"},
+      {"cpfresponsavel", "", "", ""},  // optional: empty is not checked
+  };
+  NaJanelaModal([&](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(std::string(caso.campo) + " " + caso.digitado);
+      app::kit::TDBEditC* controle = nullptr;
+      for (auto* c : f.findChildren<app::kit::TDBEditC*>())
+        if (c->CampoNome() == caso.campo) controle = c;
+      ASSERT_NE(controle, nullptr);
+      programa_->alerta.Limpar();
+      controle->setFocus();
+      controle->setText(caso.digitado);
+      f.ui().DBEditC1->setFocus();  // leaves the field
+      QApplication::processEvents();
+      EXPECT_EQ(controle->Campo()->AsString(), caso.guardado);
+      EXPECT_EQ(controle->text().toStdString(), caso.guardado);
+      EXPECT_EQ(programa_->alerta.Mensagens().size(), std::string(caso.mensagem).empty() ? 0u : 1u);
+    }
+    f.ui().BtnCancelar->click();
+  });
+  app::TFEmitente::ChamaEmitente();
+}
+
+}  // namespace
