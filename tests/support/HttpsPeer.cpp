@@ -93,7 +93,13 @@ std::vector<PeerRequest> ReadPeerLog(const std::string& path) {
   return out;
 }
 
-HttpsPeer::HttpsPeer(Modo modo) {
+std::unique_ptr<HttpsPeer> HttpsPeer::SefazCTe(const std::vector<std::string>& extra) {
+  std::vector<std::string> args{"--schemas", std::string(FX_SHARED_DIR) + "/schemas/CTe"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return std::make_unique<HttpsPeer>(Modo::Normal, args);
+}
+
+HttpsPeer::HttpsPeer(Modo modo, const std::vector<std::string>& extra) {
   static std::atomic<int> n{0};
   log_ = std::string(FX_TEST_TMP) + "/https-peer-" + std::to_string(getpid()) + "-" + std::to_string(n++) + ".log";
   std::filesystem::create_directories(FX_TEST_TMP);
@@ -107,6 +113,7 @@ HttpsPeer::HttpsPeer(Modo modo) {
     if (modo == Modo::SemCertificadoCliente) args.push_back("--no-client-cert");
     if (modo == Modo::Tls10) args.push_back("--tls10-only");
   }
+  args.insert(args.end(), extra.begin(), extra.end());
   peer_ = std::make_unique<PythonPeer>("soap_peer.py", args);
 }
 

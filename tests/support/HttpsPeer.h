@@ -53,7 +53,14 @@ std::vector<PeerRequest> ReadPeerLog(const std::string& path);
 class HttpsPeer {
  public:
   enum class Modo { Normal, SemCertificadoCliente, Tls10, NaoConfiavel, Proxy };
-  explicit HttpsPeer(Modo modo = Modo::Normal);
+  explicit HttpsPeer(Modo modo = Modo::Normal, const std::vector<std::string>& extra = {});
+  // The peer with the CT-e services (tests/support/peers/cte_sefaz.py) on the
+  // official schemas; extra arguments go to the peer.
+  static std::unique_ptr<HttpsPeer> SefazCTe(const std::vector<std::string>& extra = {});
+  // Replies the peer refused to send because they broke their schema.
+  [[nodiscard]] std::string RespostasInvalidas() const { return ReadWholeFile(log_ + ".invalidas"); }
+  // The keys it authorised, one JSON object a line.
+  [[nodiscard]] std::string Autorizados() const { return ReadWholeFile(log_ + ".autorizados"); }
   [[nodiscard]] int Port() const { return peer_->Port(); }
   [[nodiscard]] std::string Url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(Port()) + path;

@@ -1,8 +1,8 @@
 #pragma once
 // Authorisation protocol of a CT-e as the tree holds it (procCTe). The reader
 // fills it from protCTe/infProt of a processed document, the writer emits it as
-// protCTe when nProt is set. Building the processed document itself belongs to
-// the transmission layer.
+// protCTe when nProt is set. As a builder, GerarXML joins a signed document and
+// the protCTe element of a reply into the processed document.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +39,14 @@ class TProcCTe {
   std::string xMsg;
   std::string XML_CTe;
   std::string XML_prot;
+
+  // Builds the processed document (cteProc, cteOSProc, GTVeProc or
+  // cteSimpProc, by the signed element's name) into Gerador->ArquivoFormatoXML
+  // from the parsed XML_CTe and XML_prot: both elements are copied whole, so
+  // the signature still holds. True when no alert was raised; with either
+  // input empty nothing is built. Building from saved files is not offered:
+  // nothing in the program asks for it.
+  bool GerarXML();
 };
 
 }  // namespace cte

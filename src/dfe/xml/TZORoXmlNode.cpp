@@ -137,6 +137,17 @@ std::string TZORoXmlNode::InnerXml() const {
 
 std::string TZORoXmlNode::OuterXml() const { return libxml::Serializar(node_->doc, node_, 0); }
 
+std::string TZORoXmlNode::OuterXmlAutonomo() const {
+  libxml::DocPtr doc(xmlNewDoc(libxml::X("1.0")));
+  if (!doc) throw EZORoXmlException(libxml::UltimoErro());
+  // Copying into an empty document declares, on the copy, every namespace the
+  // element took from outside itself.
+  ::xmlNode* copia = xmlDocCopyNode(node_, doc.get(), 1);
+  if (copia == nullptr) throw EZORoXmlException(libxml::UltimoErro());
+  xmlDocSetRootElement(doc.get(), copia);
+  return libxml::Serializar(doc.get(), copia, 0);
+}
+
 TZORoXmlNodeType TZORoXmlNode::NodeType() const {
   const int t = static_cast<int>(node_->type);
   if (t >= ntElement && t <= ntDocbDocument) return static_cast<TZORoXmlNodeType>(t);

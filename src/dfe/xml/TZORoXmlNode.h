@@ -47,6 +47,9 @@ class TZORoXmlNode {
   void SetContent(const std::string& AContent);
   [[nodiscard]] std::string InnerXml() const;
   [[nodiscard]] std::string OuterXml() const;
+  // The element as a document of its own: the namespaces it uses from its
+  // ancestors are declared on it, so the text means the same on its own.
+  [[nodiscard]] std::string OuterXmlAutonomo() const;
   [[nodiscard]] TZORoXmlNodeType NodeType() const;
 
   // Decimal fields of this node carry implied decimals (read by the typed reader).

@@ -10,6 +10,10 @@ HANDLERS; later services add their own handler there.
                [--no-client-cert] [--tls10-only]
   soap_peer.py --proxy --log FILE      plain CONNECT proxy that records the
                                        Proxy-Authorization header it receives
+
+With --schemas FOLDER (the official CT-e schemas) it also answers the CT-e
+reception and status services under /ws/cte/ (see cte_sefaz.py):
+  [--tpamb 1|2] [--sem-checagem] [--lento SECONDS]
 """
 import argparse
 import json
@@ -23,6 +27,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LOG_LOCK = threading.Lock()
 ARGS = None
+SEFAZ = None
 
 SOAP_OK = ('<?xml version="1.0" encoding="utf-8"?>'
            '<soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope">'
@@ -141,6 +146,10 @@ HANDLERS = {
     '/ws/redirect-here': redirect_here,
     '/ws/huge': huge,
     '/ws/headers': many_headers,
+    '/ws/cte/recepcao': lambda h: SEFAZ.recepcao(h, 'CTe'),
+    '/ws/cte/recepcaoOS': lambda h: SEFAZ.recepcao(h, 'CTeOS'),
+    '/ws/cte/status': lambda h: SEFAZ.status(h),
+    '/ws/cte/evento': lambda h: SEFAZ.evento(h),
 }
 
 
@@ -155,6 +164,12 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *a):
         pass
 
+    def responder(self, status, body, ctype='application/soap+xml; charset=utf-8'):
+        reply(self, status, body, ctype)
+
+    def registrar(self, entry):
+        record(dict(entry, path=self.path))
+
     def handle_one(self):
         length = int(self.headers.get('Content-Length') or 0)
         body = self.rfile.read(min(length, 16 * 1024 * 1024)) if length else b''
@@ -166,6 +181,7 @@ class Handler(BaseHTTPRequestHandler):
         except (AttributeError, ValueError):
             pass
         path = self.path.split('?', 1)[0]
+        self.corpo = body
         record({'method': self.command, 'path': self.path, 'headers': [[k, v] for k, v in self.headers.items()],
                 'body': body.decode('utf-8', 'replace'), 'client': subject})
         HANDLERS.get(path, lambda h: reply(h, 404, 'sem servico', 'text/plain'))(self)
@@ -239,7 +255,15 @@ def main():
     p.add_argument('--no-client-cert', action='store_true')
     p.add_argument('--tls10-only', action='store_true')
     p.add_argument('--proxy', action='store_true')
+    p.add_argument('--schemas')
+    p.add_argument('--tpamb', default='1')
+    p.add_argument('--sem-checagem', action='store_true')
+    p.add_argument('--lento', type=float, default=3.0)
     ARGS = p.parse_args()
+    if ARGS.schemas:
+        global SEFAZ
+        import cte_sefaz
+        SEFAZ = cte_sefaz.Sefaz(ARGS.schemas, ARGS.ca, ARGS.tpamb, not ARGS.sem_checagem, ARGS.lento, ARGS.log)
     if ARGS.proxy:
         server = ThreadingHTTPServer(('127.0.0.1', 0), ProxyHandler)
         server.daemon_threads = True

@@ -233,7 +233,7 @@ bool TDFeWebService::Executar() {
     if (falhaResposta) std::rethrow_exception(falhaResposta);
   } catch (const EZORoDFeException& e) {
     bool tratado = false;
-    FPDFeOwner->FazerLog(std::string("ERRO: ") + e.what(), tratado);
+    FPDFeOwner->FazerLog(TZORoDFe::ComPrefixoErro(e.what()), tratado);
     // Marked handled or not, the error reaches the caller: a log hook does
     // not turn a failed call into success.
     ConcluirServico();

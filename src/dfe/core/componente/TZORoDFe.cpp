@@ -45,6 +45,11 @@ void TZORoDFe::Inicializar() {
   FPIniParamsCarregado = false;
 }
 
+std::string TZORoDFe::ComPrefixoErro(const std::string& texto) {
+  // Many messages already begin with the prefix; the log shows it once.
+  return texto.rfind("ERRO: ", 0) == 0 ? texto : "ERRO: " + texto;
+}
+
 void TZORoDFe::FazerLog(const std::string& msg, bool& tratado) {
   tratado = false;
   if (!msg.empty() && OnGerarLog) OnGerarLog(msg, tratado);
@@ -54,7 +59,7 @@ void TZORoDFe::GerarException(const std::string& msg, const std::exception* e) {
   std::string texto = msg;
   if (e) texto = msg.empty() ? std::string(e->what()) : msg + "\r\n" + e->what();
   bool tratado = false;
-  FazerLog("ERRO: " + texto, tratado);
+  FazerLog(ComPrefixoErro(texto), tratado);
   // The hook only hears of the error: a step that failed never turns into
   // success because a log line was marked handled.
   throw EZORoDFeException(TextoSemConversao(texto), 0);
@@ -123,7 +128,7 @@ bool TZORoDFe::Gravar(const std::string& nomeArquivo, const std::string& conteud
     return true;
   } catch (const EZORoDFeException& e) {
     bool tratado = false;
-    FazerLog(std::string("ERRO: ") + e.what(), tratado);
+    FazerLog(ComPrefixoErro(e.what()), tratado);
     throw;
   } catch (const std::exception& e) {
     GerarException("Erro ao salvar.", &e);

@@ -67,6 +67,8 @@ class TZORoDFe {
   // Composes msg and the exception's message, offers it to the log hook with
   // "ERRO: " and raises it as EZORoDFeException unless the hook handled it.
   void GerarException(const std::string& msg, const std::exception* e = nullptr);
+  // The log form of an error: "ERRO: " in front, once.
+  [[nodiscard]] static std::string ComPrefixoErro(const std::string& texto);
   // Saves XML text to a file (see the .cpp); true when saved.
   bool Gravar(const std::string& nomeArquivo, const std::string& conteudoXML, const std::string& aPath = "",
               bool conteudoEhUTF8 = true);

@@ -1,0 +1,13 @@
+#pragma once
+// The request never left whole (no connection, TLS refused, proxy failure): the
+// authority knows nothing of it, so the caller may restore its state and retry.
+#include "cte/transmission/EZORoCTeException.h"
+
+namespace cte {
+
+class EZORoCTeExceptionTransporte : public EZORoCTeException {
+ public:
+  using EZORoCTeException::EZORoCTeException;
+};
+
+}  // namespace cte

@@ -1,0 +1,17 @@
+#pragma once
+// Typed readings of reply fields: integers keep their digits only and stop at
+// nine of them (a hostile reply cannot overflow a status), date-times are
+// ISO texts with or without offset, 0 when unreadable.
+#include <string>
+
+#include "platform/types/TDateTime.h"
+
+namespace cte::resposta {
+
+std::string Aparar(const std::string& s);
+int Inteiro(const std::string& s);
+vx::TDateTime DataHora(const std::string& s);
+// "DD/MM/YYYY hh:nn:ss", empty for 0.
+std::string DataHoraLog(vx::TDateTime v);
+
+}  // namespace cte::resposta

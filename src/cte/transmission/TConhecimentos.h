@@ -1,0 +1,45 @@
+#pragma once
+// The component's owned, ordered collection of CT-e documents with the batch
+// forms of their operations and the loaders of files and texts holding one or
+// several documents, bare or processed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cte/transmission/Conhecimento.h"
+
+namespace cte {
+
+class TZORoCTe;
+
+class TConhecimentos {
+ public:
+  explicit TConhecimentos(TZORoCTe& componente) : FComponente(componente) {}
+
+  Conhecimento& Add();
+  Conhecimento& Insert(int indice);
+  // Raises EZORoCTeException outside 0 .. Count()-1.
+  [[nodiscard]] Conhecimento& Items(int indice);
+  [[nodiscard]] int Count() const { return static_cast<int>(FItens.size()); }
+  void Clear() { FItens.clear(); }
+  void Delete(int indice);
+  [[nodiscard]] std::string GetNamePath() const { return "Conhecimento"; }
+
+  void GerarCTe();
+  void Assinar();
+  void Validar();
+  [[nodiscard]] bool VerificarAssinatura(std::string& erros);
+  [[nodiscard]] bool ValidarRegrasdeNegocios(std::string& erros);
+  [[nodiscard]] bool GravarXML(const std::string& pathNomeArquivo = "");
+  void Imprimir();
+  void ImprimirPDF();
+
+  bool LoadFromFile(const std::string& arquivo, bool gerarCTe = false);
+  bool LoadFromString(const std::string& texto, bool gerarCTe = false);
+
+ private:
+  TZORoCTe& FComponente;
+  std::vector<std::unique_ptr<Conhecimento>> FItens;
+};
+
+}  // namespace cte

@@ -1,0 +1,424 @@
+"""The CT-e reception and status services of the local HTTPS peer.
+
+Checks each request as the authority does (SOAP 1.2 envelope without header,
+body element and action of the service, Base64 + gzip, the document against
+its schema and its modal schema, the signature with xmlsec1 against the test
+CA, the key's check digit, the environment, a key already authorised, a number
+authorised under another key) and answers with retCTe / retCTeOS /
+retConsStatServCTe. Every reply is validated against its official schema
+before it is sent; an invalid one is written to LOG.invalidas (the tests fail
+on it) and answered with HTTP 599.
+
+Authorised keys are kept with their digest and protocol (and written to
+LOG.autorizados as JSON lines), so that later services can answer queries.
+
+Failures on request, by the query parameter "falha" of the service address:
+  fault-antes / fault-depois     HTTP 500 with a SOAP fault
+  vazio-antes / vazio-depois     HTTP 200 with an empty body
+  naoxml-antes / naoxml-depois   HTTP 200 with a text that is not XML
+  lento-antes / lento-depois     the reply after --lento seconds
+  reset-antes / reset-depois     the connection closed without a reply
+  digval                         authorised with another digVal
+  outra-chave                    a protocol for another key
+"-antes" fails before the authorisation is recorded, "-depois" after.
+"""
+import base64
+import copy
+import datetime
+import json
+import os
+import random
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+import zlib
+from urllib.parse import parse_qs, urlparse
+
+from lxml import etree
+
+NS = 'http://www.portalfiscal.inf.br/cte'
+SOAP12 = 'http://www.w3.org/2003/05/soap-envelope'
+DS = 'http://www.w3.org/2000/09/xmldsig#'
+WSDL = NS + '/wsdl/'
+LIMITE = 1024 * 1024
+
+PARSER = etree.XMLParser(resolve_entities=False, no_network=True, load_dtd=False, huge_tree=False,
+                         remove_blank_text=False)
+
+MODAIS = {'rodo': 'cteModalRodoviario_v4.00.xsd', 'rodoOS': 'cteModalRodoviarioOS_v4.00.xsd',
+          'aereo': 'cteModalAereo_v4.00.xsd', 'aquav': 'cteModalAquaviario_v4.00.xsd',
+          'duto': 'cteModalDutoviario_v4.00.xsd', 'ferrov': 'cteModalFerroviario_v4.00.xsd',
+          'multimodal': 'cteMultiModal_v4.00.xsd'}
+
+SERVICOS = {
+    'CTe': ('CTeRecepcaoSincV4', '/cteRecepcao', 'CTe', 'cte_v4.00.xsd', 'retCTe', 'retCTe_v4.00.xsd',
+            'cteRecepcaoResult'),
+    'CTeOS': ('CTeRecepcaoOSV4', '/cteRecepcaoOS', 'CTeOS', 'cteOS_v4.00.xsd', 'retCTeOS',
+              'retCTeOS_v4.00.xsd', 'cteRecepcaoOSResult'),
+}
+
+
+# Event code -> group element (and schema) the event carries.
+GRUPOS_EVENTO = {
+    '110110': 'evCCeCTe', '110111': 'evCancCTe', '110113': 'evEPECCTe', '110160': 'evRegMultimodal',
+    '110170': 'evGTV', '110180': 'evCECTe', '110181': 'evCancCECTe', '110190': 'evIECTe', '110191': 'evCancIECTe',
+    '110300': 'evVincPgto', '110301': 'evCancVincPgto', '610110': 'evPrestDesacordo',
+    '610111': 'evCancPrestDesacordo',
+}
+NOMES_EVENTO = {'110110': 'Carta de Correcao', '110111': 'Cancelamento', '110113': 'EPEC',
+                '610110': 'Prestacao do Servico em Desacordo'}
+
+
+class Rejeicao(Exception):
+    def __init__(self, cstat, motivo, chave=''):
+        super().__init__(motivo)
+        self.cstat, self.motivo, self.chave = cstat, motivo, chave
+
+
+class FalhaSoap(Exception):
+    pass
+
+
+def agora():
+    return datetime.datetime.now().replace(microsecond=0).strftime('%Y-%m-%dT%H:%M:%S') + '-03:00'
+
+
+def digito(chave43):
+    soma, peso = 0, 2
+    for c in reversed(chave43):
+        soma += int(c) * peso
+        peso = 2 if peso == 9 else peso + 1
+    r = soma % 11
+    return '0' if r <= 1 else str(11 - r)
+
+
+class Sefaz:
+    def __init__(self, pasta, ca, tpamb, checar, lento, log):
+        self.ca, self.tpamb, self.checar, self.lento, self.log = ca, tpamb, checar, lento, log
+        self.lock = threading.Lock()
+        self.autorizados = {}
+        self.numeros = {}
+        self.seq = 0
+        self.schemas = {}
+        nomes = set(MODAIS.values()) | {s[3] for s in SERVICOS.values()} | {s[5] for s in SERVICOS.values()}
+        nomes |= {'consStatServCTe_v4.00.xsd', 'retConsStatServCTe_v4.00.xsd'}
+        nomes |= {'eventoCTe_v4.00.xsd', 'retEventoCTe_v4.00.xsd'} | {g + '_v4.00.xsd' for g in GRUPOS_EVENTO.values()}
+        # Events registered per key: (tpEvento, nSeqEvento) -> record.
+        self.eventos = {}
+        self.cancelados = set()
+        for n in nomes:
+            self.schemas[n] = etree.XMLSchema(etree.parse(os.path.join(pasta, n), PARSER))
+
+    # ---- SOAP ----
+    def envelope(self, h, servico, acao):
+        try:
+            raiz = etree.fromstring(h.corpo, PARSER)
+        except etree.XMLSyntaxError as e:
+            raise FalhaSoap('envelope ilegivel: %s' % e)
+        if raiz.tag != '{%s}Envelope' % SOAP12:
+            raise FalhaSoap('nao e um envelope SOAP 1.2: %s' % raiz.tag)
+        if raiz.find('{%s}Header' % SOAP12) is not None:
+            raise FalhaSoap('cabecalho SOAP nao esperado')
+        corpo = raiz.find('{%s}Body' % SOAP12)
+        if corpo is None or len(corpo) != 1:
+            raise FalhaSoap('corpo SOAP ausente')
+        dados = corpo[0]
+        if dados.tag != '{%s%s}cteDadosMsg' % (WSDL, servico):
+            raise FalhaSoap('elemento do corpo inesperado: %s' % dados.tag)
+        esperada = WSDL + servico + acao
+        recebida = (h.headers.get('SOAPAction') or '').strip('"')
+        tipo = h.headers.get('Content-Type') or ''
+        if recebida != esperada and ('action="%s"' % esperada) not in tipo:
+            raise FalhaSoap('acao inesperada: %s' % recebida)
+        return dados
+
+    def responder(self, h, resultado, servico, xml, schema):
+        texto = etree.tostring(xml, encoding='unicode')
+        try:
+            self.schemas[schema].assertValid(xml)
+        except etree.DocumentInvalid as e:
+            with open(self.log + '.invalidas', 'a', encoding='utf-8') as f:
+                f.write(json.dumps({'schema': schema, 'erro': str(e), 'xml': texto}) + '\n')
+            h.responder(599, 'RESPOSTA INVALIDA: %s' % e, 'text/plain')
+            return
+        corpo = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                 '<%s xmlns="%s%s">%s</%s></soap:Body></soap:Envelope>' % (SOAP12, resultado, WSDL, servico, texto,
+                                                                          resultado))
+        h.responder(200, corpo)
+
+    # ---- reception ----
+    def ret(self, raiz, cstat, motivo, prot=None):
+        r = etree.Element('{%s}%s' % (NS, raiz), nsmap={None: NS})
+        r.set('versao', '4.00')
+        for nome, valor in (('tpAmb', self.tpamb), ('cUF', '35'), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat),
+                            ('xMotivo', motivo)):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        if prot is not None:
+            r.append(prot)
+        return r
+
+    def prot(self, chave, cstat, motivo, nprot=None, dh=None, digval=None):
+        p = etree.Element('{%s}protCTe' % NS)
+        p.set('versao', '4.00')
+        inf = etree.SubElement(p, '{%s}infProt' % NS)
+        if nprot:
+            inf.set('Id', 'CTe' + nprot)
+        campos = [('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('chCTe', chave), ('dhRecbto', dh or agora())]
+        if nprot:
+            campos.append(('nProt', nprot))
+        if digval:
+            campos.append(('digVal', digval))
+        campos += [('cStat', cstat), ('xMotivo', motivo)]
+        for nome, valor in campos:
+            etree.SubElement(inf, '{%s}%s' % (NS, nome)).text = valor
+        return p
+
+    def documento(self, dados, raiz, schema):
+        try:
+            zipado = base64.b64decode((dados.text or '').strip(), validate=True)
+            d = zlib.decompressobj(16 + zlib.MAX_WBITS)
+            bruto = d.decompress(zipado, LIMITE)
+            if d.unconsumed_tail or not d.eof:
+                raise ValueError('conteudo incompleto ou grande demais')
+        except (ValueError, zlib.error) as e:
+            raise Rejeicao('244', 'Rejeição: Falha na descompactação da área de dados: %s' % e)
+        try:
+            doc = etree.fromstring(bruto, PARSER)
+        except etree.XMLSyntaxError as e:
+            raise Rejeicao('215', 'Rejeição: Falha no schema XML: %s' % e)
+        if doc.tag != '{%s}%s' % (NS, raiz):
+            raise Rejeicao('215', 'Rejeição: Falha no schema XML: raiz %s' % doc.tag)
+        if not self.schemas[schema].validate(doc):
+            raise Rejeicao('215', 'Rejeição: Falha no schema XML do CT-e: %s' %
+                           str(self.schemas[schema].error_log.last_error)[:200])
+        modal = doc.find('{%s}infCte/{%s}infModal' % (NS, NS))
+        if modal is not None and len(modal):
+            elem = modal[0]
+            nome = etree.QName(elem).localname
+            if nome in MODAIS:
+                copia = etree.fromstring(etree.tostring(elem), PARSER)
+                if not self.schemas[MODAIS[nome]].validate(copia):
+                    raise Rejeicao('215', 'Rejeição: Falha no schema XML do modal: %s' %
+                                   str(self.schemas[MODAIS[nome]].error_log.last_error)[:200])
+        return doc, bruto
+
+    def assinatura_confere(self, bruto):
+        with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as f:
+            f.write(bruto)
+            nome = f.name
+        try:
+            r = subprocess.run(['xmlsec1', '--verify', '--trusted-pem', self.ca, '--id-attr:Id', 'infCte', nome],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            return r.returncode == 0
+        finally:
+            os.unlink(nome)
+
+    def autorizar(self, chave, numero, digval):
+        self.seq += 1
+        nprot = '135%012d' % (int(time.time()) % 10 ** 6 * 1000 + self.seq)
+        reg = {'chave': chave, 'numero': numero, 'digVal': digval, 'nProt': nprot, 'dhRecbto': agora()}
+        self.autorizados[chave] = reg
+        self.numeros[numero] = chave
+        with open(self.log + '.autorizados', 'a', encoding='utf-8') as f:
+            f.write(json.dumps(reg) + '\n')
+        return reg
+
+    def falhar(self, h, falha):
+        if falha.startswith('fault'):
+            h.responder(500, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                              '<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>'
+                              '<soap:Reason><soap:Text xml:lang="pt">Falha no servidor</soap:Text></soap:Reason>'
+                              '</soap:Fault></soap:Body></soap:Envelope>') % SOAP12)
+        elif falha.startswith('vazio'):
+            h.responder(200, b'')
+        elif falha.startswith('naoxml'):
+            h.responder(200, 'Servico indisponivel', 'text/html')
+        elif falha.startswith('reset'):
+            h.close_connection = True
+            try:
+                h.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        else:
+            return False
+        return True
+
+    def recepcao(self, h, tipo):
+        servico, acao, raiz, schema, retraiz, retschema, resultado = SERVICOS[tipo]
+        falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
+        if falha == 'lento-antes':
+            time.sleep(self.lento)
+        if falha.endswith('-antes') and self.falhar(h, falha):
+            return
+        try:
+            dados = self.envelope(h, servico, acao)
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        try:
+            doc, bruto = self.documento(dados, raiz, schema)
+            inf = doc.find('{%s}infCte' % NS)
+            chave = (inf.get('Id') or '')[3:]
+            if len(chave) != 44 or not chave.isdigit() or digito(chave[:43]) != chave[43]:
+                raise Rejeicao('253', 'Rejeição: Digito Verificador da chave de acesso composta inválida')
+            if self.checar and not self.assinatura_confere(bruto):
+                raise Rejeicao('297', 'Rejeição: Assinatura difere do calculado', chave)
+            if inf.findtext('{%s}ide/{%s}tpAmb' % (NS, NS)) != self.tpamb:
+                raise Rejeicao('252', 'Rejeição: Ambiente informado diverge do Ambiente de recebimento', chave)
+            digval = doc.findtext('{%s}Signature/{%s}SignedInfo/{%s}Reference/{%s}DigestValue' % (DS, DS, DS, DS))
+            numero = chave[0:2] + chave[6:25] + chave[25:34]
+            with self.lock:
+                anterior = self.autorizados.get(chave)
+                if anterior:
+                    raise Rejeicao('204', 'Rejeição: Duplicidade de CT-e [nProt:%s][dhAut:%s]' %
+                                   (anterior['nProt'], anterior['dhRecbto']), chave)
+                outra = self.numeros.get(numero)
+                if outra:
+                    o = self.autorizados[outra]
+                    raise Rejeicao('539', 'Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso '
+                                          '[chCTe: %s][nProt:%s][dhAut:%s]' % (outra, o['nProt'], o['dhRecbto']),
+                                   chave)
+                reg = self.autorizar(chave, numero, digval)
+        except Rejeicao as r:
+            prot = self.prot(r.chave, r.cstat, r.motivo) if r.chave else None
+            self.responder(h, resultado, servico, self.ret(retraiz, '104' if prot is not None else r.cstat,
+                                                           'Arquivo processado' if prot is not None else r.motivo,
+                                                           prot), retschema)
+            return
+        if falha == 'lento-depois':
+            time.sleep(self.lento)
+        if falha.endswith('-depois') and self.falhar(h, falha):
+            return
+        chave_prot = chave
+        if falha == 'outra-chave':
+            base = chave[:25] + '%09d' % ((int(chave[25:34]) + 1) % 10 ** 9) + chave[34:43]
+            chave_prot = base + digito(base)
+        if falha == 'digval':
+            digval = base64.b64encode(b'\x01' * 20).decode()
+        prot = self.prot(chave_prot, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'], digval)
+        self.responder(h, resultado, servico, self.ret(retraiz, '104', 'Arquivo processado', prot), retschema)
+
+    # ---- status ----
+    def status(self, h):
+        servico = 'CTeStatusServicoV4'
+        try:
+            dados = self.envelope(h, servico, '/cteStatusServicoCT')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        cstat, motivo = '107', 'Serviço em Operação'
+        pedido = dados[0] if len(dados) else None
+        if pedido is None or not self.schemas['consStatServCTe_v4.00.xsd'].validate(pedido):
+            cstat, motivo = '215', 'Rejeição: Falha no schema XML'
+        r = etree.Element('{%s}retConsStatServCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat),
+                            ('xMotivo', motivo), ('cUF', '35'), ('dhRecbto', agora()), ('tMed', '1')):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        self.responder(h, 'cteStatusServicoCTResult', servico, r, 'retConsStatServCTe_v4.00.xsd')
+
+    # ---- event reception ----
+    def ret_evento(self, cstat, motivo, chave='', tipo='', seq='', nprot=None):
+        r = etree.Element('{%s}retEventoCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        inf = etree.SubElement(r, '{%s}infEvento' % NS)
+        if nprot:
+            inf.set('Id', 'ID' + nprot)
+        campos = [('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cOrgao', '35'), ('cStat', cstat),
+                  ('xMotivo', motivo)]
+        if chave:
+            campos.append(('chCTe', chave))
+        if nprot:
+            campos += [('tpEvento', tipo), ('xEvento', NOMES_EVENTO.get(tipo, 'Evento do CT-e')),
+                       ('nSeqEvento', str(int(seq))), ('dhRegEvento', agora()), ('nProt', nprot)]
+        for nome, valor in campos:
+            etree.SubElement(inf, '{%s}%s' % (NS, nome)).text = valor
+        return r
+
+    def evento_assinado_confere(self, bruto):
+        with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as f:
+            f.write(bruto)
+            nome = f.name
+        try:
+            r = subprocess.run(['xmlsec1', '--verify', '--trusted-pem', self.ca, '--id-attr:Id', 'infEvento', nome],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            return r.returncode == 0
+        finally:
+            os.unlink(nome)
+
+    def evento(self, h):
+        servico = 'CTeRecepcaoEventoV4'
+        falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
+        if falha == 'lento-antes':
+            time.sleep(self.lento)
+        if falha.endswith('-antes') and self.falhar(h, falha):
+            return
+        try:
+            dados = self.envelope(h, servico, '/cteRecepcaoEvento')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        resposta = None
+        try:
+            if len(dados) != 1 or dados[0].tag != '{%s}eventoCTe' % NS:
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML')
+            ev = dados[0]
+            if not self.schemas['eventoCTe_v4.00.xsd'].validate(ev):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML: %s' %
+                               str(self.schemas['eventoCTe_v4.00.xsd'].error_log.last_error)[:200])
+            inf = ev.find('{%s}infEvento' % NS)
+            tipo = inf.findtext('{%s}tpEvento' % NS)
+            seq = inf.findtext('{%s}nSeqEvento' % NS)
+            chave = inf.findtext('{%s}chCTe' % NS)
+            grupo_nome = GRUPOS_EVENTO.get(tipo)
+            det = inf.find('{%s}detEvento' % NS)
+            grupo = det[0] if len(det) else None
+            if grupo_nome is None or grupo is None or grupo.tag != '{%s}%s' % (NS, grupo_nome):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML do evento')
+            copia = etree.fromstring(etree.tostring(grupo), PARSER)
+            esquema = self.schemas[grupo_nome + '_v4.00.xsd']
+            if not esquema.validate(copia):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML do evento: %s' %
+                               str(esquema.error_log.last_error)[:200])
+            # Checked as the signer made it: the envelope's own declarations do
+            # not belong to the event.
+            avulso = copy.deepcopy(ev)
+            etree.cleanup_namespaces(avulso)
+            if self.checar and not self.evento_assinado_confere(etree.tostring(avulso)):
+                raise Rejeicao('297', 'Rejeição: Assinatura difere do calculado', chave)
+            if digito(chave[:43]) != chave[43]:
+                raise Rejeicao('236', 'Rejeição: Chave de Acesso inválida (Dígito Verificador)', chave)
+            if inf.findtext('{%s}tpAmb' % NS) != self.tpamb:
+                raise Rejeicao('252', 'Rejeição: Ambiente informado diverge do Ambiente de recebimento', chave)
+            with self.lock:
+                if chave not in self.autorizados and tipo != '110113':
+                    raise Rejeicao('217', 'Rejeição: CT-e não consta na base de dados da SEFAZ', chave)
+                if chave in self.cancelados:
+                    raise Rejeicao('218', 'Rejeição: CT-e já está cancelado na base de dados da SEFAZ', chave)
+                lista = self.eventos.setdefault(chave, {})
+                if (tipo, int(seq)) in lista:
+                    raise Rejeicao('631', 'Rejeição: Duplicidade de evento', chave)
+                self.seq += 1
+                nprot = '135%012d' % (int(time.time()) % 10 ** 6 * 1000 + self.seq)
+                cstat = '136' if tipo == '110113' else '135'
+                motivo = ('Evento registrado, mas não vinculado a CT-e' if cstat == '136'
+                          else 'Evento registrado e vinculado a CT-e')
+                resposta = self.ret_evento(cstat, motivo, chave, tipo, seq, nprot)
+                lista[(tipo, int(seq))] = {'evento': etree.tostring(ev).decode(),
+                                           'ret': etree.tostring(resposta).decode()}
+                if tipo == '110111':
+                    self.cancelados.add(chave)
+        except Rejeicao as r:
+            self.responder(h, 'cteRecepcaoEventoResult', servico, self.ret_evento(r.cstat, r.motivo, r.chave),
+                           'retEventoCTe_v4.00.xsd')
+            return
+        if falha == 'lento-depois':
+            time.sleep(self.lento)
+        if falha.endswith('-depois') and self.falhar(h, falha):
+            return
+        self.responder(h, 'cteRecepcaoEventoResult', servico, resposta, 'retEventoCTe_v4.00.xsd')
