@@ -23,9 +23,15 @@ void TCTeEnvioWebService::Clear() {
 
 void TCTeEnvioWebService::DefinirDadosMsg() {
   FVersao.clear();
+  // The caller's message goes as it is; a text that is not XML simply has no
+  // version to announce.
   if (!XMLEnvio.empty()) {
-    auto doc = xmlcte::LerDocumento(XMLEnvio, "XML de envio");
-    FVersao = xmlcte::Atributo(ComVersao(doc->Root()), "versao");
+    try {
+      auto doc = xmlcte::LerDocumento(XMLEnvio, "XML de envio");
+      FVersao = xmlcte::Atributo(ComVersao(doc->Root()), "versao");
+    } catch (const std::exception&) {
+      FVersao.clear();
+    }
   }
   DadosMsg = XMLEnvio;
 }

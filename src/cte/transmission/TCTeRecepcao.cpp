@@ -1,5 +1,6 @@
 #include "cte/transmission/TCTeRecepcao.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "cte/model/ConversaoCTeServicos.h"
@@ -218,6 +219,14 @@ void TCTeRecepcao::DefinirDadosMsg() {
 }
 
 void TCTeRecepcao::EnviarDados() {
+  const auto inicio = std::chrono::steady_clock::now();
+  struct Medir {
+    std::chrono::steady_clock::time_point inicio;
+    double& destino;
+    ~Medir() {
+      destino = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+    }
+  } medir{inicio, DuracaoTransporteMs};
   try {
     TCTeWebService::EnviarDados();
   } catch (const std::exception& e) {
@@ -339,6 +348,13 @@ std::string TCTeRecepcao::RegistrarAutorizacao(Conhecimento& c) {
     aviso += std::string("Documento processado (cteProc) não gravado: ") + e.what();
   }
   return aviso;
+}
+
+void TCTeRecepcao::RegistrarLog(const std::string& msg, bool exibir) {
+  try {
+    TCTeWebService::RegistrarLog(msg, exibir);
+  } catch (const std::exception&) {
+  }
 }
 
 void TCTeRecepcao::SalvarResposta() {

@@ -40,6 +40,9 @@ class TCTeRecepcao : public TCTeWebService {
   TVersaoCTe VersaoDF = ve400;
   bool Sincrono = false;
   std::string MsgUnZip;
+  // Time the last call spent in the transport (connection, TLS, the request
+  // on the wire, the authority's work, the reply), in milliseconds.
+  double DuracaoTransporteMs = 0;
   [[nodiscard]] TRetConsSitCTe& CTeRetornoSincrono() { return *FRetornoSincrono; }
 
   void Clear() override;
@@ -55,6 +58,9 @@ class TCTeRecepcao : public TCTeWebService {
   void SalvarResposta() override;
   std::string GerarMensagemLog() override;
   std::string PrefixoNomeArquivo() override;
+  // A log hook or message window that fails must not turn an answer already
+  // received (possibly an authorisation) into a failed call.
+  void RegistrarLog(const std::string& msg, bool exibir) override;
 
  private:
   [[nodiscard]] TModeloCTe ModeloDoDocumento(Conhecimento& c) const;

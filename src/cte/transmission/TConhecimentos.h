@@ -1,7 +1,8 @@
 #pragma once
 // The component's owned, ordered collection of CT-e documents with the batch
 // forms of their operations and the loaders of files and texts holding one or
-// several documents, bare or processed.
+// several documents, bare or processed. No INI form of a document is defined
+// for this program, so none is read or written here.
 #include <memory>
 #include <string>
 #include <vector>

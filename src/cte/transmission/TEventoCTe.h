@@ -42,6 +42,8 @@ class TEventoCTe : public dfe::TZORoXmlWriter {
   // into the list; false when the text holds no event.
   bool LerXML(const std::string& caminhoArquivo);
   bool LerXMLFromString(const std::string& xml);
+  // Replaces the list with the events of INI text or an INI file.
+  bool LerFromIni(const std::string& iniTexto, bool cce = false);
 
  protected:
   [[nodiscard]] std::unique_ptr<dfe::TZORoXmlWriterOptions> CriarOpcoes() override;

@@ -1,5 +1,6 @@
 #include "cte/transmission/TWebServices.h"
 
+#include "cte/transmission/EZORoCTeException.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TZORoCTe.h"
 
@@ -15,8 +16,12 @@ bool TWebServices::Envia(const std::string& lote, bool sincrono) {
   FEnviar.Lote = lote;
   FEnviar.Sincrono = sincrono;
   if (!FEnviar.Executar()) FEnviar.RaiseErro(FEnviar.Msg);
-  // The receipt query of the lot form joins with the query services.
-  return true;
+  if (FEnviar.Sincrono) return true;
+  // A lot of the older layouts is only received: its outcome comes with the
+  // receipt query, which is not part of this set yet. Reporting success here
+  // would pass unprocessed documents for authorised ones.
+  throw EZORoCTeException("Lote " + lote + " recebido pela SEFAZ com o recibo " + FEnviar.Recibo +
+                          "; o resultado dos CT-e deve ser obtido pela consulta do recibo.");
 }
 
 bool TWebServices::EnviaOS(std::int64_t lote) { return EnviaOS(std::to_string(lote)); }

@@ -3,7 +3,11 @@
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTe.h"
 #include "cte/transmission/Conhecimento.h"
+#include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TCTeRetRecepcao.h"
+#include "cte/transmission/TDistribuicaoDFe.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TWebServices.h"
@@ -64,11 +68,20 @@ bool TZORoCTe::Enviar(const std::string& lote, bool imprimir, bool sincrono) {
                    std::to_string(n));
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  const bool resultado = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
-                                                                      : WebServices().Envia(lote, sincrono);
+  const bool resultado = EnviarConciliando(lote, sincrono);
+  // The documents are authorised by now: a printer that fails leaves its
+  // reason beside the document, it does not turn the sending into a failure.
   if (FDACTE && imprimir)
-    for (int i = 0; i < Conhecimentos().Count(); ++i)
-      if (Conhecimentos().Items(i).Confirmado()) Conhecimentos().Items(i).Imprimir();
+    for (int i = 0; i < Conhecimentos().Count(); ++i) {
+      Conhecimento& c = Conhecimentos().Items(i);
+      if (!c.Confirmado()) continue;
+      try {
+        c.Imprimir();
+      } catch (const std::exception& e) {
+        if (!c.AvisoAutorizacao.empty()) c.AvisoAutorizacao += "\r\n";
+        c.AvisoAutorizacao += std::string("DACTE não impresso: ") + e.what();
+      }
+    }
   return resultado;
 }
 

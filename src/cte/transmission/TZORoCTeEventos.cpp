@@ -4,6 +4,7 @@
 
 #include "cte/model/TCTe.h"
 #include "cte/transmission/Conhecimento.h"
+#include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 #include "cte/transmission/TCTeEnvEvento.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
@@ -54,7 +55,18 @@ bool TZORoCTe::EnviarEvento(std::int64_t lote) {
   servico.idLote = lote;
   for (int32_t i = 0; i < lista.Count(); ++i) {
     servico.Indice = i;
-    if (!servico.Executar()) GerarException(servico.Msg);
+    bool registrado = false;
+    try {
+      registrado = servico.Executar();
+    } catch (const EZORoCTeExceptionResultadoIncerto&) {
+      // Never resent: one query tells whether the authority registered it.
+      if (ConciliarEvento(i)) continue;
+      throw;
+    }
+    if (registrado) continue;
+    const std::string motivo = servico.Msg;
+    if (servico.cStat == 631 && ConciliarEvento(i)) continue;
+    GerarException(motivo);
   }
   return true;
 }

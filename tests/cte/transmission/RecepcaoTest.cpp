@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Resposta{"lento-antes", Desfecho::Incerto, ""}, Resposta{"lento-depois", Desfecho::Incerto, ""},
                       Resposta{"reset-antes", Desfecho::Incerto, ""}, Resposta{"reset-depois", Desfecho::Incerto, ""},
                       Resposta{"digval", Desfecho::AutorizadoComAviso, "não confere."},
-                      Resposta{"outra-chave", Desfecho::OutraChave, "não corresponde ao CT-e enviado"}),
+                      Resposta{"outra-chave", Desfecho::OutraChave, "não corresponde ao CT-e enviado"},
+                      Resposta{"outro-ambiente", Desfecho::OutraChave, "(tpAmb 2) para o CT-e"}),
     [](const auto& i) {
       std::string n = i.param.falha;
       std::replace(n.begin(), n.end(), '-', '_');
@@ -178,6 +179,8 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
   Conhecimento& primeiro = Novo();
   ASSERT_TRUE(cte_->Enviar(1, false, true));
   const std::string nProt = primeiro.CTe().procCTe.nProt;
+  // A query that answers would settle the duplicate as authorised.
+  Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), "", "vazio-antes");
 
   struct Caso {
     const char* nome;
@@ -311,6 +314,18 @@ TEST_F(Transmissao, ImpressaoDosAutorizados) {
   cte_->Conhecimentos().Imprimir();
   EXPECT_EQ(impressora.chamadas.back(), "DACTe todos");
   (void)c;
+
+  // A printer that fails after the authorisation does not undo it.
+  struct ImpressoraQuebrada : ImpressoraGravadora {
+    void ImprimirDACTe(TCTe*) override { throw std::runtime_error("sem papel"); }
+  } quebrada;
+  cte_->SetDACTE(&quebrada);
+  cte_->Conhecimentos().Clear();
+  Conhecimento& terceiro = Novo();
+  terceiro.CTe().ide.nCT = 1236;
+  EXPECT_TRUE(cte_->Enviar(3, true, true));
+  EXPECT_TRUE(terceiro.Confirmado());
+  EXPECT_EQ(terceiro.AvisoAutorizacao, "DACTE não impresso: sem papel");
   cte_->SetDACTE(nullptr);
 }
 
@@ -336,6 +351,76 @@ TEST_F(Transmissao, RequisicaoRecusadaAntesDeSair) {
   const size_t kb = ws.Enviar().DadosMsg.size() / 1024;
   EXPECT_EQ(erro, "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(kb) + " Kbytes");
   EXPECT_TRUE(Arquivos(raiz_ / "trocas").empty());
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+// The peer refuses what the authority refuses; documents that never pass our
+// own checks are handed to the reception directly.
+TEST_F(Transmissao, PeerRecusaComoASefaz) {
+  ComPeer();
+  struct Caso {
+    const char* nome;
+    std::function<std::string(const std::string&, const std::string&)> adulterar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"conteudo assinado alterado",
+       [](const std::string& x, const std::string&) {
+         std::string t = x;
+         t.replace(t.find("<xObs>") + 6, 1, "X");
+         return t;
+       },
+       "Rejeição: Assinatura difere do calculado"},
+      {"elemento fora do schema",
+       [](const std::string& x, const std::string&) {
+         std::string t = x;
+         t.insert(t.find("</ide>"), "<intruso>1</intruso>");
+         return t;
+       },
+       "Rejeição: Falha no schema XML do CT-e"},
+      {"digito verificador",
+       [](const std::string& x, const std::string& chave) {
+         std::string errada = chave;
+         errada[43] = errada[43] == '9' ? '0' : static_cast<char>(errada[43] + 1);
+         std::string t = x;
+         for (size_t i; (i = t.find(chave)) != std::string::npos;) t.replace(i, chave.size(), errada);
+         return t;
+       },
+       "Rejeição: Digito Verificador da chave de acesso composta inválida"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    cte_->Conhecimentos().Clear();
+    Conhecimento& c = Novo();
+    c.Assinar();
+    c.SetXMLAssinado(k.adulterar(c.XMLAssinado(), c.NumID()));
+    const std::string erro = Erro([&] { (void)cte_->WebServices().Envia("9", true); });
+    EXPECT_NE(erro.find(k.motivo), std::string::npos) << erro;
+    EXPECT_EQ(c.cStat(), 0);
+  }
+  EXPECT_EQ(peer_->Autorizados(), "");
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Transmissao, GanchoDeLogQueFalhaNaoDesfazAAutorizacao) {
+  ComPeer();
+  cte_->OnGerarLog = [](const std::string& l, bool&) {
+    if (l.rfind("Versão Layout", 0) == 0) throw std::runtime_error("log indisponivel");
+  };
+  Conhecimento& c = Novo();
+  EXPECT_TRUE(cte_->Enviar(1, false, true));
+  EXPECT_TRUE(c.Confirmado());
+  EXPECT_NE(Ler(c.NomeArq).find("<cteProc"), std::string::npos);
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ HANDLERS = {
     '/ws/cte/recepcaoOS': lambda h: SEFAZ.recepcao(h, 'CTeOS'),
     '/ws/cte/status': lambda h: SEFAZ.status(h),
     '/ws/cte/evento': lambda h: SEFAZ.evento(h),
+    '/ws/cte/consulta': lambda h: SEFAZ.consulta(h),
+    '/ws/cte/distribuicao': lambda h: SEFAZ.distribuicao(h),
+    '/ws/cte/recepcaolote': lambda h: SEFAZ.recepcao_lote(h),
+    '/ws/cte/retrecepcao': lambda h: SEFAZ.ret_recepcao(h),
 }
 
 
@@ -165,7 +169,9 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def responder(self, status, body, ctype='application/soap+xml; charset=utf-8'):
-        reply(self, status, body, ctype)
+        # The peer's own time on the request, for the benchmark to set apart.
+        ms = '%.3f' % ((time.perf_counter() - self.inicio) * 1000)
+        reply(self, status, body, ctype, [('X-Peer-Ms', ms)])
 
     def registrar(self, entry):
         record(dict(entry, path=self.path))
@@ -182,6 +188,7 @@ class Handler(BaseHTTPRequestHandler):
             pass
         path = self.path.split('?', 1)[0]
         self.corpo = body
+        self.inicio = time.perf_counter()
         record({'method': self.command, 'path': self.path, 'headers': [[k, v] for k, v in self.headers.items()],
                 'body': body.decode('utf-8', 'replace'), 'client': subject})
         HANDLERS.get(path, lambda h: reply(h, 404, 'sem servico', 'text/plain'))(self)
@@ -232,6 +239,9 @@ class TlsServer(ThreadingHTTPServer):
 
     def get_request(self):
         sock, addr = self.socket.accept()
+        # Headers and body go out as separate writes; without this the body
+        # waits for the client's delayed acknowledgement (about 40 ms).
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         # The handshake runs in the handler thread, so a client that fails it
         # cannot stall the others.
         return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr

@@ -100,9 +100,15 @@ TEST_F(EnvioEvento, RejeicoesLevantamOMotivo) {
     const char* motivo;
   };
   const std::vector<Caso> casos = {
-      {"evento repetido", [&] { Evento("carta-correcao"); }, "Duplicidade de evento"},
+      {"evento repetido, consulta sem resposta",
+       [&] {
+         Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), "", "vazio-antes");
+         Evento("carta-correcao");
+       },
+       "Duplicidade de evento"},
       {"depois do cancelamento",
        [&] {
+         Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()));
          Evento("cancelamento");
          ASSERT_TRUE(cte_->EnviarEvento(2));
          cte_->EventoCTe().Evento().Clear();
@@ -132,21 +138,20 @@ TEST_F(EnvioEvento, RejeicoesLevantamOMotivo) {
 
 TEST_F(EnvioEvento, LoteParaNoPrimeiroEventoNaoRegistrado) {
   Evento("carta-correcao");
-  ASSERT_TRUE(cte_->EnviarEvento(1));
-  const int antes = PedidosDeEvento();
-  cte_->EventoCTe().Evento().Clear();
-  Evento("carta-correcao", 2);
-  Evento("carta-correcao", 2);
+  Evento("cancelamento");
   Evento("desacordo");
+  Evento("carta-correcao", 2);
   const std::string erro = Erro([&] { (void)cte_->EnviarEvento(2); });
-  EXPECT_NE(erro.find("Duplicidade de evento"), std::string::npos) << erro;
-  EXPECT_EQ(PedidosDeEvento() - antes, 2);
+  EXPECT_NE(erro.find("CT-e já está cancelado"), std::string::npos) << erro;
+  EXPECT_EQ(PedidosDeEvento(), 3);
   const auto& lista = cte_->EventoCTe().Evento();
-  EXPECT_EQ(lista[0].RetInfEvento.cStat, 135);
-  EXPECT_TRUE(fs::exists(lista[0].RetInfEvento.NomeArquivo));
-  EXPECT_EQ(lista[1].RetInfEvento.cStat, 0);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(lista[i].RetInfEvento.cStat, 135);
+    EXPECT_TRUE(fs::exists(lista[i].RetInfEvento.NomeArquivo));
+  }
   EXPECT_EQ(lista[2].RetInfEvento.cStat, 0);
-  EXPECT_EQ(lista[2].InfEvento.Id, "");
+  EXPECT_EQ(lista[3].RetInfEvento.cStat, 0);
+  EXPECT_EQ(lista[3].InfEvento.Id, "");
 }
 
 TEST_F(EnvioEvento, LoteVazioOuGrandeDemaisERecusado) {
@@ -157,10 +162,11 @@ TEST_F(EnvioEvento, LoteVazioOuGrandeDemaisERecusado) {
   EXPECT_EQ(PedidosDeEvento(), 0);
 }
 
-TEST_F(EnvioEvento, RespostaPerdidaDepoisDoRegistroDaOErroDistinto) {
+// With the query silent too, nothing settles the outcome: the distinct error.
+TEST_F(EnvioEvento, RespostaPerdidaEConsultaSilenciosaDaoOErroDistinto) {
   for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois"}) {
     SCOPED_TRACE(falha);
-    Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), falha);
+    Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), falha, "vazio-antes");
     cte_->EventoCTe().Evento().Clear();
     static int seq = 0;
     Evento("carta-correcao", ++seq);
