@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <functional>
 #include <filesystem>
 #include <map>
 
@@ -232,4 +237,59 @@ TEST_F(TZORoCTeDACTeRLEventosTest, ImprimirEventoNaImpressora) {
   dacte.ImprimirEVENTO(nullptr);
   // The last event printed replaces the file: it is the one about document 11.
   EXPECT_EQ(NumeroImpresso(dacte.ArquivoImpressao), "000.000.011");
+}
+
+// With the preview on, each event opens its own modal preview of one page.
+TEST_F(TZORoCTeDACTeRLEventosTest, VisualizacaoDeCadaEvento) {
+  cte::TCTe& a = Carregar(11);
+  Evento(fxtest::Chave(a), 7);
+  Evento(kChaveAvulsa, 8);
+  dacte.MostraPreview = true;
+  std::vector<std::pair<QString, int>> vistos;
+  std::function<void()> fechar = [&] {
+    auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dlg) {
+      QTimer::singleShot(100, fechar);
+      return;
+    }
+    auto* w = dlg->findChild<QPrintPreviewWidget*>();
+    vistos.emplace_back(dlg->windowTitle(), w ? w->pageCount() : -1);
+    dlg->resize(900, 1000);
+    if (vistos.size() == 1) dlg->grab().save(QString(FX_TEST_TMP) + "/visualizacao_evento.png");
+    dlg->reject();
+    if (vistos.size() < 2) QTimer::singleShot(100, fechar);
+  };
+  QTimer::singleShot(300, fechar);
+  dacte.ImprimirEVENTO(nullptr);
+  ASSERT_EQ(vistos.size(), 2u);
+  EXPECT_EQ(vistos[0].first, "Evento: 000.000.007");
+  EXPECT_EQ(vistos[1].first, "Evento: 000.000.008");
+  EXPECT_EQ(vistos[0].second, 1);
+  EXPECT_EQ(vistos[1].second, 1);
+}
+
+// The watermark picture shows behind the taker's data when its file exists.
+TEST_F(TZORoCTeDACTeRLEventosTest, MarcaDAguaAtrasDoTomador) {
+  cte::TCTe& a = Carregar(11);
+  Evento(fxtest::Chave(a));
+  QImage vermelho(200, 60, QImage::Format_RGB32);
+  vermelho.fill(QColor(255, 0, 0));
+  const std::string figura = pasta + "/marca.png";
+  ASSERT_TRUE(vermelho.save(QString::fromStdString(figura)));
+  auto vermelhos = [this](const std::string& nome) {
+    dacte.ImprimirEVENTOPDF(nullptr);
+    const auto pngs = fxtest::PdfParaPng(dacte.ArquivoPDF(), pasta + "/" + nome, 50);
+    if (pngs.empty()) return -1;
+    QImage img(QString::fromStdString(pngs[0]));
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        n += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+      }
+    return n;
+  };
+  EXPECT_EQ(vermelhos("sem_marca"), 0);
+  dacte.MarcadAgua = figura;
+  EXPECT_GT(vermelhos("com_marca"), 500);
 }
