@@ -263,7 +263,7 @@ void TfrmCTeDAEventoRLRetrato::MontarParte(const char* banda, const std::string&
   TBanda& b = Banda(banda);
   if (nome == "Tomador") {
     // Drawn first, so it stays behind the taker's data.
-    TElemento marca = TElemento::Imagem("imgMarcaDagua", QRectF(0, 14, L, 104), TAjusteImagem::Proporcional);
+    TElemento marca = TElemento::Imagem("imgMarcaDagua", QRectF(0, 14, L, 84), TAjusteImagem::Proporcional);
     marca.visivel = false;
     b.Adicionar(std::move(marca));
   }
