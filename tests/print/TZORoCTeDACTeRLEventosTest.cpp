@@ -32,7 +32,9 @@ class TZORoCTeDACTeRLEventosTest : public ::testing::Test {
     dacte.MostraStatus = false;
     dacte.MostraPreview = false;
     dacte.SetZORoCTE(&componente);
-    pasta = fxtest::PastaTeste("eventos_pdf");
+    // One folder per test: ctest runs the tests side by side.
+    pasta = fxtest::PastaTeste(std::string("eventos_pdf_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     dacte.SetPathPDF(pasta);
   }
 
