@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cte/model/EnumeracoesCTe.h"
 #include "cte/transmission/IImpressaoDACTE.h"
@@ -102,6 +103,19 @@ class TZORoCTe : public dfe::TZORoDFe {
 
   // Number voiding; refused under layout 4.00 before any request.
   [[nodiscard]] TCTeInutilizacao& Inutilizacao();
+  // Prints of the event batch and of the voiding through the linked DACTE.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+  // The event request text (built when not yet built) into fluxo.
+  bool GravarStream(std::string& fluxo);
+  // Mails the event batch as "<Id>-procEventoCTe.xml" with its PDF print.
+  void EnviarEmailEvento(const std::string& para, const std::string& assunto,
+                         const std::vector<std::string>& mensagem, const std::vector<std::string>* cc = nullptr,
+                         const std::vector<std::string>* anexos = nullptr,
+                         const std::vector<std::string>* responderPara = nullptr);
+
   // Receipt query of the lot reception (created on first use).
   [[nodiscard]] TCTeRetRecepcao& Retorno();
 

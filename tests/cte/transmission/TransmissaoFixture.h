@@ -93,6 +93,7 @@ class Transmissao : public ::testing::Test {
         "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
         "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
         "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
+        "CTeConsultaCadastro_4.00=" + base + "/ws/cad/consulta",
         "CTeRecepcao_4.00=" + base + "/ws/cte/recepcaolote",
         "CTeRetRecepcao_4.00=" + base + "/ws/cte/retrecepcao" + (processando_ > 0 ? "?processando=" + std::to_string(processando_) : ""),
         "URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
@@ -107,6 +108,8 @@ class Transmissao : public ::testing::Test {
         "CTeRecepcaoSinc_4.00=" + base + "/ws/svrs/recepcao",
         "[CTe_SVC-RS_P]",
         "Usar=CTe_SVRS_P",
+        "[CTe_MT_P]",
+        "CTeConsultaCadastro_4.00=" + base + "/ws/cad/consulta",
         "[CTe_MG_P]",
         "URL-QRCode=https://cte.fazenda.mg.gov.br/portalcte/sistema/qrcode.xhtml?x=1",
     });

@@ -647,3 +647,45 @@ class Sefaz:
         h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
                           '<cteRetRecepcaoResult xmlns="%s%s">%s</cteRetRecepcaoResult></soap:Body>'
                           '</soap:Envelope>') % (SOAP12, WSDL, servico, texto))
+
+    # ---- taxpayer registry query (the states' NF-e service; no schema here) ----
+    def cadastro(self, h):
+        nfe = 'http://www.portalfiscal.inf.br/nfe'
+        try:
+            raiz = etree.fromstring(h.corpo, PARSER)
+            corpo = raiz.find('{%s}Body' % SOAP12)
+            if raiz.tag != '{%s}Envelope' % SOAP12 or corpo is None or len(corpo) != 1:
+                raise FalhaSoap('envelope')
+            msg = corpo[0]
+            if etree.QName(msg).localname != 'nfeDadosMsg' or len(msg) != 1:
+                raise FalhaSoap('corpo')
+            pedido = msg[0]
+            if etree.QName(pedido).localname == 'nfeDadosMsg' and len(pedido) == 1:
+                pedido = pedido[0]
+            if pedido.tag != '{%s}ConsCad' % nfe:
+                raise FalhaSoap('ConsCad')
+        except (etree.XMLSyntaxError, FalhaSoap) as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        inf = pedido.find('{%s}infCons' % nfe)
+        doc = inf.findtext('{%s}CNPJ' % nfe) or inf.findtext('{%s}IE' % nfe) or inf.findtext('{%s}CPF' % nfe) or ''
+        r = etree.Element('{%s}retConsCad' % nfe, nsmap={None: nfe})
+        r.set('versao', '2.00')
+        i = etree.SubElement(r, '{%s}infCons' % nfe)
+        if doc in ('11222333000181', '110042490114'):
+            cstat, motivo = '111', 'Consulta cadastro com uma ocorrência'
+        else:
+            cstat, motivo = '259', 'Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF'
+        for nome, valor in (('verAplic', 'SP-CAD-PEER'), ('cStat', cstat), ('xMotivo', motivo),
+                            ('UF', inf.findtext('{%s}UF' % nfe) or ''), ('dhCons', agora()), ('cUF', '35')):
+            etree.SubElement(i, '{%s}%s' % (nfe, nome)).text = valor
+        if cstat == '111':
+            cad = etree.SubElement(i, '{%s}infCad' % nfe)
+            for nome, valor in (('IE', '110042490114'), ('CNPJ', '11222333000181'), ('UF', 'SP'), ('cSit', '1'),
+                                ('xNome', 'Transportadora & Filhos')):
+                etree.SubElement(cad, '{%s}%s' % (nfe, nome)).text = valor
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<nfeResultMsg xmlns="%s/wsdl/CadConsultaCadastro4">%s</nfeResultMsg></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, nfe, texto))

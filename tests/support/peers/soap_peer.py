@@ -154,6 +154,7 @@ HANDLERS = {
     '/ws/cte/distribuicao': lambda h: SEFAZ.distribuicao(h),
     '/ws/cte/recepcaolote': lambda h: SEFAZ.recepcao_lote(h),
     '/ws/cte/retrecepcao': lambda h: SEFAZ.ret_recepcao(h),
+    '/ws/cad/consulta': lambda h: SEFAZ.cadastro(h),
 }
 
 

@@ -6,7 +6,9 @@
 
 #include "FixturasEvento.h"
 #include "TransmissaoFixture.h"
+#include "cte/transmission/TCTeConsultaCadastro.h"
 #include "cte/transmission/TCTeInutilizacao.h"
+#include "dfe/util/Texto.h"
 #include "cte/transmission/TDistribuicaoDFe.h"
 #include "cte/transmission/TEventoCTe.h"
 
@@ -156,6 +158,97 @@ TEST(DistribuicaoEntrada, RespostasHostis) {
       EXPECT_EQ(TDistribuicaoDFe::NomeArquivoEntrada(d), "");
     }
   }
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+class Cadastro : public Transmissao {};
+
+TEST_F(Cadastro, ConsultaPorUFeDocumento) {
+  ComPeer();
+  TCTeConsultaCadastro c(*cte_);
+  c.SetIE("110042490114");
+  c.SetCNPJ("11.222.333/0001-81");
+  EXPECT_EQ(c.IE(), "");
+  c.SetCPF("");
+  EXPECT_EQ(c.CNPJ(), "11.222.333/0001-81");
+  struct Caso {
+    const char* uf;
+    const char* cnpj;
+    bool ok;
+    const char* motivo;
+    bool embrulhado;
+  };
+  const Caso casos[] = {
+      {"SP", "11.222.333/0001-81", true, "Consulta cadastro com uma ocorrência", false},
+      {"SP", "99888777000166", false, "Rejeição: CNPJ da consulta não cadastrado", false},
+      {"mt", "11222333000181", true, "Consulta cadastro com uma ocorrência", true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.uf + std::string(" ") + k.cnpj);
+    c.UF = k.uf;
+    c.SetCNPJ(k.cnpj);
+    EXPECT_EQ(c.Executar(), k.ok);
+    EXPECT_NE(c.Msg.find(k.motivo), std::string::npos) << c.Msg;
+    std::string corpo;
+    for (const auto& r : peer_->Requests())
+      if (r.path == "/ws/cad/consulta") corpo = r.body;
+    EXPECT_NE(corpo.find("<CNPJ>" + dfe::FiltrarLetrasDigitosMaiusculas(k.cnpj) + "</CNPJ>"), std::string::npos);
+    EXPECT_EQ(corpo.find("<nfeDadosMsg><ConsCad") != std::string::npos, k.embrulhado) << corpo;
+    if (k.ok) {
+      EXPECT_EQ(c.xNome, "Transportadora & Filhos");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+class ImpressoraDeEventos : public IImpressaoDACTE {
+ public:
+  std::vector<std::string> chamadas;
+  dfe::TZORoTipoImpressao TipoDACTE() const override { return dfe::tiRetrato; }
+  std::string PathPDF() const override { return "/tmp"; }
+  void ImprimirDACTe(TCTe*) override { chamadas.push_back("DACTe"); }
+  void ImprimirDACTePDF(TCTe*) override { chamadas.push_back("DACTePDF"); }
+  void ImprimirDACTePDF(std::string*, TCTe*) override { chamadas.push_back("DACTePDF fluxo"); }
+  void ImprimirEVENTO(TCTe* d) override { chamadas.push_back(d == nullptr ? "EVENTO" : "EVENTO doc"); }
+  void ImprimirEVENTOPDF(TCTe* d) override { chamadas.push_back(d == nullptr ? "EVENTOPDF" : "EVENTOPDF doc"); }
+  void ImprimirEVENTOPDF(std::string*, TCTe*) override { chamadas.push_back("EVENTOPDF fluxo"); }
+  void ImprimirINUTILIZACAO(TCTe*) override { chamadas.push_back("INUTILIZACAO"); }
+  void ImprimirINUTILIZACAOPDF(TCTe*) override { chamadas.push_back("INUTILIZACAOPDF"); }
+};
+
+class ImpressaoEventos : public Transmissao {};
+
+TEST_F(ImpressaoEventos, ImpressoesFluxoEEmail) {
+  EXPECT_EQ(Erro([&] { cte_->ImprimirEvento(); }), "Componente DACTE não associado.");
+  ImpressoraDeEventos imp;
+  cte_->SetDACTE(&imp);
+  cte_->ImprimirEvento();
+  cte_->ImprimirEventoPDF();
+  cte_->ImprimirInutilizacao();
+  cte_->ImprimirInutilizacaoPDF();
+  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTO", "EVENTOPDF", "INUTILIZACAO", "INUTILIZACAOPDF"}));
+
+  TInfEvento& e = cte_->EventoCTe().Evento().New().InfEvento;
+  fixturas_evento::Todas()[0].preencher(e);
+  cte_->EventoCTe().Versao = "4.00";
+  std::string fluxo;
+  ASSERT_TRUE(cte_->GravarStream(fluxo));
+  EXPECT_EQ(fluxo.rfind("<eventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">", 0), 0u);
+  EXPECT_EQ(fluxo, cte_->EventoCTe().XmlEnvio);
+  // Without a linked mail component the e-mail fails after the PDF print.
+  imp.chamadas.clear();
+  EXPECT_EQ(Erro([&] { cte_->EnviarEmailEvento("a@b.c", "Evento", {"Segue"}); }), "Componente ZORoMail não associado");
+  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTOPDF"}));
 }
 
 }  // namespace
