@@ -147,6 +147,16 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   origem.InfEvento.Id = item.InfEvento.Id;
 }
 
+void TCTeEnvEvento::DefinirEnvelopeSoap() {
+  // Mato Grosso's event service expects the envelope under the prefix "soap".
+  const std::string prefixo = ConfiguracoesCTe().WebServices().UFCodigo() == 51 ? "soap" : "soap12";
+  SoapVersion = prefixo;
+  SoapEnvelopeAtributtes = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:" +
+                           prefixo + "=\"http://www.w3.org/2003/05/soap-envelope\"";
+  TCTeWebService::DefinirEnvelopeSoap();
+}
+
 void TCTeEnvEvento::EnviarDados() {
   try {
     TCTeWebService::EnviarDados();
@@ -212,7 +222,22 @@ void TCTeEnvEvento::RegistrarResultado(TInfEventoCollectionItem& item, const TRe
   destino.xEvento = r.xEvento;
   destino.nSeqEvento = r.nSeqEvento;
 
-  const std::string proc = MontarProcEvento(DadosMsg, r.XML, FPCTe.LerVersaoDeParams(LayCTeEvento));
+  // The event is registered by now: a services table without an entry for
+  // the configured state must not turn that into a failure.
+  std::string versaoProc = VersaoServico;
+  try {
+    versaoProc = FPCTe.LerVersaoDeParams(LayCTeEvento);
+  } catch (const std::exception&) {
+    versaoProc = VersaoServico;
+  }
+  std::string proc;
+  try {
+    proc = MontarProcEvento(DadosMsg, r.XML, versaoProc);
+  } catch (const std::exception& e) {
+    RegistrarLog(std::string("Processado do evento não montado: ") + e.what(), false);
+    destino.XML = r.XML;
+    return;
+  }
   destino.XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + proc;
   auto& arquivos = ConfiguracoesCTe().Arquivos();
   if (!arquivos.SalvarEvento) return;
@@ -236,7 +261,7 @@ void TCTeEnvEvento::RegistrarResultado(TInfEventoCollectionItem& item, const TRe
 std::string TCTeEnvEvento::MontarProcEvento(const std::string& eventoAssinado, const std::string& resultado,
                                             const std::string& versao) {
   // Elements taken from the parsed texts, never cut out of them: whatever the
-  // prefixes and spacing of the reply, the pieces are whole elements.
+  // prefixes and spacing of the reply, what is joined are whole elements.
   auto evento = xmlcte::LerDocumento(eventoAssinado, "Evento assinado");
   auto ret = xmlcte::LerDocumento(resultado, "Resultado do evento");
   const TZORoXmlNode* infEvento = xmlcte::Filho(evento->Root(), "infEvento");

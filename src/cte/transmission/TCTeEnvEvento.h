@@ -48,6 +48,7 @@ class TCTeEnvEvento : public TCTeWebService {
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
+  void DefinirEnvelopeSoap() override;
   void EnviarDados() override;
   bool TratarResposta() override;
   std::string GerarMensagemLog() override;

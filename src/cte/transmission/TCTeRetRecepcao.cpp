@@ -176,9 +176,6 @@ bool TCTeRetRecepcao::TratarRespostaFinal() {
     for (int32_t i = 0; i < FConhecimentos.Count(); ++i) {
       Conhecimento& c = FConhecimentos.Items(i);
       if (c.NumID() != ChaveAcessoSemPrefixo(p.prot.chDFe)) continue;
-      if (ConfiguracoesCTe().Geral().ValidarDigest && !p.prot.digVal.empty() &&
-          p.prot.digVal != c.CTe().signature.DigestValue)
-        throw EZORoCTeException("DigestValue do documento " + c.NumID() + " não confere.");
       TProcCTe& d = c.CTe().procCTe;
       d.tpAmb = p.prot.tpAmb;
       d.verAplic = p.prot.verAplic;
@@ -188,7 +185,12 @@ bool TCTeRetRecepcao::TratarRespostaFinal() {
       d.digVal = p.prot.digVal;
       d.cStat = p.prot.cStat;
       d.xMotivo = p.prot.xMotivo;
-      if (TZORoCTe::cStatProcessado(p.prot.cStat)) {
+      // A digest that differs still leaves the document authorised, its
+      // protocol recorded, but no processed form joins it to this XML.
+      const bool digestDiverge = ConfiguracoesCTe().Geral().ValidarDigest && !p.prot.digVal.empty() &&
+                                 p.prot.digVal != c.CTe().signature.DigestValue;
+      if (digestDiverge) c.AvisoAutorizacao = "DigestValue do documento " + c.NumID() + " não confere.";
+      if (TZORoCTe::cStatProcessado(p.prot.cStat) && !digestDiverge) {
         try {
           TProcCTe proc;
           proc.XML_CTe = RemoverDeclaracaoXml(c.XMLAssinado());

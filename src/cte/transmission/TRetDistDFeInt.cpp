@@ -65,6 +65,7 @@ bool TRetDistDFeInt::LerXml() {
     maxNSU = xmlcte::TextoFilho(raiz, "maxNSU");
     const TZORoXmlNode* lote = xmlcte::Filho(raiz, "loteDistDFeInt");
     if (lote == nullptr) return true;
+    size_t total = 0;
     for (const TZORoXmlNode* z : lote->Childrens().FindAllAnyNs("docZip")) {
       TDocZip d;
       d.NSU = xmlcte::Atributo(z, "NSU");
@@ -77,7 +78,9 @@ bool TRetDistDFeInt::LerXml() {
       }
       try {
         const std::string gz = platform::crypto::Encoding::FromBase64(resposta::Aparar(z->Content()));
-        d.XML = CompressaoGzip::Descomprimir(gz, kLimiteEntrada);
+        const size_t resta = total < kLimiteTotal ? kLimiteTotal - total : 0;
+        d.XML = CompressaoGzip::Descomprimir(gz, resta < kLimiteEntrada ? resta : kLimiteEntrada);
+        total += d.XML.size();
         if (d.schemaConhecido) LerResumo(d);
       } catch (const std::exception& e) {
         d.XML.clear();

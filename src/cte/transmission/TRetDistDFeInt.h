@@ -35,6 +35,9 @@ class TRetDistDFeInt {
  public:
   // An entry above this many bytes unpacked is refused.
   static constexpr size_t kLimiteEntrada = 10 * 1000 * 1000;
+  // What one reply may hold unpacked in all: the authority sends at most 50
+  // documents, few of them large.
+  static constexpr size_t kLimiteTotal = 64 * 1000 * 1000;
 
   std::string versao;
   dfe::TZORoTipoAmbiente tpAmb = dfe::taProducao;

@@ -91,6 +91,7 @@ class Transmissao : public ::testing::Test {
         "CTeStatusServico_4.00=" + base + "/ws/cte/status",
         "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
         "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+        "RecepcaoEventoAN_4.00=" + base + "/ws/cte/evento" + q,
         "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
         "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
         "CTeConsultaCadastro_4.00=" + base + "/ws/cad/consulta",

@@ -471,8 +471,9 @@ class Sefaz:
             else:
                 cstat, motivo = ('101', 'Cancelamento de CT-e homologado') if cancelado else \
                     ('100', 'Autorizado o uso do CT-e')
+                digval = reg['digVal'] if falha != 'digval' else base64.b64encode(b'\x01' * 20).decode()
                 extra.append(self.prot(chave, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'],
-                                       reg['digVal']))
+                                       digval))
                 for e in eventos:
                     externo = etree.Element('{%s}procEventoCTe' % NS)
                     externo.set('versao', '4.00')

@@ -123,7 +123,7 @@ TEST_F(Conciliacao, ChaveDaConsultaEConferida) {
 }
 
 TEST_F(Conciliacao, RecepcaoSemRespostaTerminaAutorizadaDepoisDeUmaConsulta) {
-  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois"}) {
+  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois", "lento-depois"}) {
     SCOPED_TRACE(falha);
     Tabela(Base(), falha, "");
     cte_->Conhecimentos().Clear();
@@ -207,6 +207,61 @@ TEST_F(Conciliacao, EventosSemRespostaOuDuplicadosSaoConsultados) {
       EXPECT_EQ(it.RetInfEvento.cStat, 0);
     }
   }
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, CancelamentoRecusadoGuardaOTextoOriginal) {
+  Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  // A justification the schema refuses: the validation's own text reaches
+  // the caller, not an empty reason.
+  const std::string erro = Erro([&] { (void)cte_->Cancelamento("curta", 1); });
+  EXPECT_NE(erro.find("Falha na validação dos dados do Evento"), std::string::npos) << erro;
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 0);
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, ConsultaComDigestDivergenteAvisaSemProcessado) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string nProt = c.CTe().procCTe.nProt;
+  c.CTe().procCTe.nProt.clear();
+  c.SetXMLOriginal(c.XMLAssinado());
+  const std::string antes = c.XMLOriginal();
+  c.AvisoAutorizacao.clear();
+  Tabela(Base(), "", "digval");
+  ASSERT_TRUE(cte_->Consultar());
+  EXPECT_EQ(c.CTe().procCTe.nProt, nProt);
+  EXPECT_EQ(c.AvisoAutorizacao, "DigestValue do documento " + c.NumID() + " não confere.");
+  EXPECT_EQ(c.XMLOriginal(), antes);
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, CancelamentoCitaOProtocoloDeAutorizacao) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  ASSERT_TRUE(cte_->Cancelamento("Cancelamento pedido pelo cliente", 4));
+  const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+  EXPECT_EQ(it.InfEvento.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(it.InfEvento.detEvento.nProt, c.CTe().procCTe.nProt);
+  EXPECT_EQ(it.RetInfEvento.cStat, 135);
+  EXPECT_EQ(Pedidos("/ws/cte/consulta"), 1);
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 1);
 }
 
 }  // namespace

@@ -253,3 +253,34 @@ TEST_F(ImpressaoEventos, ImpressoesFluxoEEmail) {
 
 }  // namespace
 }  // namespace cte::teste
+
+#include "cte/transmission/CompressaoGzip.h"
+#include "platform/crypto/Encoding.h"
+
+namespace cte::teste {
+namespace {
+
+// Many entries each within the limit still cannot make one reply hold more
+// than the total limit unpacked.
+TEST(DistribuicaoEntrada, LimiteTotalDaResposta) {
+  const std::string doc = "<cteProc>" + std::string(9 * 1000 * 1000, ' ') + "</cteProc>";
+  const std::string z = platform::crypto::Encoding::Base64(CompressaoGzip::Comprimir(doc));
+  std::string corpo = "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>138</cStat><loteDistDFeInt>";
+  for (int i = 0; i < 9; ++i) corpo += "<docZip NSU=\"" + std::to_string(i) + "\" schema=\"outro_v1.00.xsd\">" + z + "</docZip>";
+  corpo += "</loteDistDFeInt></retDistDFeInt>";
+  TRetDistDFeInt r;
+  r.XmlRetorno = corpo;
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.docZip.size(), 9u);
+  size_t total = 0;
+  int recusadas = 0;
+  for (const auto& d : r.docZip) {
+    total += d.XML.size();
+    if (d.XML.empty()) ++recusadas;
+  }
+  EXPECT_LE(total, TRetDistDFeInt::kLimiteTotal);
+  EXPECT_EQ(recusadas, 2);
+}
+
+}  // namespace
+}  // namespace cte::teste

@@ -184,3 +184,41 @@ TEST_F(EnvioEvento, RespostaPerdidaEConsultaSilenciosaDaoOErroDistinto) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(EnvioEvento, EnvelopeDeMatoGrossoUsaOPrefixoSoap) {
+  for (const char* uf : {"SP", "MT"}) {
+    SCOPED_TRACE(uf);
+    cte_->Configuracoes().WebServices().SetUF(uf);
+    cte_->EventoCTe().Evento().Clear();
+    static int seq = 0;
+    Evento("carta-correcao", ++seq);
+    ASSERT_TRUE(cte_->EnviarEvento(1));
+    std::string corpo;
+    for (const auto& r : peer_->Requests())
+      if (r.path.rfind("/ws/cte/evento", 0) == 0) corpo = r.body;
+    const bool mt = std::string(uf) == "MT";
+    EXPECT_EQ(corpo.find("<soap:Envelope ") != std::string::npos, mt) << corpo.substr(0, 200);
+    EXPECT_EQ(corpo.find("<soap12:Envelope ") != std::string::npos, !mt) << corpo.substr(0, 200);
+  }
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(EnvioEvento, EPECRegistradoSemVinculoESucesso) {
+  TInfEvento& e = Evento("epec");
+  e.tpAmb = dfe::taProducao;
+  ASSERT_TRUE(cte_->EnviarEvento(1));
+  const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+  EXPECT_EQ(it.RetInfEvento.cStat, 136);
+  EXPECT_EQ(ErrosSchema(it.RetInfEvento.NomeArquivo, "procEventoCTe_v4.00.xsd"), "");
+}
+
+}  // namespace
+}  // namespace cte::teste

@@ -247,3 +247,35 @@ TEST(LeituraRetorno, RegrasDoGrupo) {
 
 }  // namespace
 }  // namespace cte
+
+#include "cte/transmission/TCTeEnvEvento.h"
+
+namespace cte {
+namespace {
+
+// Names of stored processed events come from Ids in replies: only the
+// expected digits name a file.
+TEST(NomeDoProcessado, SoIdsDoFormatoEsperado) {
+  const std::string chave = "35250311222333000181570010000012341123456780";
+  struct Caso {
+    std::string id;
+    std::string nome;
+  };
+  const Caso casos[] = {
+      {"ID110111" + chave + "001", "110111" + chave + "001-procEventoCTe.xml"},
+      {"ID110111" + chave + "01", "110111" + chave + "01-procEventoCTe.xml"},
+      {"110111" + chave + "001", "110111" + chave + "001-procEventoCTe.xml"},
+      {"../x", ""},
+      {"ID110111" + chave.substr(0, 40) + "/../001", ""},
+      {"ID110111" + chave + "0011", ""},
+      {"", ""},
+      {"ID110111" + chave + "00\xC3\xA9", ""},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.id);
+    EXPECT_EQ(TCTeEnvEvento::NomeArquivoProcEvento(k.id), k.nome);
+  }
+}
+
+}  // namespace
+}  // namespace cte

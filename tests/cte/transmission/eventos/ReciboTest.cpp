@@ -86,3 +86,31 @@ TEST_F(Recibo, ConsultaRepetidaEnquantoOLoteEstaEmProcessamento) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+class ReciboDigest : public Transmissao {};
+
+TEST_F(ReciboDigest, DigestDivergenteRegistraOProtocoloSemProcessado) {
+  ComPeer();
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(5, false, true));
+  const std::string nProt = c.CTe().procCTe.nProt;
+  c.CTe().procCTe.nProt.clear();
+  c.CTe().procCTe.cStat = 0;
+  c.SetXMLOriginal(c.XMLAssinado());
+  c.CTe().signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  const std::string antes = c.XMLOriginal();
+  TCTeRetRecepcao& r = cte_->Retorno();
+  r.Esperar = [](std::uint32_t) {};
+  r.Recibo = "999000000000555";
+  EXPECT_TRUE(r.ExecutarConsultaRecibo());
+  EXPECT_EQ(c.CTe().procCTe.nProt, nProt);
+  EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_EQ(c.AvisoAutorizacao, "DigestValue do documento " + c.NumID() + " não confere.");
+  EXPECT_EQ(c.XMLOriginal(), antes);
+}
+
+}  // namespace
+}  // namespace cte::teste
