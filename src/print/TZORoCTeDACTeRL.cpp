@@ -5,6 +5,8 @@
 #include "cte/model/TCTe.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Arquivos.h"
+#include "cte/transmission/TInfEventoCollection.h"
+#include "print/TfrmCTeDAEventoRLRetrato.h"
 #include "print/TfrmDACTeRLRetrato.h"
 #include "print/core/EZORoCTeException.h"
 #include "print/core/IComponenteCTe.h"
@@ -58,6 +60,74 @@ void TZORoCTeDACTeRL::ImprimirDACTePDF(std::string* fluxo, cte::TCTe* documento)
     fluxo->clear();
     TfrmDACTeRLRetrato::SalvarPDF(*this, c->ConhecimentoCTe(i), *fluxo);
   }
+}
+
+cte::TCTe* TZORoCTeDACTeRL::DocumentoDoEvento(const std::string& chCTe) const {
+  IComponenteCTe* c = ComponenteCTe();
+  if (!c) return nullptr;
+  for (int i = 0; i < c->QuantidadeConhecimentos(); ++i) {
+    cte::TCTe& doc = c->ConhecimentoCTe(i);
+    if (dfe::ChaveAcessoSemPrefixo(doc.infCTe.Id) == chCTe) return &doc;
+  }
+  return nullptr;
+}
+
+namespace {
+
+cte::TInfEventoCollection* Eventos(IComponenteCTe* c) { return c ? c->EventosCTe() : nullptr; }
+
+bool HaDocumentos(IComponenteCTe* c) { return c && c->QuantidadeConhecimentos() > 0; }
+
+}  // namespace
+
+void TZORoCTeDACTeRL::ImprimirEVENTO(cte::TCTe* documento) {
+  IComponenteCTe* c = ComponenteCTe();
+  cte::TInfEventoCollection* eventos = Eventos(c);
+  if (!eventos) return;
+  for (int i = 0; i < eventos->Count(); ++i) {
+    cte::TInfEventoCollectionItem& ev = (*eventos)[i];
+    cte::TCTe* doc = HaDocumentos(c) ? DocumentoDoEvento(ev.InfEvento.chCTe) : documento;
+    TfrmCTeDAEventoRLRetrato::Imprimir(*this, ev, doc);
+  }
+}
+
+void TZORoCTeDACTeRL::ImprimirEVENTOPDF(cte::TCTe* documento) {
+  LimparArquivoPDF();
+  IComponenteCTe* c = ComponenteCTe();
+  cte::TInfEventoCollection* eventos = Eventos(c);
+  if (!eventos) return;
+  const bool casar = !documento && HaDocumentos(c);
+  for (int i = 0; i < eventos->Count(); ++i) {
+    cte::TInfEventoCollectionItem& ev = (*eventos)[i];
+    cte::TCTe* doc = casar ? DocumentoDoEvento(ev.InfEvento.chCTe) : documento;
+    const std::string arquivo = dfe::MontarNomeArquivo(
+        PathPDF(), dfe::ChaveAcessoSemPrefixo(ev.InfEvento.Id) + "-procEventoCTe.pdf", NomeDocumento(), ".pdf");
+    TfrmCTeDAEventoRLRetrato::SalvarPDF(*this, ev, arquivo, doc);
+    AcrescentarArquivoPDF(arquivo);
+    if (i + 1 < eventos->Count()) AcrescentarArquivoPDF("\r\n");
+  }
+}
+
+void TZORoCTeDACTeRL::ImprimirEVENTOPDF(std::string* fluxo, cte::TCTe* documento) {
+  if (!fluxo) throw EZORoCTeException("AStream precisa estar definido");
+  IComponenteCTe* c = ComponenteCTe();
+  cte::TInfEventoCollection* eventos = Eventos(c);
+  if (!eventos || eventos->Count() == 0) return;
+  std::vector<TfrmCTeDAEventoRLRetrato::TEventoComCTe> escolhidos;
+  if (!documento && HaDocumentos(c)) {
+    for (int i = 0; i < eventos->Count(); ++i) {
+      cte::TInfEventoCollectionItem& ev = (*eventos)[i];
+      escolhidos.emplace_back(&ev, DocumentoDoEvento(ev.InfEvento.chCTe));
+    }
+  } else {
+    const std::string chave = documento ? dfe::ChaveAcessoSemPrefixo(documento->infCTe.Id) : std::string();
+    for (int i = 0; i < eventos->Count() && escolhidos.empty(); ++i) {
+      cte::TInfEventoCollectionItem& ev = (*eventos)[i];
+      if (documento && ev.InfEvento.chCTe == chave) escolhidos.emplace_back(&ev, documento);
+    }
+    if (escolhidos.empty()) escolhidos.emplace_back(&(*eventos)[0], nullptr);
+  }
+  TfrmCTeDAEventoRLRetrato::SalvarPDF(*this, escolhidos, *fluxo);
 }
 
 }  // namespace print

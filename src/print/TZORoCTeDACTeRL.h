@@ -22,10 +22,22 @@ class TZORoCTeDACTeRL : public TZORoCTeDACTEClass {
   // Raises EZORoCTeException "AStream precisa estar definido" for a null stream; the
   // stream holds the last document's PDF.
   void ImprimirDACTePDF(std::string* fluxo, cte::TCTe* documento) override;
-  using TZORoCTeDACTEClass::ImprimirEVENTOPDF;
+  // Each event of the linked component on a page of its own: with the first loaded
+  // document whose key equals the event's chCTe (none when no document matches), or
+  // with the given document when nothing is loaded.
+  void ImprimirEVENTO(cte::TCTe* documento) override;
+  // One PDF per event, named by the event Id's digits followed by "-procEventoCTe.pdf"
+  // (or NomeDocumento); ArquivoPDF lists the files joined by CR LF.
+  void ImprimirEVENTOPDF(cte::TCTe* documento) override;
+  // Raises EZORoCTeException "AStream precisa estar definido" for a null stream. The
+  // events chosen (every event with its matching document, or the given document's
+  // event) are appended to the stream as one PDF, a page per event.
+  void ImprimirEVENTOPDF(std::string* fluxo, cte::TCTe* documento) override;
 
   // PDF file name of a document by the current settings.
   [[nodiscard]] std::string NomeArquivoPDF(const cte::TCTe& documento);
+  // The first loaded document whose key equals the event key, as text; null when none.
+  [[nodiscard]] cte::TCTe* DocumentoDoEvento(const std::string& chCTe) const;
 };
 
 }  // namespace print

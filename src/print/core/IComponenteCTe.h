@@ -7,6 +7,7 @@
 
 namespace cte {
 class TCTe;
+class TInfEventoCollection;
 }
 
 namespace print {
@@ -34,6 +35,9 @@ class IComponenteCTe {
   [[nodiscard]] virtual std::string GetNomeModeloDFe() const = 0;
   // The 36-digit contingency key of an FS-DA or EPEC document.
   [[nodiscard]] virtual std::string GerarChaveContingencia(const cte::TCTe& documento) = 0;
+
+  // The event list (Evento) of the component's event batch; null when it keeps none.
+  [[nodiscard]] virtual cte::TInfEventoCollection* EventosCTe() { return nullptr; }
 
   // The component's printer link; SetDACTE links both ways (through the printer's SetZORoCTE).
   [[nodiscard]] virtual TZORoCTeDACTEClass* GetDACTE() const = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cte/model/TCTe.h"
+#include "cte/transmission/TInfEventoCollection.h"
 #include "print/core/IComponenteCTe.h"
 #include "print/core/TZORoCTeDACTEClass.h"
 #include "print/core/TZORoComponent.h"
@@ -15,6 +16,7 @@ namespace fxtest {
 class TCTeSubstituto : public print::TZORoComponent, public print::IComponenteCTe {
  public:
   std::vector<std::unique_ptr<cte::TCTe>> documentos;
+  cte::TInfEventoCollection eventos;
   std::vector<std::string> nomesPdf;
   std::string quebra = "|";
   bool adicionarLiteral = false;
@@ -49,6 +51,7 @@ class TCTeSubstituto : public print::TZORoComponent, public print::IComponenteCT
     chamadasGetPath.push_back({pasta, literal, cnpj, ie, data});
     return pasta + cnpj + (literal.empty() ? "" : "/" + literal);
   }
+  cte::TInfEventoCollection* EventosCTe() override { return &eventos; }
   std::string GetNomeModeloDFe() const override { return nomeModelo; }
   std::string GerarChaveContingencia(const cte::TCTe&) override { return chaveContingencia; }
 
