@@ -26,6 +26,8 @@ class IImpressaoDACTE {
   virtual void ImprimirEVENTOPDF(std::string* fluxo, TCTe* documento) = 0;
   virtual void ImprimirINUTILIZACAO(TCTe* documento) = 0;
   virtual void ImprimirINUTILIZACAOPDF(TCTe* documento) = 0;
+  // The PDF file the last PDF print wrote; empty when none.
+  [[nodiscard]] virtual std::string ArquivoPDF() const { return ""; }
 };
 
 }  // namespace cte

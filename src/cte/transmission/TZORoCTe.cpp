@@ -3,7 +3,13 @@
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTe.h"
 #include "cte/transmission/Conhecimento.h"
+#include "cte/transmission/TCTeConsulta.h"
+#include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TCTeRetRecepcao.h"
+#include "cte/transmission/TDistribuicaoDFe.h"
 #include "cte/transmission/TConhecimentos.h"
+#include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TWebServices.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Numeros.h"
@@ -62,8 +68,7 @@ bool TZORoCTe::Enviar(const std::string& lote, bool imprimir, bool sincrono) {
                    std::to_string(n));
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  const bool resultado = Configuracoes().Geral().ModeloDF() == moCTeOS ? WebServices().EnviaOS(lote)
-                                                                      : WebServices().Envia(lote, sincrono);
+  const bool resultado = EnviarConciliando(lote, sincrono);
   // The documents are authorised by now: a printer that fails leaves its
   // reason beside the document, it does not turn the sending into a failure.
   if (FDACTE && imprimir)

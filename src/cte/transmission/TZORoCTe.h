@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cte/model/EnumeracoesCTe.h"
 #include "cte/transmission/IImpressaoDACTE.h"
@@ -20,6 +21,12 @@ namespace cte {
 class TCTe;
 class TConhecimentos;
 class TWebServices;
+class TEventoCTe;
+class TCTeEnvEvento;
+class TCTeConsulta;
+class TCTeInutilizacao;
+class TDistribuicaoDFe;
+class TCTeRetRecepcao;
 
 class TZORoCTe : public dfe::TZORoDFe {
  public:
@@ -77,6 +84,52 @@ class TZORoCTe : public dfe::TZORoDFe {
   bool Enviar(std::int64_t lote, bool imprimir = true, bool sincrono = false);
   bool Enviar(const std::string& lote, bool imprimir = true, bool sincrono = false);
 
+  // The event batch and its reception client (created on first use).
+  [[nodiscard]] TEventoCTe& EventoCTe();
+  [[nodiscard]] TCTeEnvEvento& EnvEvento();
+  // Sends every event of the batch, each in its own request and in list
+  // order; stops at the first event the authority does not register, raising
+  // its reason (earlier events keep their results and files).
+  bool EnviarEvento(std::int64_t lote);
+
+  // The protocol query client (created on first use).
+  [[nodiscard]] TCTeConsulta& Consulta();
+  // Queries the given key (the collection is emptied first) or, with an empty
+  // key, every loaded document; raises the query's reason when it fails.
+  bool Consultar(const std::string& chave = "", bool extrairEventos = false);
+  // Consults and cancels every loaded document; a document the query shows
+  // cancelled is reported so without a second request.
+  bool Cancelamento(const std::string& justificativa, std::int64_t lote = 0);
+
+  // Number voiding; refused under layout 4.00 before any request.
+  [[nodiscard]] TCTeInutilizacao& Inutilizacao();
+  // Prints of the event batch and of the voiding through the linked DACTE.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+  // The event request text (built when not yet built) into fluxo.
+  bool GravarStream(std::string& fluxo);
+  // Mails the event batch as "<Id>-procEventoCTe.xml" with its PDF print.
+  void EnviarEmailEvento(const std::string& para, const std::string& assunto,
+                         const std::vector<std::string>& mensagem, const std::vector<std::string>* cc = nullptr,
+                         const std::vector<std::string>* anexos = nullptr,
+                         const std::vector<std::string>* responderPara = nullptr);
+
+  // Receipt query of the lot reception (created on first use).
+  [[nodiscard]] TCTeRetRecepcao& Retorno();
+
+  // Distribution of documents of interest; raises the reply's reason when it
+  // is not 137 or 138. Queries by key are not offered by the authority.
+  [[nodiscard]] TDistribuicaoDFe& DistribuicaoDFe();
+  bool ExecutarDistribuicaoDFe(int cUFAutor, const std::string& cnpjcpf, const std::string& ultNSU,
+                               const std::string& nsu, const std::string& chave);
+  bool DistribuicaoDFePorUltNSU(int cUFAutor, const std::string& cnpjcpf, const std::string& ultNSU);
+  bool DistribuicaoDFePorNSU(int cUFAutor, const std::string& cnpjcpf, const std::string& nsu);
+  bool DistribuicaoDFePorChaveCTe(int cUFAutor, const std::string& cnpjcpf, const std::string& chave);
+  bool Inutilizar(const std::string& cnpj, const std::string& justificativa, int ano, int serie, int numeroInicial,
+                  int numeroFinal);
+
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
   void Inicializar() override;
@@ -85,6 +138,19 @@ class TZORoCTe : public dfe::TZORoDFe {
  private:
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TWebServices> FWebServices;
+  std::unique_ptr<TEventoCTe> FEventoCTe;
+  std::unique_ptr<TCTeEnvEvento> FEnvEvento;
+  std::unique_ptr<TCTeConsulta> FConsulta;
+  std::unique_ptr<TCTeInutilizacao> FInutilizacao;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicao;
+  std::unique_ptr<TCTeRetRecepcao> FRetorno;
+  // The reception, an unknown outcome or a duplicate settled by one query.
+  bool EnviarConciliando(const std::string& lote, bool sincrono);
+  // One query of the key; true when it shows the document authorised.
+  bool ConciliarAutorizacao(const std::string& chave);
+  // One query of the event's key; true when it holds the event registered,
+  // whose result is then recorded in the item.
+  bool ConciliarEvento(int32_t indice);
   IImpressaoDACTE* FDACTE = nullptr;
   TStatusZORoCTe FStatus = stCTeIdle;
 };

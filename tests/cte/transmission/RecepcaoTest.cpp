@@ -179,6 +179,8 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
   Conhecimento& primeiro = Novo();
   ASSERT_TRUE(cte_->Enviar(1, false, true));
   const std::string nProt = primeiro.CTe().procCTe.nProt;
+  // A query that answers would settle the duplicate as authorised.
+  Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), "", "vazio-antes");
 
   struct Caso {
     const char* nome;

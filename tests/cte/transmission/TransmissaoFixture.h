@@ -80,22 +80,37 @@ class Transmissao : public ::testing::Test {
   }
 
   // The services table with every address under base.
-  void Tabela(const std::string& base, const std::string& falha = "") {
+  // The protocol query fails as the other services unless told otherwise
+  // (falhaConsulta "" for a query that answers).
+  void Tabela(const std::string& base, const std::string& falha = "", const char* falhaConsulta = nullptr) {
     const std::string q = falha.empty() ? "" : "?falha=" + falha;
+    const std::string fc = falhaConsulta == nullptr ? falha : std::string(falhaConsulta);
+    const std::string qc = fc.empty() ? "" : "?falha=" + fc;
     cte_->Configuracoes().WebServices().SetParams({
         "[CTe_SP_P]",
         "CTeStatusServico_4.00=" + base + "/ws/cte/status",
         "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
+        "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+        "RecepcaoEventoAN_4.00=" + base + "/ws/cte/evento" + q,
+        "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+        "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
+        "CTeConsultaCadastro_4.00=" + base + "/ws/cad/consulta",
+        "CTeRecepcao_4.00=" + base + "/ws/cte/recepcaolote",
+        "CTeRetRecepcao_4.00=" + base + "/ws/cte/retrecepcao" + (processando_ > 0 ? "?processando=" + std::to_string(processando_) : ""),
         "URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
         "URL-ConsultaCTe=https://nfe.fazenda.sp.gov.br/CTeConsulta",
         "[CTe_SP_H]",
         "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
         "[CTeOS_SP_P]",
         "CTeRecepcaoOS_4.00=" + base + "/ws/cte/recepcaoOS" + q,
+        "[CTe_AN_P]",
+        "CTeDistribuicaoDFe_1.00=" + base + "/ws/cte/distribuicao",
         "[CTe_SVRS_P]",
         "CTeRecepcaoSinc_4.00=" + base + "/ws/svrs/recepcao",
         "[CTe_SVC-RS_P]",
         "Usar=CTe_SVRS_P",
+        "[CTe_MT_P]",
+        "CTeConsultaCadastro_4.00=" + base + "/ws/cad/consulta",
         "[CTe_MG_P]",
         "URL-QRCode=https://cte.fazenda.mg.gov.br/portalcte/sistema/qrcode.xhtml?x=1",
     });
@@ -136,6 +151,8 @@ class Transmissao : public ::testing::Test {
     return n;
   }
 
+  // Receipt queries the peer answers "still processing" before the result.
+  int processando_ = 0;
   fs::path raiz_;
   std::unique_ptr<TZORoCTe> cte_;
   std::unique_ptr<fxtest::HttpsPeer> peer_;

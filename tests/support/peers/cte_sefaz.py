@@ -24,6 +24,7 @@ Failures on request, by the query parameter "falha" of the service address:
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
+import copy
 import datetime
 import json
 import os
@@ -60,6 +61,17 @@ SERVICOS = {
 }
 
 
+# Event code -> group element (and schema) the event carries.
+GRUPOS_EVENTO = {
+    '110110': 'evCCeCTe', '110111': 'evCancCTe', '110113': 'evEPECCTe', '110160': 'evRegMultimodal',
+    '110170': 'evGTV', '110180': 'evCECTe', '110181': 'evCancCECTe', '110190': 'evIECTe', '110191': 'evCancIECTe',
+    '110300': 'evVincPgto', '110301': 'evCancVincPgto', '610110': 'evPrestDesacordo',
+    '610111': 'evCancPrestDesacordo',
+}
+NOMES_EVENTO = {'110110': 'Carta de Correcao', '110111': 'Cancelamento', '110113': 'EPEC',
+                '610110': 'Prestacao do Servico em Desacordo'}
+
+
 class Rejeicao(Exception):
     def __init__(self, cstat, motivo, chave=''):
         super().__init__(motivo)
@@ -93,6 +105,24 @@ class Sefaz:
         self.schemas = {}
         nomes = set(MODAIS.values()) | {s[3] for s in SERVICOS.values()} | {s[5] for s in SERVICOS.values()}
         nomes |= {'consStatServCTe_v4.00.xsd', 'retConsStatServCTe_v4.00.xsd'}
+        nomes |= {'consSitCTe_v4.00.xsd'}
+        nomes |= {'eventoCTe_v4.00.xsd', 'retEventoCTe_v4.00.xsd'} | {g + '_v4.00.xsd' for g in GRUPOS_EVENTO.values()}
+        # The query reply carries each event as a procEventoCTe of its own
+        # inside the reply's wrapper, which the reply schema checks only when
+        # the processed-event schema is loaded beside it.
+        combinado = os.path.join(tempfile.mkdtemp(prefix='cte-sefaz-'), 'retConsSitComEventos.xsd')
+        with open(combinado, 'w', encoding='utf-8') as f:
+            f.write('<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" targetNamespace="%s" '
+                    'elementFormDefault="qualified"><xs:include schemaLocation="%s"/>'
+                    '<xs:include schemaLocation="%s"/></xs:schema>' %
+                    (NS, os.path.join(pasta, 'retConsSitCTe_v4.00.xsd'),
+                     os.path.join(pasta, 'procEventoCTe_v4.00.xsd')))
+        self.schemas['retConsSitCTe+procEventoCTe'] = etree.XMLSchema(etree.parse(combinado, PARSER))
+        # Events registered per key: (tpEvento, nSeqEvento) -> record.
+        self.eventos = {}
+        self.cancelados = set()
+        # Lots received: nRec -> {'chaves': [...], 'consultas': n}.
+        self.lotes = {}
         for n in nomes:
             self.schemas[n] = etree.XMLSchema(etree.parse(os.path.join(pasta, n), PARSER))
 
@@ -307,3 +337,356 @@ class Sefaz:
                             ('xMotivo', motivo), ('cUF', '35'), ('dhRecbto', agora()), ('tMed', '1')):
             etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
         self.responder(h, 'cteStatusServicoCTResult', servico, r, 'retConsStatServCTe_v4.00.xsd')
+
+    # ---- event reception ----
+    def ret_evento(self, cstat, motivo, chave='', tipo='', seq='', nprot=None):
+        r = etree.Element('{%s}retEventoCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        inf = etree.SubElement(r, '{%s}infEvento' % NS)
+        if nprot:
+            inf.set('Id', 'ID' + nprot)
+        campos = [('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cOrgao', '35'), ('cStat', cstat),
+                  ('xMotivo', motivo)]
+        if chave:
+            campos.append(('chCTe', chave))
+        if nprot:
+            campos += [('tpEvento', tipo), ('xEvento', NOMES_EVENTO.get(tipo, 'Evento do CT-e')),
+                       ('nSeqEvento', str(int(seq))), ('dhRegEvento', agora()), ('nProt', nprot)]
+        for nome, valor in campos:
+            etree.SubElement(inf, '{%s}%s' % (NS, nome)).text = valor
+        return r
+
+    def evento_assinado_confere(self, bruto):
+        with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as f:
+            f.write(bruto)
+            nome = f.name
+        try:
+            r = subprocess.run(['xmlsec1', '--verify', '--trusted-pem', self.ca, '--id-attr:Id', 'infEvento', nome],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            return r.returncode == 0
+        finally:
+            os.unlink(nome)
+
+    def evento(self, h):
+        servico = 'CTeRecepcaoEventoV4'
+        falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
+        if falha == 'lento-antes':
+            time.sleep(self.lento)
+        if falha.endswith('-antes') and self.falhar(h, falha):
+            return
+        try:
+            dados = self.envelope(h, servico, '/cteRecepcaoEvento')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        resposta = None
+        try:
+            if len(dados) != 1 or dados[0].tag != '{%s}eventoCTe' % NS:
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML')
+            ev = dados[0]
+            if not self.schemas['eventoCTe_v4.00.xsd'].validate(ev):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML: %s' %
+                               str(self.schemas['eventoCTe_v4.00.xsd'].error_log.last_error)[:200])
+            inf = ev.find('{%s}infEvento' % NS)
+            tipo = inf.findtext('{%s}tpEvento' % NS)
+            seq = inf.findtext('{%s}nSeqEvento' % NS)
+            chave = inf.findtext('{%s}chCTe' % NS)
+            grupo_nome = GRUPOS_EVENTO.get(tipo)
+            det = inf.find('{%s}detEvento' % NS)
+            grupo = det[0] if len(det) else None
+            if grupo_nome is None or grupo is None or grupo.tag != '{%s}%s' % (NS, grupo_nome):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML do evento')
+            copia = etree.fromstring(etree.tostring(grupo), PARSER)
+            esquema = self.schemas[grupo_nome + '_v4.00.xsd']
+            if not esquema.validate(copia):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML do evento: %s' %
+                               str(esquema.error_log.last_error)[:200])
+            # Checked as the signer made it: the envelope's own declarations do
+            # not belong to the event.
+            avulso = copy.deepcopy(ev)
+            etree.cleanup_namespaces(avulso)
+            if self.checar and not self.evento_assinado_confere(etree.tostring(avulso)):
+                raise Rejeicao('297', 'Rejeição: Assinatura difere do calculado', chave)
+            if digito(chave[:43]) != chave[43]:
+                raise Rejeicao('236', 'Rejeição: Chave de Acesso inválida (Dígito Verificador)', chave)
+            if inf.findtext('{%s}tpAmb' % NS) != self.tpamb:
+                raise Rejeicao('252', 'Rejeição: Ambiente informado diverge do Ambiente de recebimento', chave)
+            with self.lock:
+                if chave not in self.autorizados and tipo != '110113':
+                    raise Rejeicao('217', 'Rejeição: CT-e não consta na base de dados da SEFAZ', chave)
+                if chave in self.cancelados:
+                    raise Rejeicao('218', 'Rejeição: CT-e já está cancelado na base de dados da SEFAZ', chave)
+                lista = self.eventos.setdefault(chave, {})
+                if (tipo, int(seq)) in lista:
+                    raise Rejeicao('631', 'Rejeição: Duplicidade de evento', chave)
+                self.seq += 1
+                nprot = '135%012d' % (int(time.time()) % 10 ** 6 * 1000 + self.seq)
+                cstat = '136' if tipo == '110113' else '135'
+                motivo = ('Evento registrado, mas não vinculado a CT-e' if cstat == '136'
+                          else 'Evento registrado e vinculado a CT-e')
+                resposta = self.ret_evento(cstat, motivo, chave, tipo, seq, nprot)
+                lista[(tipo, int(seq))] = {'evento': etree.tostring(avulso).decode(),
+                                           'ret': etree.tostring(resposta).decode()}
+                if tipo == '110111':
+                    self.cancelados.add(chave)
+        except Rejeicao as r:
+            self.responder(h, 'cteRecepcaoEventoResult', servico, self.ret_evento(r.cstat, r.motivo, r.chave),
+                           'retEventoCTe_v4.00.xsd')
+            return
+        if falha == 'lento-depois':
+            time.sleep(self.lento)
+        if falha.endswith('-depois') and self.falhar(h, falha):
+            return
+        self.responder(h, 'cteRecepcaoEventoResult', servico, resposta, 'retEventoCTe_v4.00.xsd')
+
+    # ---- protocol query ----
+    def consulta(self, h):
+        servico = 'CTeConsultaV4'
+        falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
+        if falha == 'lento-antes':
+            time.sleep(self.lento)
+        if falha.endswith('-antes') and self.falhar(h, falha):
+            return
+        try:
+            dados = self.envelope(h, servico, '/cteConsultaCT')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0] if len(dados) else None
+        r = etree.Element('{%s}retConsSitCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        extra = []
+        if pedido is None or not self.schemas['consSitCTe_v4.00.xsd'].validate(pedido):
+            cstat, motivo = '215', 'Rejeição: Falha no schema XML'
+        else:
+            chave = pedido.findtext('{%s}chCTe' % NS)
+            with self.lock:
+                reg = self.autorizados.get(chave)
+                eventos = list(self.eventos.get(chave, {}).values())
+                cancelado = chave in self.cancelados
+            if reg is None:
+                cstat, motivo = '217', 'Rejeição: CT-e não consta na base de dados da SEFAZ'
+            else:
+                cstat, motivo = ('101', 'Cancelamento de CT-e homologado') if cancelado else \
+                    ('100', 'Autorizado o uso do CT-e')
+                digval = reg['digVal'] if falha != 'digval' else base64.b64encode(b'\x01' * 20).decode()
+                extra.append(self.prot(chave, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'],
+                                       digval))
+                for e in eventos:
+                    externo = etree.Element('{%s}procEventoCTe' % NS)
+                    externo.set('versao', '4.00')
+                    interno = etree.SubElement(externo, '{%s}procEventoCTe' % NS)
+                    interno.set('versao', '4.00')
+                    interno.append(etree.fromstring(e['evento'].encode(), PARSER))
+                    interno.append(etree.fromstring(e['ret'].encode(), PARSER))
+                    extra.append(externo)
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat),
+                            ('xMotivo', motivo), ('cUF', '35')):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        for x in extra:
+            r.append(x)
+        if falha == 'lento-depois':
+            time.sleep(self.lento)
+        if falha.endswith('-depois') and self.falhar(h, falha):
+            return
+        self.responder(h, 'cteConsultaCTResult', servico, r, 'retConsSitCTe+procEventoCTe')
+
+    # ---- distribution (no official schema: the fields are checked here) ----
+    def distribuicao(self, h):
+        servico = 'CTeDistribuicaoDFe'
+        try:
+            raiz = etree.fromstring(h.corpo, PARSER)
+            corpo = raiz.find('{%s}Body' % SOAP12)
+            if raiz.tag != '{%s}Envelope' % SOAP12 or corpo is None or len(corpo) != 1:
+                raise FalhaSoap('envelope')
+            if raiz.find('{%s}Header' % SOAP12) is not None:
+                raise FalhaSoap('cabecalho SOAP nao esperado')
+            interesse = corpo[0]
+            if interesse.tag != '{%s%s}cteDistDFeInteresse' % (WSDL, servico) or len(interesse) != 1:
+                raise FalhaSoap('corpo %s' % interesse.tag)
+            dados = interesse[0]
+            if dados.tag != '{%s%s}cteDadosMsg' % (WSDL, servico) or len(dados) != 1:
+                raise FalhaSoap('cteDadosMsg')
+        except (etree.XMLSyntaxError, FalhaSoap) as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0]
+        filhos = [etree.QName(f).localname for f in pedido]
+        ok = (pedido.tag == '{%s}distDFeInt' % NS and pedido.get('versao') == '1.00' and filhos[0] == 'tpAmb'
+              and any(f in ('CNPJ', 'CPF') for f in filhos)
+              and any(f in ('distNSU', 'consNSU', 'consChCTe') for f in filhos))
+        r = etree.Element('{%s}retDistDFeInt' % NS, nsmap={None: NS})
+        r.set('versao', '1.00')
+        cstat, motivo = ('138', 'Documento(s) localizado(s)') if ok else ('215', 'Rejeição: Falha no schema XML')
+        docs = []
+        if ok:
+            with self.lock:
+                chaves = list(self.autorizados)
+                eventos = [e for k in chaves for e in self.eventos.get(k, {}).values()]
+            if not chaves:
+                cstat, motivo = '137', 'Nenhum documento localizado'
+            for n, e in enumerate(eventos[:1]):
+                proc = etree.Element('{%s}procEventoCTe' % NS, nsmap={None: NS})
+                proc.set('versao', '4.00')
+                proc.append(etree.fromstring(e['evento'].encode(), PARSER))
+                proc.append(etree.fromstring(e['ret'].encode(), PARSER))
+                docs.append(('procEventoCTe_v4.00.xsd', etree.tostring(proc)))
+            if chaves:
+                # A processed document of an authorised key, its content reduced
+                # to what names and places the file.
+                k = chaves[0]
+                doc = ('<cteProc xmlns="%s" versao="4.00"><CTe><infCte Id="CTe%s" versao="4.00"><ide>'
+                       '<dhEmi>2025-03-10T09:00:00-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ>'
+                       '<IE>110042490114</IE><xNome>Transportadora</xNome></emit></infCte></CTe></cteProc>' % (NS, k))
+                docs.append(('procCTe_v4.00.xsd', doc.encode()))
+                # Hostile entries: an event Id that is a path, and a bomb.
+                docs.append(('procEventoCTe_v4.00.xsd',
+                             ('<procEventoCTe xmlns="%s" versao="4.00"><eventoCTe versao="4.00"><infEvento Id="../x">'
+                              '<CNPJ>11222333000181</CNPJ><tpEvento>110110</tpEvento></infEvento></eventoCTe>'
+                              '</procEventoCTe>' % NS).encode()))
+                docs.append(('procCTe_v4.00.xsd', b'<cteProc>' + b' ' * (50 * 1000 * 1000) + b'</cteProc>'))
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'AN-PEER'), ('cStat', cstat), ('xMotivo', motivo),
+                            ('dhResp', agora()), ('ultNSU', '%015d' % len(docs)), ('maxNSU', '%015d' % len(docs))):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        if docs:
+            lote = etree.SubElement(r, '{%s}loteDistDFeInt' % NS)
+            for n, (schema, bruto) in enumerate(docs, 1):
+                z = etree.SubElement(lote, '{%s}docZip' % NS)
+                z.set('NSU', '%015d' % n)
+                z.set('schema', schema)
+                c = zlib.compressobj(9, zlib.DEFLATED, 16 + zlib.MAX_WBITS)
+                z.text = base64.b64encode(c.compress(bruto) + c.flush()).decode()
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteDistDFeInteresseResponse xmlns="%s%s"><cteDistDFeInteresseResult>%s'
+                          '</cteDistDFeInteresseResult></cteDistDFeInteresseResponse></soap:Body></soap:Envelope>')
+                     % (SOAP12, WSDL, servico, texto))
+
+    # ---- lot reception and receipt query (no official schema for these) ----
+    def recepcao_lote(self, h):
+        servico = 'CteRecepcao'
+        try:
+            dados = self.envelope(h, servico, '/cteRecepcaoLote')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        envi = dados[0] if len(dados) else None
+        chaves = []
+        cstat, motivo = '103', 'Lote recebido com sucesso'
+        if envi is None or envi.tag != '{%s}enviCTe' % NS or not (envi.findtext('{%s}idLote' % NS) or '').isdigit():
+            cstat, motivo = '215', 'Rejeição: Falha no schema XML'
+        else:
+            for doc in envi.findall('{%s}CTe' % NS):
+                if not self.schemas['cte_v4.00.xsd'].validate(doc):
+                    cstat, motivo = '215', 'Rejeição: Falha no schema XML do CT-e'
+                    break
+                chave = (doc.find('{%s}infCte' % NS).get('Id') or '')[3:]
+                digval = doc.findtext('{%s}Signature/{%s}SignedInfo/{%s}Reference/{%s}DigestValue' % (DS, DS, DS, DS))
+                with self.lock:
+                    if chave not in self.autorizados:
+                        self.autorizar(chave, chave[0:2] + chave[6:34], digval)
+                chaves.append(chave)
+        r = etree.Element('{%s}retEnviCte' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        for nome, valor in (('tpAmb', self.tpamb), ('cUF', '35'), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat),
+                            ('xMotivo', motivo)):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        if cstat == '103':
+            with self.lock:
+                self.seq += 1
+                nrec = '351%012d' % self.seq
+                self.lotes[nrec] = {'chaves': chaves, 'consultas': 0}
+            inf = etree.SubElement(r, '{%s}infRec' % NS)
+            for nome, valor in (('nRec', nrec), ('dhRecbto', agora()), ('tMed', '1')):
+                etree.SubElement(inf, '{%s}%s' % (NS, nome)).text = valor
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteRecepcaoLoteResult xmlns="%s%s">%s</cteRecepcaoLoteResult></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, WSDL, servico, texto))
+
+    def ret_recepcao(self, h):
+        servico = 'CteRetRecepcao'
+        processando = int(parse_qs(urlparse(h.path).query).get('processando', ['0'])[0])
+        try:
+            dados = self.envelope(h, servico, '/cteRetRecepcao')
+        except FalhaSoap as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0] if len(dados) else None
+        nrec = pedido.findtext('{%s}nRec' % NS) if pedido is not None else None
+        r = etree.Element('{%s}retConsReciCTe' % NS, nsmap={None: NS})
+        r.set('versao', '4.00')
+        protocolos = []
+        with self.lock:
+            lote = self.lotes.get(nrec or '')
+            if lote is None and (nrec or '').startswith('999') and len(nrec) == 15:
+                # A receipt the tests make up: a lot of the key authorised last.
+                lote = self.lotes[nrec] = {'chaves': list(self.autorizados)[-1:], 'consultas': 0}
+            if lote is None:
+                cstat, motivo = '248', 'Rejeição: UF do Recibo diverge da UF autorizadora'
+            else:
+                lote['consultas'] += 1
+                if lote['consultas'] <= processando:
+                    cstat, motivo = '105', 'Lote em processamento'
+                else:
+                    cstat, motivo = '104', 'Lote processado'
+                    for k in lote['chaves']:
+                        reg = self.autorizados[k]
+                        protocolos.append(self.prot(k, '100', 'Autorizado o uso do CT-e', reg['nProt'],
+                                                    reg['dhRecbto'], reg['digVal']))
+        for nome, valor in (('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('nRec', nrec or ''),
+                            ('cStat', cstat), ('xMotivo', motivo), ('cUF', '35')):
+            etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
+        for p in protocolos:
+            r.append(p)
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteRetRecepcaoResult xmlns="%s%s">%s</cteRetRecepcaoResult></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, WSDL, servico, texto))
+
+    # ---- taxpayer registry query (the states' NF-e service; no schema here) ----
+    def cadastro(self, h):
+        nfe = 'http://www.portalfiscal.inf.br/nfe'
+        try:
+            raiz = etree.fromstring(h.corpo, PARSER)
+            corpo = raiz.find('{%s}Body' % SOAP12)
+            if raiz.tag != '{%s}Envelope' % SOAP12 or corpo is None or len(corpo) != 1:
+                raise FalhaSoap('envelope')
+            msg = corpo[0]
+            if etree.QName(msg).localname != 'nfeDadosMsg' or len(msg) != 1:
+                raise FalhaSoap('corpo')
+            pedido = msg[0]
+            if etree.QName(pedido).localname == 'nfeDadosMsg' and len(pedido) == 1:
+                pedido = pedido[0]
+            if pedido.tag != '{%s}ConsCad' % nfe:
+                raise FalhaSoap('ConsCad')
+        except (etree.XMLSyntaxError, FalhaSoap) as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        inf = pedido.find('{%s}infCons' % nfe)
+        doc = inf.findtext('{%s}CNPJ' % nfe) or inf.findtext('{%s}IE' % nfe) or inf.findtext('{%s}CPF' % nfe) or ''
+        r = etree.Element('{%s}retConsCad' % nfe, nsmap={None: nfe})
+        r.set('versao', '2.00')
+        i = etree.SubElement(r, '{%s}infCons' % nfe)
+        if doc in ('11222333000181', '110042490114'):
+            cstat, motivo = '111', 'Consulta cadastro com uma ocorrência'
+        else:
+            cstat, motivo = '259', 'Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF'
+        for nome, valor in (('verAplic', 'SP-CAD-PEER'), ('cStat', cstat), ('xMotivo', motivo),
+                            ('UF', inf.findtext('{%s}UF' % nfe) or ''), ('dhCons', agora()), ('cUF', '35')):
+            etree.SubElement(i, '{%s}%s' % (nfe, nome)).text = valor
+        if cstat == '111':
+            cad = etree.SubElement(i, '{%s}infCad' % nfe)
+            for nome, valor in (('IE', '110042490114'), ('CNPJ', '11222333000181'), ('UF', 'SP'), ('cSit', '1'),
+                                ('xNome', 'Transportadora & Filhos')):
+                etree.SubElement(cad, '{%s}%s' % (nfe, nome)).text = valor
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<nfeResultMsg xmlns="%s/wsdl/CadConsultaCadastro4">%s</nfeResultMsg></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, nfe, texto))

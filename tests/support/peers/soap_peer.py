@@ -149,6 +149,12 @@ HANDLERS = {
     '/ws/cte/recepcao': lambda h: SEFAZ.recepcao(h, 'CTe'),
     '/ws/cte/recepcaoOS': lambda h: SEFAZ.recepcao(h, 'CTeOS'),
     '/ws/cte/status': lambda h: SEFAZ.status(h),
+    '/ws/cte/evento': lambda h: SEFAZ.evento(h),
+    '/ws/cte/consulta': lambda h: SEFAZ.consulta(h),
+    '/ws/cte/distribuicao': lambda h: SEFAZ.distribuicao(h),
+    '/ws/cte/recepcaolote': lambda h: SEFAZ.recepcao_lote(h),
+    '/ws/cte/retrecepcao': lambda h: SEFAZ.ret_recepcao(h),
+    '/ws/cad/consulta': lambda h: SEFAZ.cadastro(h),
 }
 
 

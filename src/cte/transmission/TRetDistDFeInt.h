@@ -1,0 +1,58 @@
+#pragma once
+// Reader of the distribution reply (retDistDFeInt): each docZip entry is
+// Base64, gzip, bounded when unpacked; the processed document or event it
+// holds is read for the few fields that name and place its file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dfe/codes/Enumeracoes.h"
+#include "platform/types/TDateTime.h"
+
+namespace cte {
+
+struct TDocZip {
+  std::string NSU;
+  std::string schemaTexto;
+  // False when the schema attribute names no known kind.
+  bool schemaConhecido = false;
+  dfe::TSchemaDFe schema = dfe::schresNFe;
+  // The unpacked document; empty when the entry was refused.
+  std::string XML;
+  // Why the entry was refused, for the log.
+  std::string Erro;
+  // Summary of a processed document.
+  std::string chDFe, CNPJCPF, xNome, IE;
+  vx::TDateTime dhEmi;
+  // A processed event.
+  std::string Id, CNPJ;
+  vx::TDateTime dhEvento;
+  dfe::TZORoTipoEvento tpEvento = dfe::teNaoMapeado;
+  std::string NomeArq;
+};
+
+class TRetDistDFeInt {
+ public:
+  // An entry above this many bytes unpacked is refused.
+  static constexpr size_t kLimiteEntrada = 10 * 1000 * 1000;
+  // What one reply may hold unpacked in all: the authority sends at most 50
+  // documents, few of them large.
+  static constexpr size_t kLimiteTotal = 64 * 1000 * 1000;
+
+  std::string versao;
+  dfe::TZORoTipoAmbiente tpAmb = dfe::taProducao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  vx::TDateTime dhResp;
+  std::string ultNSU;
+  std::string maxNSU;
+  std::vector<TDocZip> docZip;
+  std::string XmlRetorno;
+
+  // False when the reply is empty, too large or not XML; a refused entry
+  // does not fail the reply, it keeps its Erro.
+  bool LerXml();
+};
+
+}  // namespace cte

@@ -1,0 +1,198 @@
+// Settling unknown outcomes by consulting, never by resending, and the
+// component's query and cancellation operations.
+#include <memory>
+
+#include "cte/model/ConversaoCTeServicos.h"
+#include "cte/model/TCTe.h"
+#include "cte/transmission/Conhecimento.h"
+#include "cte/transmission/EZORoCTeException.h"
+#include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
+#include "cte/transmission/TCTeConsulta.h"
+#include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TCTeRetRecepcao.h"
+#include "dfe/core/VerificacoesDFe.h"
+#include "dfe/util/Texto.h"
+#include "cte/transmission/TConhecimentos.h"
+#include "cte/transmission/TEventoCTe.h"
+#include "cte/transmission/TWebServices.h"
+#include "cte/transmission/TZORoCTe.h"
+#include "dfe/core/ChaveAcesso.h"
+#include "dfe/core/EZORoDFeException.h"
+#include "dfe/util/Arquivos.h"
+#include "dfe/util/Utf8.h"
+#include "platform/types/TDateTime.h"
+
+namespace cte {
+
+TCTeConsulta& TZORoCTe::Consulta() {
+  if (!FConsulta) FConsulta = std::make_unique<TCTeConsulta>(*this, Conhecimentos());
+  return *FConsulta;
+}
+
+bool TZORoCTe::ConciliarAutorizacao(const std::string& chave) {
+  TCTeConsulta& q = Consulta();
+  try {
+    q.SetCTeChave(chave);
+    (void)q.Executar();
+  } catch (const std::exception& e) {
+    bool tratado = false;
+    FazerLog("Consulta de conciliação sem resposta: " + std::string(e.what()), tratado);
+    return false;
+  }
+  if (q.cStat == 0) return false;
+  TCTeRecepcao& r = WebServices().Enviar();
+  if (TZORoCTe::cStatProcessado(q.protCTe.cStat) && dfe::ChaveAcessoSemPrefixo(q.protCTe.chDFe) == chave) {
+    // The reception ends as if its own reply had carried this protocol.
+    r.cStat = q.protCTe.cStat;
+    r.xMotivo = q.protCTe.xMotivo;
+    r.Msg = q.protCTe.xMotivo;
+    r.Protocolo = q.protCTe.nProt;
+    r.dhRecbto = q.protCTe.dhRecbto;
+    return true;
+  }
+  // Answered, and not authorised: the outcome is known, the reason is the query's.
+  throw EZORoCTeException(q.XMotivo.empty() ? "Consulta do CT-e " + chave + " sem protocolo de autorização."
+                                            : q.XMotivo);
+}
+
+bool TZORoCTe::EnviarConciliando(const std::string& lote, bool sincrono) {
+  const bool os = Configuracoes().Geral().ModeloDF() == moCTeOS;
+  const std::string chave = Conhecimentos().Count() > 0 ? Conhecimentos().Items(0).NumID() : "";
+  // The lot form exists only before layout 4.00 (the reception is synchronous from then on).
+  const bool porLote = !os && !sincrono && Configuracoes().Geral().ModeloDF() == moCTe &&
+                       Configuracoes().Geral().VersaoDF <= ve300;
+  if (porLote) Retorno().Clear();
+  try {
+    const bool recebido = os ? WebServices().EnviaOS(lote) : WebServices().Envia(lote, sincrono);
+    if (!porLote) return recebido;
+    // The lot was received (103): its result comes from the receipt query.
+    TCTeRetRecepcao& r = Retorno();
+    r.Recibo = WebServices().Enviar().Recibo;
+    if (!r.ExecutarConsultaRecibo()) throw EZORoCTeException(r.Msg);
+    return true;
+  } catch (const EZORoCTeExceptionResultadoIncerto& e) {
+    if (ConciliarAutorizacao(e.Chave)) return true;
+    throw;
+  } catch (const dfe::EZORoDFeException&) {
+    // A duplicate means this key was already authorised, maybe by a request
+    // whose answer was lost: the query tells whether it is this document.
+    if (WebServices().Enviar().cStat == 204 && !chave.empty() && ConciliarAutorizacao(chave)) return true;
+    throw;
+  }
+}
+
+bool TZORoCTe::ConciliarEvento(int32_t indice) {
+  TInfEventoCollectionItem& item = EventoCTe().Evento()[indice];
+  const std::string chave = dfe::ChaveAcessoSemPrefixo(item.InfEvento.chCTe);
+  TCTeConsulta& q = Consulta();
+  try {
+    q.SetCTeChave(chave);
+    (void)q.Executar();
+  } catch (const std::exception& e) {
+    bool tratado = false;
+    FazerLog("Consulta de conciliação sem resposta: " + std::string(e.what()), tratado);
+    return false;
+  }
+  const TRetEventoCTe* ev = q.EventoRegistrado(item.InfEvento.chCTe, item.InfEvento.tpEvento, item.InfEvento.nSeqEvento);
+  if (ev == nullptr) return false;
+  for (int32_t i = 0; i < ev->retEvento.Count(); ++i) {
+    const TRetInfEvento& r = ev->retEvento[i].RetInfEvento;
+    if (!TCTeEnvEvento::cStatRegistrado(r.cStat)) continue;
+    TRetInfEvento& d = item.RetInfEvento;
+    d.Id = r.Id; d.tpAmb = r.tpAmb; d.verAplic = r.verAplic; d.cOrgao = r.cOrgao; d.cStat = r.cStat;
+    d.xMotivo = r.xMotivo; d.chCTe = r.chCTe; d.tpEvento = r.tpEvento; d.xEvento = r.xEvento;
+    d.nSeqEvento = r.nSeqEvento; d.dhRegEvento = r.dhRegEvento; d.nProt = r.nProt;
+    d.XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + ev->XmlRetorno;
+    if (item.InfEvento.Id.empty()) item.InfEvento.Id = ev->InfEvento.Id;
+    auto& a = Configuracoes().Arquivos();
+    const std::string nome = TCTeEnvEvento::NomeArquivoProcEvento(ev->InfEvento.Id);
+    if (a.SalvarEvento && !nome.empty()) {
+      try {
+        const std::string pasta = dfe::IncluirBarraFinal(
+            a.GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, vx::TDateTime()));
+        if (Gravar(nome, ev->XmlRetorno, pasta, true)) d.NomeArquivo = pasta + nome;
+      } catch (const std::exception& e) {
+        bool tratado = false;
+        FazerLog("Processado do evento não gravado: " + std::string(e.what()), tratado);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+bool TZORoCTe::Consultar(const std::string& chave, bool extrairEventos) {
+  TCTeConsulta& q = Consulta();
+  q.ExtrairEventos = extrairEventos;
+  if (!chave.empty()) {
+    Conhecimentos().Clear();
+    q.SetCTeChave(chave);
+    if (!q.Executar()) GerarException(q.Msg);
+    return true;
+  }
+  if (Conhecimentos().Count() == 0) GerarException("ERRO: Nenhum CT-e Informado!");
+  for (int32_t i = 0; i < Conhecimentos().Count(); ++i) {
+    q.SetCTeChave(Conhecimentos().Items(i).NumID());
+    if (!q.Executar()) GerarException(q.Msg);
+  }
+  return true;
+}
+
+bool TZORoCTe::Cancelamento(const std::string& justificativa, std::int64_t lote) {
+  if (Conhecimentos().Count() == 0) GerarException("ERRO: Nenhum CT-e Informado!");
+  for (int32_t i = 0; i < Conhecimentos().Count(); ++i) {
+    Conhecimento& c = Conhecimentos().Items(i);
+    TCTeConsulta& q = Consulta();
+    q.SetCTeChave(c.NumID());
+    if (!q.Executar()) throw EZORoCTeException(q.Msg);
+    if (q.Cancelado) continue;
+    EventoCTe().Evento().Clear();
+    TInfEvento& ev = EventoCTe().Evento().New().InfEvento;
+    ev.CNPJ = c.CTe().emit.CNPJ;
+    ev.SetcOrgao(dfe::ChaveAcessoSemPrefixo(q.CTeChave()).size() >= 2 ? std::stoi(q.CTeChave().substr(0, 2)) : 0);
+    ev.dhEvento = vx::TDateTime(vx::TDayCount::Now());
+    ev.tpEvento = dfe::teCancelamento;
+    ev.chCTe = q.CTeChave();
+    // The cancellation cites the authorisation, never another event's protocol.
+    ev.detEvento.nProt = q.protCTe.nProt;
+    ev.detEvento.xJust = justificativa;
+    try {
+      (void)EnviarEvento(lote);
+    } catch (const std::exception& e) {
+      std::string texto = e.what();
+      const std::string& motivo = EnvEvento().EventoRetorno().xMotivo;
+      if (!motivo.empty() && texto.find(motivo) == std::string::npos) texto += " - " + motivo;
+      throw EZORoCTeException(texto);
+    }
+  }
+  return true;
+}
+
+TCTeRetRecepcao& TZORoCTe::Retorno() {
+  if (!FRetorno) FRetorno = std::make_unique<TCTeRetRecepcao>(*this, Conhecimentos());
+  return *FRetorno;
+}
+
+TCTeInutilizacao& TZORoCTe::Inutilizacao() {
+  if (!FInutilizacao) FInutilizacao = std::make_unique<TCTeInutilizacao>(*this);
+  return *FInutilizacao;
+}
+
+bool TZORoCTe::Inutilizar(const std::string& cnpj, const std::string& justificativa, int ano, int serie,
+                          int numeroInicial, int numeroFinal) {
+  const std::string limpo = dfe::FiltrarLetrasDigitosMaiusculas(cnpj);
+  if (!dfe::CNPJValido(limpo)) throw EZORoCTeException("CNPJ: " + limpo + ", inválido.");
+  TCTeInutilizacao& s = Inutilizacao();
+  s.CNPJ = limpo;
+  s.Modelo = std::stoi(ModeloCTeParaTexto(Configuracoes().Geral().ModeloDF()));
+  s.Serie = serie;
+  s.Ano = ano;
+  s.NumeroInicial = numeroInicial;
+  s.NumeroFinal = numeroFinal;
+  s.SetJustificativa(justificativa);
+  if (!s.Executar()) s.RaiseErro(s.Msg);
+  return true;
+}
+
+}  // namespace cte

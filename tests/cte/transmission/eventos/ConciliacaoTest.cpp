@@ -1,0 +1,268 @@
+// The protocol query against the local authority peer, and unknown outcomes
+// settled by one query instead of a second sending.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FixturasEvento.h"
+#include "TransmissaoFixture.h"
+#include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
+#include "cte/transmission/TCTeConsulta.h"
+#include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TEventoCTe.h"
+
+namespace cte::teste {
+namespace {
+
+std::string Gravar(const std::string& conteudo, const std::string& nome) {
+  const fs::path p = fs::path(FX_TEST_TMP) / "cte-conciliacao" / nome;
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << conteudo;
+  return p.string();
+}
+
+class Conciliacao : public Transmissao {
+ protected:
+  void SetUp() override {
+    Transmissao::SetUp();
+    auto& a = cte_->Configuracoes().Arquivos();
+    a.SalvarEvento = true;
+    a.PathEvento = (raiz_ / "eventos").string();
+    ComPeer();
+  }
+
+  std::string Base() const { return "https://127.0.0.1:" + std::to_string(peer_->Port()); }
+
+  int Pedidos(const std::string& caminho) const {
+    int n = 0;
+    for (const auto& r : peer_->Requests())
+      if (r.path.rfind(caminho, 0) == 0) ++n;
+    return n;
+  }
+
+  TInfEvento& Evento(const char* nome, const std::string& chave, int seq = 1) {
+    TInfEvento& e = cte_->EventoCTe().Evento().New().InfEvento;
+    for (const auto& f : fixturas_evento::Todas())
+      if (std::string(f.nome) == nome) f.preencher(e);
+    e.chCTe = chave;
+    e.CNPJ = "";
+    e.nSeqEvento = seq;
+    e.dhEvento = vx::TDateTime(vx::TDayCount::Now());
+    if (e.tpEvento == dfe::teCancelamento) e.detEvento.nProt.clear();
+    return e;
+  }
+};
+
+TEST_F(Conciliacao, ConsultaDeAutorizadoCanceladoEDesconhecido) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string chave = c.NumID();
+  const std::string nProtAut = c.CTe().procCTe.nProt;
+  Evento("carta-correcao", chave);
+  ASSERT_TRUE(cte_->EnviarEvento(1));
+
+  // Authorised, with a correction letter: the document keeps its protocol,
+  // its processed form is rebuilt and the events are written.
+  TCTeConsulta& q = cte_->Consulta();
+  q.ExtrairEventos = true;
+  q.SetCTeChave(chave);
+  ASSERT_TRUE(q.Executar());
+  EXPECT_EQ(q.cStat, 100);
+  EXPECT_FALSE(q.Cancelado);
+  EXPECT_EQ(q.Protocolo, nProtAut);
+  ASSERT_EQ(q.procEventoCTe.size(), 1u);
+  EXPECT_EQ(q.procEventoCTe[0]->InfEvento.tpEvento, dfe::teCCe);
+  EXPECT_EQ(c.CTe().procCTe.nProt, nProtAut);
+  const std::string arq = Gravar(c.XMLOriginal(), "consultado-cte.xml");
+  EXPECT_EQ(ErrosSchema(arq, "procCTe_v4.00.xsd"), "");
+  EXPECT_EQ(ErrosAssinatura(arq), "");
+  bool achouCTeDFe = false;
+  bool achouEvento = false;
+  for (const auto& n : Arquivos(raiz_)) {
+    if (n.find(chave + "-CTeDFe.xml") != std::string::npos) achouCTeDFe = true;
+    if (n.find("110110" + chave + "001-procEventoCTe.xml") != std::string::npos) achouEvento = true;
+  }
+  EXPECT_TRUE(achouCTeDFe);
+  EXPECT_TRUE(achouEvento);
+
+  // Cancelled: the cancellation's protocol in the query, the authorisation's
+  // in the document.
+  cte_->EventoCTe().Evento().Clear();
+  Evento("cancelamento", chave);
+  ASSERT_TRUE(cte_->EnviarEvento(2));
+  const std::string nProtCanc = cte_->EventoCTe().Evento()[0].RetInfEvento.nProt;
+  EXPECT_EQ(cte_->EventoCTe().Evento()[0].InfEvento.detEvento.nProt, nProtAut);
+  ASSERT_TRUE(q.Executar());
+  EXPECT_EQ(q.cStat, 101);
+  EXPECT_TRUE(q.Cancelado);
+  EXPECT_EQ(q.Protocolo, nProtCanc);
+  EXPECT_EQ(q.protCTe.nProt, nProtAut);
+  EXPECT_EQ(c.CTe().procCTe.nProt, nProtAut);
+
+  // A cancelled document is reported cancelled without a second request.
+  const int eventos = Pedidos("/ws/cte/evento");
+  EXPECT_TRUE(cte_->Cancelamento("Cancelamento pedido pelo cliente", 3));
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), eventos);
+
+  // Unknown key.
+  EXPECT_NE(Erro([&] { (void)cte_->Consultar("35250311222333000181570010000099991123456780"); })
+                .find("CT-e não consta na base de dados"),
+            std::string::npos);
+  EXPECT_EQ(q.cStat, 217);
+}
+
+TEST_F(Conciliacao, ChaveDaConsultaEConferida) {
+  TCTeConsulta& q = cte_->Consulta();
+  const std::string valida = "35250311222333000181570010000099991123456780";
+  q.SetCTeChave("CTe" + valida);
+  EXPECT_EQ(q.CTeChave(), valida);
+  EXPECT_EQ(Erro([&] { q.SetCTeChave("35250311222333000181570010000099991123456781"); }),
+            "Chave \"35250311222333000181570010000099991123456781\" inválida.");
+  EXPECT_EQ(q.CTeChave(), valida);
+}
+
+TEST_F(Conciliacao, RecepcaoSemRespostaTerminaAutorizadaDepoisDeUmaConsulta) {
+  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois", "lento-depois"}) {
+    SCOPED_TRACE(falha);
+    Tabela(Base(), falha, "");
+    cte_->Conhecimentos().Clear();
+    static int numero = 500;
+    Conhecimento& c = Novo();
+    c.CTe().ide.nCT = ++numero;
+    const int recepcoes = Pedidos("/ws/cte/recepcao");
+    const int consultas = Pedidos("/ws/cte/consulta");
+    ASSERT_TRUE(cte_->Enviar(1, false, true));
+    EXPECT_EQ(Pedidos("/ws/cte/recepcao") - recepcoes, 1);
+    EXPECT_EQ(Pedidos("/ws/cte/consulta") - consultas, 1);
+    EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+    EXPECT_EQ(c.CTe().procCTe.nProt.size(), 15u);
+    EXPECT_EQ(cte_->WebServices().Enviar().cStat, 100);
+    EXPECT_EQ(cte_->WebServices().Enviar().Protocolo, c.CTe().procCTe.nProt);
+  }
+}
+
+TEST_F(Conciliacao, DuplicidadeDaChaveEConsultadaEAutorizada) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string nProt = c.CTe().procCTe.nProt;
+  cte_->Conhecimentos().Clear();
+  Conhecimento& d = Novo();
+  ASSERT_TRUE(cte_->Enviar(2, false, true));
+  EXPECT_EQ(d.CTe().procCTe.nProt, nProt);
+  EXPECT_EQ(cte_->WebServices().Enviar().cStat, 100);
+}
+
+TEST_F(Conciliacao, ConsultaSilenciosaDeixaOErroDistinto) {
+  Tabela(Base(), "vazio-depois", "vazio-antes");
+  Conhecimento& c = Novo();
+  try {
+    (void)cte_->Enviar(1, false, true);
+    ADD_FAILURE() << "sem erro";
+  } catch (const EZORoCTeExceptionResultadoIncerto& e) {
+    EXPECT_EQ(e.Chave, c.NumID());
+  }
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
+  EXPECT_EQ(Pedidos("/ws/cte/consulta"), 1);
+}
+
+TEST_F(Conciliacao, EventosSemRespostaOuDuplicadosSaoConsultados) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string chave = c.NumID();
+  struct Caso {
+    const char* nome;
+    const char* falhaEvento;
+    const char* falhaConsulta;
+    int seq;
+    bool registrado;
+    const char* erro;
+  };
+  const Caso casos[] = {
+      {"resposta perdida", "vazio-depois", "", 1, true, ""},
+      {"duplicado", "", "", 1, true, ""},
+      {"duplicado, consulta silenciosa", "", "vazio-antes", 1, false, "Duplicidade de evento"},
+      {"resposta perdida, consulta silenciosa", "reset-depois", "vazio-antes", 2, false,
+       "desconhecida: a SEFAZ não respondeu"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Tabela(Base(), k.falhaEvento, k.falhaConsulta);
+    cte_->EventoCTe().Evento().Clear();
+    Evento("carta-correcao", chave, k.seq);
+    const int eventos = Pedidos("/ws/cte/evento");
+    const int consultas = Pedidos("/ws/cte/consulta");
+    const std::string erro = Erro([&] { (void)cte_->EnviarEvento(1); });
+    EXPECT_EQ(Pedidos("/ws/cte/evento") - eventos, 1);
+    EXPECT_EQ(Pedidos("/ws/cte/consulta") - consultas, 1);
+    const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+    if (k.registrado) {
+      EXPECT_EQ(erro, "");
+      EXPECT_EQ(it.RetInfEvento.cStat, 135);
+      EXPECT_EQ(it.RetInfEvento.nProt.size(), 15u);
+      EXPECT_FALSE(it.RetInfEvento.NomeArquivo.empty());
+      EXPECT_EQ(ErrosSchema(it.RetInfEvento.NomeArquivo, "procEventoCTe_v4.00.xsd"), "");
+    } else {
+      EXPECT_NE(erro.find(k.erro), std::string::npos) << erro;
+      EXPECT_EQ(it.RetInfEvento.cStat, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, CancelamentoRecusadoGuardaOTextoOriginal) {
+  Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  // A justification the schema refuses: the validation's own text reaches
+  // the caller, not an empty reason.
+  const std::string erro = Erro([&] { (void)cte_->Cancelamento("curta", 1); });
+  EXPECT_NE(erro.find("Falha na validação dos dados do Evento"), std::string::npos) << erro;
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 0);
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, ConsultaComDigestDivergenteAvisaSemProcessado) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string nProt = c.CTe().procCTe.nProt;
+  c.CTe().procCTe.nProt.clear();
+  c.SetXMLOriginal(c.XMLAssinado());
+  const std::string antes = c.XMLOriginal();
+  c.AvisoAutorizacao.clear();
+  Tabela(Base(), "", "digval");
+  ASSERT_TRUE(cte_->Consultar());
+  EXPECT_EQ(c.CTe().procCTe.nProt, nProt);
+  EXPECT_EQ(c.AvisoAutorizacao, "DigestValue do documento " + c.NumID() + " não confere.");
+  EXPECT_EQ(c.XMLOriginal(), antes);
+}
+
+}  // namespace
+}  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+TEST_F(Conciliacao, CancelamentoCitaOProtocoloDeAutorizacao) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  ASSERT_TRUE(cte_->Cancelamento("Cancelamento pedido pelo cliente", 4));
+  const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+  EXPECT_EQ(it.InfEvento.tpEvento, dfe::teCancelamento);
+  EXPECT_EQ(it.InfEvento.detEvento.nProt, c.CTe().procCTe.nProt);
+  EXPECT_EQ(it.RetInfEvento.cStat, 135);
+  EXPECT_EQ(Pedidos("/ws/cte/consulta"), 1);
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 1);
+}
+
+}  // namespace
+}  // namespace cte::teste
