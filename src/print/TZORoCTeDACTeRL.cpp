@@ -6,7 +6,7 @@
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Arquivos.h"
 #include "print/TfrmDACTeRLRetrato.h"
-#include "print/core/EZORoCTeException.h"
+#include "cte/transmission/EZORoCTeException.h"
 #include "print/core/IComponenteCTe.h"
 
 namespace print {
@@ -46,7 +46,7 @@ void TZORoCTeDACTeRL::ImprimirDACTePDF(cte::TCTe* documento) {
 }
 
 void TZORoCTeDACTeRL::ImprimirDACTePDF(std::string* fluxo, cte::TCTe* documento) {
-  if (!fluxo) throw EZORoCTeException("AStream precisa estar definido");
+  if (!fluxo) throw cte::EZORoCTeException("AStream precisa estar definido");
   if (documento) {
     fluxo->clear();
     TfrmDACTeRLRetrato::SalvarPDF(*this, *documento, *fluxo);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "cte/model/EnumeracoesCTe.h"
-#include "cte/transmission/IImpressaoDACTE.h"
 #include "cte/transmission/TConfiguracoesCTe.h"
 #include "cte/model/EnumeracoesCTe.h"
 #include "dfe/core/componente/TZORoDFe.h"
+#include "print/core/IComponenteCTe.h"
+#include "print/core/TZORoCTeDACTEClass.h"
+#include "print/core/TZORoComponent.h"
 
 namespace cte {
 
@@ -28,7 +30,7 @@ class TCTeInutilizacao;
 class TDistribuicaoDFe;
 class TCTeRetRecepcao;
 
-class TZORoCTe : public dfe::TZORoDFe {
+class TZORoCTe : public dfe::TZORoDFe, public print::TZORoComponent, public print::IComponenteCTe {
  public:
   TZORoCTe();
   ~TZORoCTe() override;
@@ -44,8 +46,21 @@ class TZORoCTe : public dfe::TZORoDFe {
   void SetStatus(TStatusZORoCTe valor);
 
   // The linked printer, not owned; null when none.
-  [[nodiscard]] IImpressaoDACTE* DACTE() const { return FDACTE; }
-  void SetDACTE(IImpressaoDACTE* valor) { FDACTE = valor; }
+  [[nodiscard]] print::TZORoCTeDACTEClass* DACTE() const { return FDACTE; }
+  // Links both ways: the previous printer is let go, the new one pointed back here.
+  void SetDACTE(print::TZORoCTeDACTEClass* valor) override;
+  [[nodiscard]] print::TZORoCTeDACTEClass* GetDACTE() const override { return FDACTE; }
+
+  // What the linked printer reads of the component.
+  [[nodiscard]] int QuantidadeConhecimentos() const override;
+  [[nodiscard]] TCTe& ConhecimentoCTe(int indice) override;
+  void DefinirNomeArqPDF(int indice, const std::string& arquivo) override;
+  [[nodiscard]] std::string QuebradeLinha() override;
+  [[nodiscard]] bool ArquivosAdicionarLiteral() override;
+  [[nodiscard]] bool ArquivosEmissaoPathCTe() override;
+  [[nodiscard]] std::string ArquivosGetPath(const std::string& pasta, const std::string& literal,
+                                            const std::string& cnpj, const std::string& ie,
+                                            vx::TDateTime data) override;
 
   std::string GetNomeModeloDFe() override;
   std::string GetNameSpaceURI() override;
@@ -77,7 +92,7 @@ class TZORoCTe : public dfe::TZORoDFe {
 
   // The 36-digit FS-DA key; raises EZORoCTeException when the document lacks
   // what its first 35 digits need (taker's state or CNPJ/CPF).
-  [[nodiscard]] std::string GerarChaveContingencia(const TCTe& documento);
+  [[nodiscard]] std::string GerarChaveContingencia(const TCTe& documento) override;
 
   // Signs, validates and sends the collection; with imprimir, prints every
   // authorised document through the linked printer.
@@ -133,6 +148,8 @@ class TZORoCTe : public dfe::TZORoDFe {
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
   void Inicializar() override;
+  // The linked printer is being destroyed: forget it.
+  void Notification(print::TZORoComponent* removido) override;
   friend class dfe::TZORoDFe;
 
  private:
@@ -151,7 +168,7 @@ class TZORoCTe : public dfe::TZORoDFe {
   // One query of the event's key; true when it holds the event registered,
   // whose result is then recorded in the item.
   bool ConciliarEvento(int32_t indice);
-  IImpressaoDACTE* FDACTE = nullptr;
+  print::TZORoCTeDACTEClass* FDACTE = nullptr;
   TStatusZORoCTe FStatus = stCTeIdle;
 };
 
