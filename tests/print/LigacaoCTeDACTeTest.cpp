@@ -25,9 +25,20 @@ using print::TZORoCTeDACTeRL;
 
 std::unique_ptr<TZORoCTe> NovoComponente() { return dfe::TZORoDFe::Criar<TZORoCTe>(); }
 
-// The XML of a fixture document.
-std::string XmlDoCTe(int numero) {
-  auto arvore = fxtest::NovoCTe(57, numero);
+// The XML of a fixture document, in normal emission or FS-DA contingency.
+std::string XmlDoCTe(int numero, dfe::TZORoTipoEmissao tpEmis = dfe::teNormal) {
+  auto arvore = fxtest::NovoCTe(57, numero, tpEmis == dfe::teFSDA ? 5 : 1);
+  arvore->ide.tpEmis = tpEmis;
+  // An FS-DA document prints before its authorisation: no protocol yet.
+  if (tpEmis == dfe::teFSDA) {
+    arvore->procCTe.cStat = 0;
+    arvore->procCTe.xMotivo.clear();
+    arvore->procCTe.nProt.clear();
+  }
+  // The taker's town and state start the contingency key.
+  arvore->rem.enderReme.cMun = 4205407;
+  arvore->rem.enderReme.xMun = "FLORIANOPOLIS";
+  arvore->rem.enderReme.UF = "SC";
   cte::TCTeXmlWriter escritor(*arvore);
   EXPECT_TRUE(escritor.GerarXml());
   return escritor.Document().Xml();
@@ -82,6 +93,26 @@ TEST(LigacaoCTeDACTe, ComponenteImprimeOCTeCarregadoEmPdf) {
   componente->Conhecimentos().ImprimirPDF();
   EXPECT_EQ(doc.NomeArqPDF, pasta + "/CTe/" + chave + "-cte.pdf");
   EXPECT_TRUE(fs::exists(doc.NomeArqPDF));
+}
+
+TEST(LigacaoCTeDACTe, FsdaNaoAutorizadoMostraAChaveDeContingenciaDoComponente) {
+  fxtest::AppQt();
+  const std::string pasta = fxtest::PastaTeste("ligacao_cte_dacte_fsda");
+  auto componente = NovoComponente();
+  TZORoCTeDACTeRL dacte;
+  dacte.MostraStatus = false;
+  componente->SetDACTE(&dacte);
+  ASSERT_TRUE(componente->Conhecimentos().LoadFromString(XmlDoCTe(77, dfe::teFSDA)));
+  cte::Conhecimento& doc = componente->Conhecimentos().Items(0);
+  ASSERT_EQ(doc.CTe().ide.tpEmis, dfe::teFSDA);
+  const std::string contingencia = componente->GerarChaveContingencia(doc.CTe());
+  ASSERT_EQ(contingencia.size(), 36u);
+  dacte.SetPathPDF(pasta);
+  doc.ImprimirPDF();
+  const std::string texto = fxtest::PdfTexto(dacte.ArquivoPDF());
+  EXPECT_NE(texto.find("DADOS DO CT-E"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(dfe::FormatarChaveAcesso(contingencia)), std::string::npos) << texto;
+  EXPECT_NE(texto.find(dfe::FormatarChaveAcesso(doc.NumID())), std::string::npos);
 }
 
 // Which side goes first, and whether a second printer took the component over before.
