@@ -114,3 +114,25 @@ TEST_F(ReciboDigest, DigestDivergenteRegistraOProtocoloSemProcessado) {
 
 }  // namespace
 }  // namespace cte::teste
+
+#include "cte/transmission/TCTeRecibo.h"
+
+namespace cte::teste {
+namespace {
+
+TEST_F(ReciboDigest, ConsultaAvulsaSoRelata) {
+  ComPeer();
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(5, false, true));
+  c.CTe().procCTe.nProt.clear();
+  TCTeRecibo r(*cte_, cte_->Conhecimentos());
+  r.Recibo = "999000000000777";
+  EXPECT_TRUE(r.Executar());
+  EXPECT_EQ(r.cStat, 104);
+  ASSERT_EQ(r.ProtDFe.size(), 1u);
+  EXPECT_EQ(c.CTe().procCTe.nProt, "");
+  EXPECT_EQ(cte_->Status(), stCTeIdle);
+}
+
+}  // namespace
+}  // namespace cte::teste
