@@ -3,7 +3,9 @@
 // validates, sends and prints CT-e documents. It adds to the fiscal-document
 // base the document collection, the service clients, the CT-e configuration,
 // the activity status, the rules that pick service addresses and schema files,
-// the QR-code and consultation URLs and the FS-DA contingency key.
+// the QR-code and consultation URLs and the FS-DA contingency key. It is the
+// component the DACTE printer links to: each side points at the other and is
+// told when the other is destroyed.
 // Made with dfe::TZORoDFe::Criar<TZORoCTe>().
 #include <cstdint>
 #include <memory>
