@@ -63,23 +63,29 @@ bool TZORoCTe::EnviarConciliando(const std::string& lote, bool sincrono) {
   const bool porLote = !os && !sincrono && Configuracoes().Geral().ModeloDF() == moCTe &&
                        Configuracoes().Geral().VersaoDF <= ve300;
   if (porLote) Retorno().Clear();
+  bool recebido = false;
   try {
-    const bool recebido = os ? WebServices().EnviaOS(lote) : WebServices().Envia(lote, sincrono);
-    if (!porLote) return recebido;
-    // The lot was received (103): its result comes from the receipt query.
-    TCTeRetRecepcao& r = Retorno();
-    r.Recibo = WebServices().Enviar().Recibo;
-    if (!r.ExecutarConsultaRecibo()) throw EZORoCTeException(r.Msg);
-    return true;
+    recebido = os ? WebServices().EnviaOS(lote) : WebServices().Envia(lote, sincrono);
   } catch (const EZORoCTeExceptionResultadoIncerto& e) {
     if (ConciliarAutorizacao(e.Chave)) return true;
     throw;
   } catch (const dfe::EZORoDFeException&) {
-    // A duplicate means this key was already authorised, maybe by a request
-    // whose answer was lost: the query tells whether it is this document.
-    if (WebServices().Enviar().cStat == 204 && !chave.empty() && ConciliarAutorizacao(chave)) return true;
-    throw;
+    TCTeRecepcao& env = WebServices().Enviar();
+    if (porLote && env.cStat == 103 && !env.Recibo.empty()) {
+      // Only received: the result of the lot comes from the receipt query below.
+    } else if (env.cStat == 204 && !chave.empty() && ConciliarAutorizacao(chave)) {
+      // A duplicate means this key was already authorised, maybe by a request
+      // whose answer was lost: the query told it is this document.
+      return true;
+    } else {
+      throw;
+    }
   }
+  if (!porLote) return recebido;
+  TCTeRetRecepcao& r = Retorno();
+  r.Recibo = WebServices().Enviar().Recibo;
+  if (!r.ExecutarConsultaRecibo()) throw EZORoCTeException(r.Msg);
+  return true;
 }
 
 bool TZORoCTe::ConciliarEvento(int32_t indice) {

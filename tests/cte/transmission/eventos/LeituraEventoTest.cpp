@@ -3,6 +3,7 @@
 // hostile texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "FixturasEvento.h"
@@ -95,9 +96,11 @@ TEST(LeituraRetorno, TextosQueNaoSeLem) {
   }
 }
 
+// The published correction letter, found by its number in the samples folder.
 std::string Amostra05() {
-  return fxtest::ReadFileBytes(std::string(FX_SHARED_DIR) +
-                               "/samples/cte/05_procEventoCTe_v300_cce110110_signature-elided_sped-da.xml");
+  for (const auto& e : std::filesystem::directory_iterator(std::string(FX_SHARED_DIR) + "/samples/cte"))
+    if (e.path().filename().string().rfind("05_", 0) == 0) return fxtest::ReadFileBytes(e.path().string());
+  return "";
 }
 
 TEST(LeituraRetorno, AmostraPublicadaDeCartaDeCorrecao) {
