@@ -8,7 +8,7 @@
 #include "cte/transmission/TInfEventoCollection.h"
 #include "print/TfrmCTeDAEventoRLRetrato.h"
 #include "print/TfrmDACTeRLRetrato.h"
-#include "print/core/EZORoCTeException.h"
+#include "cte/transmission/EZORoCTeException.h"
 #include "print/core/IComponenteCTe.h"
 
 namespace print {
@@ -48,7 +48,7 @@ void TZORoCTeDACTeRL::ImprimirDACTePDF(cte::TCTe* documento) {
 }
 
 void TZORoCTeDACTeRL::ImprimirDACTePDF(std::string* fluxo, cte::TCTe* documento) {
-  if (!fluxo) throw EZORoCTeException("AStream precisa estar definido");
+  if (!fluxo) throw cte::EZORoCTeException("AStream precisa estar definido");
   if (documento) {
     fluxo->clear();
     TfrmDACTeRLRetrato::SalvarPDF(*this, *documento, *fluxo);
@@ -109,7 +109,7 @@ void TZORoCTeDACTeRL::ImprimirEVENTOPDF(cte::TCTe* documento) {
 }
 
 void TZORoCTeDACTeRL::ImprimirEVENTOPDF(std::string* fluxo, cte::TCTe* documento) {
-  if (!fluxo) throw EZORoCTeException("AStream precisa estar definido");
+  if (!fluxo) throw cte::EZORoCTeException("AStream precisa estar definido");
   IComponenteCTe* c = ComponenteCTe();
   cte::TInfEventoCollection* eventos = Eventos(c);
   if (!eventos || eventos->Count() == 0) return;

@@ -15,7 +15,7 @@
 #include "core/CTeSubstituto.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "print/TZORoCTeDACTeRL.h"
-#include "print/core/EZORoCTeException.h"
+#include "cte/transmission/EZORoCTeException.h"
 
 using fxtest::TCTeSubstituto;
 using print::TZORoCTeDACTeRL;
@@ -175,12 +175,12 @@ TEST_F(TZORoCTeDACTeRLEventosTest, EventosNoFluxo) {
       {
         try {
           dacte.ImprimirEVENTOPDF(static_cast<std::string*>(nullptr), nullptr);
-        } catch (const print::EZORoCTeException& e) {
+        } catch (const cte::EZORoCTeException& e) {
           EXPECT_STREQ(e.what(), "AStream precisa estar definido");
           throw;
         }
       },
-      print::EZORoCTeException);
+      cte::EZORoCTeException);
 
   cte::TCTe& a = Carregar(11);
   cte::TCTe& b = Carregar(22);

@@ -11,7 +11,7 @@
 #include "FixturasCTe.h"
 #include "core/CTeSubstituto.h"
 #include "print/TZORoCTeDACTeRL.h"
-#include "print/core/EZORoCTeException.h"
+#include "cte/transmission/EZORoCTeException.h"
 
 using fxtest::TCTeSubstituto;
 using print::TZORoCTeDACTeRL;
@@ -114,7 +114,7 @@ TEST_F(TZORoCTeDACTeRLTest, FluxoGuardaOUltimoDocumento) {
   try {
     dacte.ImprimirDACTePDF(static_cast<std::string*>(nullptr), nullptr);
     FAIL();
-  } catch (const print::EZORoCTeException& e) {
+  } catch (const cte::EZORoCTeException& e) {
     EXPECT_EQ(e.Message(), "AStream precisa estar definido");
   }
   Carregar(11);

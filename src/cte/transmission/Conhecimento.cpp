@@ -58,7 +58,7 @@ Conhecimento::Conhecimento(TZORoCTe& componente)
   FCTe->infCTe.versao = VersaoCTeParaNumero(c.Geral().VersaoDF);
   FCTe->ide.tpAmb = c.WebServices().Ambiente;
   FCTe->ide.tpEmis = c.Geral().FormaEmissao;
-  if (FComponente.DACTE()) FCTe->ide.tpImp = FComponente.DACTE()->TipoDACTE();
+  if (FComponente.DACTE()) FCTe->ide.tpImp = FComponente.DACTE()->TipoDACTE;
 }
 
 Conhecimento::~Conhecimento() = default;

@@ -24,6 +24,8 @@ TZORoCTe::TZORoCTe() = default;
 
 // The collection and the clients go first: they refer to the configuration.
 TZORoCTe::~TZORoCTe() {
+  // The printer lets go first, while the documents it may read still stand.
+  SetDACTE(nullptr);
   FConhecimentos.reset();
   FWebServices.reset();
 }

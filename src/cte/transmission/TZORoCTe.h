@@ -3,7 +3,9 @@
 // validates, sends and prints CT-e documents. It adds to the fiscal-document
 // base the document collection, the service clients, the CT-e configuration,
 // the activity status, the rules that pick service addresses and schema files,
-// the QR-code and consultation URLs and the FS-DA contingency key.
+// the QR-code and consultation URLs and the FS-DA contingency key. It is the
+// component the DACTE printer links to: each side points at the other and is
+// told when the other is destroyed.
 // Made with dfe::TZORoDFe::Criar<TZORoCTe>().
 #include <cstdint>
 #include <memory>
@@ -11,10 +13,12 @@
 #include <vector>
 
 #include "cte/model/EnumeracoesCTe.h"
-#include "cte/transmission/IImpressaoDACTE.h"
 #include "cte/transmission/TConfiguracoesCTe.h"
 #include "cte/model/EnumeracoesCTe.h"
 #include "dfe/core/componente/TZORoDFe.h"
+#include "print/core/IComponenteCTe.h"
+#include "print/core/TZORoCTeDACTEClass.h"
+#include "print/core/TZORoComponent.h"
 
 namespace cte {
 
@@ -28,7 +32,7 @@ class TCTeInutilizacao;
 class TDistribuicaoDFe;
 class TCTeRetRecepcao;
 
-class TZORoCTe : public dfe::TZORoDFe {
+class TZORoCTe : public dfe::TZORoDFe, public print::TZORoComponent, public print::IComponenteCTe {
  public:
   TZORoCTe();
   ~TZORoCTe() override;
@@ -44,8 +48,21 @@ class TZORoCTe : public dfe::TZORoDFe {
   void SetStatus(TStatusZORoCTe valor);
 
   // The linked printer, not owned; null when none.
-  [[nodiscard]] IImpressaoDACTE* DACTE() const { return FDACTE; }
-  void SetDACTE(IImpressaoDACTE* valor) { FDACTE = valor; }
+  [[nodiscard]] print::TZORoCTeDACTEClass* DACTE() const { return FDACTE; }
+  // Links both ways: the previous printer is let go, the new one pointed back here.
+  void SetDACTE(print::TZORoCTeDACTEClass* valor) override;
+  [[nodiscard]] print::TZORoCTeDACTEClass* GetDACTE() const override { return FDACTE; }
+
+  // What the linked printer reads of the component.
+  [[nodiscard]] int QuantidadeConhecimentos() const override;
+  [[nodiscard]] TCTe& ConhecimentoCTe(int indice) override;
+  void DefinirNomeArqPDF(int indice, const std::string& arquivo) override;
+  [[nodiscard]] std::string QuebradeLinha() override;
+  [[nodiscard]] bool ArquivosAdicionarLiteral() override;
+  [[nodiscard]] bool ArquivosEmissaoPathCTe() override;
+  [[nodiscard]] std::string ArquivosGetPath(const std::string& pasta, const std::string& literal,
+                                            const std::string& cnpj, const std::string& ie,
+                                            vx::TDateTime data) override;
 
   std::string GetNomeModeloDFe() override;
   std::string GetNameSpaceURI() override;
@@ -77,7 +94,7 @@ class TZORoCTe : public dfe::TZORoDFe {
 
   // The 36-digit FS-DA key; raises EZORoCTeException when the document lacks
   // what its first 35 digits need (taker's state or CNPJ/CPF).
-  [[nodiscard]] std::string GerarChaveContingencia(const TCTe& documento);
+  [[nodiscard]] std::string GerarChaveContingencia(const TCTe& documento) override;
 
   // Signs, validates and sends the collection; with imprimir, prints every
   // authorised document through the linked printer.
@@ -87,6 +104,8 @@ class TZORoCTe : public dfe::TZORoDFe {
   // The event batch and its reception client (created on first use).
   [[nodiscard]] TEventoCTe& EventoCTe();
   [[nodiscard]] TCTeEnvEvento& EnvEvento();
+  // The printer reads the events it prints from the batch.
+  [[nodiscard]] TInfEventoCollection* EventosCTe() override;
   // Sends every event of the batch, each in its own request and in list
   // order; stops at the first event the authority does not register, raising
   // its reason (earlier events keep their results and files).
@@ -133,6 +152,8 @@ class TZORoCTe : public dfe::TZORoDFe {
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
   void Inicializar() override;
+  // The linked printer is being destroyed: forget it.
+  void Notification(print::TZORoComponent* removido) override;
   friend class dfe::TZORoDFe;
 
  private:
@@ -151,7 +172,7 @@ class TZORoCTe : public dfe::TZORoDFe {
   // One query of the event's key; true when it holds the event registered,
   // whose result is then recorded in the item.
   bool ConciliarEvento(int32_t indice);
-  IImpressaoDACTE* FDACTE = nullptr;
+  print::TZORoCTeDACTEClass* FDACTE = nullptr;
   TStatusZORoCTe FStatus = stCTeIdle;
 };
 

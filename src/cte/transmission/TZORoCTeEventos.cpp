@@ -19,6 +19,8 @@ TEventoCTe& TZORoCTe::EventoCTe() {
   return *FEventoCTe;
 }
 
+TInfEventoCollection* TZORoCTe::EventosCTe() { return &EventoCTe().Evento(); }
+
 TCTeEnvEvento& TZORoCTe::EnvEvento() {
   if (!FEnvEvento) FEnvEvento = std::make_unique<TCTeEnvEvento>(*this, EventoCTe());
   return *FEnvEvento;

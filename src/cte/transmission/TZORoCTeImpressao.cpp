@@ -10,7 +10,7 @@
 namespace cte {
 
 namespace {
-IImpressaoDACTE& Impressora(IImpressaoDACTE* d) {
+print::TZORoCTeDACTEClass& Impressora(print::TZORoCTeDACTEClass* d) {
   if (d == nullptr) throw EZORoCTeException("Componente DACTE não associado.");
   return *d;
 }

@@ -24,15 +24,17 @@ class IComponenteCTe {
   // NomeArqPDF of a loaded document: the PDF written for it by the last PDF print.
   virtual void DefinirNomeArqPDF(int indice, const std::string& arquivo) = 0;
 
-  // Web-service setting QuebradeLinha: the line-break character of free texts.
-  [[nodiscard]] virtual std::string QuebradeLinha() const = 0;
+  // Web-service setting QuebradeLinha: the line-break character of free texts. The
+  // settings are read through the component's configuration tree, which it only hands
+  // out for writing, hence no const here.
+  [[nodiscard]] virtual std::string QuebradeLinha() = 0;
   // File settings: AdicionarLiteral, EmissaoPathCTe and the folder builder GetPath.
-  [[nodiscard]] virtual bool ArquivosAdicionarLiteral() const = 0;
-  [[nodiscard]] virtual bool ArquivosEmissaoPathCTe() const = 0;
+  [[nodiscard]] virtual bool ArquivosAdicionarLiteral() = 0;
+  [[nodiscard]] virtual bool ArquivosEmissaoPathCTe() = 0;
   [[nodiscard]] virtual std::string ArquivosGetPath(const std::string& pasta, const std::string& literal,
                                                     const std::string& cnpj, const std::string& ie,
                                                     vx::TDateTime data) = 0;
-  [[nodiscard]] virtual std::string GetNomeModeloDFe() const = 0;
+  [[nodiscard]] virtual std::string GetNomeModeloDFe() = 0;
   // The 36-digit contingency key of an FS-DA or EPEC document.
   [[nodiscard]] virtual std::string GerarChaveContingencia(const cte::TCTe& documento) = 0;
 

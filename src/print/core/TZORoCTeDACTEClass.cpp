@@ -1,7 +1,7 @@
 #include "print/core/TZORoCTeDACTEClass.h"
 
 #include "cte/model/TCTe.h"
-#include "dfe/core/EZORoException.h"
+#include "cte/transmission/EZORoCTeException.h"
 #include "dfe/util/Arquivos.h"
 #include "print/core/IComponenteCTe.h"
 
@@ -25,7 +25,7 @@ void TZORoCTeDACTEClass::SetZORoCTE(TZORoComponent* valor) {
   IComponenteCTe* novo = nullptr;
   if (valor) {
     novo = dynamic_cast<IComponenteCTe*>(valor);
-    if (!novo) throw dfe::EZORoException("DACTE deve ser do tipo TZORoCTE");
+    if (!novo) throw cte::EZORoCTeException("DACTE deve ser do tipo TZORoCTE");
   }
   if (zoroCTe_) {
     TZORoComponent* anterior = zoroCTe_;
@@ -69,13 +69,13 @@ std::string TZORoCTeDACTEClass::PastaPDFDoDocumento(const std::string& pasta) {
   return c->ArquivosGetPath(pasta, literal, doc.emit.CNPJ, doc.emit.IE, data);
 }
 
-void TZORoCTeDACTEClass::ImprimirDACTe(cte::TCTe*) { throw dfe::EZORoException("ImprimirDACTE"); }
-void TZORoCTeDACTEClass::ImprimirDACTePDF(cte::TCTe*) { throw dfe::EZORoException("ImprimirDACTEPDF"); }
-void TZORoCTeDACTEClass::ImprimirDACTePDF(std::string*, cte::TCTe*) { throw dfe::EZORoException("ImprimirDACTEPDF"); }
-void TZORoCTeDACTEClass::ImprimirEVENTO(cte::TCTe*) { throw dfe::EZORoException("ImprimirEVENTO"); }
-void TZORoCTeDACTEClass::ImprimirEVENTOPDF(cte::TCTe*) { throw dfe::EZORoException("ImprimirEVENTOPDF"); }
-void TZORoCTeDACTEClass::ImprimirEVENTOPDF(std::string*, cte::TCTe*) { throw dfe::EZORoException("ImprimirEVENTOPDF"); }
-void TZORoCTeDACTEClass::ImprimirINUTILIZACAO(cte::TCTe*) { throw dfe::EZORoException("ImprimirINUTILIZACAO"); }
-void TZORoCTeDACTEClass::ImprimirINUTILIZACAOPDF(cte::TCTe*) { throw dfe::EZORoException("ImprimirINUTILIZACAOPDF"); }
+void TZORoCTeDACTEClass::ImprimirDACTe(cte::TCTe*) { throw cte::EZORoCTeException("ImprimirDACTE"); }
+void TZORoCTeDACTEClass::ImprimirDACTePDF(cte::TCTe*) { throw cte::EZORoCTeException("ImprimirDACTEPDF"); }
+void TZORoCTeDACTEClass::ImprimirDACTePDF(std::string*, cte::TCTe*) { throw cte::EZORoCTeException("ImprimirDACTEPDF"); }
+void TZORoCTeDACTEClass::ImprimirEVENTO(cte::TCTe*) { throw cte::EZORoCTeException("ImprimirEVENTO"); }
+void TZORoCTeDACTEClass::ImprimirEVENTOPDF(cte::TCTe*) { throw cte::EZORoCTeException("ImprimirEVENTOPDF"); }
+void TZORoCTeDACTEClass::ImprimirEVENTOPDF(std::string*, cte::TCTe*) { throw cte::EZORoCTeException("ImprimirEVENTOPDF"); }
+void TZORoCTeDACTEClass::ImprimirINUTILIZACAO(cte::TCTe*) { throw cte::EZORoCTeException("ImprimirINUTILIZACAO"); }
+void TZORoCTeDACTEClass::ImprimirINUTILIZACAOPDF(cte::TCTe*) { throw cte::EZORoCTeException("ImprimirINUTILIZACAOPDF"); }
 
 }  // namespace print

@@ -25,7 +25,7 @@ class TZORoCTeDACTEClass : public TZORoDFeReport {
   [[nodiscard]] TZORoComponent* ZORoCTE() const { return zoroCTe_; }
   [[nodiscard]] IComponenteCTe* ComponenteCTe() const;
   // Only a CT-e component (an IComponenteCTe) is accepted: anything else raises
-  // EZORoException "DACTE deve ser do tipo TZORoCTE" and keeps the previous link.
+  // EZORoCTeException "DACTE deve ser do tipo TZORoCTE" and keeps the previous link.
   // The previous component is unlinked both ways; the new one is told to link back.
   void SetZORoCTE(TZORoComponent* valor);
 

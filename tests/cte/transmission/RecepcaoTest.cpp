@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "DACTEGravador.h"
 #include "TransmissaoFixture.h"
 #include "cte/transmission/CompressaoGzip.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
@@ -281,25 +282,10 @@ TEST_F(Transmissao, ErroRegistradoComPrefixoUmaVez) {
 namespace cte::teste {
 namespace {
 
-// Records what the component asks of its printer.
-class ImpressoraGravadora : public IImpressaoDACTE {
- public:
-  std::vector<std::string> chamadas;
-  dfe::TZORoTipoImpressao TipoDACTE() const override { return dfe::tiPaisagem; }
-  std::string PathPDF() const override { return "/tmp"; }
-  void ImprimirDACTe(TCTe* d) override { chamadas.push_back("DACTe " + (d ? std::to_string(d->ide.nCT) : "todos")); }
-  void ImprimirDACTePDF(TCTe*) override { chamadas.push_back("DACTePDF"); }
-  void ImprimirDACTePDF(std::string*, TCTe*) override { chamadas.push_back("DACTePDF fluxo"); }
-  void ImprimirEVENTO(TCTe*) override { chamadas.push_back("EVENTO"); }
-  void ImprimirEVENTOPDF(TCTe*) override { chamadas.push_back("EVENTOPDF"); }
-  void ImprimirEVENTOPDF(std::string*, TCTe*) override { chamadas.push_back("EVENTOPDF fluxo"); }
-  void ImprimirINUTILIZACAO(TCTe*) override { chamadas.push_back("INUTILIZACAO"); }
-  void ImprimirINUTILIZACAOPDF(TCTe*) override { chamadas.push_back("INUTILIZACAOPDF"); }
-};
-
 TEST_F(Transmissao, ImpressaoDosAutorizados) {
   ComPeer();
-  ImpressoraGravadora impressora;
+  TDACTEGravador impressora;
+  impressora.TipoDACTE = dfe::tiPaisagem;
   cte_->SetDACTE(&impressora);
   Conhecimento& c = Novo();
   EXPECT_EQ(cte_->Conhecimentos().Add().CTe().ide.tpImp, dfe::tiPaisagem) << "layout of the linked printer";
@@ -316,7 +302,7 @@ TEST_F(Transmissao, ImpressaoDosAutorizados) {
   (void)c;
 
   // A printer that fails after the authorisation does not undo it.
-  struct ImpressoraQuebrada : ImpressoraGravadora {
+  struct ImpressoraQuebrada : TDACTEGravador {
     void ImprimirDACTe(TCTe*) override { throw std::runtime_error("sem papel"); }
   } quebrada;
   cte_->SetDACTE(&quebrada);

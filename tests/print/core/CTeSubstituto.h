@@ -43,16 +43,16 @@ class TCTeSubstituto : public print::TZORoComponent, public print::IComponenteCT
   int QuantidadeConhecimentos() const override { return static_cast<int>(documentos.size()); }
   cte::TCTe& ConhecimentoCTe(int i) override { return *documentos.at(static_cast<std::size_t>(i)); }
   void DefinirNomeArqPDF(int i, const std::string& a) override { nomesPdf.at(static_cast<std::size_t>(i)) = a; }
-  std::string QuebradeLinha() const override { return quebra; }
-  bool ArquivosAdicionarLiteral() const override { return adicionarLiteral; }
-  bool ArquivosEmissaoPathCTe() const override { return emissaoPath; }
+  std::string QuebradeLinha() override { return quebra; }
+  bool ArquivosAdicionarLiteral() override { return adicionarLiteral; }
+  bool ArquivosEmissaoPathCTe() override { return emissaoPath; }
   std::string ArquivosGetPath(const std::string& pasta, const std::string& literal, const std::string& cnpj,
                               const std::string& ie, vx::TDateTime data) override {
     chamadasGetPath.push_back({pasta, literal, cnpj, ie, data});
     return pasta + cnpj + (literal.empty() ? "" : "/" + literal);
   }
   cte::TInfEventoCollection* EventosCTe() override { return &eventos; }
-  std::string GetNomeModeloDFe() const override { return nomeModelo; }
+  std::string GetNomeModeloDFe() override { return nomeModelo; }
   std::string GerarChaveContingencia(const cte::TCTe&) override { return chaveContingencia; }
 
   print::TZORoCTeDACTEClass* GetDACTE() const override { return dacte_; }

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "CTeSubstituto.h"
-#include "dfe/core/EZORoException.h"
+#include "cte/transmission/EZORoCTeException.h"
 #include "dfe/util/Arquivos.h"
 #include "print/core/TZORoCTeDACTEClass.h"
 
@@ -34,7 +34,7 @@ TEST(TZORoCTeDACTEClass, EntradasDaClasseBaseLevantamOProprioNome) {
     try {
       chamada();
       ADD_FAILURE() << nome << " did not raise";
-    } catch (const dfe::EZORoException& e) {
+    } catch (const cte::EZORoCTeException& e) {
       EXPECT_STREQ(e.what(), nome);
     }
   }
@@ -75,7 +75,7 @@ TEST(TZORoCTeDACTEClass, ComponenteQueNaoECTeERecusado) {
   try {
     d.SetZORoCTE(&outro);
     FAIL();
-  } catch (const dfe::EZORoException& e) {
+  } catch (const cte::EZORoCTeException& e) {
     EXPECT_STREQ(e.what(), "DACTE deve ser do tipo TZORoCTE");
   }
   EXPECT_EQ(d.ZORoCTE(), &c);

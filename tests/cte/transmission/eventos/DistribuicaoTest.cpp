@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FixturasEvento.h"
+#include "DACTEGravador.h"
 #include "TransmissaoFixture.h"
 #include "cte/transmission/TCTeConsultaCadastro.h"
 #include "cte/transmission/TCTeInutilizacao.h"
@@ -211,32 +212,18 @@ TEST_F(Cadastro, ConsultaPorUFeDocumento) {
 namespace cte::teste {
 namespace {
 
-class ImpressoraDeEventos : public IImpressaoDACTE {
- public:
-  std::vector<std::string> chamadas;
-  dfe::TZORoTipoImpressao TipoDACTE() const override { return dfe::tiRetrato; }
-  std::string PathPDF() const override { return "/tmp"; }
-  void ImprimirDACTe(TCTe*) override { chamadas.push_back("DACTe"); }
-  void ImprimirDACTePDF(TCTe*) override { chamadas.push_back("DACTePDF"); }
-  void ImprimirDACTePDF(std::string*, TCTe*) override { chamadas.push_back("DACTePDF fluxo"); }
-  void ImprimirEVENTO(TCTe* d) override { chamadas.push_back(d == nullptr ? "EVENTO" : "EVENTO doc"); }
-  void ImprimirEVENTOPDF(TCTe* d) override { chamadas.push_back(d == nullptr ? "EVENTOPDF" : "EVENTOPDF doc"); }
-  void ImprimirEVENTOPDF(std::string*, TCTe*) override { chamadas.push_back("EVENTOPDF fluxo"); }
-  void ImprimirINUTILIZACAO(TCTe*) override { chamadas.push_back("INUTILIZACAO"); }
-  void ImprimirINUTILIZACAOPDF(TCTe*) override { chamadas.push_back("INUTILIZACAOPDF"); }
-};
-
 class ImpressaoEventos : public Transmissao {};
 
 TEST_F(ImpressaoEventos, ImpressoesFluxoEEmail) {
   EXPECT_EQ(Erro([&] { cte_->ImprimirEvento(); }), "Componente DACTE não associado.");
-  ImpressoraDeEventos imp;
+  TDACTEGravador imp;
   cte_->SetDACTE(&imp);
   cte_->ImprimirEvento();
   cte_->ImprimirEventoPDF();
   cte_->ImprimirInutilizacao();
   cte_->ImprimirInutilizacaoPDF();
-  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTO", "EVENTOPDF", "INUTILIZACAO", "INUTILIZACAOPDF"}));
+  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTO todos", "EVENTOPDF todos", "INUTILIZACAO todos",
+                                                    "INUTILIZACAOPDF todos"}));
 
   TInfEvento& e = cte_->EventoCTe().Evento().New().InfEvento;
   fixturas_evento::Todas()[0].preencher(e);
@@ -248,7 +235,7 @@ TEST_F(ImpressaoEventos, ImpressoesFluxoEEmail) {
   // Without a linked mail component the e-mail fails after the PDF print.
   imp.chamadas.clear();
   EXPECT_EQ(Erro([&] { cte_->EnviarEmailEvento("a@b.c", "Evento", {"Segue"}); }), "Componente ZORoMail não associado");
-  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTOPDF"}));
+  EXPECT_EQ(imp.chamadas, (std::vector<std::string>{"EVENTOPDF todos"}));
 }
 
 }  // namespace
