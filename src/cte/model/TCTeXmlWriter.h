@@ -72,6 +72,10 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   void AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun) const;
   No GerarNoIE(const std::string& IE, const std::string& UF);
   No GerarNoEndereco(const std::string& nome, const TEndereco& e);
+  // The address fields every address group shares, from xLgr to UF, with their checks
+  // (TEndereco, TEnderEmit and TEnderFerro hold them under the same names).
+  template <class Endereco>
+  No GerarNoEnderecoNacional(const std::string& tag, int32_t cPais, const Endereco& e);
   No GerarNoEmit();
   No GerarNoEnderEmit();
   No GerarNoToma3();

@@ -3,6 +3,8 @@
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTeXmlWriter.h"
+#include "cte/model/TCTeXmlWriterEndereco.h"
+#include "cte/model/TCTeXmlWriterEndereco.h"
 #include "dfe/codes/Conversao.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/core/VerificacoesDFe.h"
@@ -338,21 +340,7 @@ TCTeXmlWriter::Nos TCTeXmlWriter::GerarFerroEnv(const TFerroEnvCollection& lista
 }
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarEnderFerro(const TEnderFerro& e) {
-  std::string UF = e.UF, xMun = e.xMun;
-  int32_t cMun = e.cMun;
-  AjustarMunicipioUF(1058, UF, xMun, cMun);
-  No no = CriarElemento("enderFerro");
-  Anexar(*no, GerarNo(tcStr, "C05", "xLgr", 2, 60, 1, e.xLgr, "Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C06", "nro", 1, 60, 1, FormatarNumeroEndereco(Opcoes().AjustarTagNro, e.nro),
-                      "Número do Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C07", "xCpl", 1, 60, 0, e.xCpl, "Complemento"));
-  Anexar(*no, GerarNo(tcStr, "C08", "xBairro", 2, 60, 1, e.xBairro, "Bairro"));
-  Anexar(*no, GerarNo(tcInt, "C09", "cMun", 7, 7, 1, cMun, "Código IBGE do município"));
-  if (!CodigoMunicipioValido(cMun)) wAlerta("C09", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  Anexar(*no, GerarNo(tcStr, "C10", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  Anexar(*no, GerarNo(tcInt, "C12", "CEP", 8, 8, 1, e.CEP, "CEP"));
-  Anexar(*no, GerarNo(tcStr, "C11", "UF", 2, 2, 1, UF, "Sigla da UF"));
-  if (!UFValida(UF)) wAlerta("C11", "UF", "Sigla da UF", "Conteúdo inválido");
+  No no = GerarNoEnderecoNacional("enderFerro", 1058, e);
   return no;
 }
 

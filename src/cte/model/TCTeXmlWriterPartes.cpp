@@ -1,6 +1,7 @@
 // Issuer, takers, parties and addresses of the CT-e writer.
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
+#include "cte/model/TCTeXmlWriterEndereco.h"
 #include "dfe/codes/Conversao.h"
 #include "dfe/core/VerificacoesDFe.h"
 #include "dfe/util/Texto.h"
@@ -41,21 +42,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoIE(const std::string& IE, const std::str
 }
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarNoEndereco(const std::string& nome, const TEndereco& e) {
-  std::string UF = e.UF, xMun = e.xMun;
-  int32_t cMun = e.cMun;
-  AjustarMunicipioUF(e.cPais, UF, xMun, cMun);
-  No no = CriarElemento(nome);
-  Anexar(*no, GerarNo(tcStr, "C05", "xLgr", 2, 60, 1, e.xLgr, "Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C06", "nro", 1, 60, 1, FormatarNumeroEndereco(Opcoes().AjustarTagNro, e.nro),
-                      "Número do Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C07", "xCpl", 1, 60, 0, e.xCpl, "Complemento"));
-  Anexar(*no, GerarNo(tcStr, "C08", "xBairro", 2, 60, 1, e.xBairro, "Bairro"));
-  Anexar(*no, GerarNo(tcInt, "C09", "cMun", 7, 7, 1, cMun, "Código IBGE do município"));
-  if (!CodigoMunicipioValido(cMun)) wAlerta("C09", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  Anexar(*no, GerarNo(tcStr, "C10", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  Anexar(*no, GerarNo(tcInt, "C12", "CEP", 8, 8, 1, e.CEP, "CEP"));
-  Anexar(*no, GerarNo(tcStr, "C11", "UF", 2, 2, 1, UF, "Sigla da UF"));
-  if (!UFValida(UF)) wAlerta("C11", "UF", "Sigla da UF", "Conteúdo inválido");
+  No no = GerarNoEnderecoNacional(nome, e.cPais, e);
   Anexar(*no, GerarNo(tcInt, "C13", "cPais", 4, 4, 0, e.cPais, "Código do País"));
   Anexar(*no, GerarNo(tcStr, "C15", "xPais", 2, 60, 0, e.xPais, "Nome do País"));
   return no;
@@ -63,21 +50,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoEndereco(const std::string& nome, const 
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarNoEnderEmit() {
   const TEnderEmit& e = CTe().emit.enderEmit;
-  std::string UF = e.UF, xMun = e.xMun;
-  int32_t cMun = e.cMun;
-  AjustarMunicipioUF(1058, UF, xMun, cMun);
-  No no = CriarElemento("enderEmit");
-  Anexar(*no, GerarNo(tcStr, "C05", "xLgr", 2, 60, 1, e.xLgr, "Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C06", "nro", 1, 60, 1, FormatarNumeroEndereco(Opcoes().AjustarTagNro, e.nro),
-                      "Número do Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C07", "xCpl", 1, 60, 0, e.xCpl, "Complemento"));
-  Anexar(*no, GerarNo(tcStr, "C08", "xBairro", 2, 60, 1, e.xBairro, "Bairro"));
-  Anexar(*no, GerarNo(tcInt, "C09", "cMun", 7, 7, 1, cMun, "Código IBGE do município"));
-  if (!CodigoMunicipioValido(cMun)) wAlerta("C09", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  Anexar(*no, GerarNo(tcStr, "C10", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  Anexar(*no, GerarNo(tcInt, "C12", "CEP", 8, 8, 1, e.CEP, "CEP"));
-  Anexar(*no, GerarNo(tcStr, "C11", "UF", 2, 2, 1, UF, "Sigla da UF"));
-  if (!UFValida(UF)) wAlerta("C11", "UF", "Sigla da UF", "Conteúdo inválido");
+  No no = GerarNoEnderecoNacional("enderEmit", 1058, e);
   Anexar(*no, GerarNo(tcStr, "C15", "fone", 7, 12, 0, FiltrarDigitos(e.fone), "Telefone"));
   return no;
 }
@@ -215,21 +188,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarDestino() { return GerarLugarGTVe("destino
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarLugarGTVe(const std::string& tag, const TEnderEmit& e) {
   if (e.xLgr.empty()) return nullptr;
-  std::string UF = e.UF, xMun = e.xMun;
-  int32_t cMun = e.cMun;
-  AjustarMunicipioUF(1058, UF, xMun, cMun);
-  No no = CriarElemento(tag);
-  Anexar(*no, GerarNo(tcStr, "C05", "xLgr", 2, 60, 1, e.xLgr, "Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C06", "nro", 1, 60, 1, FormatarNumeroEndereco(Opcoes().AjustarTagNro, e.nro),
-                      "Número do Logradouro"));
-  Anexar(*no, GerarNo(tcStr, "C07", "xCpl", 1, 60, 0, e.xCpl, "Complemento"));
-  Anexar(*no, GerarNo(tcStr, "C08", "xBairro", 2, 60, 1, e.xBairro, "Bairro"));
-  Anexar(*no, GerarNo(tcInt, "C09", "cMun", 7, 7, 1, cMun, "Código IBGE do município"));
-  if (!CodigoMunicipioValido(cMun)) wAlerta("C09", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  Anexar(*no, GerarNo(tcStr, "C10", "xMun", 2, 60, 1, xMun, "Nome do município"));
-  Anexar(*no, GerarNo(tcInt, "C12", "CEP", 8, 8, 1, e.CEP, "CEP"));
-  Anexar(*no, GerarNo(tcStr, "C11", "UF", 2, 2, 1, UF, "Sigla da UF"));
-  if (!UFValida(UF)) wAlerta("C11", "UF", "Sigla da UF", "Conteúdo inválido");
+  No no = GerarNoEnderecoNacional(tag, 1058, e);
   Anexar(*no, GerarNo(tcStr, "126", "fone", 7, 12, 0, FiltrarDigitos(e.fone), "Telefone"));
   return no;
 }
