@@ -320,8 +320,12 @@ TvxRTTI& TvxRTTI::DataSetToEntity(platform::dataset::Query& ds, TvxEntidade& aEn
 }
 
 TvxRTTI& TvxRTTI::EntityToDataSet(platform::dataset::Query& ds, const TvxEntidade& aEntity, bool IgnorePKPg) {
+  // The dataset reads the table's own columns under their names (no select
+  // aliases, no joins): a property is found by its column, and one read through
+  // a join is skipped, as it may share a column name with the table.
   for (const auto& p : FTipo->Propriedades) {
-    const int col = ds.FindField(ResultColumnName(p, Fpg));
+    if (!IsInsertable(p, Fpg, false)) continue;
+    const int col = ds.FindField(ColumnText(p, Fpg, false));
     if (col < 0) continue;
     if (IgnorePKPg && IsPKPg(p)) continue;
     TCampoQuery f(ds, col);
@@ -365,7 +369,7 @@ TvxRTTI& TvxRTTI::SetPKPgNaEntidade(platform::dataset::Query& ds, TvxEntidade& a
   if (!Fpg) return *this;
   for (const auto& p : FTipo->Propriedades) {
     if (!IsPKPg(p) || ColumnText(p, true, false) == "empresa_id") continue;
-    const int col = ds.FindField(ResultColumnName(p, true));
+    const int col = ds.FindField(ColumnText(p, true, false));
     if (col < 0) continue;
     TCampoQuery f(ds, col);
     if (!f.IsNull()) SetValueFromField(p, true, f, aEntity);
@@ -415,7 +419,7 @@ void TvxRTTI::SetPKPg(TvxEntidade& aEntity, int64_t AId) const {
 std::vector<std::string> TvxRTTI::ColunasChave() const {
   std::vector<std::string> r;
   for (const auto& p : FTipo->Propriedades)
-    if (IsKey(p, Fpg)) r.push_back(ResultColumnName(p, Fpg));
+    if (IsKey(p, Fpg)) r.push_back(ColumnText(p, Fpg, false));
   return r;
 }
 

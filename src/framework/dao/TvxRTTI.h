@@ -81,6 +81,8 @@ class TvxRTTI {
   // Rows and entities.
   TvxRTTI& DataSetToEntityList(platform::dataset::Query& aDataSet, IvxListaEntidades& aList);
   TvxRTTI& DataSetToEntity(platform::dataset::Query& aDataSet, TvxEntidade& aEntity);
+  // aDataSet holds the table's own columns by name (TvxSQL::MontaTable); so do
+  // SetPKPgNaEntidade's and ColunasChave's.
   TvxRTTI& EntityToDataSet(platform::dataset::Query& aDataSet, const TvxEntidade& aEntity, bool IgnorePKPg);
   static void CopyObject(const TvxEntidade& Source, TvxEntidade& Dest);
   TvxRTTI& SetEmpresaID(int32_t EmpresaID, TvxEntidade& aEntity);

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 
 using namespace vx;
+using daotest::TApelidoT;
 using daotest::TItemT;
 using daotest::TLargoT;
 using daotest::TParticipanteT;
@@ -68,6 +69,42 @@ TEST_F(DaoEscrita, InsertOrUpdateDrawsTheKeyAndReloadsTheRow) {
   EXPECT_EQ(escolhido.Codparticipante, 42);
   EXPECT_EQ(escolhido.Razaosocial, "a'b\\c") << "quotes and backslashes travel unchanged as parameters";
   EXPECT_EQ(Contagem("participante"), 2);
+}
+
+TEST_F(DaoEscrita, InsertOrUpdateWritesAliasedPropertiesUnderTheirColumns) {
+  auto dao = TvxDAO<TApelidoT>::New(conn(), true);
+  const auto linha = [&] {
+    return conn().ExecuteRaw("select codigo || '|' || coalesce(tipo, '<null>') || '|' || coalesce(uf, '<null>') from apelido")
+        .field(0, 0)
+        .AsText();
+  };
+  TApelidoT a;
+  a.Tipo = "NCM";
+  a.Uf = "RS";
+  a.Codcidade = 2;
+  a.Ufcidade = "XX";  // read through the join: never written, least of all over the table's own "uf"
+  dao->InsertOrUpdate(a, 0);
+  EXPECT_EQ(a.Codigo, 1) << "aliased key drawn and set";
+  EXPECT_EQ(linha(), "1|NCM|RS");
+  EXPECT_EQ(a.Ufcidade, "SP") << "reloaded through the join";
+
+  a.Tipo = "NBS";
+  a.Uf = "SC";
+  dao->InsertOrUpdate(a, 0);
+  EXPECT_EQ(Contagem("apelido"), 1) << "the row found by its aliased key is updated";
+  EXPECT_EQ(linha(), "1|NBS|SC");
+
+  const auto lido = dao->AddWhere("codigo", 1, twIgual)->Find(0)->First();
+  EXPECT_EQ(lido->Tipo, "NBS");
+  EXPECT_EQ(lido->Uf, "SC");
+  EXPECT_EQ(lido->Ufcidade, "SP");
+
+  // The plain write without key or reload goes the same way.
+  TApelidoT b;
+  b.Tipo = "NCM";
+  b.Codcidade = 1;
+  dao->InsertSemPkERetorno(b);
+  EXPECT_EQ(conn().ExecuteRaw("select tipo from apelido where codigo <> 1").field(0, 0).AsText(), "NCM");
 }
 
 TEST_F(DaoEscrita, FixedDecimalColumnsGetTheDecimalValueRounded) {

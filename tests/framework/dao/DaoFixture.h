@@ -13,7 +13,7 @@ class DaoFixture : public testsupport::DbTestSuite {
   void SetUp() override {
     DbTestSuite::SetUp();
     if (IsSkipped()) return;
-    for (const char* t : {"participante", "cidade", "item", "largo"})
+    for (const char* t : {"apelido", "participante", "cidade", "item", "largo"})
       conn().ExecuteRaw(std::string("drop table if exists ") + t + " cascade");
     std::string ddl = kDdl;
     size_t inicio = 0;

@@ -13,6 +13,7 @@ create table item (id serial primary key, nome text not null, qtd integer, grupo
 create table largo (id serial primary key, i1 integer, i2 integer, i3 integer, i4 integer,
   s1 text, s2 text, s3 text, s4 text, s5 text, d1 float8, d2 float8, d3 float8, d4 float8,
   b1 boolean, b2 boolean, t1 timestamp, t2 timestamp, n1 bigint, s6 text);
+create table apelido (codigo serial primary key, tipo varchar(3), uf varchar(2), codcidade integer references cidade);
 )";
 
 const TvxTipo& TParticipanteT::VxTipo() {
@@ -58,6 +59,18 @@ const TvxTipo& TLargoT::VxTipo() {
        VX_PROP(TLargoT, B1, Campo("b1", "b1", "l")), VX_PROP(TLargoT, B2, Campo("b2", "b2", "l")),
        VX_PROP(TLargoT, T1, Campo("t1", "t1", "l")), VX_PROP(TLargoT, T2, Campo("t2", "t2", "l")),
        VX_PROP(TLargoT, N1, Campo("n1", "n1", "l")), VX_PROP(TLargoT, S6, Campo("s6", "s6", "l"))});
+  return t;
+}
+
+const TvxTipo& TApelidoT::VxTipo() {
+  static const TvxTipo t = DeclaraTipo<TApelidoT>(
+      "Teste.TApelidoT",
+      {Tabela("apelido", "apelido", "a"), RelacionamentoPg("left join cidade cid on cid.codcidade=a.codcidade")},
+      {VX_PROP(TApelidoT, Codigo, Campo("codigo", "codigo", "a"), PKPg{}, AutoIncPG{}, AliasCampo("Chave")),
+       VX_PROP(TApelidoT, Tipo, Campo("tipo", "tipo", "a"), AliasCampo("TipoNomenclatura")),
+       VX_PROP(TApelidoT, Uf, Campo("uf", "uf", "a")),
+       VX_PROP(TApelidoT, Codcidade, Campo("codcidade", "codcidade", "a"), FKPg{}),
+       VX_PROP(TApelidoT, Ufcidade, Campo("uf", "uf", "cid"), CampoJoinPg{}, AliasCampo("ufcidade"))});
   return t;
 }
 

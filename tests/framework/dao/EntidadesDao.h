@@ -44,7 +44,19 @@ class TLargoT : public vx::TvxEntidade {
   std::string S6;
 };
 
-// The DDL of the three tables.
+// Key and a column read under select aliases, and a joined column of the same
+// name as one of the table's own.
+class TApelidoT : public vx::TvxEntidade {
+  VX_ENTIDADE
+ public:
+  int32_t Codigo = 0;
+  std::string Tipo;
+  std::string Uf;
+  int32_t Codcidade = 0;
+  std::string Ufcidade;
+};
+
+// The DDL of the test tables.
 extern const char* const kDdl;
 
 }  // namespace daotest
