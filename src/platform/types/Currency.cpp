@@ -51,6 +51,16 @@ Currency Currency::Parse(const std::string& text) {
   return FromRaw(neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag));
 }
 
+Currency operator*(Currency a, Currency b) {
+  const __int128 num = static_cast<__int128>(a.raw_) * b.raw_;  // at most 2^126: no wrap
+  __int128 q = num / Currency::kScale;                            // truncated toward zero
+  const __int128 r = num % Currency::kScale;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > Currency::kScale || (twice == Currency::kScale && (q & 1) != 0)) q += num < 0 ? -1 : 1;
+  if (q > INT64_MAX || q < INT64_MIN) Currency::OutOfRange();
+  return Currency::FromRaw(static_cast<int64_t>(q));
+}
+
 std::string Currency::ToFixed(int decimals) const {
   if (decimals < 0) decimals = 0;
   if (decimals > 4) decimals = 4;

@@ -38,15 +38,31 @@ class Currency {
   [[nodiscard]] std::string ToFixed(int decimals) const;
   [[nodiscard]] constexpr bool IsZero() const { return raw_ == 0; }
 
-  constexpr Currency operator-() const { return FromRaw(-raw_); }
-  friend constexpr Currency operator+(Currency a, Currency b) { return FromRaw(a.raw_ + b.raw_); }
-  friend constexpr Currency operator-(Currency a, Currency b) { return FromRaw(a.raw_ - b.raw_); }
-  constexpr Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-  constexpr Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+  // Arithmetic throws std::out_of_range where the result leaves the 64-bit
+  // range: an amount that wrapped around would pass for a plausible one.
+  constexpr Currency operator-() const {
+    if (raw_ == INT64_MIN) OutOfRange();
+    return FromRaw(-raw_);
+  }
+  friend constexpr Currency operator+(Currency a, Currency b) {
+    int64_t r = 0;
+    if (__builtin_add_overflow(a.raw_, b.raw_, &r)) OutOfRange();
+    return FromRaw(r);
+  }
+  friend constexpr Currency operator-(Currency a, Currency b) {
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a.raw_, b.raw_, &r)) OutOfRange();
+    return FromRaw(r);
+  }
+  // The exact product rounded to four decimals, ties to even.
+  friend Currency operator*(Currency a, Currency b);
+  constexpr Currency& operator+=(Currency o) { return *this = *this + o; }
+  constexpr Currency& operator-=(Currency o) { return *this = *this - o; }
   friend constexpr bool operator==(Currency, Currency) = default;
   friend constexpr auto operator<=>(Currency, Currency) = default;
 
  private:
+  [[noreturn]] static void OutOfRange() { throw std::out_of_range("Currency: value out of range"); }
   int64_t raw_ = 0;
 };
 

@@ -61,3 +61,63 @@ TEST(Currency, WholeUnitsPastTheRangeAreRefusedNotWrapped) {
   for (int64_t past : {int64_t{922337203685478}, int64_t{-922337203685478}, INT64_MAX, INT64_MIN})
     EXPECT_THROW((void)Currency::FromInt(past), std::out_of_range) << past;
 }
+
+TEST(Currency, ArithmeticAtTheLimitsIsExactOrRefused) {
+  const Currency max = Currency::FromRaw(INT64_MAX), min = Currency::FromRaw(INT64_MIN);
+  const Currency unit = Currency::FromRaw(1), one = Currency::FromInt(1), two = Currency::FromInt(2);
+  enum class Op { Soma, Diferenca, Produto };
+  struct Case {
+    const char* nome;
+    Op op;
+    Currency a, b;
+    int64_t raw;  // the result, when it fits
+    bool cabe;
+  } cases[] = {
+      {"max + 0", Op::Soma, max, Currency{}, INT64_MAX, true},
+      {"max - unit + unit", Op::Soma, Currency::FromRaw(INT64_MAX - 1), unit, INT64_MAX, true},
+      {"max + unit", Op::Soma, max, unit, 0, false},
+      {"min + -unit", Op::Soma, min, -unit, 0, false},
+      {"max + min", Op::Soma, max, min, -1, true},
+      {"min - 0", Op::Diferenca, min, Currency{}, INT64_MIN, true},
+      {"min - unit", Op::Diferenca, min, unit, 0, false},
+      {"max - -unit", Op::Diferenca, max, -unit, 0, false},
+      {"0 - min", Op::Diferenca, Currency{}, min, 0, false},
+      {"-unit - max", Op::Diferenca, -unit, max, INT64_MIN, true},
+      {"max * 1", Op::Produto, max, one, INT64_MAX, true},
+      {"min * 1", Op::Produto, min, one, INT64_MIN, true},
+      {"max * 2", Op::Produto, max, two, 0, false},
+      {"min * -1", Op::Produto, min, -one, 0, false},
+      {"max * -1", Op::Produto, max, -one, -INT64_MAX, true},
+      {"largest whole units squared", Op::Produto, Currency::FromInt(922337203685477), Currency::FromInt(922337203685477),
+       0, false},
+      // 0.0001 * 0.5 = 0.00005: a tie, to the even 0.0000; 0.0003 * 0.5 to 0.0002.
+      {"tie to even down", Op::Produto, unit, Currency::FromRaw(5000), 0, true},
+      {"tie to even up", Op::Produto, Currency::FromRaw(3), Currency::FromRaw(5000), 2, true},
+      {"negative tie", Op::Produto, Currency::FromRaw(-3), Currency::FromRaw(5000), -2, true},
+      {"12.34 * 1.5", Op::Produto, Currency::Parse("12.34"), Currency::Parse("1.5"), 185100, true},
+  };
+  for (const Case& c : cases) {
+    const auto calcula = [&] {
+      switch (c.op) {
+        case Op::Soma: return c.a + c.b;
+        case Op::Diferenca: return c.a - c.b;
+        case Op::Produto: return c.a * c.b;
+      }
+      return Currency{};
+    };
+    if (c.cabe) {
+      EXPECT_EQ(calcula().Raw(), c.raw) << c.nome;
+    } else {
+      EXPECT_THROW((void)calcula(), std::out_of_range) << c.nome;
+    }
+  }
+  // The compound forms and the negation refuse the same and keep the value.
+  Currency v = max;
+  EXPECT_THROW(v += unit, std::out_of_range);
+  EXPECT_EQ(v.Raw(), INT64_MAX);
+  v = min;
+  EXPECT_THROW(v -= unit, std::out_of_range);
+  EXPECT_EQ(v.Raw(), INT64_MIN);
+  EXPECT_THROW((void)-min, std::out_of_range);
+  EXPECT_EQ((-max).Raw(), -INT64_MAX);
+}
