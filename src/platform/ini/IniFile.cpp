@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/ini/CaseFold.h"
+
 namespace platform::ini {
 namespace {
 
@@ -42,6 +44,7 @@ bool IniFile::Exists() const {
 
 void IniFile::Reload() {
   sections_.clear();
+  sectionIndex_.clear();
   std::error_code ec;
   const auto size = std::filesystem::file_size(path_, ec);
   if (ec || size > kMaxSize) return;
@@ -57,43 +60,35 @@ void IniFile::Reload() {
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
     if (t.front() == '[') {
       const auto close = t.find(']');
-      const std::string name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      current = nullptr;
-      for (auto& s : sections_)
-        if (Same(s.name, name)) current = &s;
-      if (current == nullptr) {
-        sections_.push_back({name, {}});
-        current = &sections_.back();
-      }
+      // A section named twice gathers the keys of both.
+      current = &SectionFor(Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
       continue;
     }
     const auto eq = t.find('=');
     if (eq == std::string::npos || current == nullptr) continue;
-    const std::string key = Trim(t.substr(0, eq));
-    const std::string value = Trim(t.substr(eq + 1));
-    bool replaced = false;
-    for (auto& e : current->entries)
-      if (Same(e.key, key)) {
-        // The first of two equal keys wins, as the desktop reader returned the first.
-        replaced = true;
-        break;
-      }
-    if (!replaced) current->entries.push_back({key, value});
+    std::string key = Trim(t.substr(0, eq));
+    // The first of two equal keys wins, as the desktop reader returned the first.
+    if (current->index.try_emplace(CaseFold(key), current->entries.size()).second)
+      current->entries.push_back({std::move(key), Trim(t.substr(eq + 1))});
   }
 }
 
+IniFile::Section& IniFile::SectionFor(std::string_view name) {
+  const auto [it, added] = sectionIndex_.try_emplace(CaseFold(name), sections_.size());
+  if (added) sections_.push_back({std::string(name), {}, {}});
+  return sections_[it->second];
+}
+
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-  for (const auto& s : sections_)
-    if (Same(s.name, name)) return &s;
-  return nullptr;
+  const auto it = sectionIndex_.find(CaseFold(name));
+  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 const IniFile::Entry* IniFile::Find(std::string_view section, std::string_view key) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return nullptr;
-  for (const auto& e : s->entries)
-    if (Same(e.key, key)) return &e;
-  return nullptr;
+  const auto it = s->index.find(CaseFold(key));
+  return it == s->index.end() ? nullptr : &s->entries[it->second];
 }
 
 bool IniFile::HasKey(std::string_view section, std::string_view key) const { return Find(section, key) != nullptr; }
@@ -137,25 +132,21 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   // A line break in a value would start a new key in the file.
   std::string v;
   for (char c : value) v += (c == '\r' || c == '\n') ? ' ' : c;
-  Section* target = nullptr;
-  for (auto& s : sections_)
-    if (Same(s.name, section)) target = &s;
-  if (target == nullptr) {
-    sections_.push_back({std::string(section), {}});
-    target = &sections_.back();
-  }
-  for (auto& e : target->entries)
-    if (Same(e.key, key)) {
-      e.value = Trim(v);
-      return;
-    }
-  target->entries.push_back({std::string(key), Trim(v)});
+  Section& target = SectionFor(section);
+  const auto [it, added] = target.index.try_emplace(CaseFold(key), target.entries.size());
+  if (added) target.entries.push_back({std::string(key), Trim(v)});
+  else target.entries[it->second].value = Trim(v);
 }
 
 void IniFile::EraseKey(std::string_view section, std::string_view key) {
-  for (auto& s : sections_)
-    if (Same(s.name, section))
-      std::erase_if(s.entries, [&](const Entry& e) { return Same(e.key, key); });
+  const auto s = sectionIndex_.find(CaseFold(section));
+  if (s == sectionIndex_.end()) return;
+  Section& target = sections_[s->second];
+  const auto it = target.index.find(CaseFold(key));
+  if (it == target.index.end()) return;
+  target.entries.erase(target.entries.begin() + static_cast<std::ptrdiff_t>(it->second));
+  target.index.clear();
+  for (std::size_t i = 0; i < target.entries.size(); ++i) target.index.emplace(CaseFold(target.entries[i].key), i);
 }
 
 void IniFile::Save() const {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::ini {
@@ -45,15 +46,20 @@ class IniFile {
   struct Entry {
     std::string key, value;
   };
+  // Entries in file order (for writing back) and their positions by folded key.
   struct Section {
     std::string name;
     std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;
   };
   const Section* FindSection(std::string_view name) const;
+  // The section of that name, appended when there is none.
+  Section& SectionFor(std::string_view name);
   const Entry* Find(std::string_view section, std::string_view key) const;
 
   std::filesystem::path path_;
   std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> sectionIndex_;  // by folded name
 };
 
 }  // namespace platform::ini

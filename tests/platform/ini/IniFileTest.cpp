@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/ini/IniFile.h"
 
@@ -55,6 +58,32 @@ TEST(IniFile, WritesThroughATemporaryFileRenamedIntoPlace) {
   IniFile semPasta(p.parent_path() / "nao-existe" / "x.ini");
   semPasta.WriteString("a", "b", "c");
   EXPECT_THROW(semPasta.Save(), std::filesystem::filesystem_error);
+}
+
+TEST(IniFile, RepeatedNamesInAnyCaseKeepTheFirstValueAndTheFileOrder) {
+  const auto p = Arquivo("repetidas.ini",
+                         "[Geral]\r\nB=1\r\na=2\r\n[outra]\r\nx=9\r\n[GERAL]\r\nb=3\r\nC=4\r\nA=5\r\n");
+  IniFile ini(p);
+  EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Geral", "outra"}));
+  EXPECT_EQ(ini.Keys("geral"), (std::vector<std::string>{"B", "a", "C"}));
+  struct Caso {
+    const char *chave, *esperado;
+  };
+  for (const Caso& c : {Caso{"b", "1"}, Caso{"A", "2"}, Caso{"c", "4"}})
+    EXPECT_EQ(ini.ReadString("gErAl", c.chave), c.esperado) << c.chave;
+
+  // Erasing a key in the middle leaves the later ones found, and rewriting
+  // one changes it in place.
+  ini.EraseKey("GERAL", "A");
+  ini.WriteString("geral", "c", "40");
+  ini.WriteString("geral", "d", "50");
+  EXPECT_FALSE(ini.HasKey("geral", "a"));
+  EXPECT_EQ(ini.ReadString("geral", "C"), "40");
+  EXPECT_EQ(ini.Keys("geral"), (std::vector<std::string>{"B", "C", "d"}));
+  ini.Save();
+  std::ifstream in(p, std::ios::binary);
+  const std::string texto{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(texto, "[Geral]\r\nB=1\r\nC=40\r\nd=50\r\n\r\n[outra]\r\nx=9\r\n\r\n");
 }
 
 TEST(IniFile, OversizedFileReadsAsEmpty) {

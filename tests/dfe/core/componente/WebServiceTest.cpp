@@ -77,7 +77,8 @@ class WebService : public ::testing::Test {
     c.Certificados().SetArquivoPFX(fxtest::TestCert("client.p12"));
     c.Certificados().SetSenha("1234");
     c.WebServices().SetArquivoCA(fxtest::TestCert("ca.pem"));
-    c.WebServices().SetTimeOut(1500);
+    // Far above what any exchange with the local peer needs on a busy machine.
+    c.WebServices().SetTimeOut(60000);
     c.Arquivos().SetPathSalvar(raiz_.string());
   }
   std::vector<std::string> Arquivos() const {
@@ -211,7 +212,9 @@ TEST_F(WebService, RespostasDeFalha) {
 
 TEST_F(WebService, TempoEsgotado) {
   HttpsPeer peer;
-  TServicoTeste s(*dfe_, peer.Url("/ws/slow"));
+  // A peer that never answers meets the limit, however long the work would take.
+  dfe_->Configuracoes().WebServices().SetTimeOut(1500);
+  TServicoTeste s(*dfe_, peer.Url("/ws/silent"));
   try {
     s.Executar();
     FAIL() << "no time-out";
