@@ -33,7 +33,10 @@ void TDBLookupComboBoxC::SetLista(TDataSource* lista, const QString& campoChave,
   lista_ = lista;
   chave_ = campoChave;
   mostrado_ = campoLista;
-  if (lista_ != nullptr) connect(lista_, &TDataSource::dadosAlterados, this, &TDBLookupComboBoxC::Recarregar);
+  if (lista_ != nullptr) {
+    connect(lista_, &TDataSource::dadosAlterados, this, &TDBLookupComboBoxC::Recarregar);
+    connect(lista_, &TDataSource::dataSetDestruido, this, &TDBLookupComboBoxC::Recarregar);
+  }
   Recarregar();
 }
 

@@ -6,8 +6,12 @@ namespace app::kit {
 
 TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
 
-TDataSource::~TDataSource() {
-  if (dados_ != nullptr) dados_->RemoveListener(this);
+// The listener's own destructor leaves the dataset, when it is still there.
+TDataSource::~TDataSource() = default;
+
+void TDataSource::DataSetDestroyed(platform::dataset::DataSet&) {
+  dados_ = nullptr;
+  emit dataSetDestruido();
 }
 
 void TDataSource::SetDataSet(platform::dataset::DataSet* dados) {

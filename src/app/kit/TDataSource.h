@@ -32,6 +32,11 @@ class TDataSource : public QObject, public platform::dataset::DataSetListener {
   void FieldChanged(platform::dataset::DataSet&, platform::dataset::DataField& campo) override;
   void Scrolled(platform::dataset::DataSet&) override { emit rolou(); }
   void StateChanged(platform::dataset::DataSet&) override { emit estadoAlterado(); }
+  // The dataset went first (a window's member destroyed before its controls):
+  // the controls now show nothing. Only dataSetDestruido is emitted, taken by
+  // the kit's grid model and control links alone: the window that held the
+  // dataset may itself be halfway destroyed, and its own handlers must not run.
+  void DataSetDestroyed(platform::dataset::DataSet&) override;
 
  signals:
   void dadosAlterados();
@@ -39,6 +44,8 @@ class TDataSource : public QObject, public platform::dataset::DataSetListener {
   void rolou();
   void estadoAlterado();
   void dataSetTrocado();
+  // The dataset was destroyed; DataSet() is null from now on.
+  void dataSetDestruido();
 
  private:
   platform::dataset::DataSet* dados_ = nullptr;

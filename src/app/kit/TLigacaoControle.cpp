@@ -18,6 +18,9 @@ void TLigacaoControle::SetDataSource(TDataSource* ds) {
   if (obrigatorio_) SetObrigatorio(true);
   if (ds_ == nullptr) return;
   auto ler = [this] { controle_.LerDoCampo(); };
+  // This link is a member of its control, so the control is whole whenever a
+  // signal reaches it: a dataset that goes leaves the control empty.
+  connect(ds_, &TDataSource::dataSetDestruido, this, ler);
   connect(ds_, &TDataSource::dadosAlterados, this, ler);
   connect(ds_, &TDataSource::rolou, this, ler);
   connect(ds_, &TDataSource::estadoAlterado, this, ler);

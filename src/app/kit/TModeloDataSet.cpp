@@ -16,6 +16,7 @@ void TModeloDataSet::SetDataSource(TDataSource* ds) {
   if (ds_ != nullptr) disconnect(ds_, nullptr, this, nullptr);
   ds_ = ds;
   if (ds_ != nullptr) {
+    connect(ds_, &TDataSource::dataSetDestruido, this, &TModeloDataSet::Reiniciar);
     connect(ds_, &TDataSource::dadosAlterados, this, &TModeloDataSet::Reiniciar);
     connect(ds_, &TDataSource::estadoAlterado, this, &TModeloDataSet::Reiniciar);
     connect(ds_, &TDataSource::campoAlterado, this, [this] {

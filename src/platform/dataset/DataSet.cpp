@@ -10,7 +10,21 @@
 namespace platform::dataset {
 
 DataSet::DataSet() = default;
-DataSet::~DataSet() = default;
+
+DataSet::~DataSet() {
+  // Each listener is told once, after it was forgotten, so that it may unbind
+  // itself (or others) without touching this dataset's list again.
+  while (!listeners_.empty()) {
+    DataSetListener* l = listeners_.front();
+    listeners_.erase(listeners_.begin());
+    std::erase(l->datasets_, this);
+    l->DataSetDestroyed(*this);
+  }
+}
+
+DataSetListener::~DataSetListener() {
+  for (DataSet* d : std::vector<DataSet*>(datasets_)) d->RemoveListener(this);
+}
 
 // --- opening ---------------------------------------------------------------
 
@@ -656,18 +670,27 @@ void DataSet::CheckActive(const char* what) const {
   if (!Active()) throw DataSetError(std::string(what) + " on a closed dataset", source_);
 }
 
+template <class F>
+void DataSet::Notify(F&& tell) {
+  // A listener may unbind or destroy others while it is told: each one is
+  // looked up again before it is called, so a removed one is never reached.
+  const std::vector<DataSetListener*> snapshot(listeners_);
+  for (DataSetListener* l : snapshot)
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) tell(*l);
+}
+
 void DataSet::SetState(State state) {
   if (state_ == state) return;
   state_ = state;
   if (events.onStateChange) events.onStateChange(*this);
   if (disabled_ > 0) return;
-  for (auto* l : std::vector<DataSetListener*>(listeners_)) l->StateChanged(*this);
+  Notify([this](DataSetListener& l) { l.StateChanged(*this); });
 }
 
 void DataSet::Scrolled() {
   if (events.afterScroll) events.afterScroll(*this);
   if (disabled_ > 0) return;
-  for (auto* l : std::vector<DataSetListener*>(listeners_)) l->Scrolled(*this);
+  Notify([this](DataSetListener& l) { l.Scrolled(*this); });
 }
 
 void DataSet::Changed() {
@@ -676,22 +699,26 @@ void DataSet::Changed() {
     return;
   }
   if (events.onDataChange) events.onDataChange(*this);
-  for (auto* l : std::vector<DataSetListener*>(listeners_)) l->DataSetChanged(*this);
+  Notify([this](DataSetListener& l) { l.DataSetChanged(*this); });
 }
 
 void DataSet::NotifyField(DataField& field) {
   if (events.onFieldChange) events.onFieldChange(*this, field);
   if (disabled_ > 0) return;
-  for (auto* l : std::vector<DataSetListener*>(listeners_)) l->FieldChanged(*this, field);
+  Notify([this, &field](DataSetListener& l) { l.FieldChanged(*this, field); });
 }
 
 void DataSet::AddListener(DataSetListener* listener) {
-  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+  if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+  listeners_.push_back(listener);
+  listener->datasets_.push_back(this);
 }
 
 void DataSet::RemoveListener(DataSetListener* listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+  const auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  listeners_.erase(it);
+  std::erase(listener->datasets_, this);
 }
 
 void DataSet::EnableControls() {

@@ -164,6 +164,8 @@ class DataSet {
   [[nodiscard]] const std::string& Filter() const { return filter_; }
 
   // --- views ---
+  // A listener is told until it is removed, it is destroyed or this dataset
+  // is (see DataSetListener).
   void AddListener(DataSetListener* listener);
   void RemoveListener(DataSetListener* listener);
   void DisableControls() { ++disabled_; }
@@ -233,6 +235,9 @@ class DataSet {
   void Scrolled();
   void Changed();
   void NotifyField(DataField& field);
+  // Calls tell(listener) for each listener still subscribed when its turn comes.
+  template <class F>
+  void Notify(F&& tell);
   void CommitPost();
   std::vector<std::pair<int, bool>> ParseSort(const std::string& text) const;
 

@@ -32,7 +32,9 @@ std::vector<std::string> Query::ParamNames() const { return db::NamedSql(sql_).n
 
 db::Result Query::Run() {
   if (autoPrepare_) {
-    if (!prepared_ || prepared_->sql().text() != sql_) prepared_ = std::make_unique<db::PreparedStatement>(*connection_, sql_);
+    // A statement of an ended session (the connection was reopened) is made anew.
+    if (!prepared_ || prepared_->sql().text() != sql_ || prepared_->expired())
+      prepared_ = std::make_unique<db::PreparedStatement>(*connection_, sql_);
     try {
       return prepared_->Execute(params_);
     } catch (...) {

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "../AplicacaoQt.h"
 #include "../shell/ShellTestSupport.h"
@@ -342,6 +344,57 @@ TEST_F(Kit, GridShadesOddRowsAndFollowsTheCursor) {
   g.dados.Last();
   EXPECT_EQ(g.grade.currentIndex().row(), 4) << "the dataset moves the grid";
   Foto(g.grade, "grade");
+}
+
+// A form that holds its dataset as a member, as the program's windows do: the
+// member is destroyed before the child controls bound to it.
+struct JanelaComDados : QWidget {
+  std::optional<ds::MemDataSet> dados{std::in_place};
+  TDataSource* fonte = new TDataSource(this);
+  TDBGridC* grade = new TDBGridC;
+  TDBEditC* nome = new TDBEditC;
+  JanelaComDados() {
+    dados->AddColumn("codigo", db::FieldType::Integer);
+    dados->AddColumn("nome", db::FieldType::String, 20);
+    for (int i = 1; i <= 3; ++i) dados->AddRow({db::Value(std::int32_t{i}), db::Value("Nome " + std::to_string(i))});
+    dados->Open();
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(grade);
+    l->addWidget(nome);
+    fonte->SetDataSet(&*dados);
+    grade->SetDataSource(fonte);
+    grade->Modelo().ColunasDosCampos();
+    nome->setProperty("dataField", "nome");
+    nome->SetDataSource(fonte);
+    resize(320, 220);
+    show();
+  }
+};
+
+TEST_F(Kit, AWindowWhoseDatasetGoesFirstShowsNothingAndCloses) {
+  auto janela = std::make_unique<JanelaComDados>();
+  ASSERT_EQ(janela->grade->Modelo().rowCount(), 3);
+  EXPECT_EQ(janela->nome->text(), "Nome 1");
+  int trocas = 0;
+  QObject::connect(janela->fonte, &TDataSource::dataSetDestruido, [&trocas] { ++trocas; });
+  janela->dados.reset();
+  EXPECT_EQ(trocas, 1);
+  EXPECT_EQ(janela->fonte->DataSet(), nullptr);
+  EXPECT_EQ(janela->fonte->Campo("nome"), nullptr);
+  EXPECT_EQ(janela->grade->Modelo().rowCount(), 0) << "the grid lets go of the rows";
+  EXPECT_EQ(janela->nome->text(), "") << "and the edit of the value";
+  EXPECT_FALSE(janela->fonte->Editar());
+  janela->nome->setFocus();
+  QTest::keyClicks(janela->nome, "x");  // typing with no dataset reaches nothing
+  Foto(*janela, "dados-destruidos");
+  janela.reset();
+
+  // The same order at the end of a window's life: its member goes, then its controls.
+  trocas = 0;
+  janela = std::make_unique<JanelaComDados>();
+  QObject::connect(janela->fonte, &TDataSource::dataSetDestruido, [&trocas] { ++trocas; });
+  janela.reset();
+  EXPECT_EQ(trocas, 1) << "the data source heard the dataset go before it went itself";
 }
 
 TEST_F(Kit, TitleClicksAlternateAscendingAndDescending) {

@@ -2,6 +2,7 @@
 // filter texts, events and their pause.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -435,6 +436,74 @@ TEST(DataSetEvents, ViewsArePausedWhileControlsAreDisabled) {
   ds.RemoveListener(&view);
   ds.Next();
   EXPECT_TRUE(view.log.empty());
+}
+
+// A view that records its own end and the end of the datasets it listens to.
+class Vigia : public Gravador {
+ public:
+  std::vector<DataSet*> perdidos;
+  void DataSetDestroyed(DataSet& d) override { perdidos.push_back(&d); }
+};
+
+TEST(DataSetListeners, EitherSideMayGoFirst) {
+  // The dataset goes first: each listener hears it once and can still go.
+  {
+    auto vigia = std::make_unique<Vigia>();
+    auto outro = std::make_unique<Vigia>();
+    auto dados = std::make_unique<MemDataSet>();
+    DataSet* endereco = dados.get();
+    FillCities(*dados);
+    dados->AddListener(vigia.get());
+    dados->AddListener(outro.get());
+    dados.reset();
+    EXPECT_EQ(vigia->perdidos, std::vector<DataSet*>{endereco});
+    EXPECT_EQ(outro->perdidos, std::vector<DataSet*>{endereco});
+    vigia.reset();  // leaves nothing: the dataset is no longer there to leave
+  }
+  // The listener goes first: the dataset no longer calls it.
+  {
+    MemDataSet dados;
+    FillCities(dados);
+    Gravador fica;
+    auto vai = std::make_unique<Gravador>();
+    dados.AddListener(vai.get());
+    dados.AddListener(&fica);
+    vai.reset();
+    dados.Open();
+    EXPECT_EQ(fica.log, (std::vector<std::string>{"state 1", "changed", "scrolled"}));
+  }
+  // One listener destroys another while both are being told: the second is not reached.
+  {
+    MemDataSet dados;
+    FillCities(dados);
+    auto segundo = std::make_unique<Gravador>();
+    struct Derruba : DataSetListener {
+      std::unique_ptr<Gravador>* alvo = nullptr;
+      void StateChanged(DataSet&) override { alvo->reset(); }
+    } primeiro;
+    primeiro.alvo = &segundo;
+    dados.AddListener(&primeiro);
+    dados.AddListener(segundo.get());
+    dados.Open();
+    EXPECT_EQ(segundo, nullptr);
+    dados.Next();  // and later notices go to the one that is left
+  }
+  // A listener bound to two datasets leaves both; a copy is bound to neither.
+  {
+    MemDataSet a, b;
+    FillCities(a);
+    FillCities(b);
+    auto vigia = std::make_unique<Vigia>();
+    a.AddListener(vigia.get());
+    b.AddListener(vigia.get());
+    auto copia = std::make_unique<Vigia>(*vigia);
+    a.Open();
+    EXPECT_TRUE(copia->log.empty());
+    copia.reset();
+    vigia.reset();
+    b.Open();
+    a.Close();
+  }
 }
 
 }  // namespace
