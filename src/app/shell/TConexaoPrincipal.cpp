@@ -43,9 +43,15 @@ void TConexaoPrincipal::DBPostgresError(const std::exception& erro) {
 
 void TConexaoPrincipal::Abrir(const db::ConnectionParams& parametros) {
   Desconectar();
-  auto nova = std::make_unique<db::Connection>(parametros);
-  nova->SetErrorObserver([](const db::DbError& e) { DBPostgresError(e); });
-  conexao_ = std::move(nova);
+  // One connection object for the program's life, reopened in place: callers
+  // keep GetConn() references across a change of company.
+  if (conexao_) {
+    conexao_->Reopen(parametros);
+  } else {
+    conexao_ = std::make_unique<db::Connection>(parametros);
+    conexao_->SetErrorObserver([](const db::DbError& e) { DBPostgresError(e); });
+  }
+  aberta_ = true;
   parametros_ = parametros;
   // The controllers' data-access objects work on this connection too.
   vx::TConexaoDAO::Define(conexao_.get());
@@ -85,8 +91,10 @@ void TConexaoPrincipal::AtivarBanco(const std::string& banco) { Abrir(parametros
 void TConexaoPrincipal::Desconectar() {
   for (auto* q : {tabEmitente_.get(), qConfiguracao_.get(), qAtivaRegras_.get(), tabConfiguracaoBackup_.get()})
     if (q != nullptr) q->Close();
-  if (conexao_) vx::TConexaoDAO::Define(nullptr);  // its pooled statements go with it
-  conexao_.reset();
+  if (!conexao_) return;
+  vx::TConexaoDAO::Define(nullptr);  // its pooled statements go with the session
+  aberta_ = false;
+  conexao_->Close();
 }
 
 ds::Query& TConexaoPrincipal::Q(const std::unique_ptr<ds::Query>& q) {
@@ -95,7 +103,7 @@ ds::Query& TConexaoPrincipal::Q(const std::unique_ptr<ds::Query>& q) {
 }
 
 db::Connection& TConexaoPrincipal::GetConn() {
-  if (!conexao_) throw std::logic_error("the program is not connected to a database");
+  if (!conexao_ || !aberta_) throw std::logic_error("the program is not connected to a database");
   return *conexao_;
 }
 

@@ -33,11 +33,15 @@ class TConexaoPrincipal {
   // Connects straight to one database with those parameters (tools, tests,
   // FX_EXTERNAL_DB runs).
   void Conectar(const platform::db::ConnectionParams& parametros);
-  // Moves the main connection to the company database.
+  // Moves the main connection to the company database. The connection is
+  // reopened in place: a reference taken from GetConn() before stays good and
+  // then works on the company database. When the new session cannot be opened
+  // the program is left unconnected.
   void AtivarBanco(const std::string& banco);
   void Desconectar();
-  [[nodiscard]] bool Conectado() const { return conexao_ != nullptr && conexao_->IsOpen(); }
-  // The main connection; throws std::logic_error when there is none.
+  [[nodiscard]] bool Conectado() const { return aberta_ && conexao_->IsOpen(); }
+  // The main connection; throws std::logic_error when it is not open (never
+  // opened, or closed by Desconectar or a failed change of database).
   [[nodiscard]] platform::db::Connection& GetConn();
   [[nodiscard]] const platform::db::ConnectionParams& Parametros() const { return parametros_; }
   [[nodiscard]] const TConfiguracaoBanco& Configuracao() const { return configuracao_; }
@@ -66,7 +70,9 @@ class TConexaoPrincipal {
 
   TConfiguracaoBanco configuracao_;
   platform::db::ConnectionParams parametros_;
+  // Made at the first connection and never replaced, so that no reference to it dangles.
   std::unique_ptr<platform::db::Connection> conexao_;
+  bool aberta_ = false;
   TFuncionarioLogado funcionario_;
   // The queries exist from the first connection on and are rebound to each new one.
   static platform::dataset::Query& Q(const std::unique_ptr<platform::dataset::Query>& q);

@@ -46,7 +46,30 @@ namespace {
 std::atomic<std::uint64_t> nextSerial{1};
 }
 
-Connection::Connection(const ConnectionParams& params) : params_(params), serial_(nextSerial++) {
+Connection::Connection(const ConnectionParams& params) : params_(params), serial_(nextSerial++) { Connect(); }
+
+void Connection::Reopen(const ConnectionParams& params) {
+  Close();
+  params_ = params;
+  Connect();
+}
+
+void Connection::Close() {
+  {
+    std::lock_guard lock(cancelMutex_);
+    cancel_.reset();
+    conn_.reset();
+  }
+  lost_ = false;
+  // What was prepared lived in the session that ended; a later session is
+  // another connection to every holder of its serial or life token.
+  forgottenPrepared_.clear();
+  serial_ = nextSerial++;
+  alive_ = std::make_shared<char>(0);
+}
+
+void Connection::Connect() {
+  const ConnectionParams& params = params_;
   std::vector<const char*> keys;
   std::vector<const char*> values;
   const std::string port = params.port > 0 ? std::to_string(params.port) : std::string();
@@ -80,6 +103,9 @@ Connection::Connection(const ConnectionParams& params) : params_(params), serial
   std::string triedPort = PQport(conn_.get()) ? PQport(conn_.get()) : "";
   if (triedHost.empty()) triedHost = !params.host.empty() ? params.host : EnvOr("PGHOST", "localhost");
   if (triedPort.empty()) triedPort = !port.empty() ? port : EnvOr("PGPORT", "5432");
+  host_ = triedHost;
+  port_ = std::atoi(triedPort.c_str());
+  database_ = params.database;
 
   if (PQstatus(conn_.get()) != CONNECTION_OK) {
     std::string message = "cannot connect to the PostgreSQL server at " + triedHost + ":" + triedPort;
@@ -90,10 +116,9 @@ Connection::Connection(const ConnectionParams& params) : params_(params), serial
     throw DbError(DbError::Kind::Connect, message);
   }
   PQsetNoticeProcessor(conn_.get(), &IgnoreNotice, nullptr);
-  host_ = triedHost;
-  port_ = std::atoi(triedPort.c_str());
   database_ = PQdb(conn_.get());
   user_ = PQuser(conn_.get());
+  std::lock_guard lock(cancelMutex_);
   cancel_.reset(PQgetCancel(conn_.get()));
 }
 
@@ -159,6 +184,10 @@ void Connection::Raise(const DbError& error) {
 }
 
 void Connection::EnsureOpen(std::string_view statementText) {
+  if (!lost_ && !conn_)
+    Raise(DbError(DbError::Kind::ConnectionLost,
+                  "the connection to the PostgreSQL server at " + host_ + ":" + std::to_string(port_) + " is closed",
+                  {}, std::string(statementText)));
   if (lost_ || !conn_) ThrowLost(statementText, {});
   if (PQstatus(conn_.get()) != CONNECTION_OK) ThrowLost(statementText, Trimmed(PQerrorMessage(conn_.get())));
 }

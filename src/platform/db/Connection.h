@@ -33,6 +33,16 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  // Ends the session, and opens a new one with those parameters in this same
+  // object, so that references to it stay good (the program's main connection
+  // moving to another company). The new session is another connection for
+  // serial() and LifeToken(): what was prepared on the old one is never used on
+  // it. Throws DbError (Kind::Connect) and stays closed when it cannot connect.
+  void Reopen(const ConnectionParams& params);
+  // Ends the session; every later call throws DbError (Kind::ConnectionLost)
+  // until Reopen.
+  void Close();
+
   // Runs one statement with ":name" parameters taken from params.
   Result Execute(std::string_view sql, const Params& params = {});
   Result Execute(const NamedSql& sql, const Params& params = {});
@@ -53,11 +63,12 @@ class Connection {
   [[nodiscard]] std::string database() const;
   [[nodiscard]] std::string user() const;
   [[nodiscard]] int backendPid() const;
-  // A number no other Connection of this process ever had: unlike the object's
-  // address, it is never reused by a later connection.
+  // A number no other Connection (or session of this one) of this process ever
+  // had: unlike the object's address, it is never reused by a later connection.
   [[nodiscard]] std::uint64_t serial() const { return serial_; }
-  // Expires when this object is destroyed, so holders of prepared statements and
-  // pooled queries can tell that their connection is gone without touching it.
+  // Expires when this object is destroyed, closed or reopened, so holders of
+  // prepared statements and pooled queries can tell that their session is gone
+  // without touching it.
   [[nodiscard]] std::weak_ptr<const void> LifeToken() const { return alive_; }
   // The parameters this connection was opened with, for a second connection.
   [[nodiscard]] const ConnectionParams& params() const { return params_; }
@@ -80,6 +91,8 @@ class Connection {
   void Prepare(const std::string& name, const std::string& sql, const std::vector<const Value*>& values,
                std::string_view statementText);
   Result Check(pg_result* result, std::string_view statementText);
+  // Opens the session of params_ (constructor and Reopen).
+  void Connect();
   [[noreturn]] void Raise(const DbError& error);
   [[noreturn]] void ThrowLost(std::string_view statementText, std::string message, std::string sqlState = {});
   void EnsureOpen(std::string_view statementText);

@@ -26,6 +26,8 @@ class PreparedStatement {
   // The server-side name, unique within the process.
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] bool prepared() const { return prepared_; }
+  // The session it was made for has ended (connection closed, reopened or gone).
+  [[nodiscard]] bool expired() const { return connectionAlive_.expired(); }
   [[nodiscard]] Connection& connection() const { return connection_; }
 
  private:

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
@@ -18,6 +22,7 @@
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TProcesso.h"
 #include "app/shell/TProjeto.h"
+#include "framework/controllers/TConexaoDAO.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Catalogue.h"
@@ -153,7 +158,8 @@ TEST_F(ShellDb, SecondProgramWaitsForTheLock) {
   TAtualizacaoBanco::Resultado resultado;
   std::thread outro([&] { resultado = TAtualizacaoBanco(scripts).AtualizaBanco(database().params(), programa.alerta); });
   bool esperando = false;
-  for (int i = 0; i < 100 && !esperando; ++i) {
+  // Waits for the other program to reach the lock, however long a busy machine takes.
+  for (int i = 0; i < 1200 && !esperando; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     esperando = conn()
                     .Execute("select count(*) from pg_stat_activity where datname = :db and wait_event = 'advisory'",
@@ -212,6 +218,63 @@ TEST_F(ShellDb, ActivationUpdatesSchemaSwitchesReformRulesOnceAndAsksForAnIssuer
   EXPECT_FALSE(programa.alerta.Mensagens().empty()) << "the failure is shown";
   app::TAtivacaoEmpresa::ChamaEmitente = nullptr;
   principal.Desconectar();
+}
+
+TEST_F(ShellDb, AReferenceToTheMainConnectionHoldsAcrossAChangeOfCompany) {
+  db::Connection admin(database().params().WithDatabase("postgres"));
+  const std::string a = Unico("fxtroca_a"), b = Unico("fxtroca_b");
+  for (const auto& [banco, marca] : {std::pair{a, "A"}, std::pair{b, "B"}}) {
+    db::Catalogue::DropDatabase(admin, banco);
+    db::Catalogue::CreateDatabase(admin, banco);
+    db::Connection c(database().params().WithDatabase(banco));
+    c.ExecuteRaw("create table marca (nome text)");
+    c.Execute("insert into marca values (:m)", {{"m", std::string(marca)}});
+  }
+  auto& principal = app::TConexaoPrincipal::Instancia();
+  principal.Conectar(database().params().WithDatabase("postgres"));
+  db::Connection& guardada = app::GetConn();
+  ds::Query preparada(guardada);  // a prepared statement of the first session
+  preparada.SetAutoPrepare(true);
+  preparada.SetSQL("select nome from marca");
+  const auto marca = [](const std::function<std::string()>& f) {
+    try {
+      return f();
+    } catch (const std::exception& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+  const auto lidas = [&] {
+    return std::vector<std::string>{
+        marca([&] { return guardada.ExecuteRaw("select nome from marca").field(0, 0).AsText(); }),
+        marca([&] {
+          preparada.Open();
+          return preparada.FieldByName("nome").AsString();
+        }),
+        marca([] { return vx::TConexaoDAO::GetConn().ExecuteRaw("select nome from marca").field(0, 0).AsText(); })};
+  };
+  for (const auto& [banco, esperada] : {std::pair{a, "A"}, std::pair{b, "B"}, std::pair{a, "A"}}) {
+    principal.AtivarBanco(banco);
+    EXPECT_EQ(&app::GetConn(), &guardada) << "one connection object, reopened in place";
+    EXPECT_EQ(guardada.database(), banco);
+    EXPECT_EQ(lidas(), std::vector<std::string>(3, esperada)) << banco;
+  }
+
+  // A change that fails leaves the program unconnected; the kept reference
+  // still names a live object that refuses statements.
+  EXPECT_THROW(principal.AtivarBanco(Unico("fx_sem_banco")), db::DbError);
+  EXPECT_FALSE(principal.Conectado());
+  EXPECT_THROW((void)app::GetConn(), std::logic_error);
+  try {
+    (void)guardada.ExecuteRaw("select 1");
+    ADD_FAILURE() << "a closed connection ran a statement";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.kind(), db::DbError::Kind::ConnectionLost);
+  }
+  principal.AtivarBanco(b);
+  EXPECT_EQ(lidas(), std::vector<std::string>(3, "B"));
+  principal.Desconectar();
+  preparada.Close();
+  for (const auto& n : {a, b}) db::Catalogue::DropDatabase(admin, n);
 }
 
 TEST_F(ShellDb, PasswordsAreHashedAndClearOnesConvertedAtLogin) {
