@@ -44,8 +44,10 @@ class PythonPeer {
       close(fds[0]);
       throw std::runtime_error("cannot start python3");
     }
+    // The peer prints its port once it listens; loading the schemas on a busy
+    // machine may take long, so the wait is far longer than that ever needs.
     std::string line;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < limite) {
       pollfd p{fds[0], POLLIN, 0};
       if (poll(&p, 1, 200) <= 0) continue;

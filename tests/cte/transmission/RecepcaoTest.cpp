@@ -106,8 +106,10 @@ class RespostasDoPeer : public Transmissao, public ::testing::WithParamInterface
 
 TEST_P(RespostasDoPeer, DesfechoEDocumento) {
   const Resposta& r = GetParam();
-  ComPeer({"--lento", "3"});
+  ComPeer();
   Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), r.falha);
+  // Reception and query both stay silent: nothing but the limit ends them.
+  if (std::string(r.falha).rfind("mudo", 0) == 0) LimiteCurto(1500);
   Conhecimento& c = Novo();
   std::string erro;
   bool incerto = false;
@@ -156,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Resposta{"fault-antes", Desfecho::Incerto, ""}, Resposta{"fault-depois", Desfecho::Incerto, ""},
                       Resposta{"vazio-antes", Desfecho::Incerto, ""}, Resposta{"vazio-depois", Desfecho::Incerto, ""},
                       Resposta{"naoxml-antes", Desfecho::Incerto, ""}, Resposta{"naoxml-depois", Desfecho::Incerto, ""},
-                      Resposta{"lento-antes", Desfecho::Incerto, ""}, Resposta{"lento-depois", Desfecho::Incerto, ""},
+                      Resposta{"mudo-antes", Desfecho::Incerto, ""}, Resposta{"mudo-depois", Desfecho::Incerto, ""},
                       Resposta{"reset-antes", Desfecho::Incerto, ""}, Resposta{"reset-depois", Desfecho::Incerto, ""},
                       Resposta{"digval", Desfecho::AutorizadoComAviso, "não confere."},
                       Resposta{"outra-chave", Desfecho::OutraChave, "não corresponde ao CT-e enviado"},

@@ -56,6 +56,13 @@ inline std::string ErrosAssinatura(const std::string& arquivo) {
 
 class Transmissao : public ::testing::Test {
  protected:
+  // The limit of every exchange: far above what the local peer needs on a busy
+  // machine (it checks schemas and signatures before it answers). A test of
+  // the time-out meets a peer that never answers ("mudo") with a short limit
+  // of its own (LimiteCurto).
+  static constexpr int kLimite = 60000;
+  void LimiteCurto(int ms) { cte_->Configuracoes().WebServices().SetTimeOut(ms); }
+
   void SetUp() override {
     for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(v);
@@ -70,7 +77,7 @@ class Transmissao : public ::testing::Test {
     c.Certificados().SetArquivoPFX(fxtest::TestCert("client.p12"));
     c.Certificados().SetSenha("1234");
     c.WebServices().SetArquivoCA(fxtest::TestCert("ca.pem"));
-    c.WebServices().SetTimeOut(1500);
+    c.WebServices().SetTimeOut(kLimite);
     c.WebServices().Ambiente = dfe::taProducao;
     c.WebServices().SetUF("SP");
     c.Arquivos().SetPathSalvar((raiz_ / "trocas").string());

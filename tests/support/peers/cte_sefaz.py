@@ -16,7 +16,8 @@ Failures on request, by the query parameter "falha" of the service address:
   fault-antes / fault-depois     HTTP 500 with a SOAP fault
   vazio-antes / vazio-depois     HTTP 200 with an empty body
   naoxml-antes / naoxml-depois   HTTP 200 with a text that is not XML
-  lento-antes / lento-depois     the reply after --lento seconds
+  mudo-antes / mudo-depois       no reply at all: the connection stays silent
+                                 until the client gives up (its time-out)
   reset-antes / reset-depois     the connection closed without a reply
   digval                         authorised with another digVal
   outra-chave                    a protocol for another key
@@ -96,8 +97,8 @@ def digito(chave43):
 
 
 class Sefaz:
-    def __init__(self, pasta, ca, tpamb, checar, lento, log):
-        self.ca, self.tpamb, self.checar, self.lento, self.log = ca, tpamb, checar, lento, log
+    def __init__(self, pasta, ca, tpamb, checar, log):
+        self.ca, self.tpamb, self.checar, self.log = ca, tpamb, checar, log
         self.lock = threading.Lock()
         self.autorizados = {}
         self.numeros = {}
@@ -251,6 +252,8 @@ class Sefaz:
             h.responder(200, b'')
         elif falha.startswith('naoxml'):
             h.responder(200, 'Servico indisponivel', 'text/html')
+        elif falha.startswith('mudo'):
+            h.silenciar()
         elif falha.startswith('reset'):
             h.close_connection = True
             try:
@@ -264,8 +267,6 @@ class Sefaz:
     def recepcao(self, h, tipo):
         servico, acao, raiz, schema, retraiz, retschema, resultado = SERVICOS[tipo]
         falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
-        if falha == 'lento-antes':
-            time.sleep(self.lento)
         if falha.endswith('-antes') and self.falhar(h, falha):
             return
         try:
@@ -304,8 +305,6 @@ class Sefaz:
                                                            'Arquivo processado' if prot is not None else r.motivo,
                                                            prot), retschema)
             return
-        if falha == 'lento-depois':
-            time.sleep(self.lento)
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         chave_prot = chave
@@ -370,8 +369,6 @@ class Sefaz:
     def evento(self, h):
         servico = 'CTeRecepcaoEventoV4'
         falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
-        if falha == 'lento-antes':
-            time.sleep(self.lento)
         if falha.endswith('-antes') and self.falhar(h, falha):
             return
         try:
@@ -434,8 +431,6 @@ class Sefaz:
             self.responder(h, 'cteRecepcaoEventoResult', servico, self.ret_evento(r.cstat, r.motivo, r.chave),
                            'retEventoCTe_v4.00.xsd')
             return
-        if falha == 'lento-depois':
-            time.sleep(self.lento)
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         self.responder(h, 'cteRecepcaoEventoResult', servico, resposta, 'retEventoCTe_v4.00.xsd')
@@ -444,8 +439,6 @@ class Sefaz:
     def consulta(self, h):
         servico = 'CTeConsultaV4'
         falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
-        if falha == 'lento-antes':
-            time.sleep(self.lento)
         if falha.endswith('-antes') and self.falhar(h, falha):
             return
         try:
@@ -487,8 +480,6 @@ class Sefaz:
             etree.SubElement(r, '{%s}%s' % (NS, nome)).text = valor
         for x in extra:
             r.append(x)
-        if falha == 'lento-depois':
-            time.sleep(self.lento)
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         self.responder(h, 'cteConsultaCTResult', servico, r, 'retConsSitCTe+procEventoCTe')

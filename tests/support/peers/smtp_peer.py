@@ -9,6 +9,7 @@ TLS with --implicit), prints "PORT <n>" and writes each message it accepts to
                [--auth USER:PASSWORD]   require that login (after TLS)
 """
 import argparse
+import errno
 import json
 import os
 import socket
@@ -75,18 +76,29 @@ def main():
     os.makedirs(a.out, exist_ok=True)
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.load_cert_chain(a.cert, a.key)
-    port = free_port()
     auth = {}
     if a.auth:
         # With implicit TLS the whole session is encrypted, but aiosmtpd only
         # counts STARTTLS for auth_require_tls.
         auth = {'authenticator': authenticator(a.auth), 'auth_required': True,
                 'auth_require_tls': not a.implicit}
-    if a.implicit:
-        ctrl = Controller(Saver(a.out), hostname='127.0.0.1', port=port, ssl_context=ctx, **auth)
-    else:
-        ctrl = StartTlsController(Saver(a.out), ctx, auth, hostname='127.0.0.1', port=port)
-    ctrl.start()
+    # The controller answers once it is ready; a busy machine may take long, so
+    # its wait is far longer than the default. The free port is chosen before
+    # the server binds it, so another process may take it meanwhile: then
+    # another one is tried.
+    for tentativa in range(10):
+        port = free_port()
+        if a.implicit:
+            ctrl = Controller(Saver(a.out), hostname='127.0.0.1', port=port, ssl_context=ctx, ready_timeout=60,
+                              **auth)
+        else:
+            ctrl = StartTlsController(Saver(a.out), ctx, auth, hostname='127.0.0.1', port=port, ready_timeout=60)
+        try:
+            ctrl.start()
+            break
+        except OSError as e:
+            if e.errno != errno.EADDRINUSE or tentativa == 9:
+                raise
     print('PORT %d' % port, flush=True)
     try:
         while True:

@@ -13,7 +13,12 @@ HANDLERS; later services add their own handler there.
 
 With --schemas FOLDER (the official CT-e schemas) it also answers the CT-e
 reception and status services under /ws/cte/ (see cte_sefaz.py):
-  [--tpamb 1|2] [--sem-checagem] [--lento SECONDS]
+  [--tpamb 1|2] [--sem-checagem]
+
+A time-out is met by a path that never answers (/ws/silent, the "silent"
+behaviour of /rt/, "mudo" of the CT-e services): the peer reads the request and
+holds the connection without a byte until the client closes it, so that the
+client's limit alone ends the exchange, however busy the machine.
 """
 import argparse
 import json
@@ -71,23 +76,20 @@ def not_xml(h):
     reply(h, 200, 'isto nao e xml', 'text/plain')
 
 
-def slow(h):
-    time.sleep(3)
-    ok(h)
-
-
 def trickle(h):
-    # A live but slow reply: one piece every 0.3 s for about 2 s in all.
+    # A live but slow reply: forty pieces a quarter of a second apart, ten
+    # seconds in all, never silent for long (the test's limit is far longer
+    # than a pause, and shorter than the whole).
     data = SOAP_OK.encode('utf-8')
     h.send_response(200)
     h.send_header('Content-Type', 'application/soap+xml; charset=utf-8')
     h.send_header('Content-Length', str(len(data)))
     h.end_headers()
-    step = max(1, len(data) // 7)
+    step = max(1, -(-len(data) // 40))
     for i in range(0, len(data), step):
         h.wfile.write(data[i:i + step])
         h.wfile.flush()
-        time.sleep(0.3)
+        time.sleep(0.25)
 
 
 def drop(h):
@@ -139,7 +141,7 @@ HANDLERS = {
     '/ws/fault': fault,
     '/ws/empty': empty,
     '/ws/notxml': not_xml,
-    '/ws/slow': slow,
+    '/ws/silent': lambda h: h.silenciar(),
     '/ws/trickle': trickle,
     '/ws/drop': drop,
     '/ws/redirect': redirect,
@@ -221,9 +223,8 @@ def rt_behaviour(h, behaviour, resource):
         reply(h, 302, b'', 'text/html', [('Location', 'https://127.0.0.1:1/api/v1/consultas/' + resource)])
     elif behaviour == 'drop':
         drop(h)
-    elif behaviour == 'slow':
-        time.sleep(3)
-        rt_json(h, 200, RT_DATA[resource])
+    elif behaviour == 'silent':
+        h.silenciar()
     elif behaviour == 'empty':
         rt_json(h, 200, [])
     elif behaviour == 'huge':
@@ -259,6 +260,18 @@ def rt_service(h, path, client):
     rt_behaviour(h, behaviour, resource)
 
 
+def silenciar(h):
+    """Never answers: reads until the client closes the connection (the other
+    peers of the tests take it from here)."""
+    h.close_connection = True
+    try:
+        h.connection.settimeout(None)
+        while h.connection.recv(4096):
+            pass
+    except OSError:
+        pass
+
+
 def record(entry):
     with LOG_LOCK, open(ARGS.log, 'a', encoding='utf-8') as f:
         f.write(json.dumps(entry) + '\n')
@@ -274,6 +287,9 @@ class Handler(BaseHTTPRequestHandler):
         # The peer's own time on the request, for the benchmark to set apart.
         ms = '%.3f' % ((time.perf_counter() - self.inicio) * 1000)
         reply(self, status, body, ctype, [('X-Peer-Ms', ms)])
+
+    def silenciar(self):
+        silenciar(self)
 
     def registrar(self, entry):
         record(dict(entry, path=self.path))
@@ -374,12 +390,11 @@ def main():
     p.add_argument('--schemas')
     p.add_argument('--tpamb', default='1')
     p.add_argument('--sem-checagem', action='store_true')
-    p.add_argument('--lento', type=float, default=3.0)
     ARGS = p.parse_args()
     if ARGS.schemas:
         global SEFAZ
         import cte_sefaz
-        SEFAZ = cte_sefaz.Sefaz(ARGS.schemas, ARGS.ca, ARGS.tpamb, not ARGS.sem_checagem, ARGS.lento, ARGS.log)
+        SEFAZ = cte_sefaz.Sefaz(ARGS.schemas, ARGS.ca, ARGS.tpamb, not ARGS.sem_checagem, ARGS.log)
     if ARGS.proxy:
         server = ThreadingHTTPServer(('127.0.0.1', 0), ProxyHandler)
         server.daemon_threads = True

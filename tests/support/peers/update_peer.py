@@ -7,14 +7,15 @@ prints "PORT <n>" and serves, below a mode prefix:
   /ok/getversao?projeto=P   the JSON file <dir>/P.json (basic auth checked)
   /nf/getversao             404
   /vazio/getversao          200 with an empty body
-  /lento/getversao          answers only after --delay seconds
+  /mudo/getversao           never answers: holds the connection until the
+                            client gives up (what its time-out meets)
   /arquivos/NAME            the file <dir>/NAME (404 when missing)
 
 Every request is appended to --log as one JSON line (path and whether the
 Authorization header matched).
 
   update_peer.py --cert server.pem --key server.key --dir DIR --log FILE
-                 --user U --password P [--delay S]
+                 --user U --password P
 """
 import argparse
 import base64
@@ -23,9 +24,10 @@ import os
 import ssl
 import sys
 import threading
-import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from soap_peer import silenciar
 
 ARGS = None
 LOCK = threading.Lock()
@@ -64,8 +66,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(404)
         if mode == 'vazio':
             return self.send(200)
-        if mode == 'lento':
-            time.sleep(ARGS.delay)
+        if mode == 'mudo':
+            return silenciar(self)
         if not auth_ok:
             return self.send(401)
         projeto = urllib.parse.parse_qs(url.query).get('projeto', [''])[0]
@@ -85,7 +87,6 @@ def main():
     p.add_argument('--log', required=True)
     p.add_argument('--user', required=True)
     p.add_argument('--password', required=True)
-    p.add_argument('--delay', type=float, default=5.0)
     ARGS = p.parse_args()
     server = ThreadingHTTPServer(('127.0.0.1', 0), Handler)
     server.daemon_threads = True

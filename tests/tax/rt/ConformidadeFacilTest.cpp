@@ -79,12 +79,14 @@ TEST(ConformidadeFacil, EachRefusalGivesItsMessage) {
       {"classTrib-302", kSerial, 302, "HTTP 302 em " + url("classTrib-302") + ": Found"},
       {"classTrib-400", kSerial, 400, "HTTP 400 em " + url("classTrib-400") + ": Bad Request"},
       {"classTrib-drop", kSerial, 0, "Erro de conexão em " + url("classTrib-drop") + ": ", true},
-      {"classTrib-slow", kSerial, 0, "Erro de conexão em " + url("classTrib-slow") + ": ", true},
+      {"classTrib-silent", kSerial, 0, "Erro de conexão em " + url("classTrib-silent") + ": ", true},
       {"classTrib-huge", kSerial, 0, "Erro de conexão em " + url("classTrib-huge") + ": ", true},
   };
   for (const auto& c : casos) {
     auto cliente = Cliente(peer, c.cenario, c.serial);
-    cliente.TimeoutRespostaMs = 1000;
+    // Only the peer that never answers meets a short limit; the others keep
+    // the client's own, far above what they need.
+    if (c.cenario == "classTrib-silent") cliente.TimeoutRespostaMs = 1000;
     cliente.TamanhoMaximoResposta = 1024 * 1024;
     std::string json = "antes", erro = "antes";
     int status = -1;

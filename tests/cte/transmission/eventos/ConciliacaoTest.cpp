@@ -123,9 +123,12 @@ TEST_F(Conciliacao, ChaveDaConsultaEConferida) {
 }
 
 TEST_F(Conciliacao, RecepcaoSemRespostaTerminaAutorizadaDepoisDeUmaConsulta) {
-  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois", "lento-depois"}) {
+  for (const char* falha : {"vazio-depois", "naoxml-depois", "fault-depois", "reset-depois", "mudo-depois"}) {
     SCOPED_TRACE(falha);
     Tabela(Base(), falha, "");
+    // The silent reception ends by the limit; the query that follows answers
+    // under the same limit, which stays far above what it needs.
+    LimiteCurto(std::string(falha) == "mudo-depois" ? 10000 : kLimite);
     cte_->Conhecimentos().Clear();
     static int numero = 500;
     Conhecimento& c = Novo();

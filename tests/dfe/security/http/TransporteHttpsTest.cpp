@@ -32,8 +32,12 @@ class TransporteHttps : public ::testing::Test {
     ssl_.SetArquivoPFX(fxtest::TestCert("client.p12"));
     ssl_.SetSenha("1234");
     ssl_.ArquivoCA = fxtest::TestCert("ca.pem");
-    ssl_.TimeOut = 5000;
+    ssl_.TimeOut = kLimite;
   }
+
+  // Far above what any exchange with the local peer needs on a busy machine;
+  // time-outs themselves are met by a peer that never answers.
+  static constexpr int kLimite = 60000;
 
   // Sends the envelope and returns the error text ("" on success).
   std::string Enviar(const std::string& url, std::string* resposta = nullptr, bool validar = true) {
@@ -105,10 +109,10 @@ TEST_F(TransporteHttps, RespostasLidasInteiras) {
       {"/ws/empty", true, 200, ""},
       {"/ws/notxml", true, 200, "isto nao e xml"},
       {"/ws/fault", false, 500, "Falha no servidor"},
-      // Slower in all than the time-out, but never silent for that long.
+      // Ten seconds in all, twice the limit, but never silent for long.
       {"/ws/trickle", true, 200, "<cStat>107</cStat>"},
   };
-  ssl_.TimeOut = 1000;
+  ssl_.TimeOut = 5000;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caminho);
     std::string resposta = "?";
@@ -130,13 +134,14 @@ TEST_F(TransporteHttps, Falhas) {
       {"/ws/fault", 0, 500, "Falha no servidor"},
       {"/ws/redirect", dfe::kErroRedirecionamento, 302, "Redirecionamento recusado"},
       {"/ws/drop", dfe::kErroConexaoEncerrada, 0, "foi redefinida ou encerrada"},
-      {"/ws/slow", dfe::kErroTimeOut, 0, "TimeOut de Requisição"},
+      {"/ws/silent", dfe::kErroTimeOut, 0, "TimeOut de Requisição"},
       {"/ws/huge", dfe::kErroRespostaInvalida, 200, "acima do tamanho permitido"},
       {"/ws/headers", dfe::kErroRespostaInvalida, 200, "acima do tamanho permitido"},
   };
-  ssl_.TimeOut = 1000;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caminho);
+    // Only the peer that never answers meets a short limit.
+    ssl_.TimeOut = c.interno == dfe::kErroTimeOut ? 1000 : kLimite;
     const std::string erro = Enviar(peer.Url(c.caminho));
     const std::string inicio = "Erro Interno: " + std::to_string(c.interno) + "\r\nErro HTTP: " +
                                std::to_string(c.http) + "\r\nURL: " + peer.Url(c.caminho) + "\r\n";
