@@ -35,23 +35,6 @@ R Segmento(int banco, int numeroNoLote, char segmento, const std::string& movime
 
 }  // namespace
 
-std::string TRemessaCnab240::CodigoMovimento(TTipoOcorrencia o) {
-  using T = TTipoOcorrencia;
-  switch (o) {
-    case T::toRemessaRegistrar: return "01";
-    case T::toRemessaBaixar: return "02";
-    case T::toRemessaConcederAbatimento: return "04";
-    case T::toRemessaCancelarAbatimento: return "05";
-    case T::toRemessaAlterarVencimento: return "06";
-    case T::toRemessaProtestar: return "09";
-    case T::toRemessaSustarProtesto: return "10";
-    case T::toRemessaAlterarSeuNumero: return "21";
-    case T::toRemessaAlterarControleParticipante: return "22";
-    case T::toRemessaOutrasAlteracoes: return "31";
-  }
-  return "01";
-}
-
 std::string TRemessaCnab240::CodigoEspecie(const std::string& especieDoc) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> tabela{{
       {"CH", "01"}, {"DM", "02"}, {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
@@ -101,7 +84,7 @@ std::vector<std::string> TRemessaCnab240::Registros(const TRegrasBanco& regras, 
   int noLote = 0;
   std::int64_t total = 0;
   for (const TTitulo& t : titulos) {
-    const std::string mov = CodigoMovimento(t.OcorrenciaOriginal);
+    const std::string mov = CodigoOcorrencia(t.OcorrenciaOriginal, TLayoutRemessa::c240);
     const std::int64_t valor = TCodigoBarrasBoleto::Centavos(t.ValorDocumento);
     total += valor;
 
@@ -143,10 +126,7 @@ std::vector<std::string> TRemessaCnab240::Registros(const TRegrasBanco& regras, 
     R q = Segmento(nb, ++noLote, 'Q', mov);
     q.Fixo(18, std::string(1, R::TipoInscricao(s.CNPJCPF, "Pagador " + s.NomeSacado)));
     q.Documento(19, 33, s.CNPJCPF, "CNPJ/CPF do pagador");
-    std::string endereco = s.Logradouro;
-    if (!s.Numero.empty()) endereco += ", " + s.Numero;
-    if (!s.Complemento.empty()) endereco += " " + s.Complemento;
-    q.Alfa(34, 73, s.NomeSacado).Alfa(74, 113, endereco).Alfa(114, 128, s.Bairro);
+    q.Alfa(34, 73, s.NomeSacado).Alfa(74, 113, s.Endereco()).Alfa(114, 128, s.Bairro);
     q.Num(129, 136, TDigitos::SomenteDigitos(s.CEP), "CEP do pagador");
     q.Alfa(137, 151, s.Cidade).Alfa(152, 153, s.UF);
     q.Fixo(154, "0").Fixo(155, std::string(15, '0')).Fixo(210, "000");

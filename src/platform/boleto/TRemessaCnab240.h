@@ -16,8 +16,6 @@ class TRemessaCnab240 {
   [[nodiscard]] static std::vector<std::string> Registros(const TRegrasBanco& regras, const TBanco& banco,
                                                           const TCedente& cedente, const std::vector<TTitulo>& titulos,
                                                           int numeroRemessa, vx::TDateTime geracao);
-  // The movement code of an instruction.
-  [[nodiscard]] static std::string CodigoMovimento(TTipoOcorrencia ocorrencia);
   // The kind of title of a document kind ("DM" 02, "DS" 04, "NP" 12, ...; 99 otherwise).
   [[nodiscard]] static std::string CodigoEspecie(const std::string& especieDoc);
 };

@@ -23,23 +23,6 @@ std::string Instrucao(const std::string& texto) {
 
 }  // namespace
 
-std::string TRemessaCnab400::CodigoOcorrencia(TTipoOcorrencia o) {
-  using T = TTipoOcorrencia;
-  switch (o) {
-    case T::toRemessaRegistrar: return "01";
-    case T::toRemessaBaixar: return "02";
-    case T::toRemessaConcederAbatimento: return "04";
-    case T::toRemessaCancelarAbatimento: return "05";
-    case T::toRemessaAlterarVencimento: return "06";
-    case T::toRemessaAlterarControleParticipante: return "07";
-    case T::toRemessaAlterarSeuNumero: return "08";
-    case T::toRemessaProtestar: return "09";
-    case T::toRemessaSustarProtesto: return "18";
-    case T::toRemessaOutrasAlteracoes: return "31";
-  }
-  return "01";
-}
-
 std::string TRemessaCnab400::CodigoEspecie(const std::string& especieDoc) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> tabela{{
       {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"RC", "05"}, {"REC", "05"}, {"LC", "10"}, {"DS", "12"},
@@ -78,7 +61,7 @@ std::vector<std::string> TRemessaCnab400::Registros(const TRegrasBanco& regras, 
     else
       d.Fixo(66, "00000");
     d.Fixo(71, nn.numero).Fixo(82, nn.digito).Fixo(83, "0000000000").Fixo(93, "2N");
-    d.Fixo(106, "2").Fixo(109, CodigoOcorrencia(t.OcorrenciaOriginal)).Alfa(111, 120, t.NumeroDocumento);
+    d.Fixo(106, "2").Fixo(109, CodigoOcorrencia(t.OcorrenciaOriginal, TLayoutRemessa::c400)).Alfa(111, 120, t.NumeroDocumento);
     if (t.Vencimento.IsZero()) throw EBoletoException("Título " + t.NumeroDocumento + " sem data de vencimento");
     d.Data6(121, t.Vencimento).Num(127, 139, TCodigoBarrasBoleto::Centavos(t.ValorDocumento), "Valor do título");
     d.Fixo(140, "00000000").Fixo(148, CodigoEspecie(t.EspecieDoc)).Fixo(150, "N").Data6(151, t.DataDocumento);
@@ -92,10 +75,7 @@ std::vector<std::string> TRemessaCnab400::Registros(const TRegrasBanco& regras, 
     d.Num(193, 205, 0, "IOF").Num(206, 218, TCodigoBarrasBoleto::Centavos(t.ValorAbatimento), "Abatimento");
     d.Fixo(219, R::TipoInscricao(s.CNPJCPF, "Pagador " + s.NomeSacado) == '1' ? "01" : "02");
     d.Documento(221, 234, s.CNPJCPF, "CNPJ/CPF do pagador");
-    std::string endereco = s.Logradouro;
-    if (!s.Numero.empty()) endereco += ", " + s.Numero;
-    if (!s.Complemento.empty()) endereco += " " + s.Complemento;
-    if (!s.Bairro.empty()) endereco += " " + s.Bairro;
+    const std::string endereco = s.Bairro.empty() ? s.Endereco() : s.Endereco() + " " + s.Bairro;
     d.Alfa(235, 274, s.NomeSacado).Alfa(275, 314, endereco);
     d.Num(327, 334, TDigitos::SomenteDigitos(s.CEP), "CEP do pagador");
     d.Alfa(335, 394, t.Mensagem.empty() ? "" : t.Mensagem.front());

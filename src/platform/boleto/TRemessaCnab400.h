@@ -15,7 +15,6 @@ class TRemessaCnab400 {
   [[nodiscard]] static std::vector<std::string> Registros(const TRegrasBanco& regras, const TCedente& cedente,
                                                           const std::vector<TTitulo>& titulos, int numeroRemessa,
                                                           vx::TDateTime geracao);
-  [[nodiscard]] static std::string CodigoOcorrencia(TTipoOcorrencia ocorrencia);
   [[nodiscard]] static std::string CodigoEspecie(const std::string& especieDoc);
 };
 

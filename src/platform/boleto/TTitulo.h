@@ -23,6 +23,14 @@ struct TSacado {
   std::string CEP;  // digits only
   std::string Email;
   std::string Fone;
+
+  // Street, number and complement on one line.
+  [[nodiscard]] std::string Endereco() const {
+    std::string e = Logradouro;
+    if (!Numero.empty()) e += ", " + Numero;
+    if (!Complemento.empty()) e += " " + Complemento;
+    return e;
+  }
 };
 
 struct TTitulo {

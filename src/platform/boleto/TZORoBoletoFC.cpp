@@ -109,13 +109,7 @@ std::string Instrucoes(const TTitulo& t) {
   return r;
 }
 
-std::string EnderecoSacado(const TSacado& s) {
-  std::string e = s.Logradouro;
-  if (!s.Numero.empty()) e += ", " + s.Numero;
-  if (!s.Complemento.empty()) e += " " + s.Complemento;
-  if (!s.Bairro.empty()) e += " - " + s.Bairro;
-  return e;
-}
+std::string EnderecoSacado(const TSacado& s) { return s.Bairro.empty() ? s.Endereco() : s.Endereco() + " - " + s.Bairro; }
 
 std::string CidadeSacado(const TSacado& s) {
   std::string e = platform::fiscal::FormatarCEP(s.CEP);

@@ -19,24 +19,40 @@ std::optional<TTipoCobranca> TipoCobrancaPorNumero(int numeroBanco) {
   return std::nullopt;
 }
 
+namespace {
+
+struct TCodigos {
+  TTipoOcorrencia tipo;
+  std::string_view cnab400;
+  std::string_view cnab240;
+};
+
+constexpr std::array<TCodigos, 10> kOcorrencias{{
+    {TTipoOcorrencia::toRemessaRegistrar, "01", "01"},
+    {TTipoOcorrencia::toRemessaBaixar, "02", "02"},
+    {TTipoOcorrencia::toRemessaConcederAbatimento, "04", "04"},
+    {TTipoOcorrencia::toRemessaCancelarAbatimento, "05", "05"},
+    {TTipoOcorrencia::toRemessaAlterarVencimento, "06", "06"},
+    {TTipoOcorrencia::toRemessaAlterarControleParticipante, "07", "22"},
+    {TTipoOcorrencia::toRemessaAlterarSeuNumero, "08", "21"},
+    {TTipoOcorrencia::toRemessaProtestar, "09", "09"},
+    {TTipoOcorrencia::toRemessaSustarProtesto, "18", "10"},
+    {TTipoOcorrencia::toRemessaOutrasAlteracoes, "31", "31"},
+}};
+
+}  // namespace
+
 std::optional<TTipoOcorrencia> TipoOcorrenciaPorCodigo(std::string_view codigo) {
-  using T = TTipoOcorrencia;
-  static constexpr std::array<std::pair<std::string_view, T>, 10> tabela{{
-      {"01", T::toRemessaRegistrar},
-      {"02", T::toRemessaBaixar},
-      {"04", T::toRemessaConcederAbatimento},
-      {"05", T::toRemessaCancelarAbatimento},
-      {"06", T::toRemessaAlterarVencimento},
-      {"07", T::toRemessaAlterarControleParticipante},
-      {"08", T::toRemessaAlterarSeuNumero},
-      {"09", T::toRemessaProtestar},
-      {"18", T::toRemessaSustarProtesto},
-      {"31", T::toRemessaOutrasAlteracoes},
-  }};
   const std::string_view dois = codigo.substr(0, 2);
-  for (const auto& [texto, tipo] : tabela)
-    if (texto == dois) return tipo;
+  for (const auto& c : kOcorrencias)
+    if (c.cnab400 == dois) return c.tipo;
   return std::nullopt;
+}
+
+std::string CodigoOcorrencia(TTipoOcorrencia ocorrencia, TLayoutRemessa layout) {
+  for (const auto& c : kOcorrencias)
+    if (c.tipo == ocorrencia) return std::string(layout == TLayoutRemessa::c240 ? c.cnab240 : c.cnab400);
+  return "01";
 }
 
 }  // namespace platform::boleto

@@ -55,4 +55,8 @@ enum class TLayoutRemessa { c400, c240 };
 // the protest); nothing for any other text (the title keeps the registration).
 [[nodiscard]] std::optional<TTipoOcorrencia> TipoOcorrenciaPorCodigo(std::string_view codigo);
 
+// The code of an instruction in a remittance layout: the stored codes are those of
+// CNAB 400; CNAB 240 numbers some of them apart.
+[[nodiscard]] std::string CodigoOcorrencia(TTipoOcorrencia ocorrencia, TLayoutRemessa layout);
+
 }  // namespace platform::boleto

@@ -2,11 +2,25 @@
 // Small fixtures: the issuing company as assignor at each bank with a layout, and two
 // titles: one with every charge (interest, fine, discount, protest, message) and one
 // bare, due on 21/02/2025, the last day before the due factor starts again.
+#include <functional>
+#include <string>
+
+#include "platform/boleto/EBoletoException.h"
 #include "platform/boleto/TZORoBoleto.h"
 
 namespace fxtest::boleto {
 
 namespace pb = platform::boleto;
+
+// The component's error message of the call, empty when it raised none.
+inline std::string MensagemDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const pb::EBoletoException& e) {
+    return e.what();
+  }
+  return "";
+}
 
 inline pb::TCedente CedenteBase() {
   pb::TCedente c;

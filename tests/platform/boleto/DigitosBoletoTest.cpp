@@ -18,19 +18,6 @@
 namespace pb = platform::boleto;
 using namespace fxtest::boleto;
 
-namespace {
-
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const pb::EBoletoException& e) {
-    return e.what();
-  }
-  return "";
-}
-
-}  // namespace
-
 TEST(DigitosBoleto, Modulo10ComoAReferencia) {
   // Fields of the bank's published example line 00190.50095 40144.816069 06809.350314.
   EXPECT_EQ(pb::TDigitos::Modulo10("001905009"), 5);
@@ -93,8 +80,8 @@ TEST(DigitosBoleto, FatorDeVencimentoRecomecaEm1000Em22022025) {
         << c.d << "/" << c.m << "/" << c.a;
     EXPECT_EQ(RefFator(c.a, c.m, c.d), c.fator);
   }
-  EXPECT_NE(Mensagem([] { (void)pb::TCodigoBarrasBoleto::FatorVencimento(vx::TDate()); }), "");
-  EXPECT_NE(Mensagem([] { (void)pb::TCodigoBarrasBoleto::FatorVencimento(vx::TDate::Encode(1997, 10, 6)); }), "");
+  EXPECT_NE(MensagemDe([] { (void)pb::TCodigoBarrasBoleto::FatorVencimento(vx::TDate()); }), "");
+  EXPECT_NE(MensagemDe([] { (void)pb::TCodigoBarrasBoleto::FatorVencimento(vx::TDate::Encode(1997, 10, 6)); }), "");
 }
 
 TEST(DigitosBoleto, ValorEmCentavos) {
@@ -102,8 +89,8 @@ TEST(DigitosBoleto, ValorEmCentavos) {
   EXPECT_EQ(pb::TCodigoBarrasBoleto::Centavos(0.1 + 0.2), 30);
   EXPECT_EQ(pb::TCodigoBarrasBoleto::Centavos(1234.56), 123456);
   EXPECT_EQ(pb::TCodigoBarrasBoleto::Centavos(99999999.99), 9999999999);
-  EXPECT_NE(Mensagem([] { (void)pb::TCodigoBarrasBoleto::Centavos(100000000.00); }), "");
-  EXPECT_NE(Mensagem([] { (void)pb::TCodigoBarrasBoleto::Centavos(-0.01); }), "");
+  EXPECT_NE(MensagemDe([] { (void)pb::TCodigoBarrasBoleto::Centavos(100000000.00); }), "");
+  EXPECT_NE(MensagemDe([] { (void)pb::TCodigoBarrasBoleto::Centavos(-0.01); }), "");
 }
 
 TEST(DigitosBoleto, ExemploPublicadoDoBancoDoBrasil) {
@@ -166,7 +153,7 @@ TEST(DigitosBoleto, CampoLivreCodigoELinhaDeCadaBanco) {
 TEST(DigitosBoleto, BancoSemLeiauteOuCampoForaDaRegra) {
   for (int n : {341, 33, 748, 999}) {
     pb::TZORoBoleto b = Componente(n);
-    EXPECT_EQ(Mensagem([&] { (void)b.Calcular(TituloSimples(n)); }),
+    EXPECT_EQ(MensagemDe([&] { (void)b.Calcular(TituloSimples(n)); }),
               "Banco " + std::to_string(n) + " sem leiaute de boleto/remessa disponível.");
   }
   struct Caso { int banco; std::function<void(pb::TZORoBoleto&, pb::TTitulo&)> mudar; std::string trecho; };
@@ -182,7 +169,7 @@ TEST(DigitosBoleto, BancoSemLeiauteOuCampoForaDaRegra) {
     pb::TZORoBoleto b = Componente(c.banco);
     pb::TTitulo t = TituloSimples(c.banco);
     c.mudar(b, t);
-    EXPECT_NE(Mensagem([&] { (void)b.Calcular(t); }).find(c.trecho), std::string::npos) << c.trecho;
+    EXPECT_NE(MensagemDe([&] { (void)b.Calcular(t); }).find(c.trecho), std::string::npos) << c.trecho;
   }
 }
 

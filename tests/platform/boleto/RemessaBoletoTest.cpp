@@ -69,14 +69,6 @@ pb::TZORoBoleto ComDoisTitulos(int banco, const std::string& pasta) {
   return b;
 }
 
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const pb::EBoletoException& e) {
-    return e.what();
-  }
-  return "";
-}
 
 }  // namespace
 
@@ -226,7 +218,7 @@ TEST(RemessaBoleto, NomesENumerosDaRemessa) {
     EXPECT_EQ(n.avancaSequencia, c.avanca);
   }
   for (const char* ruim : {"abc", "7a", "-1", "1234567890"})
-    EXPECT_NE(Erro([&] { (void)pb::TArquivoRemessa::Escolher(1, ruim, agora); }), "") << ruim;
+    EXPECT_NE(MensagemDe([&] { (void)pb::TArquivoRemessa::Escolher(1, ruim, agora); }), "") << ruim;
 }
 
 TEST(RemessaBoleto, NadaEGravadoQuandoARemessaERecusada) {
@@ -249,7 +241,7 @@ TEST(RemessaBoleto, NadaEGravadoQuandoARemessaERecusada) {
     pb::TZORoBoleto b = ComDoisTitulos(c.banco, pasta);
     b.NomeArqRemessa = "REM.txt";
     c.mudar(b);
-    EXPECT_NE(Erro([&] { (void)b.GerarRemessa(1); }).find(c.mensagem), std::string::npos) << c.nome;
+    EXPECT_NE(MensagemDe([&] { (void)b.GerarRemessa(1); }).find(c.mensagem), std::string::npos) << c.nome;
     EXPECT_TRUE(Arquivos(pasta).empty()) << c.nome;
   }
   EXPECT_FALSE(fs::exists(fs::path(pasta).parent_path() / "fora.txt"));
@@ -271,13 +263,13 @@ TEST(RemessaBoleto, ArquivoSoApareceAoConfirmarENuncaSobrescreve) {
   std::ifstream f(primeiro, std::ios::binary);
   const std::string conteudo((std::istreambuf_iterator<char>(f)), {});
   b.ListaDeBoletos.pop_back();
-  EXPECT_NE(Erro([&] { (void)b.GerarRemessa(2); }).find("Arquivo de remessa já existe"), std::string::npos);
+  EXPECT_NE(MensagemDe([&] { (void)b.GerarRemessa(2); }).find("Arquivo de remessa já existe"), std::string::npos);
   std::ifstream g(primeiro, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(g)), {}), conteudo);
   EXPECT_EQ(Arquivos(pasta).size(), 1u);
 
   b.DirArqRemessa = pasta + "/nao-existe";
-  EXPECT_NE(Erro([&] { (void)b.GerarRemessa(3); }).find("Não foi possível criar o arquivo de remessa"),
+  EXPECT_NE(MensagemDe([&] { (void)b.GerarRemessa(3); }).find("Não foi possível criar o arquivo de remessa"),
             std::string::npos);
 }
 
