@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -178,9 +179,11 @@ std::string NumeroGeral(double v) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
+  // "-1.23456000000000e+03"; printf would follow the process locale, and a
+  // Brazilian one writes a comma the sheet cannot read.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", v);  // "-1.23456000000000e+03", whatever the locale
-  std::string t(buf);
+  const auto fim = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+  std::string t(buf, fim);
   std::string sinal;
   if (t[0] == '-') sinal = "-", t.erase(0, 1);
   const std::size_t e = t.find('e');

@@ -144,6 +144,25 @@ TEST(NotasFiscais, MarcaDeOrdemDeBytesEIndentacao) {
   EXPECT_EQ(n.procNFe.chDFe, kChave);
 }
 
+// The namespace decides, not the prefix the issuer's system chose.
+TEST(NotasFiscais, ElementosComPrefixo) {
+  const TNFe n = Carregar(Gravar(
+      "prefixo.xml",
+      "<n:nfeProc xmlns:n=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><n:NFe><n:infNFe versao=\"4.00\">"
+      "<n:ide><n:mod>65</n:mod><n:serie>2</n:serie><n:nNF>9</n:nNF><n:dhEmi>2025-03-10T23:59:59-03:00</n:dhEmi></n:ide>"
+      "<n:total><n:ICMSTot><n:vNF>5.00</n:vNF></n:ICMSTot></n:total>"
+      "<n:transp><n:vol><n:qVol>4</n:qVol><n:esp>SACO</n:esp><n:pesoB>12.345</n:pesoB></n:vol></n:transp>"
+      "</n:infNFe></n:NFe><n:protNFe><n:infProt><n:chNFe>" +
+          kChave + "</n:chNFe></n:infProt></n:protNFe></n:nfeProc>"));
+  EXPECT_EQ(n.ide.modelo, 65);
+  EXPECT_EQ(n.ide.serie, 2);
+  EXPECT_EQ(n.ide.dEmi, TDateTime::Encode(2025, 3, 10, 23, 59, 59));
+  EXPECT_EQ(n.total.ICMSTot.vNF, Currency::FromInt(5));
+  ASSERT_EQ(n.transp.vol.size(), 1u);
+  EXPECT_EQ(n.transp.vol[0].pesoB, 12.345);
+  EXPECT_EQ(n.procNFe.chDFe, kChave);
+}
+
 TEST(NotasFiscais, ColecaoAcumulaEUmaFalhaNaoAcrescenta) {
   nfe::TZORoNFe c;
   c.NotasFiscais.LoadFromFile(Gravar("a.xml", Processada(Nota("1.00", {}, "<dhEmi>2025-01-02T03:04:05-03:00</dhEmi>", "1"))));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -205,5 +206,22 @@ TEST_P(PacoteXlsx, PartesComoDevem) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, PacoteXlsx, testing::ValuesIn(Casos()),
                          [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// The program runs under the user's locale (a Brazilian one writes numbers
+// with a comma); the sheet must still hold "." numbers.
+TEST(PacoteXlsxLocale, NumerosNaoSeguemOLocaleDoProcesso) {
+  const std::string antes = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "pt_BR.UTF-8"), nullptr) << "locale pt_BR.UTF-8 ausente (scripts/install-deps)";
+  TPlanilhaXlsx p("x");
+  p.Decimal(1234.56);
+  p.DataHora(TDateTime::Encode(2025, 3, 15, 12, 0));
+  p.Largura(1, 10.5);
+  const std::string arquivo = Pasta() + "/locale.xlsx";
+  p.SalvarComo(arquivo);
+  std::setlocale(LC_ALL, antes.c_str());
+  EXPECT_EQ(Verificar(arquivo, {"sheet|string(//m:c[@r='A1']/m:v)|1234.56", "sheet|string(//m:c[@r='B1']/m:v)|45731.5",
+                                "sheet|string(//m:col/@width)|10.5"}),
+            "");
+}
 
 }  // namespace
