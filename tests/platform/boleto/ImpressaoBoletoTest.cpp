@@ -32,10 +32,13 @@ std::string SemEspacos(const std::string& s) {
 
 }  // namespace
 
-TEST(ImpressaoBoleto, PdfDeCadaBancoMostraOsDadosELeOCodigoDeBarras) {
+// One bank per case: rendering and reading the pages back takes a while on a busy machine.
+class ImpressaoPorBanco : public ::testing::TestWithParam<int> {};
+
+TEST_P(ImpressaoPorBanco, PdfMostraOsDadosELeOCodigoDeBarras) {
   fxtest::AppQt();
-  for (int banco : {1, 104, 237, 756}) {
-    SCOPED_TRACE(banco);
+  {
+    const int banco = GetParam();
     const std::string pasta = fxtest::PastaTeste("boleto_pdf_" + std::to_string(banco));
     pb::TZORoBoleto b = Componente(banco);
     b.ListaDeBoletos = {TituloCompleto(banco), TituloSimples(banco)};
@@ -75,6 +78,8 @@ TEST(ImpressaoBoleto, PdfDeCadaBancoMostraOsDadosELeOCodigoDeBarras) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ImpressaoBoleto, ImpressaoPorBanco, ::testing::Values(1, 104, 237, 756));
 
 TEST(ImpressaoBoleto, LogoDoBancoQuandoHaNaPasta) {
   fxtest::AppQt();
