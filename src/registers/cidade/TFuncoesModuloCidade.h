@@ -1,16 +1,21 @@
 #pragma once
-// The city register: for now the lookup that other registers' edit forms bind
-// their city combo with (the name and the state, by name then state).
-// The register's screens extend this module in place.
-#include <memory>
+// The city register: its list, edit, search and history forms (the register
+// module built from the city's definition), the lookup and search that other
+// registers' edit forms use for their city combos, and the city of an IBGE
+// municipality code. Every routine logs its own errors under the module and
+// table below and returns normally.
+#include <string>
 
 namespace platform::dataset {
-class Query;
+class DataSet;
 }
 namespace app::kit {
 class TDBLookupComboBoxC;
-class TDataSource;
-}  // namespace app::kit
+}
+namespace app::forms {
+class TModuloRegistro;
+class TFCadastroPadrao;
+}  // namespace app::forms
 
 namespace registers {
 
@@ -20,11 +25,27 @@ class TFuncoesModuloCidade {
   static constexpr const char* kTabela = "cidade";
   static constexpr const char* kCampoChave = "codcidade";
 
-  // The lookup rows (codcidade, nomecidade) on the main connection.
-  [[nodiscard]] static platform::dataset::Query& QListaLoockupCidade();
-  // Refreshes or opens the lookup and binds the combo to it; the combo is
-  // disabled when its bound field is read-only. Errors are logged under "Lista".
+  // The register's queries and forms, made on first use and kept to the end.
+  static app::forms::TModuloRegistro& CriarDM();
+
+  // The list (main menu Configurações > Gerais > Cidade).
+  static void ChamaLista();
+  static void ChamaCadastro(platform::dataset::DataSet* lista);
+  static void ChamaHistorico(platform::dataset::DataSet* lista);
+  static bool Novo(platform::dataset::DataSet* lista);
+  static bool Alterar(platform::dataset::DataSet* lista);
+  static bool Excluir(platform::dataset::DataSet* lista);
+  static bool ConfirmarCadastro(app::forms::TFCadastroPadrao& formulario, bool fechar);
+  static void CancelarCadastro(app::forms::TFCadastroPadrao& formulario);
+  // The search form; the list moves to the chosen city / the combo takes it
+  // (nothing opens for a combo whose field is read-only). Returns the key (0: none).
+  static long long Pesquisa(platform::dataset::DataSet* lista);
+  static long long Pesquisa(app::kit::TDBLookupComboBoxC& combo);
+  // Binds a city combo: each city as its name, " - " and its state, by name then state.
   static void Lista(app::kit::TDBLookupComboBoxC& combo);
+  // The city of that IBGE code (the lowest key when two cities have it); 0 when
+  // none has it, or on an error (logged and shown).
+  [[nodiscard]] static int CodcidadeMunicipio(int codigomunicipio);
 };
 
 }  // namespace registers

@@ -1,59 +1,57 @@
 #include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 
-#include <QCoreApplication>
-#include <exception>
-
-#include "app/kit/TDBLookupComboBoxC.h"
-#include "app/kit/TDataSource.h"
-#include "app/shell/TConexaoPrincipal.h"
-#include "app/shell/TLogErro.h"
-#include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
+#include "app/forms/TModuloRegistro.h"
+#include "platform/dataset/DataSet.h"
+#include "ui_PainelCadastroRegime_Tributario.h"
 
 namespace registers {
 
 namespace {
 
-struct Dados {
-  std::unique_ptr<platform::dataset::Query> lookup;
-  app::kit::TDataSource* dsLookup = nullptr;
-};
+namespace ds = platform::dataset;
+using app::forms::TModuloRegistro;
 
-Dados& CriarDM() {
-  static Dados dados;
-  if (!dados.lookup) {
-    dados.lookup = std::make_unique<platform::dataset::Query>(app::GetConn());
-    dados.lookup->SetSQL("select r.codregime, r.nomeregime from regimetributario r");
-  }
-  if (dados.dsLookup == nullptr) {
-    // Owned by the application, which outlives every form that binds to it.
-    dados.dsLookup = new app::kit::TDataSource(QCoreApplication::instance());
-    QObject::connect(dados.dsLookup, &QObject::destroyed, [] { dados.dsLookup = nullptr; });
-    dados.dsLookup->SetDataSet(dados.lookup.get());
-  }
-  return dados;
+app::forms::TDefinicaoRegistro Definicao() {
+  app::forms::TDefinicaoRegistro d;
+  d.modulo = TFuncoesModuloRegime_Tributario::kModulo;
+  d.tabela = TFuncoesModuloRegime_Tributario::kTabela;
+  d.campoChave = TFuncoesModuloRegime_Tributario::kCampoChave;
+  d.select = "select r.codregime, r.nomeregime, r.aliquota from regimetributario r";
+  d.campos = {{"codregime", ds::FieldDeclaration().Label("Código").Width(8)},
+              {"nomeregime", ds::FieldDeclaration().Label("Regime Tributário").Width(35)},
+              {"aliquota", ds::FieldDeclaration().Label("Alíquota").Width(10)}};
+  d.colunaDescricao = "nomeregime";
+  d.rotuloDescricao = "Regime Tributário";
+  d.captionCadastro = "Cadastro Regime_Tributário";
+  d.captionPesquisa = "Pesquisa Regime_Tributário";
+  d.criarPainel = [] {
+    auto* painel = new QWidget;
+    Ui::PainelCadastroRegime_Tributario().setupUi(painel);
+    return painel;
+  };
+  d.ordemLookup = "nomeregime";
+  return d;
 }
 
 }  // namespace
 
-platform::dataset::Query& TFuncoesModuloRegime_Tributario::QListaLoockupRegime_Tributario() { return *CriarDM().lookup; }
-
-void TFuncoesModuloRegime_Tributario::Lista(app::kit::TDBLookupComboBoxC& combo) {
-  try {
-    Dados& dados = CriarDM();
-    auto& q = *dados.lookup;
-    // The main connection is a new one after each company activation.
-    q.Close();
-    q.SetConnection(app::GetConn());
-    q.Open();
-    q.SetSort("nomeregime");
-    if (const int i = q.FindField("nomeregime"); i >= 0) q.Fields(i).setReadOnly(true);
-    combo.SetLista(dados.dsLookup, "codregime", "nomeregime");
-    const platform::dataset::DataField* campo = combo.Campo();
-    combo.setEnabled(campo == nullptr || !campo->readOnly());
-  } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
-  }
+TModuloRegistro& TFuncoesModuloRegime_Tributario::CriarDM() {
+  static TModuloRegistro modulo(Definicao());
+  return modulo;
 }
+
+void TFuncoesModuloRegime_Tributario::ChamaCadastro(ds::DataSet* lista) { CriarDM().ChamaCadastro(lista); }
+bool TFuncoesModuloRegime_Tributario::Novo(ds::DataSet* lista) { return CriarDM().Novo(lista); }
+bool TFuncoesModuloRegime_Tributario::Alterar(ds::DataSet* lista) { return CriarDM().Alterar(lista); }
+bool TFuncoesModuloRegime_Tributario::ConfirmarCadastro(app::forms::TFCadastroPadrao& formulario, bool fechar) {
+  return CriarDM().ConfirmarCadastro(formulario, fechar);
+}
+void TFuncoesModuloRegime_Tributario::CancelarCadastro(app::forms::TFCadastroPadrao& formulario) {
+  CriarDM().CancelarCadastro(formulario);
+}
+long long TFuncoesModuloRegime_Tributario::Pesquisa(app::kit::TDBLookupComboBoxC& combo) {
+  return CriarDM().Pesquisa(combo);
+}
+void TFuncoesModuloRegime_Tributario::Lista(app::kit::TDBLookupComboBoxC& combo) { CriarDM().Lista(combo); }
 
 }  // namespace registers
