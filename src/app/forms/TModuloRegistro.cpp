@@ -76,26 +76,16 @@ void TModuloRegistro::Conectar() {
   conexao_ = c.serial();
 }
 
-ds::Query& TModuloRegistro::QLista() {
+ds::Query& TModuloRegistro::Conectada(ds::Query& q) {
   Conectar();
-  return *lista_;
+  return q;
 }
-ds::Query& TModuloRegistro::Tab() {
-  Conectar();
-  return *tab_;
-}
-ds::Query& TModuloRegistro::QPesquisa() {
-  Conectar();
-  return *pesquisa_;
-}
-ds::Query& TModuloRegistro::QHistorico() {
-  Conectar();
-  return *historico_;
-}
-ds::Query& TModuloRegistro::QLookup() {
-  Conectar();
-  return *lookup_;
-}
+
+ds::Query& TModuloRegistro::QLista() { return Conectada(*lista_); }
+ds::Query& TModuloRegistro::Tab() { return Conectada(*tab_); }
+ds::Query& TModuloRegistro::QPesquisa() { return Conectada(*pesquisa_); }
+ds::Query& TModuloRegistro::QHistorico() { return Conectada(*historico_); }
+ds::Query& TModuloRegistro::QLookup() { return Conectada(*lookup_); }
 
 void TModuloRegistro::Declarar(ds::DataSet& d) {
   for (const auto& [campo, declaracao] : def_.campos) d.DeclareField(campo, declaracao);

@@ -3,8 +3,8 @@
 // table, key column), its list SELECT and its edit panel: the list, edit,
 // search, history and lookup queries and forms, and the routines Novo,
 // Alterar, Excluir, ChamaLista, ChamaCadastro, ChamaHistorico, Pesquisa and
-// Lista. A register's own module (TFuncoesModulo<register>) owns one and
-// offers the routines its register has.
+// Lista. A register's own module (TFuncoesModulo<register>, see
+// TFuncoesModulo.h) owns one and offers the routines its register has.
 //
 //   TDefinicaoRegistro d;
 //   d.modulo = "Cidade"; d.tabela = "cidade"; d.campoChave = "codcidade";
@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dataset/Query.h"
+#include <QWidget>
 
-class QWidget;
+#include "platform/dataset/Query.h"
 
 namespace platform::dataset {
 class DataSet;
@@ -39,29 +39,40 @@ namespace app::forms {
 
 class TFCadastroPadrao;
 
+// Written with designated initializers, in this order; what is left out keeps its default.
 struct TDefinicaoRegistro {
-  std::string modulo, tabela, campoChave;
+  std::string modulo{}, tabela{}, campoChave{};
   // The list's SELECT of the table (no WHERE, no ORDER BY); the edit query adds
   // "where <key> = :<key>".
-  std::string select;
+  std::string select{};
   // The history's descriptive column of the register's table and its label.
-  std::string colunaDescricao, rotuloDescricao;
-  std::string captionCadastro, captionLista, captionPesquisa, captionHistorico;
+  std::string colunaDescricao{}, rotuloDescricao{};
+  std::string captionCadastro{}, captionLista{}, captionPesquisa{}, captionHistorico{};
   // The edit form's panel (the register's .ui); its kit controls bind to the edit query.
-  std::function<QWidget*()> criarPainel;
+  std::function<QWidget*()> criarPainel{};
   // Labels, widths and visibility of the fields (applied to every query of the
   // module), as a table and, for what a table cannot say, as a routine.
-  std::vector<std::pair<std::string, platform::dataset::FieldDeclaration>> campos;
-  std::function<void(platform::dataset::DataSet&)> declararCampos;
+  std::vector<std::pair<std::string, platform::dataset::FieldDeclaration>> campos{};
+  std::function<void(platform::dataset::DataSet&)> declararCampos{};
   // Values of a new row beyond the column defaults (run right after the append).
-  std::function<void(platform::dataset::DataSet&)> novoRegistro;
+  std::function<void(platform::dataset::DataSet&)> novoRegistro{};
   // The lookup of other forms' combos: its SELECT (by default the key and the
   // descriptive column of the list's rows, by that column), the column shown
   // (by default colunaDescricao) and the client order of its rows (none).
-  std::string selectLookup, colunaLookup, ordemLookup;
+  std::string selectLookup{}, colunaLookup{}, ordemLookup{};
   // Whether the edit form offers record navigation.
   bool navegacao = true;
 };
+
+// The edit panel of a register from its Designer form (the generated Ui class).
+template <class Ui>
+std::function<QWidget*()> PainelDe() {
+  return [] {
+    auto* painel = new QWidget;
+    Ui().setupUi(painel);
+    return painel;
+  };
+}
 
 class TModuloRegistro {
  public:
@@ -112,6 +123,7 @@ class TModuloRegistro {
   void Declarar(platform::dataset::DataSet& d);
   // Points the queries at the main connection when it is another one than before.
   void Conectar();
+  platform::dataset::Query& Conectada(platform::dataset::Query& q);
   TDefinicaoRegistro def_;
   std::uint64_t conexao_ = 0;
   std::unique_ptr<platform::dataset::Query> lista_, tab_, pesquisa_, historico_, lookup_;
