@@ -5,8 +5,8 @@
 #include <libxml/parserInternals.h>
 
 #include <climits>
-#include <string>
 #include <mutex>
+#include <string>
 
 namespace platform::xml {
 
