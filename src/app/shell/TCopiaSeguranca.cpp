@@ -74,13 +74,14 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
     return r;
   }
 
-  const fs::path pasta = TShell::PastaPrograma() / "BACKUP";
-  std::error_code ec;
-  fs::create_directories(pasta, ec);
-  if (ec) {
+  fs::path pasta;
+  try {
+    pasta = TShell::SubpastaDados(kPastaBackup);
+  } catch (const std::exception&) {
     mostrar(std::string("Erro! Não foi possível criar a pasta BACKUP") + kSuporte);
     return r;
   }
+  std::error_code ec;
   const std::string nome = NomeArquivo(razaoSocial, TRelogio::Agora());  // computed once: dumped and measured under it
   const fs::path arquivo = pasta / nome;
   const auto p = TRelogio::Agora().Parts();

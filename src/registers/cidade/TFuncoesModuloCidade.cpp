@@ -25,7 +25,7 @@ Dados& CriarDM() {
     dados.lookup = std::make_unique<platform::dataset::Query>(app::GetConn());
     dados.lookup->SetSQL(
         "select cid.codcidade, cast(coalesce(cid.nomecidade, '') || ' - ' || coalesce(cid.uf, '') as varchar(43)) "
-        "as nomecidade from cidade cid order by cid.nomecidade, cid.uf");
+        "as nomecidade, cid.uf from cidade cid order by cid.nomecidade, cid.uf");
   }
   if (dados.dsLookup == nullptr) {
     // Owned by the application, which outlives every form that binds to it.

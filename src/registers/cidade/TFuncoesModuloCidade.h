@@ -20,7 +20,8 @@ class TFuncoesModuloCidade {
   static constexpr const char* kTabela = "cidade";
   static constexpr const char* kCampoChave = "codcidade";
 
-  // The lookup rows (codcidade, nomecidade) on the main connection.
+  // The lookup rows (codcidade, nomecidade, uf) on the main connection; the
+  // state lets a form check what depends on the chosen city's state.
   [[nodiscard]] static platform::dataset::Query& QListaLoockupCidade();
   // Refreshes or opens the lookup and binds the combo to it; the combo is
   // disabled when its bound field is read-only. Errors are logged under "Lista".
