@@ -17,7 +17,6 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/DataSet.h"
 #include "platform/fiscal/ValidadorDocumento.h"
 #include "platform/dataset/Query.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
@@ -150,12 +149,8 @@ bool TFEmitente::VerificaValores() {
 }
 
 std::string TFEmitente::UFDaCidade() const {
-  // The city box's list stands on the chosen city.
-  const kit::TDataSource* lista = ui_->DBLookupComboBoxC1->ListSource();
-  platform::dataset::DataSet* cidades = lista != nullptr ? lista->DataSet() : nullptr;
-  if (cidades == nullptr || !cidades->Active() || ui_->DBLookupComboBoxC1->currentIndex() < 0) return {};
-  const int uf = cidades->FindField("uf");
-  return uf < 0 ? std::string() : TUteis::Trim(cidades->Fields(uf).AsString());
+  const platform::dataset::DataField* uf = ui_->DBLookupComboBoxC1->CampoDaLista(QStringLiteral("uf"));
+  return uf == nullptr ? std::string() : TUteis::Trim(uf->AsString());
 }
 
 void TFEmitente::BtnConfirmarClick() {

@@ -57,6 +57,14 @@ void Foto(QWidget& w, const std::string& nome) {
   ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
 }
 
+// Shows a window and waits until it is the active one (focus and keys reach it).
+void Mostrar(QWidget& janela) {
+  janela.show();
+  janela.activateWindow();
+  QApplication::setActiveWindow(&janela);
+  (void)QTest::qWaitForWindowActive(&janela);
+}
+
 // Runs f on the modal window that the next exec() shows.
 void NaJanelaModal(std::function<void(QWidget&)> f) {
   QTimer::singleShot(0, [f] {
@@ -224,10 +232,7 @@ struct FormularioMemoria {
     data->SetDataSource(&fonte);
     cidade->SetLista(&fonteCidades, "codcidade", "nomecidade");
     cidade->SetDataSource(&fonte);
-    janela.show();
-    janela.activateWindow();
-    QApplication::setActiveWindow(&janela);
-    (void)QTest::qWaitForWindowActive(&janela);
+    Mostrar(janela);
   }
 };
 
@@ -261,12 +266,17 @@ TEST_F(Kit, ControlsShowTypeAndWriteTheirFields) {
   f.cidade->setCurrentIndex(0);
   EXPECT_EQ(mudancas, 1);
   EXPECT_EQ(f.cidades.FieldByName("nomecidade").AsString(), "Curitiba - PR") << "the list stands on the chosen entry";
+  f.cidades.Last();  // the list is shared: another form moved it
+  ASSERT_NE(f.cidade->CampoDaLista("nomecidade"), nullptr);
+  EXPECT_EQ(f.cidade->CampoDaLista("nomecidade")->AsString(), "Curitiba - PR");
+  EXPECT_EQ(f.cidade->CampoDaLista("uf"), nullptr) << "a field the list lacks";
   EXPECT_TRUE(f.cidade->GravarNoCampo());
   EXPECT_EQ(f.dados.FieldByName("codcidade").AsInteger(), 1);
   f.cidade->Limpar();
   EXPECT_EQ(mudancas, 2) << "Limpar changes the key once more";
   EXPECT_TRUE(f.dados.FieldByName("codcidade").IsNull());
   EXPECT_TRUE(f.cidade->Vazio());
+  EXPECT_EQ(f.cidade->CampoDaLista("nomecidade"), nullptr) << "nothing chosen";
   Foto(f.janela, "controles");
 }
 
@@ -337,9 +347,8 @@ TEST_F(Kit, DefaultButtonTakesEnterFromTheFields) {
   int confirmados = 0, cancelados = 0;
   QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmados; });
   QObject::connect(cancelar, &QPushButton::clicked, [&] { ++cancelados; });
-  janela.show();
-  QApplication::setActiveWindow(&janela);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+  Mostrar(janela);
+  ASSERT_TRUE(janela.isActiveWindow());
   for (QLineEdit* campo : {a, b}) {
     campo->setFocus();
     QTest::keyClick(campo, Qt::Key_Return);
@@ -385,11 +394,7 @@ struct FormularioLimites {
     for (QWidget* w : std::initializer_list<QWidget*>{lbNome, nome, obs, lbNota, nota}) l->addWidget(w);
     for (auto* e : {nome, obs}) e->SetDataSource(&fonte);
     nota->SetDataSource(&fonte);
-    for (auto* e : {nome, obs}) e->LerDoCampo();
-    nota->LerDoCampo();
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    (void)QTest::qWaitForWindowActive(&janela);
+    Mostrar(janela);
   }
 };
 
