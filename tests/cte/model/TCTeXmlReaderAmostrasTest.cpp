@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LeituraCTe.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace cte {
 namespace {
