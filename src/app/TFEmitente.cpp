@@ -17,13 +17,15 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
-#include "registers/cidade/TFuncoesModuloCidade.h"
-#include "registers/documentos/TFuncoesDocumentos.h"
-#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 #include "ui_TFEmitente.h"
 
 namespace app {
+
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::ListaCidade;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::ListaRegimeTributario;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::PesquisaCidade;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::PesquisaRegimeTributario;
+std::function<bool(platform::dataset::DataField&)> TFEmitente::ValidaDocumentoCampo;
 
 TFEmitente::TFEmitente(QWidget* parent)
     : QDialog(parent), DSTabEmitente(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFEmitente>()) {
@@ -48,6 +50,12 @@ TFEmitente::TFEmitente(QWidget* parent)
   // The city and regime searches arrive with their registers' screens.
   ui_->btnPesquisaCidade->setEnabled(false);
   ui_->btnPesquisaRegimeTributario->setEnabled(false);
+  connect(ui_->btnPesquisaCidade, &QAbstractButton::clicked, this, [this] {
+    if (PesquisaCidade) PesquisaCidade(*ui_->DBLookupComboBoxC1);
+  });
+  connect(ui_->btnPesquisaRegimeTributario, &QAbstractButton::clicked, this, [this] {
+    if (PesquisaRegimeTributario) PesquisaRegimeTributario(*ui_->DBLookupComboBoxC2);
+  });
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
   connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
   connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });
@@ -75,8 +83,8 @@ void TFEmitente::showEvent(QShowEvent* e) {
 }
 
 void TFEmitente::FormShow() {
-  registers::TFuncoesModuloCidade::Lista(*ui_->DBLookupComboBoxC1);
-  registers::TFuncoesModuloRegime_Tributario::Lista(*ui_->DBLookupComboBoxC2);
+  if (ListaCidade) ListaCidade(*ui_->DBLookupComboBoxC1);
+  if (ListaRegimeTributario) ListaRegimeTributario(*ui_->DBLookupComboBoxC2);
   for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->LerDoCampo();
   ui_->DBEditC1->setFocus();
 }
@@ -103,7 +111,7 @@ void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
   if (campo == nullptr) return;
   // An optional document left empty is not a wrong one.
   if (!controle.Obrigatorio() && TUteis::Trim(campo->AsString()).empty()) return;
-  (void)registers::TFuncoesDocumentos::ValidaDocumentoCampo(*campo);
+  if (ValidaDocumentoCampo) (void)ValidaDocumentoCampo(*campo);
   controle.LerDoCampo();
 }
 

@@ -32,6 +32,9 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
+#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 #include "ui_TFEmitente.h"
 #include "ui_TFLogin.h"
 #include "ui_TFPrincipal.h"
@@ -308,6 +311,16 @@ class EmitenteTest : public LoginPrincipalTest {
     (void)c.Execute("delete from cidade");
     (void)c.Execute("insert into cidade (nomecidade, uf) values ('Curitiba', 'PR'), ('Araucária', 'PR')");
     app::TAtivacaoEmpresa::AbreConfiguracao();
+    // The registers reach the form as the program's start hands them over.
+    app::TFEmitente::ListaCidade = registers::TFuncoesModuloCidade::Lista;
+    app::TFEmitente::ListaRegimeTributario = registers::TFuncoesModuloRegime_Tributario::Lista;
+    app::TFEmitente::ValidaDocumentoCampo = registers::TFuncoesDocumentos::ValidaDocumentoCampo;
+  }
+  void TearDown() override {
+    app::TFEmitente::ListaCidade = nullptr;
+    app::TFEmitente::ListaRegimeTributario = nullptr;
+    app::TFEmitente::ValidaDocumentoCampo = nullptr;
+    LoginPrincipalTest::TearDown();
   }
   // Fills every required field of the open form with valid values.
   static void Preencher(app::TFEmitente& f) {

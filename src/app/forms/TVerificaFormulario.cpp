@@ -6,7 +6,11 @@
 #include <exception>
 
 #include "app/kit/IControleDados.h"
+#include "app/kit/TDBComboBoxC.h"
+#include "app/kit/TDBDateEditC.h"
+#include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDBMemoC.h"
 #include "app/kit/TDataSource.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncoesFormulario.h"
@@ -17,6 +21,14 @@
 namespace app::forms {
 
 namespace ds = platform::dataset;
+
+void TVerificaFormulario::LigaControles(QWidget& formulario, kit::TDataSource* fonte) {
+  for (auto* c : formulario.findChildren<kit::TDBEditC*>()) c->SetDataSource(fonte);
+  for (auto* c : formulario.findChildren<kit::TDBDateEditC*>()) c->SetDataSource(fonte);
+  for (auto* c : formulario.findChildren<kit::TDBComboBoxC*>()) c->SetDataSource(fonte);
+  for (auto* c : formulario.findChildren<kit::TDBLookupComboBoxC*>()) c->SetDataSource(fonte);
+  for (auto* c : formulario.findChildren<kit::TDBMemoC*>()) c->SetDataSource(fonte);
+}
 
 namespace {
 

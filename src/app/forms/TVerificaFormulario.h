@@ -1,7 +1,8 @@
 #pragma once
-// The routines that walk a form's controls: the required-field check, the
-// duplicate check, the positioning of a lookup after a search and the hints
-// switch. Controls are visited in creation order (the kit's controls only).
+// The routines that walk a form's controls: binding them to the form's data
+// source, the required-field check, the duplicate check, the positioning of a
+// lookup after a search and the hints switch. Controls are visited in creation
+// order (the kit's controls only).
 #include <QString>
 #include <string_view>
 
@@ -9,12 +10,16 @@ class QWidget;
 
 namespace app::kit {
 class TDBLookupComboBoxC;
-}
+class TDataSource;
+}  // namespace app::kit
 
 namespace app::forms {
 
 class TVerificaFormulario {
  public:
+  // Binds every data-aware control of the form to the source: the edits, then
+  // the date edits, the combos, the lookups and the memos.
+  static void LigaControles(QWidget& formulario, kit::TDataSource* fonte);
   // False at once, without a message, when the form's "DSTabela" dataset is not
   // inserting or editing. Otherwise the first required control that shows
   // nothing is reported ("<título> Não Informado", or "Verifique Os Campos Em

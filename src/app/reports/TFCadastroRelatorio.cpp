@@ -267,17 +267,7 @@ void TFCadastroRelatorio::ExcluirLinha(ds::Query& lista, const char* tabela, con
     return;
   }
   if (!TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", TTipoAlerta::TASimNao)) return;
-  if (lista.Editing()) lista.Post();
-  const db::Value cod = lista.FieldByName(chave).Value();
-  // Table and key are this form's own constants.
-  dm_.conexao.Execute(std::string("delete from ") + tabela + " where " + chave + " = :chave", {{"chave", cod}});
-  std::optional<db::Value> anterior;
-  if (lista.RecNo() > 1) {
-    lista.Prior();
-    anterior = lista.FieldByName(chave).Value();
-  }
-  lista.Refresh();
-  if (anterior) lista.Locate(chave, {*anterior});
+  dm_.ExcluirLinha(lista, tabela, chave);
 }
 
 void TFCadastroRelatorio::BtnConfirmarClick() {
