@@ -241,7 +241,7 @@ int TDMRelatorio::GravarOrdenacao(int codrelatorio, int codrelatorioordenacao, c
   return codrelatorioordenacao;
 }
 
-void TDMRelatorio::ExcluirLinha(ds::Query& lista, const std::string& tabela, const std::string& chave) {
+void TDMRelatorio::ExcluirLinha(ds::DataSet& lista, const std::string& tabela, const std::string& chave) {
   if (lista.Editing()) lista.Post();
   const db::Value cod = lista.FieldByName(chave).Value();
   // Table and key are the designer's own constants.

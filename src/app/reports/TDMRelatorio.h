@@ -73,7 +73,7 @@ class TDMRelatorio {
 
   // Deletes the current row of a list (TabCampo, QListaFiltro or QListaOrdenacao) and
   // refreshes the list onto the row before it.
-  void ExcluirLinha(platform::dataset::Query& lista, const std::string& tabela, const std::string& chave);
+  void ExcluirLinha(platform::dataset::DataSet& lista, const std::string& tabela, const std::string& chave);
   // Replaces the report's columns by the grid's, all in one transaction: position =
   // grid index, visible = the column's visibility, width = its width, the field's
   // label, class name, and "R$ 2 Casas Decimais" for a currency float field.

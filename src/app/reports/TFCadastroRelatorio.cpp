@@ -213,7 +213,7 @@ void TFCadastroRelatorio::RestaurarCampos() {
 
 namespace {
 
-bool Vazia(ds::Query& lista) {
+bool Vazia(ds::DataSet& lista) {
   if (lista.Active() && !lista.IsEmpty()) return false;
   TShell::Alerta().Alerta("Não Existe Informação A Ser Alterada!", TTipoAlerta::TAPressioneESC);
   return true;
@@ -261,7 +261,7 @@ void TFCadastroRelatorio::OrdenacaoRelatorioAlterar() {
                                         static_cast<int>(l.FieldByName("codrelatorioordenacao").AsInteger()), this);
 }
 
-void TFCadastroRelatorio::ExcluirLinha(ds::Query& lista, const char* tabela, const char* chave) {
+void TFCadastroRelatorio::ExcluirLinha(ds::DataSet& lista, const char* tabela, const char* chave) {
   if (!lista.Active() || lista.IsEmpty()) {
     TShell::Alerta().Alerta("Não Existe Informação A Ser Excluída!", TTipoAlerta::TAPressioneESC);
     return;

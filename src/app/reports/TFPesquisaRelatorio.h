@@ -9,7 +9,7 @@
 #include "app/reports/TGradeModulo.h"
 
 namespace platform::dataset {
-class Query;
+class DataSet;
 }
 
 namespace app::reports {
@@ -26,10 +26,10 @@ class TFPesquisaRelatorio : public forms::TFPesquisaPadrao {
 
  private:
   // The data module's search, made for this window.
-  std::unique_ptr<platform::dataset::Query> pesquisa_;
+  std::unique_ptr<platform::dataset::DataSet> pesquisa_;
 
  public:
-  platform::dataset::Query& QPesquisaRelatorio;
+  platform::dataset::DataSet& QPesquisaRelatorio;
   void BtnNovoClick() override;
   void BtnAlterarClick() override;
   void BtnImprimirClick();
