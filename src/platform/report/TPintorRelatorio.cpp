@@ -96,9 +96,11 @@ void TPintorRelatorio::PintarElemento(QPainter& p, const TElemento& e, const TPa
       p.drawImage(alvo, e.imagem);
       return;
     }
-    case TTipoElemento::Code128: {
+    case TTipoElemento::Code128:
+    case TTipoElemento::Interleaved2de5: {
       if (e.texto.empty()) return;
-      const TSimbolo s = TCodigoBarras::Code128(e.texto);
+      const TSimbolo s = e.tipo == TTipoElemento::Code128 ? TCodigoBarras::Code128(e.texto)
+                                                          : TCodigoBarras::Interleaved2de5(e.texto);
       const double modulo = e.area.width() / s.modulosLargura;
       p.save();
       p.setRenderHint(QPainter::Antialiasing, false);

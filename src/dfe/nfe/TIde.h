@@ -1,0 +1,20 @@
+#pragma once
+// Identification of an NF-e, as far as this program reads it.
+#include <cstdint>
+
+#include "platform/types/TDateTime.h"
+
+namespace nfe {
+
+class TIde {
+ public:
+  // mod: 55 (NF-e) or 65 (NFC-e).
+  int32_t modelo = 0;
+  int32_t serie = 0;
+  int32_t nNF = 0;
+  // Emission as written in the file: dhEmi of the current layouts (its offset
+  // dropped, the wall-clock time kept), dEmi (a day) of the older ones.
+  vx::TDateTime dEmi;
+};
+
+}  // namespace nfe
