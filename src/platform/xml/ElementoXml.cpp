@@ -28,6 +28,15 @@ bool ElementoXml::E(const char* nome) const {
   return no_ != nullptr && std::strcmp(reinterpret_cast<const char*>(no_->name), nome) == 0;
 }
 
+std::string ElementoXml::Nome() const {
+  return no_ == nullptr ? std::string() : reinterpret_cast<const char*>(no_->name);
+}
+
+std::string ElementoXml::Namespace() const {
+  if (no_ == nullptr || no_->ns == nullptr || no_->ns->href == nullptr) return {};
+  return reinterpret_cast<const char*>(no_->ns->href);
+}
+
 std::string ElementoXml::Atributo(const char* nome) const {
   if (no_ == nullptr) return {};
   for (const xmlAttr* a = no_->properties; a != nullptr; a = a->next)

@@ -18,6 +18,9 @@ class ElementoXml {
   explicit operator bool() const { return no_ != nullptr; }
   // True when the element's local name is nome.
   [[nodiscard]] bool E(const char* nome) const;
+  // The local name, and the namespace name ("" without one).
+  [[nodiscard]] std::string Nome() const;
+  [[nodiscard]] std::string Namespace() const;
   // The text of the attribute with that local name; "" when missing.
   [[nodiscard]] std::string Atributo(const char* nome) const;
   // The text of the element and of every element inside it, in order.
