@@ -21,6 +21,13 @@ void Reabrir(ds::Query& q, int codrelatorio) {
   q.Open();
 }
 
+// An open list shows the row just written.
+void MostrarGravado(ds::Query& lista, const char* chave, int codigo) {
+  if (!lista.Active()) return;
+  lista.Refresh();
+  lista.Locate(chave, {Chave(codigo)});
+}
+
 }  // namespace
 
 TDMRelatorio::TDMRelatorio(db::Connection& c)
@@ -158,10 +165,7 @@ int TDMRelatorio::GravarCampoCalculado(int codrelatorio, int codrelatoriocampo, 
             .field(0, 0)
             .AsInt32();
   }
-  if (TabCampo.Active()) {
-    TabCampo.Refresh();
-    TabCampo.Locate("codrelatoriocampo", {Chave(codrelatoriocampo)});
-  }
+  MostrarGravado(TabCampo, "codrelatoriocampo", codrelatoriocampo);
   return codrelatoriocampo;
 }
 
@@ -197,10 +201,7 @@ int TDMRelatorio::GravarFiltro(int codrelatorio, int codrelatoriofiltro, const T
                              .field(0, 0)
                              .AsInt32();
   }
-  if (QListaFiltro.Active()) {
-    QListaFiltro.Refresh();
-    QListaFiltro.Locate("codrelatoriofiltro", {Chave(codrelatoriofiltro)});
-  }
+  MostrarGravado(QListaFiltro, "codrelatoriofiltro", codrelatoriofiltro);
   return codrelatoriofiltro;
 }
 
@@ -234,10 +235,7 @@ int TDMRelatorio::GravarOrdenacao(int codrelatorio, int codrelatorioordenacao, c
             .field(0, 0)
             .AsInt32();
   }
-  if (QListaOrdenacao.Active()) {
-    QListaOrdenacao.Refresh();
-    QListaOrdenacao.Locate("codrelatorioordenacao", {Chave(codrelatorioordenacao)});
-  }
+  MostrarGravado(QListaOrdenacao, "codrelatorioordenacao", codrelatorioordenacao);
   return codrelatorioordenacao;
 }
 
