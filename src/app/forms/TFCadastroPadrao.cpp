@@ -4,19 +4,13 @@
 #include <QKeyEvent>
 #include <exception>
 
+#include "app/forms/TConsultaFormulario.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/IControleDados.h"
-#include "app/kit/TDBComboBoxC.h"
-#include "app/kit/TDBDateEditC.h"
-#include "app/kit/TDBEditC.h"
-#include "app/kit/TDBLookupComboBoxC.h"
-#include "app/kit/TDBMemoC.h"
 #include "app/kit/TEnterTabC.h"
-#include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/dataset/Query.h"
 #include "ui_TFCadastroPadrao.h"
 
 namespace app::forms {
@@ -55,11 +49,7 @@ void TFCadastroPadrao::DefinirPainel(QWidget* painel) {
 }
 
 void TFCadastroPadrao::LigarControles() {
-  for (auto* c : findChildren<kit::TDBEditC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBDateEditC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBComboBoxC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBMemoC*>()) c->SetDataSource(DSTabela);
+  kit::IControleDados::LigarTodos(*this, DSTabela);
 }
 
 void TFCadastroPadrao::BtnConfirmarClick() { TVerificaFormulario::SairDoControle(*this); }
@@ -149,7 +139,7 @@ void TFCadastroPadrao::Navegar(void (ds::DataSet::*mover)(), const char* rotina)
     ds::DataSet* d = DSTabela->DataSet();
     if (d == nullptr || d->Editing() || ListaChamada == nullptr) return;
     (ListaChamada->*mover)();
-    if (auto* q = dynamic_cast<ds::Query*>(d)) TFuncoesFormulario::PreencheParametro(*q, *ListaChamada);
+    TConsultaFormulario::PreencheParametro(d, *ListaChamada);
     NavegacaoHabilitar();
   } catch (const std::exception& e) {
     Log(rotina, e);

@@ -19,11 +19,19 @@ class IControleDados {
  public:
   virtual ~IControleDados() = default;
   [[nodiscard]] virtual QWidget* Widget() = 0;
+  // Binds the control to a data source (its field is named by the control).
+  virtual void SetDataSource(TDataSource* ds) = 0;
   [[nodiscard]] virtual TDataSource* DataSource() const = 0;
   [[nodiscard]] virtual QString CampoNome() const = 0;
   // The bound field when the data source's dataset is open and has it.
   [[nodiscard]] platform::dataset::DataField* Campo() const;
   [[nodiscard]] QLabel* Titulo();
+  // The name messages give the control: its caption label's text (without
+  // "&" or a final ":"), else its field's display label, else its field name.
+  [[nodiscard]] QString Rotulo();
+  // Most characters its field takes: a text column's declared length; 0 when
+  // unbounded or not bound.
+  [[nodiscard]] int LimiteCaracteres() const;
   [[nodiscard]] virtual bool Obrigatorio() const = 0;
   [[nodiscard]] virtual bool VerificaDuplicado() const { return false; }
   // True when the control shows nothing (no text, no chosen entry).
@@ -33,6 +41,9 @@ class IControleDados {
   virtual bool GravarNoCampo() = 0;
   // Shows the field's value.
   virtual void LerDoCampo() = 0;
+
+  // Binds every data-aware control inside the widget to the data source.
+  static void LigarTodos(QWidget& janela, TDataSource* ds);
 };
 
 }  // namespace app::kit

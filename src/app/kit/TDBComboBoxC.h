@@ -1,6 +1,7 @@
 #pragma once
 // Data-aware choice among fixed texts (the items set in Designer); the chosen
-// text is the field's value.
+// text is the field's value. When editable, its text takes at most the field's
+// length (TLimiteTexto).
 #include <QComboBox>
 
 #include "app/kit/IControleDados.h"
@@ -15,7 +16,7 @@ class TDBComboBoxC : public QComboBox, public IControleDados {
  public:
   explicit TDBComboBoxC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 
@@ -35,6 +36,8 @@ class TDBComboBoxC : public QComboBox, public IControleDados {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  // An editable box's line edit exists only once Designer's code made it editable.
+  void LimitarEdicao();
   TLigacaoControle ligacao_{*this, this};
   QString campo_;
 };

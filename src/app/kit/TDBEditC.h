@@ -1,6 +1,7 @@
 #pragma once
 // One-line data-aware edit: shows its field's text, puts the dataset into edit
 // when the user types and writes the text to the field when it loses the focus.
+// It takes at most the field's length (TLimiteTexto).
 #include <QLineEdit>
 
 #include "app/kit/IControleDados.h"
@@ -19,7 +20,7 @@ class TDBEditC : public QLineEdit, public IControleDados {
  public:
   explicit TDBEditC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 

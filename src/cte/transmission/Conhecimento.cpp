@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "cte/model/ConversaoCTeServicos.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/codes/Conversao.h"
@@ -281,7 +281,11 @@ bool Conhecimento::ValidarRegrasdeNegocios() {
 bool Conhecimento::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
   FLeitor->Arquivo = FXMLOriginal;
+  FAlertas.clear();
   FLeitor->LerXml();
+  // What the read kept as it came (codes outside the program's tables) is told
+  // beside the document.
+  for (const auto& a : FLeitor->ListaDeAlertas()) FAlertas += a + kQuebra;
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include "cte/model/TCTe.h"
 #include "cte/model/TProcCTe.h"
 #include "cte/transmission/Conhecimento.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/LeituraResposta.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TZORoCTe.h"
@@ -189,7 +189,7 @@ bool TCTeRetRecepcao::TratarRespostaFinal() {
       // protocol recorded, but no processed form joins it to this XML.
       const bool digestDiverge = ConfiguracoesCTe().Geral().ValidarDigest && !p.prot.digVal.empty() &&
                                  p.prot.digVal != c.CTe().signature.DigestValue;
-      if (digestDiverge) c.AvisoAutorizacao = "DigestValue do documento " + c.NumID() + " não confere.";
+      c.AvisoAutorizacao = digestDiverge ? "DigestValue do documento " + c.NumID() + " não confere." : "";
       if (TZORoCTe::cStatProcessado(p.prot.cStat) && !digestDiverge) {
         try {
           TProcCTe proc;
