@@ -299,15 +299,6 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
                                                 const std::string&) {
   msgErro.clear();
   InicializarLibXml2();
-  struct Descarregar {
-    TDFeSSL& ssl;
-    ~Descarregar() {
-      try {
-        ssl.DescarregarCertificado();
-      } catch (...) {
-      }
-    }
-  } descarregar{FSSL};
 
   std::string erroLeitura;
   DocPtr doc = Ler(conteudoXML, erroLeitura);
@@ -390,7 +381,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     return false;
   }
 
-  if (!FSSL.CarregarCertificadoPublico(
+  // The signature's own certificate goes into a checker of its own: the
+  // certificate this component signs with stays loaded, since reading it again
+  // from its PKCS#12 costs more than the whole check.
+  TDFeSSL verificador;
+  verificador.SetSSLCryptLib(FSSL.SSLCryptLib());
+  if (!verificador.CarregarCertificadoPublico(
           ConteudoNo(FilhoDSig(FilhoDSig(FilhoDSig(assinatura, "KeyInfo"), "X509Data"), "X509Certificate")))) {
     msgErro = "Erro: Falha ao carregar o certificado da assinatura";
     return false;
@@ -398,7 +394,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
   const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc.get(), signedInfo, nullptr, exclusivo);
   const std::string valor =
       platform::crypto::Encoding::FromBase64(ConteudoNo(FilhoDSig(assinatura, "SignatureValue")));
-  if (valor.empty() || !FSSL.ValidarHash(infoCanonico, digest, valor, true)) {
+  if (valor.empty() || !verificador.ValidarHash(infoCanonico, digest, valor, true)) {
     msgErro = "SignatureValue não confere";
     return false;
   }
