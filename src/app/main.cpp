@@ -33,6 +33,7 @@
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/memoria/RetencaoMemoria.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int Verificar(const app::TConfiguracaoBanco& configuracao) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::memoria::ReterMemoriaLiberada();
   // No exception ever crosses the event loop: the application object logs and shows it.
   app::kit::TAplicacao application(argc, argv);
   app::kit::TFSelecionaCertificado::Instalar();
