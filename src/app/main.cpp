@@ -34,6 +34,8 @@
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/memoria/RetencaoMemoria.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
   // The lists' "Relatório" and the search forms' "Imprimir" appear once the reports register them.
   app::reports::TFuncoesRelatorio::Registrar();
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
+  app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

@@ -55,4 +55,13 @@ TSimbolo TCodigoBarras::Code128(std::string_view dados) { return Gerar(BARCODE_C
 
 TSimbolo TCodigoBarras::QRCode(std::string_view dados) { return Gerar(BARCODE_QRCODE, dados, "QR Code"); }
 
+TSimbolo TCodigoBarras::Interleaved2de5(std::string_view dados) {
+  // The encoder would pad an odd count with a leading zero, which changes the data read
+  // back: refuse it, and anything but digits, here.
+  if (dados.size() % 2 != 0) throw ERelatorioException("Interleaved 2 of 5: quantidade ímpar de dígitos");
+  for (char c : dados)
+    if (c < '0' || c > '9') throw ERelatorioException("Interleaved 2 of 5: somente dígitos");
+  return Gerar(BARCODE_C25INTER, dados, "Interleaved 2 of 5");
+}
+
 }  // namespace platform::report

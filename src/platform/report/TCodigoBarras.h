@@ -24,6 +24,9 @@ class TCodigoBarras {
   // QR code in byte mode: the bytes as given (UTF-8 text without byte-order mark), the
   // encoder's default error-correction level.
   static TSimbolo QRCode(std::string_view dados);
+  // Interleaved 2 of 5 of an even count of digits, without check digit or bearer bars,
+  // wide elements three modules wide (the boleto barcode).
+  static TSimbolo Interleaved2de5(std::string_view dados);
 };
 
 }  // namespace platform::report

@@ -67,6 +67,12 @@ TElemento TElemento::QRCode(std::string nome, QRectF area, std::string dados) {
   return e;
 }
 
+TElemento TElemento::Interleaved2de5(std::string nome, QRectF area, std::string dados) {
+  TElemento e = Code128(std::move(nome), area, std::move(dados));
+  e.tipo = TTipoElemento::Interleaved2de5;
+  return e;
+}
+
 int TElemento::FlagsTexto() const {
   int f = 0;
   switch (alinhamento) {

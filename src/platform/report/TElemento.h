@@ -1,7 +1,7 @@
 #pragma once
 // One thing drawn in a band: text (a label on one line or a memo that wraps and may grow
-// the band), a line, a rectangle, a picture, a Code 128 barcode or a QR code. Positions
-// are in layout units (1/96 inch) from the band's top-left corner.
+// the band), a line, a rectangle, a picture, a Code 128 or Interleaved 2 of 5 barcode or
+// a QR code. Positions are in layout units (1/96 inch) from the band's top-left corner.
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -11,7 +11,7 @@
 
 namespace platform::report {
 
-enum class TTipoElemento { Rotulo, Memo, Linha, Retangulo, Imagem, Code128, QRCode };
+enum class TTipoElemento { Rotulo, Memo, Linha, Retangulo, Imagem, Code128, QRCode, Interleaved2de5 };
 enum class TAlinhamento { Esquerda, Centro, Direita, Justificado };
 enum class TAlinhamentoVertical { Topo, Meio, Base };
 // Page numbers are known only after the whole report is laid out: a label with
@@ -50,6 +50,11 @@ class TElemento {
   Qt::PenStyle estilo = Qt::SolidLine;
   QColor preenchimento;  // invalid: no fill (rectangles, labels, memos)
 
+  // QR codes: at least this much white (layout units) between the dark modules and the
+  // area's edge, where frame lines may run; the symbol is as large as that leaves room
+  // for, and never keeps less than one module of quiet zone.
+  double zonaClara = 0;
+
   // Pictures.
   QImage imagem;
   TAjusteImagem ajuste = TAjusteImagem::Proporcional;
@@ -65,6 +70,7 @@ class TElemento {
   static TElemento Imagem(std::string nome, QRectF area, TAjusteImagem ajuste = TAjusteImagem::Proporcional);
   static TElemento Code128(std::string nome, QRectF area, std::string dados);
   static TElemento QRCode(std::string nome, QRectF area, std::string dados);
+  static TElemento Interleaved2de5(std::string nome, QRectF area, std::string dados);
 
   // Height in layout units that the text needs at the area's width (memos wrap).
   [[nodiscard]] double AlturaNecessaria() const;
