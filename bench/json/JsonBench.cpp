@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/Declaracao.h"
+#include "platform/memoria/RetencaoMemoria.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ constexpr double kMeta = 1e6;  // entities per second of processor time, each wa
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::memoria::ReterMemoriaLiberada();  // as the program does at its start
   long n = 100000;
-  int rodadas = 3;
+  int rodadas = 8;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) n = std::strtol(argv[++i], nullptr, 10);
     else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rodadas = std::atoi(argv[++i]);

@@ -2,7 +2,7 @@
 // ICMS 00, a reduced base (CST 20), substitution with an interstate margin
 // (CST 10) and IBS/CBS with a reduced classification, as the CT-e screens and
 // the transmission do.
-//   tax_engine [-n N] [--rounds R]    (N items a round, default 500,000; 8 rounds)
+//   tax_engine [-n N] [--rounds R]    (N items a round, default 200,000; 20 rounds)
 #include <time.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memoria/RetencaoMemoria.h"
 #include "tax/TMotorFiscal.h"
 
 namespace {
@@ -112,8 +113,9 @@ constexpr double kMeta = 5e6;  // items per second of processor time
 }  // namespace
 
 int main(int argc, char** argv) {
-  long long n = 500000;
-  int rodadas = 8;
+  platform::memoria::ReterMemoriaLiberada();  // as the program does at its start
+  long long n = 200000;
+  int rodadas = 20;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
       n = std::atoll(argv[++i]);
