@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/forms/TVerificaFormulario.h"
+#include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
@@ -17,13 +18,16 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
-#include "registers/cidade/TFuncoesModuloCidade.h"
-#include "registers/documentos/TFuncoesDocumentos.h"
-#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
+#include "platform/fiscal/ValidadorDocumento.h"
 #include "ui_TFEmitente.h"
 
 namespace app {
+
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::ListaCidade;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::ListaRegimeTributario;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::PesquisaCidade;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::PesquisaRegimeTributario;
+std::function<bool(platform::dataset::DataField&)> TFEmitente::ValidaDocumentoCampo;
 
 TFEmitente::TFEmitente(QWidget* parent)
     : QDialog(parent), DSTabEmitente(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFEmitente>()) {
@@ -32,23 +36,22 @@ TFEmitente::TFEmitente(QWidget* parent)
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   DSTabEmitente->setObjectName("DSTabEmitente");
   enterTab_ = new kit::TEnterTabC(this);
+  enterTab_->SetEnterAsTab(true);
   DSTabEmitente->SetDataSet(&TConexaoPrincipal::Instancia().TabEmitente());
   // The required flags were set before the labels became their controls'
   // buddies; set again, they mark their captions.
-  for (auto* c : findChildren<kit::TDBEditC*>()) {
-    c->SetDataSource(DSTabEmitente);
-    c->set_01Obrigatorio(c->Obrigatorio());
-  }
-  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) {
-    c->SetDataSource(DSTabEmitente);
-    c->set_01Obrigatorio(c->Obrigatorio());
-  }
+  kit::IControleDados::LigarTodos(*this, DSTabEmitente);
+  for (auto* c : findChildren<kit::TDBEditC*>()) c->set_01Obrigatorio(c->Obrigatorio());
+  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->set_01Obrigatorio(c->Obrigatorio());
   for (auto* c : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10, ui_->DBEditC14, ui_->DBEditC19})
     c->installEventFilter(this);
-  connect(ui_->btnPesquisaCidade, &QAbstractButton::clicked, this,
-          [this] { (void)registers::TFuncoesModuloCidade::Pesquisa(*ui_->DBLookupComboBoxC1); });
-  connect(ui_->btnPesquisaRegimeTributario, &QAbstractButton::clicked, this,
-          [this] { (void)registers::TFuncoesModuloRegime_Tributario::Pesquisa(*ui_->DBLookupComboBoxC2); });
+  // The searches belong to the city and regime registers; the program hands them over at start.
+  connect(ui_->btnPesquisaCidade, &QAbstractButton::clicked, this, [this] {
+    if (PesquisaCidade) PesquisaCidade(*ui_->DBLookupComboBoxC1);
+  });
+  connect(ui_->btnPesquisaRegimeTributario, &QAbstractButton::clicked, this, [this] {
+    if (PesquisaRegimeTributario) PesquisaRegimeTributario(*ui_->DBLookupComboBoxC2);
+  });
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
   connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
   connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });
@@ -76,8 +79,8 @@ void TFEmitente::showEvent(QShowEvent* e) {
 }
 
 void TFEmitente::FormShow() {
-  registers::TFuncoesModuloCidade::Lista(*ui_->DBLookupComboBoxC1);
-  registers::TFuncoesModuloRegime_Tributario::Lista(*ui_->DBLookupComboBoxC2);
+  if (ListaCidade) ListaCidade(*ui_->DBLookupComboBoxC1);
+  if (ListaRegimeTributario) ListaRegimeTributario(*ui_->DBLookupComboBoxC2);
   for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->LerDoCampo();
   ui_->DBEditC1->setFocus();
 }
@@ -104,13 +107,58 @@ void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
   if (campo == nullptr) return;
   // An optional document left empty is not a wrong one.
   if (!controle.Obrigatorio() && TUteis::Trim(campo->AsString()).empty()) return;
-  (void)registers::TFuncoesDocumentos::ValidaDocumentoCampo(*campo);
+  if (ValidaDocumentoCampo) (void)ValidaDocumentoCampo(*campo);
   controle.LerDoCampo();
+}
+
+namespace {
+
+// Digits and the punctuation of the field's mask, nothing else.
+bool SoDigitosEMascara(const QString& texto, const QString& mascara) {
+  for (QChar c : texto)
+    if (!(c >= '0' && c <= '9') && !mascara.contains(c)) return false;
+  return true;
+}
+
+int Digitos(const QString& texto) {
+  int n = 0;
+  for (QChar c : texto) n += c >= '0' && c <= '9' ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+bool TFEmitente::VerificaValores() {
+  std::pair<kit::TDBEditC*, std::string> falha{nullptr, {}};
+  const QString cep = ui_->DBEditC7->text().trimmed();
+  if (!SoDigitosEMascara(cep, QStringLiteral("-.")) || Digitos(cep) != 8)
+    falha = {ui_->DBEditC7, "informe os 8 dígitos (00000-000)"};
+  for (auto* telefone : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10}) {
+    if (falha.first == nullptr && !SoDigitosEMascara(telefone->text().trimmed(), QStringLiteral("() -.")))
+      falha = {telefone, "somente números"};
+  }
+  const std::string ie = ui_->DBEditC15->text().trimmed().toStdString();
+  // A person's CPF goes with an RG in the same field, which has no check.
+  const bool pessoa = Digitos(ui_->DBEditC14->text()) == 11;
+  if (falha.first == nullptr && !ie.empty() && !pessoa) {
+    const std::string erro = platform::fiscal::ValidarInscricaoEstadual(ie, UFDaCidade());
+    if (!erro.empty()) falha = {ui_->DBEditC15, erro};
+  }
+  if (falha.first == nullptr) return true;
+  (void)TShell::Alerta().Alerta(falha.first->Rotulo().toStdString() + ": " + falha.second, TTipoAlerta::TAPressioneESC);
+  falha.first->setFocus();
+  return false;
+}
+
+std::string TFEmitente::UFDaCidade() const {
+  const platform::dataset::DataField* uf = ui_->DBLookupComboBoxC1->CampoDaLista(QStringLiteral("uf"));
+  return uf == nullptr ? std::string() : TUteis::Trim(uf->AsString());
 }
 
 void TFEmitente::BtnConfirmarClick() {
   forms::TVerificaFormulario::SairDoControle(*this);
   if (!forms::TVerificaFormulario::VerificaCamposObrigatorios(*this)) return;
+  if (!VerificaValores()) return;
   try {
     auto& tab = TConexaoPrincipal::Instancia().TabEmitente();
     if (tab.Editing()) tab.Post();

@@ -5,20 +5,20 @@
 
 #include "app/contato/TConfiguracaoContato.h"
 #include "app/contato/TEmailContato.h"
+#include "app/kit/TLimiteTexto.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TProjeto.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "app/shell/TVersaoPrograma.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
-#include "platform/db/Connection.h"
 #include "ui_TFSugestao.h"
 
 namespace app {
 
 TFSugestao::TFSugestao(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFSugestao>()) {
   ui_->setupUi(this);
+  kit::TLimiteTexto::Instalar(*ui_->Edit1);
   setObjectName("TFSugestao");
   setWindowFlags(Qt::Tool);
   ui_->ComboBox1->setCurrentIndex(-1);
@@ -40,10 +40,7 @@ void TFSugestao::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) FormShow();
 }
 
-std::string TFSugestao::VersaoPdv() {
-  const auto r = GetConn().Execute("select versao from dadospaf");
-  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string() : r.field(0, 0).AsText();
-}
+std::string TFSugestao::VersaoPdv() { return TConexaoPrincipal::Instancia().VersaoPdv(); }
 
 void TFSugestao::FormShow() {
   (void)VersaoPdv();

@@ -1,13 +1,17 @@
 // Start of the program:
 //   1. the application, titled "Fretix CT-e", and the alert interface of its windows;
-//   2. the server of arquivo.ini (or the libpq variables);
-//   3. the login window: company list, activation of the chosen company
+//   2. the data folder (FX_DATA_DIR, else the executable's folder): created,
+//      proved writable, and given what an earlier run left beside the executable;
+//   3. the server of arquivo.ini (or the libpq variables);
+//   4. the login window: company list, activation of the chosen company
 //      (schema update, reform rules, configuration, issuing company), the
 //      first administrator of an empty database, the user's password;
-//   4. after a good login the schema check once more, then the main window and
+//   5. after a good login the schema check once more, then the main window and
 //      the message loop until it closes. A cancelled login ends the program.
 //   fretixcte [--smoke]   --smoke: no windows; activates the preselected company,
 //                         prints the login caption and that database, and quits
+// This is the one place that names every module: it hands each window of the
+// application base what it takes from the feature modules (hooks, commands).
 // Linking the reports brings the layout layer's switch-off of Qt's keyword macros;
 // the kit's headers included here still use them.
 #include "app/reports/PalavrasQt.h"
@@ -31,11 +35,14 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TListaEmpresas.h"
+#include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/memoria/RetencaoMemoria.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
+#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 
 namespace {
 
@@ -72,6 +79,15 @@ int main(int argc, char** argv) {
     return status;
   };
 
+  try {
+    (void)app::TPastaDados::Preparar();
+  } catch (const std::exception& e) {
+    // Nothing the program writes could be kept: stop before the user works.
+    std::cerr << "fretixcte: " << e.what() << '\n';
+    (void)app::TShell::Alerta().Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    return encerrar(1);
+  }
+
   const auto configuracao = app::TConfiguracaoBanco::LerDoPrograma();
   try {
     principal.ConectarServidor(configuracao);
@@ -83,6 +99,15 @@ int main(int argc, char** argv) {
   if (smoke) return encerrar(Verificar(configuracao));
 
   app::TAtivacaoEmpresa::ChamaEmitente = [] { app::TFEmitente::ChamaEmitente(); };
+  app::TFEmitente::ListaCidade = registers::TFuncoesModuloCidade::Lista;
+  app::TFEmitente::ListaRegimeTributario = registers::TFuncoesModuloRegime_Tributario::Lista;
+  app::TFEmitente::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+    (void)registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
+  app::TFEmitente::PesquisaRegimeTributario = [](app::kit::TDBLookupComboBoxC& combo) {
+    (void)registers::TFuncoesModuloRegime_Tributario::Pesquisa(combo);
+  };
+  app::TFEmitente::ValidaDocumentoCampo = registers::TFuncoesDocumentos::ValidaDocumentoCampo;
   // The updater's download ends on its worker; what follows runs on the UI thread.
   app::TAtualizacaoAPI::ExecutarNaPrincipal = [&application](std::function<void()> f) {
     QMetaObject::invokeMethod(&application, std::move(f), Qt::QueuedConnection);
@@ -96,7 +121,7 @@ int main(int argc, char** argv) {
   app::TOrdenacaoLista::Instalar();
   // The lists' "Relatório" and the search forms' "Imprimir" appear once the reports register them.
   app::reports::TFuncoesRelatorio::Registrar();
-  app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::DownloadAtualizador(); };
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
   {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/DescargaEmDisco.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"

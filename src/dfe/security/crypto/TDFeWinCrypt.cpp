@@ -5,8 +5,8 @@
 
 #include <ctime>
 
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/security/TDFeSSL.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/security/base/TDFeSSLBase.h"
 #include "dfe/security/crypto/RotinasCertificado.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Encoding.h"
@@ -41,7 +41,7 @@ std::string MotivoArquivo(CryptoError::Kind kind) {
 
 }  // namespace
 
-TDFeWinCrypt::TDFeWinCrypt(TDFeSSL& ssl) : TDFeSSLCryptClass(ssl) { Clear(); }
+TDFeWinCrypt::TDFeWinCrypt(TDFeSSLBase& ssl) : TDFeSSLCryptClass(ssl) { Clear(); }
 
 TDFeWinCrypt::~TDFeWinCrypt() {
   try {
@@ -230,6 +230,27 @@ bool TDFeWinCrypt::CarregarCertificadoPublico(const std::string& dadosX509Base64
   FCertificado = c;
   LerDadosDoContexto(FDadosCertificado, nullptr, c, false);
   return !FDadosCertificado.SubjectName().empty();
+}
+
+std::optional<bool> TDFeWinCrypt::ValidarHashComCertificado(const std::string& dadosX509Base64,
+                                                            std::istream& aStream, TSSLDgst digest,
+                                                            const std::string& hash) {
+  const auto cert = Certificate::FromDer(Encoding::FromBase64(dadosX509Base64));
+  if (!cert) return std::nullopt;
+  // Read as a loaded certificate is, so that the same certificates are refused.
+  Pkcs12Content c;
+  c.certificate = *cert;
+  TDadosCertificado dados;
+  LerDadosDoContexto(dados, nullptr, c, false);
+  if (dados.SubjectName().empty()) return std::nullopt;
+  if (hash.empty()) return false;
+  aStream.clear();
+  aStream.seekg(0, std::ios::beg);
+  try {
+    return Digest::Verify(Algoritmo(digest), c.certificate, aStream, hash);
+  } catch (const CryptoError& e) {
+    Relancar(std::string("CryptHashData: ") + e.what(), 0);
+  }
 }
 
 }  // namespace dfe

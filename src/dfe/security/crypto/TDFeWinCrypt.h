@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "dfe/security/TDFeSSLCryptClass.h"
+#include "dfe/security/base/TDFeSSLCryptClass.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Pkcs12.h"
@@ -17,7 +17,7 @@ namespace dfe {
 
 class TDFeWinCrypt : public TDFeSSLCryptClass {
  public:
-  explicit TDFeWinCrypt(TDFeSSL& ssl);
+  explicit TDFeWinCrypt(TDFeSSLBase& ssl);
   ~TDFeWinCrypt() override;
 
   [[nodiscard]] std::string ClassName() const override { return "TDFeWinCrypt"; }
@@ -37,6 +37,8 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
   std::string SelecionarCertificado() override;
   void LerCertificadosStore() override;
   bool CarregarCertificadoPublico(const std::string& dadosX509Base64) override;
+  std::optional<bool> ValidarHashComCertificado(const std::string& dadosX509Base64, std::istream& aStream,
+                                                TSSLDgst digest, const std::string& hash) override;
 
   // The loaded certificate; none when not loaded.
   [[nodiscard]] const std::optional<platform::crypto::Pkcs12Content>& Certificado() const { return FCertificado; }

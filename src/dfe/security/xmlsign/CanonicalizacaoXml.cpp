@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 namespace dfe {
 

@@ -6,11 +6,13 @@
 #include <libxml/xmlschemas.h>
 
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "dfe/core/AssinaturaDocumento.h"
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/security/TDFeSSL.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/security/base/TDFeSSLBase.h"
 #include "dfe/security/xmlsign/CacheSchemas.h"
 #include "dfe/security/xmlsign/CanonicalizacaoXml.h"
 #include "dfe/util/Texto.h"
@@ -186,7 +188,7 @@ std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
 
 }  // namespace
 
-TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ssl) : TDFeSSLXmlSignClass(ssl) {}
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSLBase& ssl) : TDFeSSLXmlSignClass(ssl) {}
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
@@ -388,20 +390,22 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     return false;
   }
 
-  // The signature's own certificate goes into a checker of its own: the
-  // certificate this component signs with stays loaded, since reading it again
-  // from its PKCS#12 costs more than the whole check.
-  TDFeSSL verificador;
-  verificador.SetSSLCryptLib(FSSL.SSLCryptLib());
-  if (!verificador.CarregarCertificadoPublico(
-          ConteudoNo(FilhoDSig(FilhoDSig(FilhoDSig(assinatura, "KeyInfo"), "X509Data"), "X509Certificate")))) {
-    msgErro = "Erro: Falha ao carregar o certificado da assinatura";
-    return false;
-  }
+  // The signature is checked with its own certificate apart from the one this
+  // component signs with, which stays loaded: reading that one again from its
+  // PKCS#12 costs more than the whole check.
+  const std::string certificado =
+      ConteudoNo(FilhoDSig(FilhoDSig(FilhoDSig(assinatura, "KeyInfo"), "X509Data"), "X509Certificate"));
   const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc.get(), signedInfo, nullptr, exclusivo);
   const std::string valor =
       platform::crypto::Encoding::FromBase64(ConteudoNo(FilhoDSig(assinatura, "SignatureValue")));
-  if (valor.empty() || !verificador.ValidarHash(infoCanonico, digest, valor, true)) {
+  std::istringstream assinado(infoCanonico);
+  const std::optional<bool> confere =
+      FSSL.SSLCryptClass().ValidarHashComCertificado(certificado, assinado, digest, valor);
+  if (!confere) {
+    msgErro = "Erro: Falha ao carregar o certificado da assinatura";
+    return false;
+  }
+  if (!*confere) {
     msgErro = "SignatureValue não confere";
     return false;
   }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/xmlsign/CanonicalizacaoXml.h"
 
 using dfe::CanonicalizacaoXml;

@@ -3,11 +3,12 @@
 // certificate source is chosen, the PFX file and download loaders, the data of
 // the loaded certificate, and the certificate properties answered on demand.
 #include <istream>
+#include <optional>
 #include <string>
 
-#include "dfe/security/SSLTipos.h"
-#include "dfe/security/TDadosCertificado.h"
-#include "dfe/security/TListaCertificados.h"
+#include "dfe/base/SSLTipos.h"
+#include "dfe/security/base/TDadosCertificado.h"
+#include "dfe/security/base/TListaCertificados.h"
 
 namespace platform::crypto {
 struct Pkcs12Content;
@@ -15,11 +16,11 @@ struct Pkcs12Content;
 
 namespace dfe {
 
-class TDFeSSL;
+class TDFeSSLBase;
 
 class TDFeSSLCryptClass {
  public:
-  explicit TDFeSSLCryptClass(TDFeSSL& ssl);
+  explicit TDFeSSLCryptClass(TDFeSSLBase& ssl);
   virtual ~TDFeSSLCryptClass() = default;
   TDFeSSLCryptClass(const TDFeSSLCryptClass&) = delete;
   TDFeSSLCryptClass& operator=(const TDFeSSLCryptClass&) = delete;
@@ -44,6 +45,12 @@ class TDFeSSLCryptClass {
   virtual std::string SelecionarCertificado();
   virtual void LerCertificadosStore();
   virtual bool CarregarCertificadoPublico(const std::string& dadosX509Base64);
+  // The PKCS#1 v1.5 signature hash of the stream checked with the certificate
+  // given (DER in Base64, as a signature carries it), leaving the loaded
+  // certificate as it is. Null when that certificate cannot be read; false for
+  // an empty or wrong signature.
+  virtual std::optional<bool> ValidarHashComCertificado(const std::string& dadosX509Base64, std::istream& aStream,
+                                                        TSSLDgst digest, const std::string& hash);
 
   void CarregarCertificado();
   void CarregarCertificadoSeNecessario();
@@ -64,7 +71,7 @@ class TDFeSSLCryptClass {
 
  protected:
   [[noreturn]] void NaoSuportado(const std::string& operacao) const;
-  TDFeSSL& FSSL;
+  TDFeSSLBase& FSSL;
   TDadosCertificado FDadosCertificado;
   TListaCertificados FListaCertificados;
   bool FCertificadoLido = false;
