@@ -2,7 +2,7 @@
 //   cte_send [-n N] [--pfx FILE --password TEXT]
 // Starts the tests' local authority (python3, mutual TLS on throw-away test
 // certificates; its signature check off so that our own chain is measured),
-// then sends N road CT-e (default 50) one by one: build, sign, validate,
+// sends one document untimed, then N road CT-e (default 50) one by one: build, sign, validate,
 // gzip + Base64, SOAP over TLS, reply reading, processed document and its
 // file. Prints documents per second and each step's share of the time, and
 // times in the same run one bare RSA signature, the schema validations of one
@@ -25,7 +25,9 @@
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TWebServices.h"
 #include "cte/transmission/TZORoCTe.h"
+#include "dfe/core/componente/DescargaEmDisco.h"
 #include "dfe/xml/XmlHtml.h"
+#include "platform/memoria/RetencaoMemoria.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ int Uso() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::memoria::ReterMemoriaLiberada();  // as the program does at its start
   long n = 50;
   std::string pfx, senha;
   for (int i = 1; i < argc; ++i) {
@@ -100,13 +103,27 @@ int main(int argc, char** argv) {
   double tGerar = 0, tAssinar = 0, tValidar = 0, tEnviar = 0, tPeer = 0, tTransporte = 0;
   long autorizados = 0;
   std::string ultimoDoc;
-  for (long i = 0; i < n; ++i) {
+  // Document 0 is sent first and not timed: what a process does once (compiling
+  // the schemas, its first connection) is not part of a document's share.
+  for (long i = -1; i < n; ++i) {
     cte->Conhecimentos().Clear();
     cte::Conhecimento& d = cte->Conhecimentos().Add();
     cte::fixturas::Rodoviario(d.CTe());
     d.CTe().emit.CNPJ = cnpjCertificado;
-    d.CTe().ide.nCT = static_cast<int>(100000 + i);
-    d.CTe().ide.cCT = static_cast<int>(20000000 + i * 7);
+    d.CTe().ide.nCT = static_cast<int>(100001 + i);
+    d.CTe().ide.cCT = static_cast<int>(20000007 + i * 7);
+    if (i < 0) {
+      try {
+        (void)d.GerarXML();
+        d.Assinar();
+        d.Validar();
+        (void)cte->WebServices().Envia("0", true);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "document 0: %s\n", e.what());
+        return 1;
+      }
+      continue;
+    }
     try {
       const auto t0 = Relogio::now();
       (void)d.GerarXML();
@@ -165,10 +182,20 @@ int main(int argc, char** argv) {
   const double tls = Ms(r0, Relogio::now()) / static_cast<double>(k);
 
   // Each document is saved four times (signed, request, reply, processed),
-  // each written to a temporary file, flushed to the disk and renamed.
-  r0 = Relogio::now();
-  for (long i = 0; i < k; ++i) (void)cte->Gravar((pasta / "disco.xml").string(), ultimoDoc, "", true);
-  const double disco = Ms(r0, Relogio::now()) / static_cast<double>(k);
+  // each written to a temporary file and renamed; the flush to the disk follows
+  // on a thread of its own. Timed apart: the saves, then one flush at a time.
+  dfe::TDescargaEmDisco::Instancia().Aguardar();
+  double disco = 0, descarga = 0;
+  for (long i = 0; i < k; ++i) {
+    const auto a = Relogio::now();
+    (void)cte->Gravar((pasta / "disco.xml").string(), ultimoDoc, "", true);
+    const auto b = Relogio::now();
+    dfe::TDescargaEmDisco::Instancia().Aguardar();
+    disco += Ms(a, b);
+    descarga += Ms(b, Relogio::now());
+  }
+  disco /= static_cast<double>(k);
+  descarga /= static_cast<double>(k);
 
   const double porDoc = (tGerar + tAssinar + tValidar + tEnviar) / static_cast<double>(n);
   const double peerDoc = tPeer / static_cast<double>(n);
@@ -189,10 +216,11 @@ int main(int argc, char** argv) {
   std::printf("  schema validations     %6.2f ms\n", validacao);
   std::printf("  transport per document %6.2f ms (of which the peer's own work %.2f ms)\n", transporte, peerDoc);
   std::printf("  bare TLS round trip    %6.2f ms (same transport and certificate, no work at either end)\n", tls);
-  std::printf("ours: %.2f ms per document, %.1f%% of the time (goal: under 25%%: %s)\n", nosso, 100 * nosso / porDoc,
-              nosso / porDoc < 0.25 ? "met" : "NOT met");
+  std::printf("ours: %.2f ms per document, %.1f%% of the time (goal: under 20%%: %s)\n", nosso, 100 * nosso / porDoc,
+              nosso / porDoc < 0.20 ? "met" : "NOT met");
   std::printf("  ours includes saving four files a document (signed, request, reply, processed); one save\n"
-              "  (write, flush to the disk, rename) takes %.2f ms on this disk\n", disco);
+              "  (write, rename) takes %.2f ms on this disk, and its flush to the disk, on its own thread, %.2f ms\n",
+              disco, descarga);
   std::error_code ec;
   fs::remove_all(pasta, ec);
   return autorizados == n ? 0 : 1;

@@ -19,6 +19,7 @@
 #include "cte/model/TCTeXmlWriter.h"
 #include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
+#include "platform/memoria/RetencaoMemoria.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ std::string Schema(const char* nome) { return std::string(FX_SHARED_DIR) + "/sch
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::memoria::ReterMemoriaLiberada();  // as the program does at its start
   std::string pasta, pfx, senha;
   long n = 200;
   for (int i = 1; i < argc; ++i) {

@@ -26,6 +26,7 @@
 #include "framework/Declaracao.h"
 #include "framework/dao/TvxDAO.h"
 #include "framework/dao/TvxPoolQuery.h"
+#include "platform/memoria/RetencaoMemoria.h"
 
 using namespace vx;
 
@@ -60,6 +61,7 @@ const TvxTipo& TLinha::VxTipo() {
 }
 
 constexpr int kLinhas = 100000;
+constexpr double kMeta = 1.30;  // either ratio
 constexpr int kColunasInsert = 19;  // every column but the serial key
 constexpr const char* kDdl =
     "create table linha (id serial primary key, i1 integer, i2 integer, i3 integer, i4 integer, i5 integer, "
@@ -241,6 +243,7 @@ struct Tempos {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::memoria::ReterMemoriaLiberada();  // as the program does at its start
   int rodadas = 6;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -299,10 +302,12 @@ int main(int argc, char** argv) {
 
     std::printf("rows: %d of 20 columns; %d rows (%d parameters) per insert statement; best of %d rounds\n", kLinhas,
                 porLote, porLote * kColunasInsert, rodadas);
-    std::printf("insert  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f\n", dao.insere, pq.insere,
-                dao.insere / pq.insere);
-    std::printf("select  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f  (%zu / %zu rows)\n", dao.le,
-                pq.le, dao.le / pq.le, dao.linhas, pq.linhas);
+    const auto meta = [](double r) { return r <= kMeta ? "met" : "NOT met"; };
+    std::printf("insert  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f (goal at most %.2f: %s)\n",
+                dao.insere, pq.insere, dao.insere / pq.insere, kMeta, meta(dao.insere / pq.insere));
+    std::printf("select  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f (goal at most %.2f: %s)"
+                "  (%zu / %zu rows)\n",
+                dao.le, pq.le, dao.le / pq.le, kMeta, meta(dao.le / pq.le), dao.linhas, pq.linhas);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_dao: %s\n", e.what());
     rc = 1;

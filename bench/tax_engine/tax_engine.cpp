@@ -2,7 +2,10 @@
 // ICMS 00, a reduced base (CST 20), substitution with an interstate margin
 // (CST 10) and IBS/CBS with a reduced classification, as the CT-e screens and
 // the transmission do.
-//   tax_engine [-n N]
+//   tax_engine [-n N] [--rounds R]    (N items a round, default 200,000; 20 rounds)
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memoria/RetencaoMemoria.h"
 #include "tax/TMotorFiscal.h"
 
 namespace {
@@ -98,20 +102,32 @@ std::vector<Caso> Casos() {
   return v;
 }
 
+double Processador() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr double kMeta = 5e6;  // items per second of processor time
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long long n = 1000000;
+  platform::memoria::ReterMemoriaLiberada();  // as the program does at its start
+  long long n = 200000;
+  int rodadas = 20;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
       n = std::atoll(argv[++i]);
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rodadas = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [-n N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [-n N] [--rounds R]\n", argv[0]);
       return 2;
     }
   }
-  if (n <= 0) {
-    std::fprintf(stderr, "N must be positive\n");
+  if (n <= 0 || rodadas <= 0) {
+    std::fprintf(stderr, "N and R must be positive\n");
     return 2;
   }
 
@@ -119,14 +135,27 @@ int main(int argc, char** argv) {
   tax::TMotorFiscal motor(std::make_shared<ProvedorMemoria>());
   tax::TPerfilFiscal emit, dest;
   int64_t soma = 0;  // keeps the work observable
-  const auto t0 = std::chrono::steady_clock::now();
-  for (long long i = 0; i < n; ++i) {
-    const Caso& c = casos[static_cast<size_t>(i) % casos.size()];
-    auto r = motor.Calcular(c.item, emit, dest, c.op);
-    soma += r->TotalTributos().Raw();
+  // Best of the rounds, timed by the clock and by the processor time of this
+  // thread; the goal is judged on the processor time, which a machine busy with
+  // other work stretches much less than the clock.
+  double relogio = 1e300, processador = 1e300;
+  for (int rodada = 0; rodada < rodadas; ++rodada) {
+    soma = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = Processador();
+    for (long long i = 0; i < n; ++i) {
+      const Caso& c = casos[static_cast<size_t>(i) % casos.size()];
+      auto r = motor.Calcular(c.item, emit, dest, c.op);
+      soma += r->TotalTributos().Raw();
+    }
+    processador = std::min(processador, Processador() - c0);
+    relogio = std::min(relogio, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("items: %lld\nseconds: %.3f\nitems per second: %.0f\nchecksum: %lld\n", n, s, s > 0 ? n / s : 0.0,
-              static_cast<long long>(soma));
+  std::printf("items: %lld a round, best of %d rounds\nseconds: %.3f by the clock, %.3f of processor time\n", n,
+              rodadas, relogio, processador);
+  std::printf("items per second: %.0f by the clock, %.0f of processor time\nchecksum: %lld\n", n / relogio,
+              n / processador, static_cast<long long>(soma));
+  std::printf("%.2f M items/s of processor time, one thread; goal at least %.0f M: %s\n", n / processador / 1e6,
+              kMeta / 1e6, n / processador >= kMeta ? "met" : "NOT met");
   return 0;
 }

@@ -38,6 +38,7 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/memoria/RetencaoMemoria.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
@@ -60,6 +61,7 @@ int Verificar(const app::TConfiguracaoBanco& configuracao) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::memoria::ReterMemoriaLiberada();
   // No exception ever crosses the event loop: the application object logs and shows it.
   app::kit::TAplicacao application(argc, argv);
   app::kit::TFSelecionaCertificado::Instalar();

@@ -1,5 +1,6 @@
 #pragma once
 // Value-to-text rules shared by the JSON document printer and the object writer.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ void AppendValueToJson(std::string& out, const TVariant& AValue);
 // digits when they read back as the same double, else 16 or 17, which do; null for
 // NaN and the infinities, which JSON cannot write.
 std::string NumeroJson(double v);
+void AppendNumeroJson(std::string& out, double v);
+void AppendInteiroJson(std::string& out, int64_t v);
+// A day count as a JSON string: the ISO date text of DateTimeToText in quotes ("" for 0).
+void AppendDataJson(std::string& out, double v);
 
 }  // namespace vx

@@ -63,6 +63,7 @@ class TJsonBrObject {
   static bool DocumentoParaLista(const TJsonData& doc, IvxListaEntidades* AList);
 
  private:
+  static const std::vector<TPropMeta>& MetadadosDoCache(const TvxTipo& tipo);
   static void Escreve(std::string& out, const TvxEntidade* AObject, bool AStoreClassName);
   static void EscreveLista(std::string& out, const IvxListaEntidades* AList, bool AStoreClassName);
   static void EscreveValor(std::string& out, const TPropMeta& m, const TvxEntidade& e, bool AStoreClassName);

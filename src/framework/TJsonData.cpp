@@ -1,7 +1,10 @@
 #include "framework/TJsonData.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "framework/EJsonBrException.h"
 #include "framework/JsonTexto.h"
@@ -14,6 +17,29 @@ namespace vx {
 // Levels a document may nest, the outer one included; the program's own entities use
 // a handful.
 constexpr size_t kProfundidadeMaxima = 512;
+
+// Position of the first '"' or '\\' in s from i on; s.size() when none. Eight bytes
+// at a time: texts are read for every member of every entity that comes as JSON.
+size_t AspasOuBarra(std::string_view s, size_t i) {
+  constexpr uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+  constexpr uint64_t kAspas = 0x2222222222222222ULL, kBarras = 0x5C5C5C5C5C5C5C5CULL;
+  const char* p = s.data();
+  const size_t n = s.size();
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const uint64_t a = w ^ kAspas, b = w ^ kBarras;
+    // A byte of a or b that is zero marks a hit; the lowest marked byte is exact.
+    const uint64_t achados = ((a - kUns) & ~a & kAltos) | ((b - kUns) & ~b & kAltos);
+    if (achados != 0) {
+      uint64_t bits = achados;
+      if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+      return i + static_cast<size_t>(__builtin_ctzll(bits) >> 3);
+    }
+  }
+  while (i < n && p[i] != '"' && p[i] != '\\') ++i;
+  return i;
+}
 
 // Reads the text in place by position (0-based here).
 class TJsonParser {
@@ -34,7 +60,15 @@ class TJsonParser {
       out = TVariant(std::move(s));
       return true;
     }
-    if (c == '-' || (c >= '0' && c <= '9')) return Numero(out);
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      int64_t i = 0;
+      double d = 0;
+      switch (Numero(i, d)) {
+        case kInteiro: out = TVariant(i); return true;
+        case kReal: out = TVariant(d); return true;
+        default: return false;
+      }
+    }
     if (c == '[' || c == '{') {
       TJsonData doc;
       if (!Documento(doc)) return false;
@@ -44,6 +78,41 @@ class TJsonParser {
     if (Palavra("true")) { out = TVariant(true); return true; }
     if (Palavra("false")) { out = TVariant(false); return true; }
     if (Palavra("null")) { out = TVariant::Null(); return true; }
+    return false;
+  }
+
+  // Valor into a flat member: texts as views, documents as variants.
+  bool ValorBruto(TJsonMembro& m) {
+    Brancos();
+    if (FIndex >= FJson.size()) return false;
+    char c = FJson[FIndex];
+    if (c == '"') {
+      m.Tipo = TJsonMembro::tvTexto;
+      return TextoBruto(m.Texto, m.BufferTexto);
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      switch (Numero(m.Inteiro, m.Real)) {
+        case kInteiro: m.Tipo = TJsonMembro::tvInteiro; return true;
+        case kReal: m.Tipo = TJsonMembro::tvReal; return true;
+        default: return false;
+      }
+    }
+    if (c == '[' || c == '{') {
+      TJsonData doc;
+      if (!Documento(doc)) return false;
+      m.Tipo = TJsonMembro::tvDocumento;
+      m.Documento = TVariant(std::move(doc));
+      return true;
+    }
+    if (Palavra("true") || Palavra("false")) {
+      m.Tipo = TJsonMembro::tvLogico;
+      m.Logico = FJson[FIndex - 4] == 't';  // "true" ends here, "false" ends with "alse"
+      return true;
+    }
+    if (Palavra("null")) {
+      m.Tipo = TJsonMembro::tvNulo;
+      return true;
+    }
     return false;
   }
 
@@ -83,25 +152,36 @@ class TJsonParser {
     if (FJson[FIndex] != '{') return false;
     ++FIndex;
     doc.FVKind = TJsonTypeKind::jtkObject;
-    Brancos();
-    if (FIndex < FJson.size() && FJson[FIndex] == '}') {
-      ++FIndex;
-      return true;
-    }
-    while (true) {
+    return Membros([&]() {
       std::string nome;
-      if (!Nome(nome)) return false;
       TVariant v;
-      if (!Valor(v)) return false;
+      if (!Nome(nome) || !Valor(v)) return false;
       doc.FNames.push_back(std::move(nome));
       doc.FValues.push_back(std::move(v));
       ++doc.FVCount;
-      Brancos();
-      if (FIndex >= FJson.size()) return false;
-      char c = FJson[FIndex++];
-      if (c == '}') return true;
-      if (c != ',') return false;
-    }
+      return true;
+    });
+  }
+
+  // The object at the current position as a flat list of members (see JsonLerMembros).
+  TJsonObjetoLido ObjetoPlano(std::vector<TJsonMembro>& membros, size_t& n) {
+    n = 0;
+    Brancos();
+    if (FJson.substr(FIndex, 4) == "null") return TJsonObjetoLido::Nulo;
+    if (FIndex >= FJson.size() || FJson[FIndex] != '{') return TJsonObjetoLido::NaoObjeto;
+    ++FIndex;
+    ++FProfundidade;  // the object is the first level, as for Documento
+    const bool ok = Membros([&]() {
+      if (n == membros.size()) membros.emplace_back();
+      TJsonMembro& m = membros[n];
+      if (!NomeBruto(m.Nome, m.BufferNome) || !ValorBruto(m)) return false;
+      ++n;
+      return true;
+    });
+    --FProfundidade;
+    if (ok) return TJsonObjetoLido::Lido;
+    n = 0;
+    return TJsonObjetoLido::NaoObjeto;
   }
 
   size_t FIndex = 0;
@@ -116,14 +196,42 @@ class TJsonParser {
     return false;
   }
 
+  // The members of an object, after its "{" up to and with its "}"; leMembro()
+  // reads one name and its value.
+  template <class LeMembro>
+  bool Membros(LeMembro leMembro) {
+    Brancos();
+    if (FIndex < FJson.size() && FJson[FIndex] == '}') {
+      ++FIndex;
+      return true;
+    }
+    while (true) {
+      if (!leMembro()) return false;
+      Brancos();
+      if (FIndex >= FJson.size()) return false;
+      char c = FJson[FIndex++];
+      if (c == '}') return true;
+      if (c != ',') return false;
+    }
+  }
+
   static bool Inicial(char c) { return c == '$' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
   static bool Seguinte(char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
   bool Nome(std::string& nome) {
+    std::string_view v;
+    if (!NomeBruto(v, nome)) return false;
+    if (v.data() != nome.data()) nome.assign(v);
+    return true;
+  }
+
+  // A member name and its ":" (or "=" after an unquoted name): a view into the text,
+  // or into `buffer` when it had escapes.
+  bool NomeBruto(std::string_view& nome, std::string& buffer) {
     Brancos();
     if (FIndex >= FJson.size()) return false;
     if (FJson[FIndex] == '"') {
-      if (!Texto(nome)) return false;
+      if (!TextoBruto(nome, buffer)) return false;
       Brancos();
       if (FIndex >= FJson.size() || FJson[FIndex] != ':') return false;
       ++FIndex;
@@ -133,12 +241,50 @@ class TJsonParser {
     size_t ini = FIndex++;
     while (FIndex < FJson.size() && Seguinte(FJson[FIndex])) ++FIndex;
     if (FIndex >= FJson.size() || (FJson[FIndex] != ':' && FJson[FIndex] != '=')) return false;
-    nome = std::string(FJson.substr(ini, FIndex - ini));
+    nome = FJson.substr(ini, FIndex - ini);
     ++FIndex;
     return true;
   }
 
-  bool Numero(TVariant& out) {
+  enum TipoNumero { kInvalido, kInteiro, kReal };
+
+  // The usual numbers read by hand with the result of the general reading below:
+  // up to 15 digits, with or without a fraction, no exponent. A fraction is n / 10^k
+  // with n and 10^k exact doubles, so the one division gives the nearest double.
+  static bool NumeroCurto(std::string_view tok, int64_t& inteiro, double& real, TipoNumero& tipo) {
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negativo = !tok.empty() && tok[0] == '-';
+    if (negativo) ++i;
+    int64_t n = 0;
+    size_t digitos = 0;
+    for (; i < tok.size() && tok[i] >= '0' && tok[i] <= '9'; ++i) {
+      if (++digitos > 15) return false;
+      n = n * 10 + (tok[i] - '0');
+    }
+    if (digitos == 0) return false;
+    if (i == tok.size()) {
+      inteiro = negativo ? -n : n;
+      tipo = kInteiro;
+      return true;
+    }
+    if (tok[i] != '.') return false;
+    const size_t inicioFracao = ++i;
+    for (; i < tok.size() && tok[i] >= '0' && tok[i] <= '9'; ++i) {
+      if (++digitos > 15) return false;
+      n = n * 10 + (tok[i] - '0');
+    }
+    if (i != tok.size() || i == inicioFracao) return false;
+    const double v = static_cast<double>(n) / kPotencias[i - inicioFracao];
+    real = negativo ? -v : v;
+    tipo = kReal;
+    return true;
+  }
+
+  // A number: a 64-bit integer when the whole token is one, else a double.
+  TipoNumero Numero(int64_t& inteiro, double& real) {
+    TipoNumero tipo = kInvalido;
     size_t ini = FIndex;
     while (FIndex < FJson.size()) {
       char c = FJson[FIndex];
@@ -146,21 +292,14 @@ class TJsonParser {
       else break;
     }
     std::string_view tok = FJson.substr(ini, FIndex - ini);
-    int64_t i = 0;
-    auto r = std::from_chars(tok.data(), tok.data() + tok.size(), i);
-    if (r.ec == std::errc() && r.ptr == tok.data() + tok.size()) {
-      out = TVariant(i);
-      return true;
-    }
-    double d = 0;
+    if (NumeroCurto(tok, inteiro, real, tipo)) return tipo;
+    auto r = std::from_chars(tok.data(), tok.data() + tok.size(), inteiro);
+    if (r.ec == std::errc() && r.ptr == tok.data() + tok.size()) return kInteiro;
     std::string_view t = tok;
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-    auto rd = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (rd.ec == std::errc() && rd.ptr == t.data() + t.size() && !t.empty()) {
-      out = TVariant(d);
-      return true;
-    }
-    return false;
+    auto rd = std::from_chars(t.data(), t.data() + t.size(), real);
+    if (rd.ec == std::errc() && rd.ptr == t.data() + t.size() && !t.empty()) return kReal;
+    return kInvalido;
   }
 
   static int Hex(char c) {
@@ -185,21 +324,31 @@ class TJsonParser {
 
   // A string at FIndex (on its opening quote).
   bool Texto(std::string& out) {
+    std::string_view v;
+    if (!TextoBruto(v, out)) return false;
+    if (v.data() != out.data()) out.assign(v);
+    return true;
+  }
+
+  // A string at FIndex (on its opening quote) as a view: into the text when it has
+  // no escapes (or a broken one), else into `buffer`, which holds the decoded text.
+  bool TextoBruto(std::string_view& vista, std::string& buffer) {
     size_t ini = ++FIndex;
-    size_t fim = FJson.find_first_of("\"\\", ini);
-    if (fim == std::string_view::npos) return false;  // no closing quote and no backslash
+    size_t fim = AspasOuBarra(FJson, ini);
+    if (fim >= FJson.size()) return false;  // no closing quote and no backslash
     if (FJson[fim] == '"') {
-      out.assign(FJson.substr(ini, fim - ini));
+      vista = FJson.substr(ini, fim - ini);
       FIndex = fim + 1;
       return true;
     }
     // An escaped string. On a broken escape the value is the text before the
     // first backslash and parsing goes on from where it stopped.
     size_t primeiraBarra = fim;
+    std::string& out = buffer;
     out.assign(FJson.substr(ini, fim - ini));
     FIndex = fim;
     auto quebrado = [&]() {
-      out.assign(FJson.substr(ini, primeiraBarra - ini));
+      vista = FJson.substr(ini, primeiraBarra - ini);
       return true;
     };
     while (true) {
@@ -207,11 +356,13 @@ class TJsonParser {
       char c = FJson[FIndex];
       if (c == '"') {
         ++FIndex;
+        vista = out;
         return true;
       }
       if (c != '\\') {
-        out.push_back(c);
-        ++FIndex;
+        const size_t j = AspasOuBarra(FJson, FIndex + 1);
+        out.append(FJson.data() + FIndex, j - FIndex);
+        FIndex = j;
         continue;
       }
       ++FIndex;
@@ -396,6 +547,23 @@ void TJsonData::SetValue(const std::string& AName, TVariant AValue) {
   else AddNameValue(AName, std::move(AValue));
 }
 
+TVariant TJsonMembro::ComoVariant() const {
+  switch (Tipo) {
+    case tvNulo: return TVariant::Null();
+    case tvLogico: return TVariant(Logico);
+    case tvInteiro: return TVariant(Inteiro);
+    case tvReal: return TVariant(Real);
+    case tvTexto: return TVariant(std::string(Texto));
+    case tvDocumento: return Documento;
+  }
+  return TVariant();
+}
+
+TJsonObjetoLido JsonLerMembros(std::string_view AJson, std::vector<TJsonMembro>& membros, size_t& n) {
+  TJsonParser p(AJson);
+  return p.ObjetoPlano(membros, n);
+}
+
 bool JsonParseValor(std::string_view AJson, TVariant& out) {
   TJsonParser p(AJson);
   return p.Valor(out);
@@ -410,99 +578,6 @@ void JsonSetByName(TVariant& v, const std::string& AName, TVariant AValue) {
   TJsonData* d = v.Documento();
   if (d == nullptr) throw EJsonBrException("Unexpected Value[] access");
   d->SetValue(AName, std::move(AValue));
-}
-
-// --- value text -------------------------------------------------------------
-
-std::string NumeroJson(double v) {
-  // JSON has no text for these; "NAN" would make the whole text unreadable.
-  if (!std::isfinite(v)) return "null";
-  // 15 digits is the text stored data and readers are used to; where it does not
-  // read back as the same double (the largest double rounds above the range), the
-  // shortest longer text that does: 17 digits always do.
-  for (int digitos = 15; digitos < 17; ++digitos) {
-    std::string texto = FloatToStrGeral(v, FormatoEnUs(), digitos);
-    double lido = 0;
-    const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), lido);
-    if (r.ec == std::errc() && r.ptr == texto.data() + texto.size() && lido == v) return texto;
-  }
-  return FloatToStrGeral(v, FormatoEnUs(), 17);
-}
-
-void AppendStringToJson(std::string& out, std::string_view t) {
-  bool limpo = true;
-  for (char c : t)
-    if (static_cast<unsigned char>(c) < 32 || c == '"' || c == '\\') {
-      limpo = false;
-      break;
-    }
-  out.push_back('"');
-  if (limpo) {
-    out.append(t);
-  } else {
-    static const char* hex = "0123456789ABCDEF";
-    for (char c : t) {
-      unsigned char u = static_cast<unsigned char>(c);
-      switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default:
-          if (u < 32) {
-            out += "\\u00";
-            out.push_back(hex[u >> 4]);
-            out.push_back(hex[u & 15]);
-          } else {
-            out.push_back(c);
-          }
-      }
-    }
-  }
-  out.push_back('"');
-}
-
-std::string StringToJson(std::string_view AText) {
-  std::string s;
-  s.reserve(AText.size() + 2);
-  AppendStringToJson(s, AText);
-  return s;
-}
-
-void AppendValueToJson(std::string& out, const TVariant& v) {
-  if (const TJsonData* d = v.Documento()) {
-    out += d->ToJson();
-  } else if (v.IsNull()) {
-    out += "null";
-  } else if (auto* dt = v.GetIf<TDateTime>()) {
-    if (dt->value == 0) out += "null";
-    else {
-      out.push_back('"');
-      out += DateTimeToText(dt->value, true);
-      out.push_back('"');
-    }
-  } else if (auto* b = v.GetIf<bool>()) {
-    out += *b ? "true" : "false";
-  } else if (auto* i = v.GetIf<int32_t>()) {
-    out += std::to_string(*i);
-  } else if (auto* l = v.GetIf<int64_t>()) {
-    out += std::to_string(*l);
-  } else if (auto* f = v.GetIf<double>()) {
-    out += NumeroJson(*f);
-  } else if (auto* c = v.GetIf<Currency>()) {
-    out += NumeroJson(c->ToDouble());
-  } else if (auto* s = v.AsString()) {
-    AppendStringToJson(out, *s);
-  }
-}
-
-std::string ValueToJson(const TVariant& AValue) {
-  std::string s;
-  AppendValueToJson(s, AValue);
-  return s;
 }
 
 }  // namespace vx

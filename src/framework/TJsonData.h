@@ -77,6 +77,29 @@ class TJsonData {
   TDynamicArrayValue FValues;
 };
 
+// One member of an object as read for filling an entity directly, without a
+// document: texts are views into the text read, or into the member's own buffer
+// when they had escapes.
+struct TJsonMembro {
+  enum TTipoValor : uint8_t { tvNulo, tvLogico, tvInteiro, tvReal, tvTexto, tvDocumento };
+  std::string_view Nome;
+  TTipoValor Tipo = tvNulo;
+  bool Logico = false;
+  int64_t Inteiro = 0;
+  double Real = 0;
+  std::string_view Texto;
+  TVariant Documento;  // tvDocumento: the nested object or array
+  std::string BufferNome, BufferTexto;
+  // The value as a document holds it.
+  [[nodiscard]] TVariant ComoVariant() const;
+};
+enum class TJsonObjetoLido { NaoObjeto, Nulo, Lido };
+// Reads the object at the start of AJson under the rules of Init into
+// membros[0..n), reusing the storage of the elements already there (the list
+// only grows): Lido; Nulo for a text starting with null; NaoObjeto for anything
+// else (an array, a scalar, a syntax error, nesting past the limit), n then 0 and
+// the values unspecified.
+TJsonObjetoLido JsonLerMembros(std::string_view AJson, std::vector<TJsonMembro>& membros, size_t& n);
 // Parses one value (object, array or scalar) from the start of the text.
 bool JsonParseValor(std::string_view AJson, TVariant& out);
 // Count of a variant: its document's count, 0 for anything else.

@@ -1,5 +1,7 @@
 #include "framework/TextoHelper.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -65,7 +67,7 @@ size_t ByteOffset(std::string_view s, size_t n) {
 }
 
 // A slice of whole decimal digits (1-based position, length); -1 when it is not one.
-int Fatia(const std::string& s, size_t pos, size_t len) {
+int Fatia(std::string_view s, size_t pos, size_t len) {
   if (pos - 1 + len > s.size()) return -1;
   int v = 0;
   for (size_t i = pos - 1; i < pos - 1 + len; ++i) {
@@ -73,6 +75,22 @@ int Fatia(const std::string& s, size_t pos, size_t len) {
     v = v * 10 + (s[i] - '0');
   }
   return v;
+}
+
+// v in decimal with at least `largura` digits (zeros in front), the sign before them.
+void PoeNumero(std::string& out, int v, int largura) {
+  if (v >= 0 && v < 10000 && largura <= 4) {  // every part of a date but odd years
+    const char d[4] = {static_cast<char>('0' + v / 1000), static_cast<char>('0' + v / 100 % 10),
+                       static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+    const int tam = std::max(largura, v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1);
+    out.append(d + 4 - tam, static_cast<size_t>(tam));
+    return;
+  }
+  if (v < 0) out.push_back('-');
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
+  for (int n = static_cast<int>(r.ptr - buf); n < largura; ++n) out.push_back('0');
+  out.append(buf, r.ptr);
 }
 
 bool Monta(int y, int m, int d, int h, int n, int sec, bool comHora, double& out) {
@@ -161,15 +179,38 @@ int LastPosText(const std::string& sub, const std::string& s) {
 }
 
 std::string DateTimeToText(double value, bool isoDate) {
-  if (value == 0.0) return {};
-  const TFormatSettings& fs = FormatoRegional();
-  std::string s = isoDate ? FormatDateTime("yyyy-mm-dd", value, fs) : DateToStr(value, fs);
-  double frac = value - std::trunc(value);
-  if (frac != 0.0) s += " " + FormatDateTime("hh:nn:ss", value, fs);
+  std::string s;
+  AppendDateTimeText(s, value, isoDate);
   return s;
 }
 
-double TextToDateTime(const std::string& t) {
+void AppendDateTimeText(std::string& out, double value, bool isoDate) {
+  if (value == 0.0) return;
+  const TFormatSettings& fs = FormatoRegional();
+  // The patterns "yyyy-mm-dd" and "hh:nn:ss" written out by hand: this text is
+  // written for every date of every entity that becomes JSON.
+  const TDateParts p = TDayCount::Decode(value);
+  if (isoDate) {
+    PoeNumero(out, p.year, 4);
+    out.push_back('-');
+    PoeNumero(out, p.month, 2);
+    out.push_back('-');
+    PoeNumero(out, p.day, 2);
+  } else {
+    out += DateToStr(value, fs);
+  }
+  const double frac = value - std::trunc(value);
+  if (frac != 0.0) {
+    out.push_back(' ');
+    PoeNumero(out, p.hour, 2);
+    out.push_back(fs.TimeSeparator);
+    PoeNumero(out, p.minute, 2);
+    out.push_back(fs.TimeSeparator);
+    PoeNumero(out, p.second, 2);
+  }
+}
+
+double TextToDateTime(std::string_view t) {
   double v = 0;
   // yyyy-mm-dd hh:nn:ss, yyyy-mm-dd, dd/mm/yyyy hh:nn:ss, dd/mm/yyyy.
   if (Monta(Fatia(t, 1, 4), Fatia(t, 6, 2), Fatia(t, 9, 2), Fatia(t, 12, 2), Fatia(t, 15, 2), Fatia(t, 18, 2), true, v))

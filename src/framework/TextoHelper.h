@@ -24,9 +24,10 @@ int LastPosText(const std::string& sub, const std::string& s);
 // "" for 0; the date ("yyyy-mm-dd" with isoDate, else the regional short date),
 // then " hh:nn:ss" unless the time part is 0. Milliseconds are not written.
 std::string DateTimeToText(double value, bool isoDate);
+void AppendDateTimeText(std::string& out, double value, bool isoDate);
 // Reads "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd", "dd/mm/yyyy hh:nn:ss", "dd/mm/yyyy"
 // by character positions (separators not examined); 0 when none fits.
-double TextToDateTime(const std::string& text);
+double TextToDateTime(std::string_view text);
 // UTF-8 text -> gzip (level 9) -> Base64 without line breaks.
 std::string TextToGzipBase64(const std::string& text);
 // The inverse; the input unchanged when any step fails (plain text passes through).

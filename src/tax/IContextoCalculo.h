@@ -18,6 +18,14 @@ class IContextoCalculo {
   [[nodiscard]] virtual const TOperacaoFiscal& Operacao() const = 0;
   [[nodiscard]] virtual TResultadoFiscal& Resultado() const = 0;
   [[nodiscard]] virtual IProvedorRegrasRT* ProvedorRT() const = 0;
+
+  // The provider's answers a run asks for more than once: the rule of the item's
+  // classification, the rule of that rule's CST, and the rates in force for the
+  // run's date and recipient. They cannot change within a run, so the provider is
+  // asked once (again after a failure). Only for a run that has a provider.
+  [[nodiscard]] virtual const TRegraClassTrib& ClassTribDoItem() const = 0;
+  [[nodiscard]] virtual const TRegraCST& CSTDaClassTribDoItem() const = 0;
+  [[nodiscard]] virtual const TAliquotasRT& AliquotasDoItem() const = 0;
 };
 
 }  // namespace tax

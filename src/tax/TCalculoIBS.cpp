@@ -8,7 +8,7 @@ void TCalculoIBS::Calcular(IContextoCalculo& Ctx) {
   const TItemFiscal& item = Ctx.Item();
   const TRegraClassTrib& c = regras->Classe;
   const TRegraCST& k = regras->Cst;
-  const TAliquotasRT aliq = AliquotasVigentes(Ctx);
+  const TAliquotasRT& aliq = AliquotasVigentes(Ctx);
   TResultadoFiscal& res = Ctx.Resultado();
 
   if (k.IndIBSCBSMono) {

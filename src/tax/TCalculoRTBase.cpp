@@ -1,5 +1,7 @@
 #include "tax/TCalculoRTBase.h"
 
+#include <string_view>
+
 #include "tax/EMotorFiscal.h"
 #include "tax/MotorFiscalUtil.h"
 
@@ -18,9 +20,11 @@ Currency TCalculoRTBase::BaseIBSCBS(const TResultadoFiscal& Res, const TItemFisc
 }
 
 bool TCalculoRTBase::SemAliquota(const std::string& TipoAliquota) {
-  const std::string t = Aparar(TipoAliquota);
+  std::string_view t = TipoAliquota;  // Aparar without the copy: read for every reform item
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
   if (!t.empty() && t[0] == '3') return true;
-  auto igualSemCaixa = [&t](const std::string& alvo) {
+  auto igualSemCaixa = [&t](std::string_view alvo) {
     if (t.size() != alvo.size()) return false;
     for (size_t i = 0; i < t.size(); ++i) {
       char a = t[i], b = alvo[i];
@@ -119,19 +123,19 @@ IProvedorRegrasRT& TCalculoRTBase::Provedor(const IContextoCalculo& Ctx) {
   return *p;
 }
 
-TAliquotasRT TCalculoRTBase::AliquotasVigentes(const IContextoCalculo& Ctx) {
-  return Provedor(Ctx).ObterAliquotasVigentes(Ctx.Operacao().DataEmissao, Ctx.Destinatario().UF,
-                                              Ctx.Destinatario().CodMunicipio);
+const TAliquotasRT& TCalculoRTBase::AliquotasVigentes(const IContextoCalculo& Ctx) {
+  (void)Provedor(Ctx);
+  return Ctx.AliquotasDoItem();
 }
 
 std::optional<TCalculoRTBase::TRegrasIBSCBS> TCalculoRTBase::RegrasIBSCBS(const IContextoCalculo& Ctx) {
   const TItemFiscal& item = Ctx.Item();
   if (item.Reforma.CClassTrib.empty()) return std::nullopt;
-  IProvedorRegrasRT& prov = Provedor(Ctx);
-  TRegrasIBSCBS r{prov.ObterClassTrib(item.Reforma.CClassTrib), {}};
-  r.Cst = prov.ObterCST(r.Classe.Cst);
-  if (!r.Cst.IndIBSCBS && !r.Cst.IndIBSCBSMono) return std::nullopt;
-  return r;
+  (void)Provedor(Ctx);
+  const TRegraClassTrib& classe = Ctx.ClassTribDoItem();
+  const TRegraCST& cst = Ctx.CSTDaClassTribDoItem();
+  if (!cst.IndIBSCBS && !cst.IndIBSCBSMono) return std::nullopt;
+  return TRegrasIBSCBS{classe, cst};
 }
 
 }  // namespace tax

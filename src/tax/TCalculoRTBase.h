@@ -31,11 +31,11 @@ class TCalculoRTBase : public ITributoCalculavel {
   // The context's provider; a reform tax asked for without one is an error of
   // the caller, reported rather than computed as zero.
   [[nodiscard]] static IProvedorRegrasRT& Provedor(const IContextoCalculo& Ctx);
-  [[nodiscard]] static TAliquotasRT AliquotasVigentes(const IContextoCalculo& Ctx);
+  [[nodiscard]] static const TAliquotasRT& AliquotasVigentes(const IContextoCalculo& Ctx);
 
   struct TRegrasIBSCBS {
-    TRegraClassTrib Classe;
-    TRegraCST Cst;
+    const TRegraClassTrib& Classe;
+    const TRegraCST& Cst;
   };
   // The first steps of the IBS and the CBS: the item's classification and its CST
   // when the item is classified and the CST takes IBS/CBS (normal or single-phase);

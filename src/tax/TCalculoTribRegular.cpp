@@ -11,11 +11,11 @@ void TCalculoTribRegular::Calcular(IContextoCalculo& Ctx) {
   const TItemFiscal& item = Ctx.Item();
   if (item.Reforma.CClassTrib.empty()) return;
   IProvedorRegrasRT& prov = Provedor(Ctx);
-  const TRegraClassTrib c = prov.ObterClassTrib(item.Reforma.CClassTrib);
+  const TRegraClassTrib& c = Ctx.ClassTribDoItem();
   if (!c.IndTribRegular || item.Reforma.CClassTribReg.empty()) return;
   const TRegraClassTrib r = prov.ObterClassTrib(item.Reforma.CClassTribReg);
   const TRegraCST k = prov.ObterCST(r.Cst);
-  const TAliquotasRT aliq = AliquotasVigentes(Ctx);
+  const TAliquotasRT& aliq = AliquotasVigentes(Ctx);
   TResultadoFiscal& res = Ctx.Resultado();
 
   const Currency base = BaseIBSCBS(res, item, k.IndRedBC, r.PRedIBS);

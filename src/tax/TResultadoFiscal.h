@@ -1,6 +1,7 @@
 #pragma once
 // Result of one run of the engine. Created zeroed; every group stays zero when its
 // calculator did not run or did not apply. Owned by the caller.
+#include <cstddef>
 #include <string>
 
 #include "tax/MotorFiscalTypes.h"
@@ -131,6 +132,12 @@ class TResultadoFiscal {
   [[nodiscard]] Currency TotalCreditos() const;
 
   friend bool operator==(const TResultadoFiscal&, const TResultadoFiscal&) = default;
+
+  // A result is made and dropped for every item computed, and is too large for
+  // the general allocator's quick per-thread lists: the memory of the last few
+  // results freed on a thread is kept there for the next ones.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
 };
 
 }  // namespace tax

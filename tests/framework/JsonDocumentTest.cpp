@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "framework/EJsonBrException.h"
+#include "framework/JsonTexto.h"
+#include "framework/TFormatSettings.h"
 #include "framework/TJsonBrObject.h"
 #include "framework/TJsonData.h"
 
@@ -214,5 +219,96 @@ TEST(JsonDocument, NumbersAreValidJsonAndReadBackExactly) {
     } else {
       EXPECT_TRUE(d.Values()[0].IsNull());
     }
+  }
+}
+
+namespace {
+// The number rule spelled out the long way: 15 significant digits in the general
+// format when they read back as the same double, else 16 when they do, else 17.
+std::string NumeroPelaRegra(double v) {
+  if (!std::isfinite(v)) return "null";
+  for (int digitos = 15; digitos < 17; ++digitos) {
+    const std::string t = FloatToStrGeral(v, FormatoEnUs(), digitos);
+    double lido = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), lido);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size() && lido == v) return t;
+  }
+  return FloatToStrGeral(v, FormatoEnUs(), 17);
+}
+}  // namespace
+
+TEST(JsonDocument, NumberTextFollowsTheDigitRuleForEveryKindOfDouble) {
+  std::vector<double> valores = {0.0,     -0.0,   1e-5,   9.999999999999999e-6, 1e15,  999999999999999.9,
+                                 1e15 - 1, 0.1,   1234.567, 123456789012345.0,  2.5e-7, 5e-324,
+                                 2.2250738585072014e-308,   4.9406564584124654e-324, 1e22, 1e23, 9007199254740993.0};
+  std::mt19937_64 gerador(20260305);
+  // Arbitrary bit patterns: every exponent, subnormals, NaN and infinities.
+  for (int i = 0; i < 40000; ++i) {
+    const uint64_t bits = gerador();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    valores.push_back(v);
+  }
+  // Decimal texts of every length and scale: amounts, rates, weights, and the
+  // ones just past 15 digits.
+  for (int i = 0; i < 40000; ++i) {
+    const int digitos = 1 + static_cast<int>(gerador() % 18);
+    uint64_t n = gerador() % 1000000000000000000ULL;
+    for (int k = digitos; k < 18; ++k) n /= 10;
+    const int casas = static_cast<int>(gerador() % 24);
+    double v = static_cast<double>(n);
+    for (int k = 0; k < casas; ++k) v /= 10;
+    valores.push_back((gerador() & 1) ? -v : v);
+  }
+  // The neighbours of powers of ten, where the digit count and the notation change.
+  for (int e = -8; e <= 17; ++e) {
+    const double p = std::pow(10.0, e);
+    valores.push_back(std::nextafter(p, 0.0));
+    valores.push_back(p);
+    valores.push_back(std::nextafter(p, 1e300));
+  }
+  int falhas = 0;
+  for (double v : valores) {
+    const std::string esperado = NumeroPelaRegra(v);
+    const std::string texto = NumeroJson(v);
+    if (texto != esperado && ++falhas <= 10) ADD_FAILURE() << "bits of " << esperado << ": " << texto;
+    std::string anexado = "x";
+    AppendNumeroJson(anexado, v);
+    if (anexado != "x" + esperado && ++falhas <= 10) ADD_FAILURE() << "appended " << anexado;
+  }
+  EXPECT_EQ(falhas, 0);
+}
+
+TEST(JsonDocument, StringsWithEscapesAtEveryPosition) {
+  // Texts are scanned several bytes at a time: the character to escape is placed
+  // at each position of the first words and next to the end of the text.
+  struct Especial {
+    char c;
+    const char* escrito;
+  } especiais[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\x01', "\\u0001"}, {'\x1f', "\\u001F"}};
+  for (const Especial& e : especiais) {
+    for (size_t pos = 0; pos < 20; ++pos) {
+      std::string texto(20, 'a');
+      texto[pos] = e.c;
+      texto += "\x7f\xc3\xa7";  // DEL and UTF-8 stay as they are
+      const std::string esperado =
+          "\"" + std::string(pos, 'a') + e.escrito + std::string(19 - pos, 'a') + "\x7f\xc3\xa7\"";
+      EXPECT_EQ(StringToJson(texto), esperado) << pos;
+      // Read back inside an array and as the last thing of the text.
+      TJsonData d;
+      d.Init("[" + esperado + "]");
+      ASSERT_EQ(d.Count(), 1) << esperado;
+      EXPECT_EQ(*d.Values()[0].AsString(), texto) << esperado;
+      TVariant v = TJsonBrObject::JsonVariant(esperado);
+      ASSERT_NE(v.AsString(), nullptr) << esperado;
+      EXPECT_EQ(*v.AsString(), texto) << esperado;
+    }
+  }
+  // A text that ends before its closing quote is no value.
+  for (std::string aberto : {"\"abc", "\"abcdefghijklmnop", "[\"abcdefgh"}) {
+    TJsonData d;
+    d.Init(aberto);
+    EXPECT_EQ(d.Kind(), TJsonTypeKind::jtkUndefined) << aberto;
+    EXPECT_TRUE(TJsonBrObject::JsonVariant(aberto).IsEmpty()) << aberto;
   }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "EntidadesTeste.h"
 #include "framework/EJsonBrException.h"
 #include "framework/TJsonBr.h"
 #include "framework/TJsonBrObject.h"
+#include "framework/TJsonData.h"
 
 using namespace vx;
 using namespace teste;
@@ -220,4 +222,75 @@ TEST(JsonReader, ListReaders) {
   ASSERT_EQ(r->Count(), 1u);
   EXPECT_EQ(static_cast<TFilho*>(r->Item(0))->Codigo, 4);
   EXPECT_EQ(TJsonBr::JsonToObjectList("[]", "Teste.Desconhecida"), nullptr);
+}
+
+TEST(JsonReader, EntityReadAgreesWithTheDocumentRules) {
+  // An entity read from its text sets each property as a parsed document's
+  // ToObject does: same values, same errors, same texts left unread.
+  const char* valores[] = {
+      "5", "-5", "0", "-0", "007", "2147483647", "2147483648", "-2147483649", "9223372036854775807",
+      "99999999999999999999", "1.5", "2.5", "-0.0", "0.1", "1234.567", "123456789012345.6", "1.", "1e5",
+      "1E-7", "+5", "-", "1.2.3", "1e400", "1e30", "true", "false", "null", "\"\"", "\"12\"", "\"x\"",
+      "\"true\"", "\"2026-03-05\"", "\"05/03/2026 14:07:09\"", "\"2026-03-05 14:07:09\"", "\"nada\"",
+      "\"a\\\"b\\\\c\\n\\u00e7\\ud83d\\ude00\"", "\"quebrado\\x\"", "\"1,5\"", "[1, 2]", "{\"k\":1}", "[]"};
+  const char* membros[] = {"inteiro", "grande", "logico", "cor",    "real",  "valor",   "data",    "hora",
+                           "momento", "texto",  "livre",  "nomes",  "ntexto", "nlogico", "ninteiro",
+                           "ngrande", "nreal",  "nvalor", "ndata",  "nhora", "nmomento", "foto"};
+  auto resultado = [](const std::function<void(TTodos&)>& ler) {
+    TTodos t;
+    t.Inteiro = 9;
+    t.Texto = "antes";
+    t.NTexto = "antes";
+    try {
+      ler(t);
+    } catch (const std::exception& e) {
+      return std::string("error: ") + e.what();
+    }
+    return t.ToJSON();
+  };
+  for (const char* membro : membros) {
+    for (const char* valor : valores) {
+      const std::string json = std::string("{\"") + membro + "\":" + valor + ",\"serie\":1}";
+      const std::string direto = resultado([&](TTodos& t) { t.Parse(json); });
+      const std::string documento = resultado([&](TTodos& t) {
+        TJsonData d;
+        d.Init(json);
+        d.ToObject(&t);
+      });
+      EXPECT_EQ(direto, documento) << json;
+    }
+  }
+}
+
+TEST(JsonReader, LenientTextsReadTheSameWay) {
+  struct Case {
+    const char* json;
+    int32_t inteiro;
+    const char* texto;
+  } cases[] = {
+      {R"({inteiro:5,texto:"a"})", 5, "a"},
+      {R"({inteiro=5,TEXTO:"a"})", 5, "a"},
+      {R"({inteiro=5,texto :"a"})", 9, "x"},  // an unquoted name is followed at once by ":" or "="
+      {"  \n{ \"inteiro\" : 5 , \"texto\":\"a\" }  lixo", 5, "a"},
+      {R"({"\u0069nteiro":5})", 5, "x"},
+      {R"({"inteiro":1,"inteiro":2,"texto":"b","texto":"c"})", 2, "c"},
+      {R"({"texto":"a","inteiro":5)", 9, "x"},   // no closing brace: nothing changes
+      {R"({"texto":"a","inteiro":})", 9, "x"},
+      {R"({"texto":"a" "inteiro":5})", 9, "x"},
+      {R"({"desconhecido":{"a":[1,{"b":2}]},"inteiro":3})", 3, "x"},
+  };
+  for (const auto& c : cases) {
+    TTodos t;
+    t.Inteiro = 9;
+    t.Texto = "x";
+    t.Parse(c.json);
+    EXPECT_EQ(t.Inteiro, c.inteiro) << c.json;
+    EXPECT_EQ(t.Texto, c.texto) << c.json;
+  }
+  // Nesting past the limit inside a member leaves the entity as it was.
+  std::string fundo = R"({"inteiro":3,"nomes":)" + std::string(600, '[') + std::string(600, ']') + "}";
+  TTodos t;
+  t.Inteiro = 9;
+  t.Parse(fundo);
+  EXPECT_EQ(t.Inteiro, 9);
 }

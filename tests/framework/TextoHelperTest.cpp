@@ -34,6 +34,20 @@ TEST(TextoHelper, DateTimeToText) {
   EXPECT_EQ(DateTimeToText(dia, true), "2024-05-06");
   EXPECT_EQ(DateTimeToText(comHora, true), "2024-05-06 10:11:12");
   EXPECT_EQ(DateTimeToText(comHora, false), "06/05/2024 10:11:12");
+  // Years of fewer digits keep four; the time takes the regional separator.
+  EXPECT_EQ(DateTimeToText(TDayCount::EncodeDate(1, 1, 1), true), "0001-01-01");
+  EXPECT_EQ(DateTimeToText(TDayCount::Compose(TDayCount::EncodeDate(99, 12, 31), TDayCount::EncodeTime(0, 0, 1, 0)), true),
+            "0099-12-31 00:00:01");
+  const TFormatSettings antes = FormatoRegional();
+  TFormatSettings pontos = antes;
+  pontos.TimeSeparator = '.';
+  DefineFormatoRegional(pontos);
+  const std::string comPontos = DateTimeToText(comHora, true);
+  DefineFormatoRegional(antes);
+  EXPECT_EQ(comPontos, "2024-05-06 10.11.12");
+  std::string anexado = "em ";
+  AppendDateTimeText(anexado, comHora, true);
+  EXPECT_EQ(anexado, "em 2024-05-06 10:11:12");
 }
 
 TEST(TextoHelper, TextToDateTime) {

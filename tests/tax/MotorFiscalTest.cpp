@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "ProvedorRegrasMemoria.h"
 #include "tax/EMotorFiscal.h"
@@ -142,6 +146,10 @@ class MotorFiscal : public ::testing::Test {
 };
 
 TEST_F(MotorFiscal, EmptyTaxSetGivesAnAllZeroResult) {
+  // A full result freed just before: its memory serves the next result, which
+  // must still start from zero in every group.
+  op.Tributos = TTributos::Todos();
+  EXPECT_NE(TMotorFiscal(prov).Calcular(item, emit, dest, op)->TotalTributos(), C("0"));
   op.Tributos = {};
   auto r = TMotorFiscal(prov).Calcular(item, emit, dest, op);
   ASSERT_NE(r, nullptr);
@@ -262,6 +270,55 @@ TEST_F(MotorFiscal, RunsAreIndependentAndInputsUntouched) {
   TItemFiscal outro = item;  // an engine serves any number of items
   outro.VProd = C("500");
   EXPECT_EQ(motor.Calcular(outro, emit, dest, op)->ICMS.VICMS, C("90"));
+}
+
+TEST_F(MotorFiscal, ARunAsksTheProviderOnceForTheItemsRulesAndRates) {
+  // The reform calculators share what the provider answered for the item within
+  // a run; the next run asks again.
+  struct Contador : teste::ProvedorRegrasMemoria {
+    std::map<std::string, int> perguntas;
+    TRegraCST ObterCST(const std::string& c) override {
+      ++perguntas["cst " + c];
+      return ProvedorRegrasMemoria::ObterCST(c);
+    }
+    TRegraClassTrib ObterClassTrib(const std::string& c) override {
+      ++perguntas["classtrib " + c];
+      return ProvedorRegrasMemoria::ObterClassTrib(c);
+    }
+    TAliquotasRT ObterAliquotasVigentes(vx::TDateTime d, const std::string& uf, const std::string& mun) override {
+      ++perguntas["aliquotas"];
+      return ProvedorRegrasMemoria::ObterAliquotasVigentes(d, uf, mun);
+    }
+  };
+  auto contador = std::make_shared<Contador>();
+  contador->csts = prov->csts;
+  contador->classes = prov->classes;
+  op.Tributos = TTributos::Todos();
+  TMotorFiscal motor(contador);
+  const auto r = motor.Calcular(item, emit, dest, op);
+  EXPECT_EQ(*r, *TMotorFiscal::Executar(item, emit, dest, op, prov));
+  const std::map<std::string, int> esperado = {
+      {"classtrib 000002", 1}, {"cst 000", 2}, {"classtrib 000001", 1}, {"aliquotas", 1}};
+  EXPECT_EQ(contador->perguntas, esperado);  // the regular regime's own code and CST are asked apart
+  (void)motor.Calcular(item, emit, dest, op);
+  EXPECT_EQ(contador->perguntas["classtrib 000002"], 2);
+  EXPECT_EQ(contador->perguntas["aliquotas"], 2);
+}
+
+TEST_F(MotorFiscal, ResultsMadeAndDroppedOnDifferentThreads) {
+  // Results keep their memory for the next ones of the same thread; one freed on
+  // another thread, or after its thread ended, is as good as any other.
+  TMotorFiscal motor(prov);
+  const TResultadoFiscal esperado = *motor.Calcular(item, emit, dest, op);
+  std::vector<std::unique_ptr<TResultadoFiscal>> feitos;
+  std::thread([&] {
+    for (int i = 0; i < 20; ++i) feitos.push_back(motor.Calcular(item, emit, dest, op));
+    feitos.resize(10);  // ten go back to this thread's reserve before it ends
+  }).join();
+  for (int i = 0; i < 20; ++i) feitos.push_back(motor.Calcular(item, emit, dest, op));
+  std::thread([&] { feitos.clear(); }).join();
+  for (int i = 0; i < 20; ++i) feitos.push_back(motor.Calcular(item, emit, dest, op));
+  for (const auto& r : feitos) EXPECT_EQ(*r, esperado);
 }
 
 TEST(MotorFiscalDefaults, FreshObjects) {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "ProvedorRegrasMemoria.h"
 #include "tax/EMotorFiscal.h"
@@ -46,6 +49,32 @@ TEST(MotorFiscalUtil, DividirArredondandoParWithOtherDivisors) {
   EXPECT_EQ(DividirArredondandoPar(51, 100000000, 1000000), 5100);
 }
 
+TEST(MotorFiscalUtil, DividirArredondandoParBothSidesOfA64BitProduct) {
+  // Products that fit 64 bits and products that do not are divided apart; both
+  // round the same way, ties to the even neighbour on either sign.
+  struct Caso {
+    __int128 a, b;
+    int64_t d, esperado;
+  };
+  const __int128 maxI64 = INT64_MAX, minI64 = INT64_MIN;
+  const Caso casos[] = {
+      {1000000000000000001, 5, 10, 500000000000000000},    // fits: .5 -> even
+      {1000000000000000003, 5, 10, 500000000000000002},    // fits: 1.5 -> 2
+      {-1000000000000000003, 5, 10, -500000000000000002},
+      {3000000000000000001, 5, 10, 1500000000000000000},   // 128 bits: .5 -> even
+      {3000000000000000003, 5, 10, 1500000000000000002},
+      {-3000000000000000003, 5, 10, -1500000000000000002},
+      {maxI64, 1, 2, 4611686018427387904},                  // (2^63 - 1) / 2: .5 -> even
+      {minI64, 1, 2, -4611686018427387904},
+      {minI64, -1, 4, 2305843009213693952},                 // -2^63 * -1 only fits 128 bits
+      {maxI64 + 1, 1, 4, 2305843009213693952},              // an argument past 64 bits
+      {7, 3, 1, 21},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(DividirArredondandoPar(c.a, c.b, c.d), c.esperado)
+        << static_cast<long long>(c.a) << " * " << static_cast<long long>(c.b) << " / " << c.d;
+}
+
 TEST(MotorFiscalUtil, ConverterRawTakesRawUnitsAndRoundsTiesToEven) {
   struct Caso {
     double x;
@@ -59,6 +88,12 @@ TEST(MotorFiscalUtil, ConverterRawTakesRawUnitsAndRoundsTiesToEven) {
   EXPECT_THROW((void)ConverterRaw(std::numeric_limits<double>::quiet_NaN()), EMotorFiscal);
   EXPECT_THROW((void)ConverterRaw(std::numeric_limits<double>::infinity()), EMotorFiscal);
   EXPECT_THROW((void)ConverterRaw(1e19), EMotorFiscal);
+  // Around 2^52, where doubles stop having fractions, and for small negatives.
+  const Caso bordas[] = {{4503599627370495.5, 4503599627370496},   {-4503599627370495.5, -4503599627370496},
+                         {4503599627370494.5, 4503599627370494},   {-4503599627370494.5, -4503599627370494},
+                         {4503599627370497.0, 4503599627370497},   {-4503599627370497.0, -4503599627370497},
+                         {9.2233720368547748e18, 9223372036854774784}, {-0.25, 0}, {-0.75, -1}, {-1e-300, 0}};
+  for (const Caso& c : bordas) EXPECT_EQ(ConverterRaw(c.x).Raw(), c.raw) << c.x;
 }
 
 TEST(MotorFiscalUtil, FatorCasas) {
@@ -66,6 +101,8 @@ TEST(MotorFiscalUtil, FatorCasas) {
   EXPECT_EQ(FatorCasas(0), C("1"));
   EXPECT_EQ(FatorCasas(2), C("100"));
   EXPECT_EQ(FatorCasas(4), C("10000"));
+  EXPECT_EQ(FatorCasas(6), C("1000000"));
+  EXPECT_THROW((void)FatorCasas(15), EMotorFiscal);  // 10^15 is past the Currency range
 }
 
 TEST(MotorFiscalUtil, ArredondarIsHalfAwayFromZero) {
@@ -88,6 +125,8 @@ TEST(MotorFiscalUtil, ArredondarIsHalfAwayFromZero) {
       {"1.2345", 4, "1.2345"},
       {"0", 2, "0"},
       {"999999999.995", 2, "1000000000"},
+      {"2.5", -1, "3"},  // no places below 0
+      {"1.2345", 9, "1.2345"},  // nor past the four a Currency holds
   };
   for (const Caso& c : casos) EXPECT_EQ(Arredondar(C(c.v), c.n), C(c.esperado)) << c.v << " to " << c.n;
   EXPECT_EQ(Arredondar4(C("1.2345")), C("1.2345"));
@@ -232,6 +271,58 @@ TEST(MotorFiscalUtil, Aparar) {
   EXPECT_EQ(Aparar(""), "");
   EXPECT_EQ(Aparar("   "), "");
   EXPECT_EQ(Aparar("1 0"), "1 0");
+}
+
+// The rounding steps as the double arithmetic spells them out, for values of
+// every size: the library divides in integers where that gives the same result.
+TEST(MotorFiscalUtil, RoundingStepsAgreeWithTheirDoubleFormulasAtEverySize) {
+  auto arredondarPorDouble = [](Currency v, int n) -> std::optional<int64_t> {
+    __int128 p = static_cast<__int128>(v.Raw());
+    for (int i = 0; i < n; ++i) p *= 10;
+    const __int128 k = v.Raw() >= 0 ? p + 5000 : p - 5000;
+    if (k > INT64_MAX || k < INT64_MIN) return std::nullopt;
+    const __int128 whole = static_cast<int64_t>(std::trunc(static_cast<double>(static_cast<int64_t>(k)) / 10000.0));
+    __int128 r = whole;
+    for (int i = n; i < 4; ++i) r *= 10;
+    if (r > INT64_MAX || r < INT64_MIN) return std::nullopt;
+    return static_cast<int64_t>(r);
+  };
+  auto resultado = [](const std::function<Currency()>& f) -> std::optional<int64_t> {
+    try {
+      return f().Raw();
+    } catch (const EMotorFiscal&) {
+      return std::nullopt;
+    }
+  };
+  std::mt19937_64 gerador(31);
+  std::vector<int64_t> brutos;
+  for (int bits = 1; bits < 63; ++bits) {
+    for (int i = 0; i < 300; ++i) {
+      const int64_t v = static_cast<int64_t>(gerador() >> (64 - bits));
+      brutos.push_back((gerador() & 1) ? -v : v);
+    }
+  }
+  for (int64_t perto : {int64_t{1} << 53, (int64_t{1} << 53) * 100, (int64_t{1} << 53) / 100})
+    for (int64_t d = -6000; d <= 6000; d += 7) brutos.push_back(perto + d), brutos.push_back(-perto - d);
+  int falhas = 0;
+  for (size_t i = 0; i < brutos.size(); ++i) {
+    const Currency v = Currency::FromRaw(brutos[i]);
+    const int n = static_cast<int>(i % 5);
+    const auto obtido = resultado([&] { return Arredondar(v, n); });
+    if (obtido != arredondarPorDouble(v, n) && ++falhas <= 10) ADD_FAILURE() << "Arredondar " << brutos[i] << ", " << n;
+    // A share: the product (exact, to the even unit) divided by 100 through a double.
+    const Currency taxa = Currency::FromRaw(static_cast<int64_t>(gerador() % 1000000));
+    const auto parcela = resultado([&] { return ParcelaPercentual(v, taxa); });
+    const auto porDouble = resultado([&] {
+      const Currency prod = ProdutoMoeda(v, taxa);
+      const Currency y = ConverterRaw(static_cast<double>(prod.Raw()) / 100.0);
+      const auto a = arredondarPorDouble(y, 2);
+      if (!a) throw EMotorFiscal("out of range");
+      return Currency::FromRaw(*a);
+    });
+    if (parcela != porDouble && ++falhas <= 10) ADD_FAILURE() << "ParcelaPercentual " << brutos[i] << " @ " << taxa.Raw();
+  }
+  EXPECT_EQ(falhas, 0);
 }
 
 }  // namespace

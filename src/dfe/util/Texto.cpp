@@ -32,6 +32,10 @@ std::string BytesParaTexto(std::string_view bytes, bool utf8) {
 }
 
 std::string TextoParaAnsi(std::string_view s) {
+  // ASCII is the same in both: most field texts are, and need no decoding.
+  bool ascii = true;
+  for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(s);
   std::string r;
   for (char32_t c : Decodificar(s)) r.push_back(static_cast<char>(utf8::ParaAnsi(c)));
   return r;
@@ -49,11 +53,15 @@ std::string TextoPelaPaginaAnsi(std::string_view s) { return AnsiParaTexto(Texto
 
 char CaractereAnsi(unsigned char codigo) { return static_cast<char>(codigo); }
 
-int TamanhoTexto(std::string_view s) { return static_cast<int>(Decodificar(s).size()); }
+int TamanhoTexto(std::string_view s) { return static_cast<int>(utf8::Contar(s)); }
 
 std::string TextoAEsquerda(std::string_view s, int n) {
-  auto t = Decodificar(s);
   if (n < 0) n = 0;
+  // A character takes at most four bytes, and whether the bytes at a position
+  // form one depends on those four only: the first n characters come out of the
+  // first 4n + 4 bytes exactly as out of the whole text, which need not be read.
+  const std::size_t bytes = 4 * static_cast<std::size_t>(n) + 4;
+  auto t = Decodificar(s.size() > bytes ? s.substr(0, bytes) : s);
   if (t.size() > static_cast<std::size_t>(n)) t.resize(n);
   return Codificar(t);
 }

@@ -70,6 +70,16 @@ std::u32string Decodificar(std::string_view s) {
   return r;
 }
 
+std::size_t Contar(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++n) {
+    char32_t c = 0;
+    const std::size_t k = Sequencia(s, i, c);
+    i += k == 0 ? 1 : k;
+  }
+  return n;
+}
+
 std::string Codificar(char32_t c) {
   std::string r;
   if (c < 0x80) {

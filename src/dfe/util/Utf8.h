@@ -10,6 +10,8 @@ namespace dfe::utf8 {
 // Code points of a UTF-8 text; a byte that does not start a valid sequence is read
 // as its Windows-1252 character, so that nothing is lost from texts in that code page.
 std::u32string Decodificar(std::string_view s);
+// The number of characters Decodificar gives, without making them.
+std::size_t Contar(std::string_view s);
 std::string Codificar(std::u32string_view s);
 std::string Codificar(char32_t c);
 // True when the bytes are well-formed UTF-8 (the empty text included).

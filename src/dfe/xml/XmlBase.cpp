@@ -110,6 +110,14 @@ std::string ObterCNPJCPFNo(const TZORoXmlNode* ANode) {
 
 std::string PrepararTextoCampo(bool RetirarEspacos, std::string_view texto, bool RetirarAcentos,
                                bool TrocarQuebraLinha, std::string_view QuebraLinha) {
+  // Most field texts are printable ASCII without a space at either end (codes,
+  // numbers, dates): no step below changes them, so they are taken as they are.
+  bool simples = texto.empty() || (texto.front() != ' ' && texto.back() != ' ');
+  for (size_t i = 0; simples && i < texto.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    simples = c >= ' ' && c <= '~' && !(RetirarEspacos && c == ' ' && i > 0 && texto[i - 1] == ' ');
+  }
+  if (simples) return std::string(texto);
   std::string r = RetirarAcentos ? RemoverAcentos(texto) : std::string(texto);
   if (RetirarEspacos) {
     for (size_t p = r.find("  "); p != std::string::npos; p = r.find("  ", p)) r.erase(p, 1);

@@ -130,6 +130,16 @@ std::string PrepararTextoXml(bool RetirarEspacos, std::string_view texto, bool R
 }
 
 std::string RemoverCaracteresInvalidosXml(std::string_view texto, size_t* removidos) {
+  // Only a control character or a lead byte 0xED / 0xEF can start what is removed.
+  bool limpo = true;
+  for (size_t i = 0; limpo && i < texto.size(); ++i) {
+    const auto b = static_cast<unsigned char>(texto[i]);
+    limpo = (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') && b != 0xED && b != 0xEF;
+  }
+  if (limpo) {
+    if (removidos != nullptr) *removidos = 0;
+    return std::string(texto);
+  }
   std::string r;
   r.reserve(texto.size());
   size_t n = 0;

@@ -16,7 +16,41 @@ TEST(Texto, PaddingAndCuttingCountCharacters) {
   EXPECT_EQ(CompletarDireita("São", 5, U'.'), "São..");
   EXPECT_EQ(CompletarEsquerda("ação", 3), "açã");
   EXPECT_EQ(TamanhoTexto("ação"), 4);
+  // Bytes that form no character count one each, as they read (Windows-1252).
+  struct Contagem {
+    std::string texto;
+    int caracteres;
+  } contagens[] = {
+      {"", 0},
+      {"\xF0\x9F\x98\x80!", 2},        // a four-byte character
+      {"a\xe7\xe3o", 4},                 // Latin-1 bytes
+      {"\xC0\x80", 2},                   // an overlong form
+      {"\xED\xA0\x80", 3},              // an encoded surrogate
+      {"ab\xE2\x82", 4},                 // a sequence cut at the end
+      {"\xF4\x90\x80\x80", 4},         // past U+10FFFF
+  };
+  for (const auto& c : contagens) EXPECT_EQ(TamanhoTexto(c.texto), c.caracteres) << c.texto.size();
+  EXPECT_EQ(TextoParaAnsi("abc 123"), "abc 123");
+  EXPECT_EQ(TextoParaAnsi("a\xC3\xA7\xE2\x82\xAC"), "a\xE7\x80");
   EXPECT_EQ(TextoAEsquerda("Jõao", 2), "Jõ");
+  // The start of a long text is read alone: four-byte characters, Latin-1
+  // bytes read as Windows-1252 and a sequence cut at the end of the text
+  // count as they do in the whole text.
+  struct Corte {
+    std::string texto;
+    int n;
+    std::string esperado;
+  } cortes[] = {
+      {std::string(5, 'a') + "\xF0\x9F\x98\x80" + std::string(100, 'b'), 6, "aaaaa\xF0\x9F\x98\x80"},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80" + std::string(100, 'c'), 3,
+       "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+      {"a\xe7\xe3o" + std::string(100, 'd'), 4, "a\xC3\xA7\xC3\xA3o"},
+      {"\x80\x80" + std::string(100, 'e'), 2, "\xE2\x82\xAC\xE2\x82\xAC"},
+      {"ab\xE2\x82", 3, "ab\xC3\xA2"},
+      {std::string(200, 'f'), 0, ""},
+      {std::string(200, 'f'), -1, ""},
+  };
+  for (const auto& c : cortes) EXPECT_EQ(TextoAEsquerda(c.texto, c.n), c.esperado) << c.n;
   EXPECT_EQ(InteiroParaTextoComZeros(42, 6), "000042");
   EXPECT_EQ(RemoverZerosAEsquerda("000"), "0");
   EXPECT_EQ(RemoverZerosAEsquerda("00120"), "120");

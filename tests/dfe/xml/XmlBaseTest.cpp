@@ -117,6 +117,30 @@ TEST(XmlBase, PrepararTextoCampoCleansWithoutEscaping) {
   EXPECT_EQ(PrepararTextoCampo(false, "a  b\nc", false, false, ";"), "a  b\nc");
 }
 
+// Texts near the plain-ASCII case: each character that makes a step act.
+TEST(XmlBase, PrepararTextoCampoAtTheEdgesOfPlainText) {
+  struct Caso {
+    bool retirarEspacos, retirarAcentos;
+    std::string entrada, saida;
+  } casos[] = {
+      {true, true, "", ""},
+      {true, true, "35250311222333000181", "35250311222333000181"},
+      {true, true, "Rua ~ das Flores, 1", "Rua ~ das Flores, 1"},
+      {true, true, " a", "a"},
+      {true, true, "a ", "a"},
+      {true, true, "a  b", "a b"},
+      {false, true, "a  b", "a  b"},
+      {true, true, "a\tb", "a b"},
+      {true, true, "a\x7f", "a"},
+      {false, false, "a\x7f", "a\x7f"},
+      {true, true, "a\nb", "a;b"},
+      {true, true, "S\xc3\xa3o", "Sao"},
+      {true, false, "S\xc3\xa3o", "S\xc3\xa3o"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(PrepararTextoCampo(c.retirarEspacos, c.entrada, c.retirarAcentos, true, ";"), c.saida) << c.entrada;
+}
+
 TEST(TSignature, ReadsValuesWithOrWithoutPrefixes) {
   const char* entradas[] = {
       "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\" #CTe1 \">"

@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "dfe/base/EZORoDFeException.h"
+#include "dfe/core/componente/DescargaEmDisco.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"
 #include "dfe/xml/XmlHtml.h"
@@ -75,32 +79,33 @@ struct Descritor {
   }
 };
 
-// Writes the bytes to a temporary file of the same folder and renames it over
-// the target, so a failed write leaves the previous file whole.
-void GravarSubstituindo(const fs::path& destino, const std::string& dados) {
+// Writes the parts, one after the other, to a temporary file of the same
+// folder and renames it over the target, so a failed write leaves the previous
+// file whole; the flush to the disk follows on the flushing thread.
+void GravarSubstituindo(const fs::path& destino, std::initializer_list<std::string_view> partes) {
   std::string modelo = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
   Descritor d;
   d.fd = ::mkstemp(modelo.data());
   if (d.fd < 0) throw std::runtime_error(std::string("Não foi possível criar ") + modelo + ": " + std::strerror(errno));
   const fs::path temporario = modelo;
   try {
-    size_t escrito = 0;
-    while (escrito < dados.size()) {
-      const ssize_t n = ::write(d.fd, dados.data() + escrito, dados.size() - escrito);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw std::runtime_error(destino.string() + ": " + std::strerror(errno));
-      escrito += static_cast<size_t>(n);
+    for (std::string_view dados : partes) {
+      size_t escrito = 0;
+      while (escrito < dados.size()) {
+        const ssize_t n = ::write(d.fd, dados.data() + escrito, dados.size() - escrito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error(destino.string() + ": " + std::strerror(errno));
+        escrito += static_cast<size_t>(n);
+      }
     }
-    if (::fsync(d.fd) != 0) throw std::runtime_error(destino.string() + ": " + std::strerror(errno));
     ::fchmod(d.fd, 0644);
-    ::close(d.fd);
-    d.fd = -1;
     fs::rename(temporario, destino);
   } catch (...) {
     std::error_code ec;
     fs::remove(temporario, ec);
     throw;
   }
+  TDescargaEmDisco::Instancia().Agendar(std::exchange(d.fd, -1), destino.string());
 }
 
 }  // namespace
@@ -116,15 +121,34 @@ bool TZORoDFe::Gravar(const std::string& nomeArquivo, const std::string& conteud
     if (pasta.empty()) pasta = FPConfiguracoes->Arquivos().PathSalvar();
     pasta = IncluirBarraFinal(pasta);
 
-    std::string conteudo = conteudoXML;
-    for (size_t i; (i = conteudo.find("<-><->")) != std::string::npos;) conteudo.erase(i, 6);
-    if (!conteudoEhUTF8 || XmlDeclaradoUTF8(conteudo))
-      conteudo = ConverterXmlParaUTF8(conteudo);
-    else
-      conteudo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + conteudo;
+    // The text goes to the file as it stands unless a step changes it: a
+    // document is not copied on its way to the disk.
+    std::string_view conteudo = conteudoXML;
+    std::string semMarcas, convertido;
+    if (conteudo.find("<-><->") != std::string_view::npos) {
+      semMarcas = conteudoXML;
+      for (size_t i; (i = semMarcas.find("<-><->")) != std::string::npos;) semMarcas.erase(i, 6);
+      conteudo = semMarcas;
+    }
+    std::string_view declaracao;
+    if (XmlDeclaradoUTF8(conteudo)) {
+      // kept as it is
+    } else if (!conteudoEhUTF8) {
+      convertido = ConverterXmlParaUTF8(conteudo);
+      conteudo = convertido;
+    } else {
+      declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    }
 
     fs::create_directories(pasta);
-    GravarSubstituindo(fs::path(pasta) / nome, conteudo);
+    GravarSubstituindo(fs::path(pasta) / nome, {declaracao, conteudo});
+    // A flush that failed since the last save is told now: the file this
+    // call wrote is in place, an earlier one may not have reached the disk.
+    if (const auto falhas = TDescargaEmDisco::Instancia().RetirarFalhas(); !falhas.empty()) {
+      std::string texto = "Não foi possível descarregar no disco:";
+      for (const auto& f : falhas) texto += "\r\n" + f;
+      throw std::runtime_error(texto);
+    }
     return true;
   } catch (const EZORoDFeException& e) {
     bool tratado = false;

@@ -55,6 +55,10 @@ bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&,
 std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
 void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
 bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
+std::optional<bool> TDFeSSLCryptClass::ValidarHashComCertificado(const std::string&, std::istream&, TSSLDgst,
+                                                                const std::string&) {
+  NaoSuportado("ValidarHashComCertificado");
+}
 
 void TDFeSSLCryptClass::DescarregarCertificado() {
   Clear();

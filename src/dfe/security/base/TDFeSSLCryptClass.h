@@ -3,6 +3,7 @@
 // certificate source is chosen, the PFX file and download loaders, the data of
 // the loaded certificate, and the certificate properties answered on demand.
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "dfe/base/SSLTipos.h"
@@ -44,6 +45,12 @@ class TDFeSSLCryptClass {
   virtual std::string SelecionarCertificado();
   virtual void LerCertificadosStore();
   virtual bool CarregarCertificadoPublico(const std::string& dadosX509Base64);
+  // The PKCS#1 v1.5 signature hash of the stream checked with the certificate
+  // given (DER in Base64, as a signature carries it), leaving the loaded
+  // certificate as it is. Null when that certificate cannot be read; false for
+  // an empty or wrong signature.
+  virtual std::optional<bool> ValidarHashComCertificado(const std::string& dadosX509Base64, std::istream& aStream,
+                                                        TSSLDgst digest, const std::string& hash);
 
   void CarregarCertificado();
   void CarregarCertificadoSeNecessario();

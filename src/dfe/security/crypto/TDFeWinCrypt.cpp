@@ -232,4 +232,25 @@ bool TDFeWinCrypt::CarregarCertificadoPublico(const std::string& dadosX509Base64
   return !FDadosCertificado.SubjectName().empty();
 }
 
+std::optional<bool> TDFeWinCrypt::ValidarHashComCertificado(const std::string& dadosX509Base64,
+                                                            std::istream& aStream, TSSLDgst digest,
+                                                            const std::string& hash) {
+  const auto cert = Certificate::FromDer(Encoding::FromBase64(dadosX509Base64));
+  if (!cert) return std::nullopt;
+  // Read as a loaded certificate is, so that the same certificates are refused.
+  Pkcs12Content c;
+  c.certificate = *cert;
+  TDadosCertificado dados;
+  LerDadosDoContexto(dados, nullptr, c, false);
+  if (dados.SubjectName().empty()) return std::nullopt;
+  if (hash.empty()) return false;
+  aStream.clear();
+  aStream.seekg(0, std::ios::beg);
+  try {
+    return Digest::Verify(Algoritmo(digest), c.certificate, aStream, hash);
+  } catch (const CryptoError& e) {
+    Relancar(std::string("CryptHashData: ") + e.what(), 0);
+  }
+}
+
 }  // namespace dfe

@@ -37,6 +37,8 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
   std::string SelecionarCertificado() override;
   void LerCertificadosStore() override;
   bool CarregarCertificadoPublico(const std::string& dadosX509Base64) override;
+  std::optional<bool> ValidarHashComCertificado(const std::string& dadosX509Base64, std::istream& aStream,
+                                                TSSLDgst digest, const std::string& hash) override;
 
   // The loaded certificate; none when not loaded.
   [[nodiscard]] const std::optional<platform::crypto::Pkcs12Content>& Certificado() const { return FCertificado; }

@@ -4,6 +4,7 @@
 #include <libxml/xmlIO.h>
 
 #include <memory>
+#include <optional>
 
 #include "dfe/base/EZORoDFeException.h"
 
@@ -36,6 +37,46 @@ struct FecharSaida {
   void operator()(xmlOutputBuffer* b) const { xmlOutputBufferClose(b); }
 };
 
+// libxml2 walks the whole document for a subset, asking Visivel about every
+// node, so the canonical form of a small element (the signature's SignedInfo)
+// cost as much as the whole document's. While a subtree is canonicalised the
+// document is cut down to the path from its node to the apex: each ancestor
+// keeps only the child on that path. Nothing the subset's bytes depend on
+// changes (the apex's subtree, and its ancestors' namespace declarations and
+// xml: attributes, reached through the parent links, which stay); the links
+// are put back as they were when the canonicalisation ends, even by an error.
+class RecorteCaminho {
+ public:
+  explicit RecorteCaminho(xmlNode* apice) {
+    for (xmlNode* n = apice; n && n->parent; n = n->parent) {
+      xmlNode* pai = n->parent;  // the document node itself above the root
+      salvos_[quantos_++] = {n, pai, pai->children, pai->last, n->prev, n->next};
+      pai->children = pai->last = n;
+      n->prev = n->next = nullptr;
+      if (quantos_ == kMax) break;  // deeper paths keep the rest of the tree
+    }
+  }
+  ~RecorteCaminho() {
+    while (quantos_ > 0) {
+      const Salvo& s = salvos_[--quantos_];
+      s.pai->children = s.filhos;
+      s.pai->last = s.ultimo;
+      s.no->prev = s.anterior;
+      s.no->next = s.seguinte;
+    }
+  }
+  RecorteCaminho(const RecorteCaminho&) = delete;
+  RecorteCaminho& operator=(const RecorteCaminho&) = delete;
+
+ private:
+  struct Salvo {
+    xmlNode *no, *pai, *filhos, *ultimo, *anterior, *seguinte;
+  };
+  static constexpr int kMax = 64;
+  Salvo salvos_[kMax];
+  int quantos_ = 0;
+};
+
 }  // namespace
 
 std::string CanonicalizacaoXml::Canonicalizar(xmlDoc* doc, xmlNode* apice, xmlNode* excluir, bool exclusivo) {
@@ -55,6 +96,8 @@ std::string CanonicalizacaoXml::Canonicalizar(xmlDoc* doc, xmlNode* apice, xmlNo
   std::unique_ptr<xmlOutputBuffer, FecharSaida> buf(xmlAllocOutputBuffer(nullptr));
   if (!buf) throw EZORoDFeException("Erro ao aplicar transformação C14N");
   Selecao selecao{apice, excluir};
+  std::optional<RecorteCaminho> recorte;
+  if (apice && apice->type == XML_ELEMENT_NODE) recorte.emplace(apice);
   if (xmlC14NExecute(doc, Visivel, &selecao, modo, nullptr, 0, buf.get()) < 0 || xmlOutputBufferGetSize(buf.get()) == 0)
     throw EZORoDFeException("Erro ao aplicar transformação C14N");
   return std::string(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buf.get())),

@@ -6,6 +6,8 @@
 #include <libxml/xmlschemas.h>
 
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "dfe/core/AssinaturaDocumento.h"
@@ -306,15 +308,6 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
                                                 const std::string&) {
   msgErro.clear();
   InicializarLibXml2();
-  struct Descarregar {
-    TDFeSSLBase& ssl;
-    ~Descarregar() {
-      try {
-        ssl.DescarregarCertificado();
-      } catch (...) {
-      }
-    }
-  } descarregar{FSSL};
 
   std::string erroLeitura;
   DocPtr doc = Ler(conteudoXML, erroLeitura);
@@ -397,15 +390,22 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
     return false;
   }
 
-  if (!FSSL.CarregarCertificadoPublico(
-          ConteudoNo(FilhoDSig(FilhoDSig(FilhoDSig(assinatura, "KeyInfo"), "X509Data"), "X509Certificate")))) {
-    msgErro = "Erro: Falha ao carregar o certificado da assinatura";
-    return false;
-  }
+  // The signature is checked with its own certificate apart from the one this
+  // component signs with, which stays loaded: reading that one again from its
+  // PKCS#12 costs more than the whole check.
+  const std::string certificado =
+      ConteudoNo(FilhoDSig(FilhoDSig(FilhoDSig(assinatura, "KeyInfo"), "X509Data"), "X509Certificate"));
   const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc.get(), signedInfo, nullptr, exclusivo);
   const std::string valor =
       platform::crypto::Encoding::FromBase64(ConteudoNo(FilhoDSig(assinatura, "SignatureValue")));
-  if (valor.empty() || !FSSL.ValidarHash(infoCanonico, digest, valor, true)) {
+  std::istringstream assinado(infoCanonico);
+  const std::optional<bool> confere =
+      FSSL.SSLCryptClass().ValidarHashComCertificado(certificado, assinado, digest, valor);
+  if (!confere) {
+    msgErro = "Erro: Falha ao carregar o certificado da assinatura";
+    return false;
+  }
+  if (!*confere) {
     msgErro = "SignatureValue não confere";
     return false;
   }

@@ -11,6 +11,7 @@
 
 #include "SmtpPeer.h"
 #include "dfe/base/EZORoDFeException.h"
+#include "dfe/core/componente/DescargaEmDisco.h"
 #include "dfe/core/componente/TZORoDFe.h"
 
 namespace {
@@ -106,6 +107,39 @@ TEST(Componente, GravarQueFalhaMantemOArquivoAnterior) {
   int arquivos = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(raiz)) ++arquivos;
   EXPECT_EQ(arquivos, 1);
+}
+
+TEST(Componente, GravarLeavesTheFlushToItsThreadAndReportsAFailedOne) {
+  const fs::path raiz = Raiz();
+  auto c = TZORoDFe::Criar();
+  c->Configuracoes().Arquivos().SetPathSalvar(raiz.string());
+  auto descritores = [] {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  TDescargaEmDisco::Instancia().Aguardar();
+  const int antes = descritores();
+  // A burst of saves, more than the flushing thread holds at once: each file is
+  // whole at its place when its save returns, and no descriptor is left over.
+  for (int i = 0; i < 150; ++i) {
+    const std::string nome = "doc" + std::to_string(i) + ".xml";
+    ASSERT_TRUE(c->Gravar(nome, "<d>" + std::to_string(i) + "</d>", "", true));
+    ASSERT_EQ(Ler(raiz / nome), kDecl + "<d>" + std::to_string(i) + "</d>");
+  }
+  TDescargaEmDisco::Instancia().Aguardar();
+  EXPECT_EQ(descritores(), antes);
+  int arquivos = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(raiz)) ++arquivos;
+  EXPECT_EQ(arquivos, 150);  // no temporary file left
+
+  // A flush that failed is told by the next save, once; that save's file is in place.
+  TDescargaEmDisco::Instancia().Agendar(-1, "perdido.xml");
+  TDescargaEmDisco::Instancia().Aguardar();
+  EXPECT_EQ(Erro([&] { c->Gravar("depois.xml", "<x/>", "", true); }),
+            "Erro ao salvar.\r\nNão foi possível descarregar no disco:\r\nperdido.xml: Bad file descriptor");
+  EXPECT_EQ(Ler(raiz / "depois.xml"), kDecl + "<x/>");
+  EXPECT_TRUE(c->Gravar("depois.xml", "<y/>", "", true));
 }
 
 TEST(Componente, GerarException) {

@@ -130,8 +130,32 @@ TEST_F(AssinaturaTest, SigningAndCheckingErrors) {
   outroValor[10] = outroValor[10] == 'A' ? 'B' : 'A';
   EXPECT_FALSE(ssl_.VerificarAssinatura(fxtest::TrocarPrimeira(assinado, valor, outroValor), erro, "infCte"));
   EXPECT_EQ(erro, "SignatureValue não confere");
-  // Checking loads the document's certificate and leaves nothing loaded.
-  EXPECT_FALSE(ssl_.CertificadoLido());
+}
+
+TEST_F(AssinaturaTest, CheckingAnotherHoldersSignatureLeavesOurCertificateInPlace) {
+  // The document's certificate is read apart: the certificate this facade signs
+  // with, and its key, stay as they were for the next signature.
+  const std::string nosso = Assinar(
+      "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe4\"><a>1</a></infCte></CTe>");
+  const std::string derNosso = ssl_.DadosCertificado().DERBase64;
+  dfe::TDFeSSL pessoa;
+  pessoa.SetSSLCryptLib(dfe::cryWinCrypt);
+  pessoa.SetSSLXmlSignLib(dfe::xsLibXml2);
+  pessoa.SetNumeroSerie("0A0201");
+  pessoa.SetSenha("1234");
+  const std::string deles = pessoa.Assinar(
+      "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe5\"><a>2</a></infCte></CTe>",
+      "CTe", "infCte");
+  ASSERT_NE(pessoa.DadosCertificado().DERBase64, derNosso);
+  std::string erro;
+  EXPECT_TRUE(ssl_.VerificarAssinatura(deles, erro, "infCte")) << erro;
+  EXPECT_TRUE(ssl_.CertificadoLido());
+  EXPECT_EQ(ssl_.DadosCertificado().DERBase64, derNosso);
+  const std::string deNovo = fxtest::TrocarPrimeira(deles, "<a>2</a>", "<a>3</a>");
+  EXPECT_FALSE(ssl_.VerificarAssinatura(deNovo, erro, "infCte"));
+  EXPECT_EQ(ssl_.DadosCertificado().DERBase64, derNosso);
+  // Signing again gives our own signature, byte for byte.
+  EXPECT_EQ(Assinar(nosso), nosso);
 }
 
 TEST(ModeloAssinaturaTest, TemplateAndId) {
