@@ -10,6 +10,11 @@ namespace app {
 
 namespace ds = platform::dataset;
 
+namespace {
+// What the trail says of a credential that was set or changed, never its value.
+constexpr const char* kSegredoAlterado = "(alterado)";
+}  // namespace
+
 const char* THistoricoRegistro::NomeTipo(TTipoAlteracao tipo) {
   switch (tipo) {
     case TTipoAlteracao::Insercao: return "Inserção";
@@ -47,8 +52,12 @@ std::string THistoricoRegistro::Texto(const ds::DataSet& dados, std::string_view
       if (antes == agora || (antes.IsNull() && agora.IsNull())) continue;
       algum = true;
       campos += "Campo......: " + f.displayLabel() + "\r\n";
-      campos += "-Anterior..: " + f.TextOf(antes, false) + "\r\n";
-      campos += "-Novo......: " + f.TextOf(agora, false) + "\r\n";
+      if (f.secret()) {
+        campos += "-Novo......: " + std::string(kSegredoAlterado) + "\r\n";
+      } else {
+        campos += "-Anterior..: " + f.TextOf(antes, false) + "\r\n";
+        campos += "-Novo......: " + f.TextOf(agora, false) + "\r\n";
+      }
       campos += separador + "\r\n";
     }
     if (!algum) return {};
@@ -62,7 +71,8 @@ std::string THistoricoRegistro::Texto(const ds::DataSet& dados, std::string_view
     const ds::DataField& f = dados.Fields(i);
     if (f.ClassName() == "TBlobField") continue;
     linha("Campo..: ", f.displayLabel());
-    linha(".......: ", f.TextOf(dados.Value(i), false));
+    const std::string valor = f.TextOf(dados.Value(i), false);
+    linha(".......: ", f.secret() && !valor.empty() ? std::string(kSegredoAlterado) : valor);
     linha(separador);
   }
   return texto;

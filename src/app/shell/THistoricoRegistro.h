@@ -16,7 +16,9 @@
 //           "-----------------------------"
 //   delete: "********** REGISTRO EXCLUÍDO **********", fields as for an insert
 //
-// each line followed by CR LF. Plain binary fields (TBlobField) are left out.
+// each line followed by CR LF. Plain binary fields (TBlobField) are left out; a
+// credential field (declared secret) gives "(alterado)" for its value when set
+// or changed, and an update lists it without its old value.
 // Values are the fields' texts: dates dd/mm/yyyy, Booleans "True"/"False".
 #include <string>
 #include <string_view>
