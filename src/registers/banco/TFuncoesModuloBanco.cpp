@@ -69,6 +69,12 @@ void MostrarSegredos(TFCadastroPadrao& f, bool limpar) {
   }
 }
 
+// The longest plain value (in bytes) whose encrypted text fits a column of that size.
+int MaximoSegredo(int coluna) {
+  const int prefixo = static_cast<int>(platform::crypto::SecretCipher::kPrefix.size());
+  return (coluna - prefixo) / 4 * 3 - 12 - 16;
+}
+
 // Writes the typed credentials, encrypted, into their fields; false (said why)
 // when one is typed and there is no key.
 bool CifrarSegredos(TFCadastroPadrao& f) {
@@ -86,7 +92,16 @@ bool CifrarSegredos(TFCadastroPadrao& f) {
       return false;
     }
     platform::crypto::SecretText valor(edicao->text().toStdString());
-    campo.SetValue(db::Value(cifra->Encrypt(valor)));
+    std::string guardado = cifra->Encrypt(valor);
+    if (campo.size() > 0 && guardado.size() > static_cast<std::size_t>(campo.size())) {
+      // The column holds the encrypted text, longer than what was typed: never cut.
+      app::TShell::Alerta().Alerta(campo.displayLabel() + ": no máximo " + std::to_string(MaximoSegredo(campo.size())) +
+                                       " caracteres",
+                                   app::TTipoAlerta::TAPressioneESC);
+      edicao->setFocus();
+      return false;
+    }
+    campo.SetValue(db::Value(std::move(guardado)));
   }
   return true;
 }
