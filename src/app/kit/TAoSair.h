@@ -2,6 +2,7 @@
 // Runs a routine when a control loses the focus (its "OnExit") or gains it
 // ("OnEnter"), after the control's own handling; owned by the control.
 //   app::kit::TAoSair::Instalar(*combo, [] { ... });
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -17,13 +18,13 @@ class TAoSair : public QObject {
   }
 
   bool eventFilter(QObject* alvo, QEvent* e) override {
-    if (alvo == parent() && e->type() == quando_) {
-      // The control handles the event first (a data-aware one writes its field).
-      static_cast<QWidget*>(alvo)->event(e);
-      rotina_();
-      return true;
-    }
-    return false;
+    if (dentro_ || alvo != parent() || e->type() != quando_) return false;
+    // The control handles the event first (a data-aware one writes its field).
+    dentro_ = true;
+    QCoreApplication::sendEvent(alvo, e);
+    dentro_ = false;
+    rotina_();
+    return true;
   }
 
  private:
@@ -31,6 +32,7 @@ class TAoSair : public QObject {
       : QObject(&controle), rotina_(std::move(rotina)), quando_(quando) {}
   std::function<void()> rotina_;
   QEvent::Type quando_;
+  bool dentro_ = false;
 };
 
 }  // namespace app::kit

@@ -48,9 +48,6 @@ class DataField {
   void setCurrency(bool on) { currency_ = on; }
   [[nodiscard]] bool required() const { return required_; }
   void setRequired(bool on) { required_ = on; }
-  // A credential: whoever writes the field's value down (the audit trail) says only that it is set.
-  [[nodiscard]] bool secret() const { return secret_; }
-  void setSecret(bool on) { secret_ = on; }
   // How a Boolean displays ("Sim" / "Não"); by default "True" / "False".
   void setBooleanTexts(std::string yes, std::string no) {
     trueText_ = std::move(yes);
@@ -94,7 +91,6 @@ class DataField {
   bool readOnly_ = false;
   bool currency_ = false;
   bool required_ = false;
-  bool secret_ = false;
   std::string trueText_, falseText_;
 };
 

@@ -58,7 +58,6 @@ void DataSet::Build(std::vector<Column> columns, std::vector<std::vector<db::Val
       if (f.currency) field->setCurrency(*f.currency);
       if (f.required) field->setRequired(*f.required);
       if (f.booleanTexts) field->setBooleanTexts(f.booleanTexts->first, f.booleanTexts->second);
-      if (f.secret) field->setSecret(*f.secret);
     }
     fields_.push_back(std::move(field));
   }
@@ -170,7 +169,6 @@ void DataSet::DeclareField(std::string name, FieldDeclaration declaration) {
     if (declaration.currency) f.setCurrency(*declaration.currency);
     if (declaration.required) f.setRequired(*declaration.required);
     if (declaration.booleanTexts) f.setBooleanTexts(declaration.booleanTexts->first, declaration.booleanTexts->second);
-    if (declaration.secret) f.setSecret(*declaration.secret);
   }
   declarations_[ValueText::Fold(name)] = std::move(declaration);
 }

@@ -47,8 +47,6 @@ struct FieldDeclaration {
   std::optional<bool> required;
   // Display texts of a Boolean's true and false (grids, lookups, searches).
   std::optional<std::pair<std::string, std::string>> booleanTexts;
-  // A credential (kept encrypted): the audit trail records that it changed, never its value.
-  std::optional<bool> secret;
 
   FieldDeclaration& Label(std::string v) { label = std::move(v); return *this; }
   FieldDeclaration& BooleanTexts(std::string yes, std::string no) {
@@ -60,7 +58,6 @@ struct FieldDeclaration {
   FieldDeclaration& ReadOnly(bool v) { readOnly = v; return *this; }
   FieldDeclaration& Currency(bool v) { currency = v; return *this; }
   FieldDeclaration& Required(bool v) { required = v; return *this; }
-  FieldDeclaration& Secret(bool v) { secret = v; return *this; }
 };
 
 struct LocateOptions {

@@ -13,6 +13,7 @@
 #include "app/kit/TDataSource.h"
 #include "app/shell/TChaveSegredos.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/THistoricoRegistro.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
@@ -172,6 +173,7 @@ void AoMostrar(TFCadastroPadrao& f) {
 }  // namespace
 
 app::forms::TDefinicaoRegistro TFuncoesModuloBanco::Definicao() {
+  for (const Segredo& s : kSegredos) app::THistoricoRegistro::DeclararSegredo(kTabela, s.campo);
   return {
       .modulo = kModulo,
       .tabela = kTabela,
@@ -226,10 +228,10 @@ app::forms::TDefinicaoRegistro TFuncoesModuloBanco::Definicao() {
                  {"codigocedente", ds::FieldDeclaration().Label("Cód. Cedente")},
                  {"cnab", ds::FieldDeclaration().Label("CNAB")},
                  {"boleto_clienteid", ds::FieldDeclaration().Label("Client Id")},
-                 {"boleto_clientesecret", ds::FieldDeclaration().Label("Client Secret").Visible(false).Secret(true)},
+                 {"boleto_clientesecret", ds::FieldDeclaration().Label("Client Secret").Visible(false)},
                  {"boleto_tipochavepix", ds::FieldDeclaration().Label("Tipo Chave Pix")},
                  {"boleto_chavepix", ds::FieldDeclaration().Label("Chave Pix")},
-                 {"boleto_keyuser", ds::FieldDeclaration().Label("Key User").Visible(false).Secret(true)},
+                 {"boleto_keyuser", ds::FieldDeclaration().Label("Key User").Visible(false)},
                  {"boleto_arquivocrt", ds::FieldDeclaration().Label("Arquivo CRT")},
                  {"boleto_arquivokey", ds::FieldDeclaration().Label("Arquivo KEY")},
                  {"utilizarqrcodepixboleto", ds::FieldDeclaration().Label("Utilizar QR Code Pix")},
