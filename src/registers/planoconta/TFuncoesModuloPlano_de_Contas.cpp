@@ -34,7 +34,8 @@ void Log(const char* rotina, const std::exception& e) {
 void NaturezaAoSair(TFCadastroPadrao& f, app::kit::TDBComboBoxC& natureza) {
   try {
     ds::DataSet* d = f.DSTabela->DataSet();
-    if (d == nullptr || !d->Active() || d->IsEmpty()) return;
+    // A new row being inserted is not among the rows yet, but has its fields.
+    if (d == nullptr || !d->Active() || (d->IsEmpty() && !d->Editing())) return;
     ds::DataField& cod = d->FieldByName("cod_nat_cc");
     const auto& lista = Modulo::Naturezas();
     const std::string texto = natureza.currentText().trimmed().toStdString();

@@ -49,7 +49,7 @@ void MostrarTipoTransportador(TFCadastroPadrao& f) {
     auto* combo = f.findChild<QComboBox*>("cbTipoTransp");
     ds::DataSet* d = f.DSTabela->DataSet();
     if (combo == nullptr || d == nullptr || !d->Active()) return;
-    const std::string codigo = d->IsEmpty() ? std::string() : d->FieldByName("tipotransportador").AsString();
+    const std::string codigo = d->IsEmpty() && !d->Editing() ? std::string() : d->FieldByName("tipotransportador").AsString();
     const int item = Modulo::ItemTipoTransportador(codigo);
     if (combo->currentIndex() != item) {
       const QSignalBlocker bloqueio(combo);
@@ -67,7 +67,7 @@ void TipoTransportadorEscolhido(TFCadastroPadrao& f, int item) {
     if (d == nullptr || !d->Active()) return;
     const std::string codigo = Modulo::CodigoTipoTransportador(item);
     ds::DataField& campo = d->FieldByName("tipotransportador");
-    if (!d->IsEmpty() && campo.AsString() == codigo && !(codigo.empty() && campo.IsNull())) return;
+    if ((!d->IsEmpty() || d->Editing()) && campo.AsString() == codigo && !(codigo.empty() && campo.IsNull())) return;
     if (!d->Editing()) d->Edit();
     campo.SetValue(platform::db::Value(codigo));
   } catch (const std::exception& e) {

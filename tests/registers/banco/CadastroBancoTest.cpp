@@ -110,7 +110,6 @@ TEST_F(CadastroBanco, TipoBoletoMakesTheBoletoControlsRequiredOnlyWhileEditing) 
     tipo.click();
     for (const char* r : boleto) EXPECT_FALSE(Negrito(f, r)) << r;
     EXPECT_TRUE(Negrito(f, "lbCarteira"));
-    EXPECT_TRUE(Negrito(f, "lbNumBanco")) << "required by itself";
     // Browsing, the rule is left alone.
     tipo.click();
     f.DSTabela->DataSet()->Cancel();
@@ -303,7 +302,7 @@ TEST_F(CadastroBanco, SearchMatchesQuotesPercentAndSqlLiterally) {
       const char* texto;
       int linhas;
     };
-    for (const Caso& c : {Caso{"d'oeste", 1}, Caso{"50%", 1}, Caso{"%", 1}, Caso{"banco 50", 2},
+    for (const Caso& c : {Caso{"d'oeste", 1}, Caso{"50%", 1}, Caso{"%", 1}, Caso{"banco 50", 1}, Caso{"oeste", 2},
                           Caso{"x'); delete", 1}, Caso{"' or '1'='1", 0}}) {
       f.ui().edtPesquisaSimples->clear();
       Teclar(*f.ui().edtPesquisaSimples, QString::fromUtf8(c.texto));

@@ -59,8 +59,9 @@ class VeiculoMDFe : public RegistroTeste {
     Escolher(Filho<TDBComboBoxC>(f, "cbTipoRodado"), "Cavalo Mecânico");
   }
   std::int64_t Inserir(const char* placa, const char* dono, const char* nome, const char* tipotransportador) {
-    conn().Execute("insert into veiculomdfe (placa, tipoveiculo, emitenteproprietario, nome, tipotransportador, "
-                   "codagentamentodoporto) values (:p, 'Reboque', :d, :n, :t, 'AG-1')",
+    conn().Execute("insert into veiculomdfe (placa, tipoveiculo, tipocarroceria, ufplaca, tarakg, tiporodado, "
+                   "emitenteproprietario, nome, tipotransportador, codagentamentodoporto) "
+                   "values (:p, 'Reboque', 'Aberta', 'SP', 7000, 'Outros', :d, :n, :t, 'AG-1')",
                    {{"p", placa}, {"d", dono}, {"n", nome}, {"t", tipotransportador}});
     return Contagem("select max(codveiculomdfe) from veiculomdfe");
   }
