@@ -36,8 +36,10 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
+#include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
+#include "registers/participante/TFuncoesModuloParticipante.h"
 #include "registers/planoconta/TFuncoesModuloPlano_de_Contas.h"
 
 namespace {
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
   app::TFPrincipal::Comandos()["PlanodeContas1"] = [] { registers::TFuncoesModuloPlano_de_Contas::ChamaLista(); };
+  app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
+  app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

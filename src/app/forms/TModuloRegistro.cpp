@@ -224,6 +224,7 @@ void TModuloRegistro::ChamaLista() {
   f.setWindowTitle(Q(def_.captionLista));
   f.Modulo = def_.modulo;
   f.DSLista->SetDataSet(lista_.get());
+  if (def_.aoCriarLista) def_.aoCriarLista(f);
   if (aoCriarJanela) aoCriarJanela(f);
   f.exec();
   TProjeto::LiberaMemoria();

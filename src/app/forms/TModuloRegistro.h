@@ -38,6 +38,7 @@ class TDataSource;
 namespace app::forms {
 
 class TFCadastroPadrao;
+class TFListaPadrao;
 
 // Written with designated initializers, in this order; what is left out keeps its default.
 struct TDefinicaoRegistro {
@@ -73,6 +74,8 @@ struct TDefinicaoRegistro {
   std::function<void(TFCadastroPadrao&)> aoMostrarCadastro{};
   std::function<bool(TFCadastroPadrao&)> verificarCadastro{};
   std::function<void(TFCadastroPadrao&)> aposGravarCadastro{};
+  // The main list's own entries (its grid's pop-up menu), added before it shows.
+  std::function<void(TFListaPadrao&)> aoCriarLista{};
 };
 
 // The edit panel of a register from its Designer form (the generated Ui class).

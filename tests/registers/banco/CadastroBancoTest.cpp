@@ -121,6 +121,34 @@ TEST_F(CadastroBanco, TipoBoletoMakesTheBoletoControlsRequiredOnlyWhileEditing) 
   ASSERT_TRUE(TFuncoesModuloBanco::Novo(nullptr));
 }
 
+TEST_F(CadastroBanco, CepKeepsItsHyphenAndThePhoneIsLaidOutOnLeaving) {
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    Preencher(f, {"Banco Endereçado", "756", "3001", "7777"});
+    auto& cep = Filho<TDBEditC>(f, "edCep");
+    auto& telefone = Filho<TDBEditC>(f, "edTelefone");
+    Digitar(cep, "80010000");
+    Digitar(telefone, "4133334444");
+    Focar(Filho<TDBEditC>(f, "edSeqRemessa"));
+    EXPECT_EQ(telefone.text(), "(41)3333-4444");
+    f.ui().BtnConfirmar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagem();
+  });
+  ASSERT_TRUE(TFuncoesModuloBanco::Novo(nullptr));
+  const std::int64_t codbanco = Contagem("select max(codbanco) from banco");
+  EXPECT_EQ(Coluna("cep", codbanco), "80010-000");
+  EXPECT_EQ(Coluna("telefone", codbanco), "(41)3333-4444");
+
+  // The lookup of other forms: banks by name, with the agency of the one under its cursor.
+  Inserir({"Abc Banco", "001", "0042", "1"});
+  app::kit::TDBLookupComboBoxC combo;
+  TDBEditC agencia;
+  TFuncoesModuloBanco::Lista(combo, &agencia);
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), "Abc Banco");
+  EXPECT_EQ(agencia.text(), "0042");
+}
+
 TEST_F(CadastroBanco, DuplicateIsTheSameBankNumberAgencyAndAccountTogether) {
   const std::int64_t primeiro = Inserir({"Banco Um", "001", "1234", "5678"});
   struct Caso {
