@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -63,6 +64,20 @@ inline void Colar(QLineEdit& campo, const QString& texto) {
   Focar(campo);
   campo.selectAll();
   campo.insert(texto);
+}
+
+// Chooses an item of a combo as a user does (the choice reaches its field).
+inline void EscolherItem(QComboBox& combo, const QString& texto) {
+  Focar(combo);
+  combo.setCurrentIndex(combo.findText(texto));
+  emit combo.activated(combo.currentIndex());
+}
+
+// The texts a combo offers, in order.
+inline std::vector<std::string> ItensDe(const QComboBox& combo) {
+  std::vector<std::string> r;
+  for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
+  return r;
 }
 
 template <class T>

@@ -46,11 +46,6 @@ class ContaBanco : public RegistroTeste {
     for (int i = 0; i < res.rowCount(); ++i) r[static_cast<int>(res.field(i, 0).AsInt64())] = res.field(i, 1).AsDouble();
     return r;
   }
-  static std::vector<std::string> Itens(const TDBLookupComboBoxC& combo) {
-    std::vector<std::string> r;
-    for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
-    return r;
-  }
 };
 
 TEST_F(ContaBanco, BalancesAreTheSignedSumsOfTheCashBookRoundedToCents) {
@@ -113,17 +108,17 @@ TEST_F(ContaBanco, FiltraBancoNarrowsTheLookupAndListaShowsEveryAccountAgain) {
   Conta(3, 1, "033");
   TDBLookupComboBoxC combo;
   TFuncoesModuloBanco_Conta::Lista(combo);
-  EXPECT_EQ(Itens(combo), (std::vector<std::string>{"033", "111", "222"}));
+  EXPECT_EQ(ItensDe(combo), (std::vector<std::string>{"033", "111", "222"}));
   TFuncoesModuloBanco_Conta::FiltraBanco(1);
-  EXPECT_EQ(Itens(combo), (std::vector<std::string>{"033", "111"}));
+  EXPECT_EQ(ItensDe(combo), (std::vector<std::string>{"033", "111"}));
   for (int nada : {0, -1, -2147483647}) {
     TFuncoesModuloBanco_Conta::FiltraBanco(nada);
-    EXPECT_EQ(Itens(combo), (std::vector<std::string>{"033", "111"})) << nada << " changes nothing";
+    EXPECT_EQ(ItensDe(combo), (std::vector<std::string>{"033", "111"})) << nada << " changes nothing";
   }
   TFuncoesModuloBanco_Conta::FiltraBanco(2);
-  EXPECT_EQ(Itens(combo), std::vector<std::string>{"222"});
+  EXPECT_EQ(ItensDe(combo), std::vector<std::string>{"222"});
   TFuncoesModuloBanco_Conta::FiltraBanco(99);
-  EXPECT_TRUE(Itens(combo).empty());
+  EXPECT_TRUE(ItensDe(combo).empty());
   TFuncoesModuloBanco_Conta::Lista(combo);
   EXPECT_EQ(combo.count(), 3);
   EXPECT_TRUE(programa.alerta.Mensagens().empty());

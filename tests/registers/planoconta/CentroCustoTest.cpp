@@ -63,9 +63,7 @@ TEST_F(CentroCusto, NewFromTheSearchIsCheckedSavedAndChosenInTheCombo) {
   });
   EXPECT_EQ(TFuncoesModuloCentro_de_Custo::Pesquisa(combo), 8);
   EXPECT_EQ(combo.currentText(), "Administração 'Sede' 10%");
-  std::vector<std::string> itens;
-  for (int i = 0; i < combo.count(); ++i) itens.push_back(combo.itemText(i).toStdString());
-  EXPECT_EQ(itens, (std::vector<std::string>{"Administração 'Sede' 10%", "Oficina"})) << "by description";
+  EXPECT_EQ(ItensDe(combo), (std::vector<std::string>{"Administração 'Sede' 10%", "Oficina"})) << "by description";
   EXPECT_EQ(Historico("modulo"), std::vector<std::string>{"Centro de Custo"});
 }
 

@@ -39,18 +39,6 @@ using registers::TDBComboLetraC;
 using registers::TFuncoesModuloPlano_de_Contas;
 using namespace registrostest;
 
-void Escolher(QComboBox& combo, const QString& texto) {
-  Focar(combo);
-  combo.setCurrentIndex(combo.findText(texto));
-  emit combo.activated(combo.currentIndex());
-}
-
-std::vector<std::string> Itens(const QComboBox& combo) {
-  std::vector<std::string> r;
-  for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
-  return r;
-}
-
 class PlanoContas : public RegistroTeste {
  protected:
   void SetUp() override {
@@ -82,20 +70,20 @@ TEST_F(PlanoContas, NatureGivesItsPositionAndTypeKeepsItsFirstLetter) {
     auto& natureza = Filho<TDBComboBoxC>(f, "cbNatureza");
     auto& codnat = Filho<TDBEditC>(f, "edCodNat");
     EXPECT_EQ(tipo.currentIndex(), -1) << "a new account starts without a type";
-    EXPECT_EQ(Itens(tipo), (std::vector<std::string>{"Entrada", "Saída", "Ambos"}));
+    EXPECT_EQ(ItensDe(tipo), (std::vector<std::string>{"Entrada", "Saída", "Ambos"}));
     EXPECT_FALSE(Filho<TDBEditC>(f, "edCodigo").isEnabled());
     Digitar(Filho<TDBEditC>(f, "edDescricao"), "Receitas de Frete");
     f.ui().BtnConfirmar->click();
     EXPECT_EQ(Mensagem(), "Tipo Não Informado");
     EXPECT_TRUE(f.isVisible());
-    Escolher(tipo, "Saída");
-    Escolher(natureza, "Contas de resultado");
+    EscolherItem(tipo, "Saída");
+    EscolherItem(natureza, "Contas de resultado");
     Focar(Filho<TDBEditC>(f, "edNivelConta"));
     EXPECT_EQ(codnat.text(), "4") << "leaving the nature";
-    Escolher(natureza, "");
+    EscolherItem(natureza, "");
     Focar(Filho<TDBEditC>(f, "edNivelConta"));
     EXPECT_EQ(codnat.text(), "") << "an empty nature empties the code";
-    Escolher(natureza, "Outras");
+    EscolherItem(natureza, "Outras");
     Focar(Filho<TDBEditC>(f, "edNivelConta"));
     EXPECT_EQ(codnat.text(), "6");
     Foto(f, "planoconta-cadastro-novo");
@@ -140,16 +128,16 @@ TEST_F(PlanoContas, ChosenBankNarrowsTheBankAccountsAndSearchButtonsFillTheCombo
     auto& f = static_cast<TFCadastroRegistro&>(w);
     auto& banco = Filho<TDBLookupComboBoxC>(f, "dblBanco");
     auto& conta = Filho<TDBLookupComboBoxC>(f, "dblBancoConta");
-    EXPECT_EQ(Itens(banco), (std::vector<std::string>{"Banco Dois", "Banco Um"}));
-    EXPECT_EQ(Itens(conta), (std::vector<std::string>{"111", "222", "333"}));
-    Escolher(banco, "Banco Um");
-    EXPECT_EQ(Itens(conta), (std::vector<std::string>{"111", "333"}));
-    Escolher(banco, "Banco Dois");
+    EXPECT_EQ(ItensDe(banco), (std::vector<std::string>{"Banco Dois", "Banco Um"}));
+    EXPECT_EQ(ItensDe(conta), (std::vector<std::string>{"111", "222", "333"}));
+    EscolherItem(banco, "Banco Um");
+    EXPECT_EQ(ItensDe(conta), (std::vector<std::string>{"111", "333"}));
+    EscolherItem(banco, "Banco Dois");
     Focar(conta);
-    EXPECT_EQ(Itens(conta), std::vector<std::string>{"222"});
-    Escolher(conta, "222");
+    EXPECT_EQ(ItensDe(conta), std::vector<std::string>{"222"});
+    EscolherItem(conta, "222");
     Digitar(Filho<TDBEditC>(f, "edDescricao"), "Banco Dois Movimento");
-    Escolher(Filho<TDBComboLetraC>(f, "cbTipo"), "Entrada");
+    EscolherItem(Filho<TDBComboLetraC>(f, "cbTipo"), "Entrada");
     // The bank's search: the chosen key goes into the combo.
     acoes.push_back([&](QWidget& p) {
       auto& pesquisa = static_cast<TFPesquisaRegistro&>(p);
@@ -159,7 +147,7 @@ TEST_F(PlanoContas, ChosenBankNarrowsTheBankAccountsAndSearchButtonsFillTheCombo
     });
     Filho<QPushButton>(f, "btnPesquisaBanco").click();
     EXPECT_EQ(banco.currentText(), "Banco Um");
-    Escolher(banco, "Banco Dois");
+    EscolherItem(banco, "Banco Dois");
     f.ui().BtnConfirmar->click();
     EXPECT_FALSE(f.isVisible()) << Mensagem();
   });
@@ -180,7 +168,7 @@ TEST_F(PlanoContas, SaveRecomputesTheBalancesButARefusedDuplicateRecomputesNothi
   acoes.push_back([&](QWidget& w) {
     auto& f = static_cast<TFCadastroRegistro&>(w);
     Digitar(Filho<TDBEditC>(f, "edDescricao"), "VENDAS À VISTA");
-    Escolher(Filho<TDBComboLetraC>(f, "cbTipo"), "Saída");
+    EscolherItem(Filho<TDBComboLetraC>(f, "cbTipo"), "Saída");
     f.ui().BtnConfirmar->click();
     EXPECT_EQ(Mensagem(), "Descrição VENDAS À VISTA já Informado no Código 50") << "compared upper-case";
     EXPECT_EQ(Contagem("select saldatual from contabanco"), 99) << "nothing recomputed";
@@ -190,6 +178,19 @@ TEST_F(PlanoContas, SaveRecomputesTheBalancesButARefusedDuplicateRecomputesNothi
   });
   ASSERT_TRUE(TFuncoesModuloPlano_de_Contas::Novo(&lista));
   EXPECT_EQ(conn().ExecuteRaw("select saldatual from contabanco").field(0, 0).AsDouble(), 15.0);
+
+  // A navigation step saves an edited account the same way, balances included.
+  conn().ExecuteRaw("insert into livrocaixa (codplanoconta, valor) values (50, 0.333), (50, 0.333)");
+  lista.First();
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    Digitar(Filho<TDBEditC>(f, "edNivelConta"), "1");
+    f.ui().BtnProximo->click();
+    EXPECT_EQ(conn().ExecuteRaw("select saldatual from contabanco").field(0, 0).AsDouble(), 15.67)
+        << "15.666 rounded to cents";
+    f.ui().BtnSair->click();
+  });
+  ASSERT_TRUE(TFuncoesModuloPlano_de_Contas::Alterar(&lista));
 }
 
 TEST_F(PlanoContas, DescriptionsWithQuotesAndSqlAreKeptLiterallyAndLongerOnesRefused) {
@@ -202,7 +203,7 @@ TEST_F(PlanoContas, DescriptionsWithQuotesAndSqlAreKeptLiterallyAndLongerOnesRef
     Digitar(edicao, QString(42, QChar(0x00C7)));
     EXPECT_EQ(edicao.text().size(), 41) << "the edit takes at most the column's size";
     Digitar(edicao, descricao);
-    Escolher(Filho<TDBComboLetraC>(f, "cbTipo"), "Ambos");
+    EscolherItem(Filho<TDBComboLetraC>(f, "cbTipo"), "Ambos");
     f.ui().BtnConfirmar->click();
     EXPECT_FALSE(f.isVisible()) << Mensagem();
   });
@@ -258,7 +259,7 @@ TEST_F(PlanoContas, TheThreeLookupsOfferEveryAccountByDescription) {
   TFuncoesModuloPlano_de_Contas::Lista(a);
   TFuncoesModuloPlano_de_Contas::Lista_Ambos(b);
   TFuncoesModuloPlano_de_Contas::Lista_Analitica(c);
-  for (auto* combo : {&a, &b, &c}) EXPECT_EQ(Itens(*combo), (std::vector<std::string>{"Aluguel", "Bancos", "Caixa"}));
+  for (auto* combo : {&a, &b, &c}) EXPECT_EQ(ItensDe(*combo), (std::vector<std::string>{"Aluguel", "Bancos", "Caixa"}));
 }
 
 }  // namespace

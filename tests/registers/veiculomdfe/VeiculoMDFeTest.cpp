@@ -27,12 +27,6 @@ using app::kit::TDBEditC;
 using registers::TFuncoesModuloVeiculoMDFe;
 using namespace registrostest;
 
-void Escolher(QComboBox& combo, const QString& texto) {
-  Focar(combo);
-  combo.setCurrentIndex(combo.findText(texto));
-  emit combo.activated(combo.currentIndex());
-}
-
 // The owner's controls, in their order; the first six follow the owner rule's required flag.
 const char* const kDono[] = {"cbTipoProprietario", "cbUf",  "edRntrcProprietario", "edNome",
                              "DBEditC15",          "edIe",  "edTaf",               "edNroRegEstadual"};
@@ -51,12 +45,12 @@ class VeiculoMDFe : public RegistroTeste {
     Conduzir(TFuncoesModuloVeiculoMDFe::CriarDM());
   }
   static void PreencherVeiculo(QWidget& f, const char* placa) {
-    Escolher(Filho<TDBComboBoxC>(f, "cbTipoVeiculo"), "Tração");
-    Escolher(Filho<TDBComboBoxC>(f, "cbTipoCarroceria"), "Fechada/Baú");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbTipoVeiculo"), "Tração");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbTipoCarroceria"), "Fechada/Baú");
     Digitar(Filho<TDBEditC>(f, "edPlaca"), placa);
-    Escolher(Filho<TDBComboBoxC>(f, "cbUfPlaca"), "PR");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbUfPlaca"), "PR");
     Digitar(Filho<TDBEditC>(f, "edTara"), "8500");
-    Escolher(Filho<TDBComboBoxC>(f, "cbTipoRodado"), "Cavalo Mecânico");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbTipoRodado"), "Cavalo Mecânico");
   }
   std::int64_t Inserir(const char* placa, const char* dono, const char* nome, const char* tipotransportador) {
     conn().Execute("insert into veiculomdfe (placa, tipoveiculo, tipocarroceria, ufplaca, tarakg, tiporodado, "
@@ -82,18 +76,18 @@ TEST_F(VeiculoMDFe, OwnerRuleEmptiesAndDisablesForTheIssuerAndRequiresSixForAnot
     for (const char* r : kRotulosDono) EXPECT_FALSE(Negrito(f, r)) << r << " not required on opening";
     PreencherVeiculo(f, "ABC1D23");
     auto& dono = Filho<TDBComboBoxC>(f, "DBComboBoxC4");
-    Escolher(dono, "Outros");
+    EscolherItem(dono, "Outros");
     for (const char* r : kRotulosDono) EXPECT_TRUE(Negrito(f, r)) << r;
     EXPECT_FALSE(Negrito(f, "lbTaf"));
-    Escolher(Filho<TDBComboBoxC>(f, "cbTipoProprietario"), "TAC Independente");
-    Escolher(Filho<TDBComboBoxC>(f, "cbUf"), "SC");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbTipoProprietario"), "TAC Independente");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbUf"), "SC");
     Digitar(Filho<TDBEditC>(f, "edRntrcProprietario"), "12345678");
     Digitar(Filho<TDBEditC>(f, "edTaf"), "TAF-1");
     f.ui().BtnConfirmar->click();
     EXPECT_EQ(Mensagem(), "Nome Não Informado");
     Foto(f, "veiculomdfe-cadastro-outros");
 
-    Escolher(dono, "Emitente");
+    EscolherItem(dono, "Emitente");
     for (const char* c : kDono) EXPECT_FALSE(Filho<QWidget>(f, c).isEnabled()) << c;
     auto* d = f.DSTabela->DataSet();
     for (const char* campo : {"tipoproprietario", "uf", "rntrcproprietario", "nome", "cpfcnpj", "ie", "taf",
@@ -102,11 +96,11 @@ TEST_F(VeiculoMDFe, OwnerRuleEmptiesAndDisablesForTheIssuerAndRequiresSixForAnot
     EXPECT_EQ(Filho<TDBEditC>(f, "edTaf").text(), "");
     for (const char* r : kRotulosDono) EXPECT_FALSE(Negrito(f, r)) << r;
 
-    Escolher(dono, "Outros");
+    EscolherItem(dono, "Outros");
     for (const char* c : kDono) EXPECT_TRUE(Filho<QWidget>(f, c).isEnabled()) << c;
     EXPECT_EQ(Filho<TDBEditC>(f, "edRntrcProprietario").text(), "") << "enabled empty";
-    Escolher(Filho<TDBComboBoxC>(f, "cbTipoProprietario"), "TAC Independente");
-    Escolher(Filho<TDBComboBoxC>(f, "cbUf"), "SC");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbTipoProprietario"), "TAC Independente");
+    EscolherItem(Filho<TDBComboBoxC>(f, "cbUf"), "SC");
     Digitar(Filho<TDBEditC>(f, "edRntrcProprietario"), "12345678");
     Digitar(Filho<TDBEditC>(f, "edNome"), "José D'Ávila 100%");
     Digitar(Filho<TDBEditC>(f, "DBEditC15"), "11144477735");
@@ -194,7 +188,7 @@ TEST_F(VeiculoMDFe, WhatTheEditsCannotTakeIsRefusedAndNothingSaved) {
   acoes.push_back([&](QWidget& w) {
     auto& f = static_cast<TFCadastroRegistro&>(w);
     PreencherVeiculo(f, "AAA1B22");
-    Escolher(Filho<TDBComboBoxC>(f, "DBComboBoxC4"), "Emitente");
+    EscolherItem(Filho<TDBComboBoxC>(f, "DBComboBoxC4"), "Emitente");
     auto& placa = Filho<TDBEditC>(f, "edPlaca");
     EXPECT_EQ(placa.LimiteCaracteres(), 8);
     Digitar(placa, "AAA1B22XY");
@@ -213,7 +207,7 @@ TEST_F(VeiculoMDFe, WhatTheEditsCannotTakeIsRefusedAndNothingSaved) {
       EXPECT_TRUE(f.isVisible());
     }
     // An owner's document that is not one is said on leaving.
-    Escolher(Filho<TDBComboBoxC>(f, "DBComboBoxC4"), "Outros");
+    EscolherItem(Filho<TDBComboBoxC>(f, "DBComboBoxC4"), "Outros");
     Digitar(Filho<TDBEditC>(f, "DBEditC15"), "12345678900");
     programa.alerta.Limpar();
     Focar(Filho<TDBEditC>(f, "edIe"));
