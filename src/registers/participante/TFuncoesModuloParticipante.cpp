@@ -26,6 +26,8 @@ namespace registers {
 namespace ds = platform::dataset;
 using app::kit::TDBEditC;
 
+std::function<long long(app::kit::TDBLookupComboBoxC&)> TFuncoesModuloParticipante::PesquisaCidade;
+
 namespace {
 
 // Columns of the participant, in table order, as the list and the search show them.
@@ -55,7 +57,9 @@ void AoMostrarCadastro(app::forms::TFCadastroPadrao& f) {
     TFuncoesModuloCidade::Lista(*cidade);
     cidade->LerDoCampo();
     if (auto* b = f.findChild<QPushButton*>("btnPesquisaCidade"))
-      QObject::connect(b, &QPushButton::clicked, cidade, [cidade] { (void)TFuncoesModuloCidade::Pesquisa(*cidade); });
+      QObject::connect(b, &QPushButton::clicked, cidade, [cidade] {
+        if (TFuncoesModuloParticipante::PesquisaCidade) (void)TFuncoesModuloParticipante::PesquisaCidade(*cidade);
+      });
   }
   if (auto* documento = f.findChild<TDBEditC*>("edCnpj")) {
     // The alphanumeric CNPJ has letters: they are taken, upper-cased, with the

@@ -70,6 +70,10 @@ TEST_F(CadastroParticipante, NewParticipantWithItsFieldsFormattedOnLeaving) {
     EXPECT_EQ(cidade.count(), 5570) << "bound to the city register's lookup";
     EXPECT_EQ(Filho<TDBEditC>(f, "edRazao").LimiteCaracteres(), 60);
 
+    // Letters of the alphanumeric CNPJ are taken as typed, upper-cased.
+    Digitar(documento, "12abc");
+    EXPECT_EQ(documento.text(), "12ABC");
+
     // The document, as each kind is typed and left.
     struct Caso {
       const char* digitado;
@@ -160,11 +164,37 @@ TEST_F(CadastroParticipante, InvalidDocumentDoesNotBlockButADuplicateDoes) {
     EXPECT_TRUE(f.isVisible());
     Digitar(documento, "99999999999");
     Sair(documento, Filho<TDBEditC>(f, "edIe"));
+    // A CEP emptied shows only its mask's hyphen, which is no CEP.
+    auto& cep = Filho<TDBEditC>(f, "edCep");
+    Colar(cep, "");
+    EXPECT_EQ(cep.text(), "-");
+    f.ui().BtnConfirmar->click();
+    EXPECT_EQ(Mensagem(), "CEP Não Informado");
+    Digitar(cep, "80010000");
     f.ui().BtnConfirmar->click();
     EXPECT_FALSE(f.isVisible()) << "a wrong number is said when left, not refused at the save";
   });
   ASSERT_TRUE(TFuncoesModuloParticipante::Novo(&lista));
-  EXPECT_EQ(Contagem("select count(*) from participante where cnpjcpf = '99999999999'"), 1);
+  EXPECT_EQ(Contagem("select count(*) from participante where cnpjcpf = '99999999999' and cep = '80010-000'"), 1);
+}
+
+TEST_F(CadastroParticipante, EnterMovesThroughTheFieldsInTheirOrder) {
+  auto& lista = Lista();
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    Focar(Filho<TDBEditC>(f, "edCodigo"));
+    std::vector<std::string> ordem;
+    for (int i = 0; i < 17; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      ordem.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(ordem, (std::vector<std::string>{"edRazao", "edFantasia", "edContato", "edLogradouro", "edNumero",
+                                               "edComplemento", "edBairro", "DblCidade", "edCep", "edCnpj", "edIe",
+                                               "edInsMunicipal", "dtCadastro", "edTelefone1", "edTelefone2",
+                                               "edTelefone3", "edEmail"}));
+    f.ui().BtnCancelar->click();
+  });
+  ASSERT_TRUE(TFuncoesModuloParticipante::Novo(&lista));
 }
 
 TEST_F(CadastroParticipante, HostileTextsAreRefusedOrKeptLiterally) {
