@@ -38,6 +38,7 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
+#include "registers/banco/TFuncoesModuloBanco.h"
 #include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
@@ -126,6 +127,21 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
   app::TFPrincipal::Comandos()["PlanodeContas1"] = [] { registers::TFuncoesModuloPlano_de_Contas::ChamaLista(); };
+  registers::TFuncoesModuloPlano_de_Contas::PesquisaBanco = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloBanco::Pesquisa(combo);
+  };
+  registers::TFuncoesModuloBanco::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
+  registers::TFuncoesModuloCFOP::ListaPlanoConta = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloPlano_de_Contas::Lista(combo);
+  };
+  registers::TFuncoesModuloCFOP::PesquisaPlanoConta = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloPlano_de_Contas::Pesquisa(combo);
+  };
+  registers::TFuncoesModuloParticipante::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
   app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
   app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
   {

@@ -143,7 +143,9 @@ void AoMostrar(TFCadastroPadrao& f) {
     if (auto* cidade = f.findChild<app::kit::TDBLookupComboBoxC*>("dlCidade")) {
       TFuncoesModuloCidade::Lista(*cidade);
       if (auto* b = f.findChild<QPushButton*>("btnPesquisaCidade"))
-        QObject::connect(b, &QPushButton::clicked, cidade, [cidade] { (void)TFuncoesModuloCidade::Pesquisa(*cidade); });
+        QObject::connect(b, &QPushButton::clicked, cidade, [cidade] {
+          if (TFuncoesModuloBanco::PesquisaCidade) (void)TFuncoesModuloBanco::PesquisaCidade(*cidade);
+        });
     }
     for (const char* nome : {"chktipo", "ckBloqueado"})
       if (auto* c = f.findChild<QCheckBox*>(nome))
@@ -171,6 +173,8 @@ void AoMostrar(TFCadastroPadrao& f) {
 }
 
 }  // namespace
+
+std::function<long long(app::kit::TDBLookupComboBoxC&)> TFuncoesModuloBanco::PesquisaCidade;
 
 app::forms::TDefinicaoRegistro TFuncoesModuloBanco::Definicao() {
   for (const Segredo& s : kSegredos) app::THistoricoRegistro::DeclararSegredo(kTabela, s.campo);

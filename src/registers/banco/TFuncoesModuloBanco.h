@@ -14,6 +14,7 @@
 // A bank is a duplicate of another when both have the same bank number,
 // agency and account (one bank may have many agencies, and agencies of
 // different banks share numbers).
+#include <functional>
 #include <string>
 
 #include "app/forms/TFuncoesModulo.h"
@@ -43,6 +44,10 @@ class TFuncoesModuloBanco : public app::forms::TRotinasCadastro<TFuncoesModuloBa
   // the agency of the bank under the lookup's cursor. Errors logged under "Lista".
   static void Lista(app::kit::TDBLookupComboBoxC& combo, app::kit::TDBEditC* agencia = nullptr);
   using TRotinasLookup::Pesquisa;
+
+  // The city register's search for the edit form's city combo (set by the
+  // program's composition; the button does nothing without it).
+  static std::function<long long(app::kit::TDBLookupComboBoxC&)> PesquisaCidade;
 
   // On the bank edit form while its row is inserted or edited: the twelve
   // boleto controls are required exactly when "Tipo Boleto" is ticked

@@ -92,7 +92,9 @@ void AoMostrar(TFCadastroPadrao& f) {
       TFuncoesModuloBanco::Lista(*banco);
       QObject::connect(banco, &TDBLookupComboBoxC::_OnChange, banco, [banco] { FiltrarPeloBanco(*banco); });
       if (auto* b = f.findChild<QPushButton*>("btnPesquisaBanco"))
-        QObject::connect(b, &QPushButton::clicked, banco, [banco] { (void)TFuncoesModuloBanco::Pesquisa(*banco); });
+        QObject::connect(b, &QPushButton::clicked, banco, [banco] {
+          if (Modulo::PesquisaBanco) (void)Modulo::PesquisaBanco(*banco);
+        });
     }
     if (conta != nullptr) {
       TFuncoesModuloBanco_Conta::Lista(*conta);
@@ -114,6 +116,8 @@ void AoMostrar(TFCadastroPadrao& f) {
 }
 
 }  // namespace
+
+std::function<long long(TDBLookupComboBoxC&)> TFuncoesModuloPlano_de_Contas::PesquisaBanco;
 
 const std::vector<std::string>& TFuncoesModuloPlano_de_Contas::Naturezas() {
   static const std::vector<std::string> n{"Contas de ativo",     "Contas de passivo",     "Patrimônio líquido",

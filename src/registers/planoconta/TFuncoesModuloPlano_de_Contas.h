@@ -8,6 +8,7 @@
 //
 // The lookups Lista, Lista_Ambos and Lista_Analitica all offer every account,
 // by description.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class TFuncoesModuloPlano_de_Contas : public app::forms::TRotinasCadastro<TFunco
   using TRotinasLista::Pesquisa;
   using TRotinasLookup::Pesquisa;
   using TRotinasLookup::Lista;
+  // The bank register's search for the edit form's bank combo (set by the
+  // program's composition; the button does nothing without it).
+  static std::function<long long(app::kit::TDBLookupComboBoxC&)> PesquisaBanco;
+
   static void Lista_Ambos(app::kit::TDBLookupComboBoxC& combo);
   static void Lista_Analitica(app::kit::TDBLookupComboBoxC& combo);
 };

@@ -138,7 +138,10 @@ TEST_F(PlanoContas, ChosenBankNarrowsTheBankAccountsAndSearchButtonsFillTheCombo
     EscolherItem(conta, "222");
     Digitar(Filho<TDBEditC>(f, "edDescricao"), "Banco Dois Movimento");
     EscolherItem(Filho<TDBComboLetraC>(f, "cbTipo"), "Entrada");
-    // The bank's search: the chosen key goes into the combo.
+    // The bank's search (its hook set as the program does): the chosen key goes into the combo.
+    TFuncoesModuloPlano_de_Contas::PesquisaBanco = [](TDBLookupComboBoxC& c) {
+      return registers::TFuncoesModuloBanco::Pesquisa(c);
+    };
     acoes.push_back([&](QWidget& p) {
       auto& pesquisa = static_cast<TFPesquisaRegistro&>(p);
       EXPECT_EQ(pesquisa.windowTitle(), "Pesquisa Banco");
@@ -146,6 +149,7 @@ TEST_F(PlanoContas, ChosenBankNarrowsTheBankAccountsAndSearchButtonsFillTheCombo
       pesquisa.ui().BtnConfirma->click();
     });
     Filho<QPushButton>(f, "btnPesquisaBanco").click();
+    TFuncoesModuloPlano_de_Contas::PesquisaBanco = nullptr;
     EXPECT_EQ(banco.currentText(), "Banco Um");
     EscolherItem(banco, "Banco Dois");
     f.ui().BtnConfirmar->click();
