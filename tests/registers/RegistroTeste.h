@@ -28,6 +28,9 @@
 #include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncionarios.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "platform/dataset/MemDataSet.h"
 
 namespace registrostest {
 
@@ -86,6 +89,26 @@ T& Filho(QWidget& w, const char* nome) {
   if (f == nullptr) throw std::runtime_error(std::string("no child ") + nome);
   return *f;
 }
+
+// Another register's edit form with a lookup combo bound to its own (empty) field.
+struct ComboDeOutroCadastro {
+  explicit ComboDeOutroCadastro(const char* campo) {
+    dados.AddColumn(campo, platform::db::FieldType::Integer);
+    dados.AddRow({platform::db::Value()});
+    dados.Open();
+    fonte.SetDataSet(&dados);
+    combo.setDataField(campo);
+    combo.SetDataSource(&fonte);
+  }
+  [[nodiscard]] std::vector<std::string> Itens() const {
+    std::vector<std::string> r;
+    for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
+    return r;
+  }
+  platform::dataset::MemDataSet dados;
+  app::kit::TDataSource fonte;
+  app::kit::TDBLookupComboBoxC combo;
+};
 
 class RegistroTeste : public testsupport::DbTestSuite {
  protected:

@@ -204,30 +204,10 @@ TEST_F(Cfop, StockAndPointOfSaleBoxesLockEachOther) {
   ASSERT_TRUE(TFuncoesModuloCFOP::Alterar(&lista));
 }
 
-// A CT-e form's CFOP combo.
-struct OutroCadastro {
-  OutroCadastro() {
-    dados.AddColumn("codcfop", db::FieldType::Integer);
-    dados.AddRow({db::Value()});
-    dados.Open();
-    fonte.SetDataSet(&dados);
-    combo.setDataField("codcfop");
-    combo.SetDataSource(&fonte);
-  }
-  std::vector<std::string> Itens() const {
-    std::vector<std::string> r;
-    for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
-    return r;
-  }
-  ds::MemDataSet dados;
-  app::kit::TDataSource fonte;
-  app::kit::TDBLookupComboBoxC combo;
-};
-
 TEST_F(Cfop, LookupOffersTheCodesOfTheKindAsked) {
   Codigos({1353, 4999, 5000, 5001, 6353});
   Codigos({5929}, true);
-  OutroCadastro outro;
+  ComboDeOutroCadastro outro("codcfop");
   struct Caso {
     TTipoCFOP tipo;
     std::vector<std::string> itens;
@@ -258,7 +238,7 @@ TEST_F(Cfop, SearchOfAKindAndTheListsOwnSearchOfEveryCode) {
     QTest::keyClick(&f, Qt::Key_Escape);
   };
   acoes.push_back(contar);
-  OutroCadastro outro;
+  ComboDeOutroCadastro outro("codcfop");
   TFuncoesModuloCFOP::Lista(outro.combo, TTipoCFOP::TCfSaida);
   (void)TFuncoesModuloCFOP::Pesquisa(outro.combo, TTipoCFOP::TCfSaida);
   acoes.push_back(contar);

@@ -188,26 +188,11 @@ TEST_F(Participante, ListPopupCopiesTheCurrentRowIntoClients) {
   (void)a;
 }
 
-// A form of another register (the CT-e's) with a party combo.
-struct OutroCadastro {
-  OutroCadastro() {
-    dados.AddColumn("codremetente", db::FieldType::Integer);
-    dados.AddRow({db::Value()});
-    dados.Open();
-    fonte.SetDataSet(&dados);
-    combo.setDataField("codremetente");
-    combo.SetDataSource(&fonte);
-  }
-  ds::MemDataSet dados;
-  app::kit::TDataSource fonte;
-  app::kit::TDBLookupComboBoxC combo;
-};
-
 TEST_F(Participante, LookupOffersParticipantsByName) {
   (void)Localiza("11.222.333/0001-81", "Zeta Cargas");
   (void)Localiza("111.444.777-35", "Alfa Fretes");
   (void)Localiza("52998224725", "Ômega 50% Ltda");
-  OutroCadastro outro;
+  ComboDeOutroCadastro outro("codremetente");
   TFuncoesModuloParticipante::Lista(outro.combo);
   ASSERT_EQ(outro.combo.count(), 3);
   EXPECT_EQ(outro.combo.itemText(0), "Alfa Fretes");
