@@ -39,9 +39,13 @@
 #include "app/shell/TShell.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/memoria/RetencaoMemoria.h"
+#include "registers/banco/TFuncoesModuloBanco.h"
+#include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
+#include "registers/participante/TFuncoesModuloParticipante.h"
+#include "registers/planoconta/TFuncoesModuloPlano_de_Contas.h"
 #include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 
 namespace {
@@ -124,6 +128,24 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::DownloadAtualizador(); };
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
+  app::TFPrincipal::Comandos()["PlanodeContas1"] = [] { registers::TFuncoesModuloPlano_de_Contas::ChamaLista(); };
+  registers::TFuncoesModuloPlano_de_Contas::PesquisaBanco = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloBanco::Pesquisa(combo);
+  };
+  registers::TFuncoesModuloBanco::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
+  registers::TFuncoesModuloCFOP::ListaPlanoConta = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloPlano_de_Contas::Lista(combo);
+  };
+  registers::TFuncoesModuloCFOP::PesquisaPlanoConta = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloPlano_de_Contas::Pesquisa(combo);
+  };
+  registers::TFuncoesModuloParticipante::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
+  app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
+  app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

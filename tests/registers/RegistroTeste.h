@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -27,6 +28,9 @@
 #include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncionarios.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "platform/dataset/MemDataSet.h"
 
 namespace registrostest {
 
@@ -65,12 +69,46 @@ inline void Colar(QLineEdit& campo, const QString& texto) {
   campo.insert(texto);
 }
 
+// Chooses an item of a combo as a user does (the choice reaches its field).
+inline void EscolherItem(QComboBox& combo, const QString& texto) {
+  Focar(combo);
+  combo.setCurrentIndex(combo.findText(texto));
+  emit combo.activated(combo.currentIndex());
+}
+
+// The texts a combo offers, in order.
+inline std::vector<std::string> ItensDe(const QComboBox& combo) {
+  std::vector<std::string> r;
+  for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
+  return r;
+}
+
 template <class T>
 T& Filho(QWidget& w, const char* nome) {
   T* f = w.findChild<T*>(nome);
   if (f == nullptr) throw std::runtime_error(std::string("no child ") + nome);
   return *f;
 }
+
+// Another register's edit form with a lookup combo bound to its own (empty) field.
+struct ComboDeOutroCadastro {
+  explicit ComboDeOutroCadastro(const char* campo) {
+    dados.AddColumn(campo, platform::db::FieldType::Integer);
+    dados.AddRow({platform::db::Value()});
+    dados.Open();
+    fonte.SetDataSet(&dados);
+    combo.setDataField(campo);
+    combo.SetDataSource(&fonte);
+  }
+  [[nodiscard]] std::vector<std::string> Itens() const {
+    std::vector<std::string> r;
+    for (int i = 0; i < combo.count(); ++i) r.push_back(combo.itemText(i).toStdString());
+    return r;
+  }
+  platform::dataset::MemDataSet dados;
+  app::kit::TDataSource fonte;
+  app::kit::TDBLookupComboBoxC combo;
+};
 
 class RegistroTeste : public testsupport::DbTestSuite {
  protected:

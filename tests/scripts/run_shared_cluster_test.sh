@@ -41,7 +41,7 @@ esperar() {
 servindo() { "$PGBIN/pg_isready" -q -h 127.0.0.1 -p "$1"; }
 
 # Programs of this state folder only, with nothing of the caller's cluster.
-unset FX_EXTERNAL_DB FX_ADMIN_PASSWORD PGHOST PGPORT PGUSER PGPASSWORD PGDATABASE
+unset FX_EXTERNAL_DB FX_ADMIN_PASSWORD FX_CHAVE_SEGREDOS PGHOST PGPORT PGUSER PGPASSWORD PGDATABASE
 export FX_DATA_DIR="$estado" FX_RUN_PROGRAM="$substituto"
 
 iniciar() {  # NAME: starts scripts/run in the background
@@ -61,6 +61,9 @@ iniciar A
 porta=$(cat "$estado/A.porta")
 [ "$(cat "$estado/A.ambiente")" = "$estado fretix" ] || falha "A got: $(cat "$estado/A.ambiente")"
 servindo "$porta" || falha "the cluster does not answer while A runs"
+# The secrets key: drawn once, 32 bytes in Base64, kept in the cluster's env file.
+[ "$(base64 -d < "$estado/A.chave" | wc -c)" = 32 ] || falha "A was given no 32-byte secrets key"
+[ "$(grep -c '^export FX_CHAVE_SEGREDOS=' "$estado/pg/env")" = 1 ] || falha "the secrets key is not kept once"
 
 iniciar B
 [ "$(cat "$estado/B.porta")" = "$porta" ] || falha "B was given another port than A"
@@ -76,6 +79,8 @@ grep -q "database cluster stopped" "$estado/A.saida" || falha "A did not stop th
 
 iniciar C
 [ "$(cat "$estado/C.porta")" = "$porta" ] || falha "after a restart the cluster came back on another port"
+cmp -s "$estado/A.chave" "$estado/C.chave" || falha "after a restart the secrets key changed"
+[ "$(grep -c '^export FX_CHAVE_SEGREDOS=' "$estado/pg/env")" = 1 ] || falha "a restart drew a second secrets key"
 servindo "$porta" || falha "the restarted cluster does not answer"
 terminar C
 servindo "$porta" && falha "the cluster still runs after C ended"

@@ -1,5 +1,9 @@
 #include "app/shell/THistoricoRegistro.h"
 
+#include <mutex>
+#include <set>
+#include <utility>
+
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TRelogio.h"
 #include "app/shell/TUteis.h"
@@ -9,6 +13,32 @@
 namespace app {
 
 namespace ds = platform::dataset;
+
+namespace {
+// What the trail says of a credential that was set or changed, never its value.
+constexpr const char* kSegredoAlterado = "(alterado)";
+
+struct Segredos {
+  std::mutex trava;
+  std::set<std::pair<std::string, std::string>, std::less<>> colunas;
+};
+Segredos& TodosSegredos() {
+  static Segredos s;
+  return s;
+}
+}  // namespace
+
+void THistoricoRegistro::DeclararSegredo(std::string_view tabela, std::string_view coluna) {
+  Segredos& s = TodosSegredos();
+  const std::lock_guard<std::mutex> l(s.trava);
+  s.colunas.emplace(std::string(tabela), std::string(coluna));
+}
+
+bool THistoricoRegistro::EhSegredo(std::string_view tabela, std::string_view coluna) {
+  Segredos& s = TodosSegredos();
+  const std::lock_guard<std::mutex> l(s.trava);
+  return s.colunas.count(std::pair<std::string, std::string>(tabela, coluna)) > 0;
+}
 
 const char* THistoricoRegistro::NomeTipo(TTipoAlteracao tipo) {
   switch (tipo) {
@@ -47,8 +77,12 @@ std::string THistoricoRegistro::Texto(const ds::DataSet& dados, std::string_view
       if (antes == agora || (antes.IsNull() && agora.IsNull())) continue;
       algum = true;
       campos += "Campo......: " + f.displayLabel() + "\r\n";
-      campos += "-Anterior..: " + f.TextOf(antes, false) + "\r\n";
-      campos += "-Novo......: " + f.TextOf(agora, false) + "\r\n";
+      if (EhSegredo(tabela, f.name())) {
+        campos += "-Novo......: " + std::string(kSegredoAlterado) + "\r\n";
+      } else {
+        campos += "-Anterior..: " + f.TextOf(antes, false) + "\r\n";
+        campos += "-Novo......: " + f.TextOf(agora, false) + "\r\n";
+      }
       campos += separador + "\r\n";
     }
     if (!algum) return {};
@@ -62,7 +96,8 @@ std::string THistoricoRegistro::Texto(const ds::DataSet& dados, std::string_view
     const ds::DataField& f = dados.Fields(i);
     if (f.ClassName() == "TBlobField") continue;
     linha("Campo..: ", f.displayLabel());
-    linha(".......: ", f.TextOf(dados.Value(i), false));
+    const std::string valor = f.TextOf(dados.Value(i), false);
+    linha(".......: ", EhSegredo(tabela, f.name()) && !valor.empty() ? std::string(kSegredoAlterado) : valor);
     linha(separador);
   }
   return texto;

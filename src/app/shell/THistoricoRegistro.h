@@ -16,7 +16,9 @@
 //           "-----------------------------"
 //   delete: "********** REGISTRO EXCLUÍDO **********", fields as for an insert
 //
-// each line followed by CR LF. Plain binary fields (TBlobField) are left out.
+// each line followed by CR LF. Plain binary fields (TBlobField) are left out; a
+// credential column (DeclararSegredo) gives "(alterado)" for its value when set
+// or changed, and an update lists it without its old value.
 // Values are the fields' texts: dates dd/mm/yyyy, Booleans "True"/"False".
 #include <string>
 #include <string_view>
@@ -40,6 +42,9 @@ class THistoricoRegistro {
   [[nodiscard]] static std::string Texto(const platform::dataset::DataSet& dados, std::string_view modulo,
                                          std::string_view tabela, int codregistro, int sequencia, TTipoAlteracao tipo,
                                          std::string_view nomeFuncionario, vx::TDateTime momento);
+  // A column of that table holds a credential: its entries never carry its value.
+  static void DeclararSegredo(std::string_view tabela, std::string_view coluna);
+  [[nodiscard]] static bool EhSegredo(std::string_view tabela, std::string_view coluna);
   // "Inserção", "Alteração", "Exclusão".
   [[nodiscard]] static const char* NomeTipo(TTipoAlteracao tipo);
   // Writes the entry of the logged-in user on conexao; false (nothing written)
