@@ -38,6 +38,14 @@
 #include "platform/dataset/MemDataSet.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
+#include "tax/forms/TAtualizacaoTabelasRT.h"
+#include "tax/forms/TFuncoesModuloRT_Aliquota.h"
+#include "tax/forms/TFuncoesModuloRT_Anexo.h"
+#include "tax/forms/TFuncoesModuloRT_CCredPres.h"
+#include "tax/forms/TFuncoesModuloRT_CST.h"
+#include "tax/forms/TFuncoesModuloRT_Classificacao.h"
+#include "tax/forms/TFuncoesModuloRT_IndOper.h"
+#include "tax/forms/TFuncoesModuloTipoOperacao.h"
 
 namespace {
 
@@ -109,6 +117,15 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::DownloadAtualizador(); };
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
+  // Configurações > Fiscais > Reforma Tributária, and the official-table update.
+  app::TFPrincipal::Comandos()["RTClassificacao1"] = [] { tax::forms::TFuncoesModuloRT_Classificacao::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTCST1"] = [] { tax::forms::TFuncoesModuloRT_CST::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTAnexo1"] = [] { tax::forms::TFuncoesModuloRT_Anexo::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTCCredPres1"] = [] { tax::forms::TFuncoesModuloRT_CCredPres::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTIndOper1"] = [] { tax::forms::TFuncoesModuloRT_IndOper::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTAliquota1"] = [] { tax::forms::TFuncoesModuloRT_Aliquota::ChamaLista(); };
+  app::TFPrincipal::Comandos()["TipoOperacao1"] = [] { tax::forms::TFuncoesModuloTipoOperacao::ChamaLista(); };
+  app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);
