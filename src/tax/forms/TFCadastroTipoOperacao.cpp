@@ -23,6 +23,12 @@ namespace {
 
 const char* const kDocumentos[] = {"indnfe", "indnfse", "indcte", "indnfcom"};
 
+// A row is there to read: a saved one, or the new one being inserted (which
+// the dataset does not count until it is posted).
+bool TemLinha(const ds::DataSet* d) {
+  return d != nullptr && d->Active() && (!d->IsEmpty() || d->state() == ds::DataSet::State::Insert);
+}
+
 TTipoPesquisaCClassTrib Tipo(bool nfse, bool cte, bool nfcom) {
   if (nfse) return TTipoPesquisaCClassTrib::tpcNFSe;
   if (cte) return TTipoPesquisaCClassTrib::tpcCTE;
@@ -54,7 +60,7 @@ TFCadastroTipoOperacao::~TFCadastroTipoOperacao() = default;
 
 bool TFCadastroTipoOperacao::Marcado(const std::string& campo) const {
   ds::DataSet* d = DSTabela->DataSet();
-  if (d == nullptr || !d->Active() || d->IsEmpty()) return false;
+  if (!TemLinha(d)) return false;
   const ds::DataField& f = d->FieldByName(campo);
   return !f.IsNull() && f.AsBoolean();
 }
@@ -104,7 +110,7 @@ void TFCadastroTipoOperacao::chkDocumentoClick(QObject* Sender) {
   const auto& d = modulo_.Definicao();
   try {
     ds::DataSet* dados = DSTabela->DataSet();
-    if (dados == nullptr || !dados->Active() || dados->IsEmpty()) return;
+    if (!TemLinha(dados)) return;
     const bool marcado = caixa->isChecked();
     // The box's own handler has already written the click: the row before it
     // is the row now with this document the other way.
