@@ -1,5 +1,7 @@
 #include "tax/forms/TConsultaRT.h"
 
+#include <QString>
+#include <algorithm>
 #include <exception>
 
 #include "app/shell/TLogErro.h"
@@ -18,13 +20,16 @@ using app::forms::TModuloRegistro;
 
 TConsultaRT::Campo TConsultaRT::Coluna(std::string campo, std::string rotulo, int largura) {
   ds::FieldDeclaration d;
+  // Never narrower than its title, which the grid would otherwise cut.
+  if (largura > 0) d.Width(std::max(largura, static_cast<int>(QString::fromStdString(rotulo).size())));
   d.Label(std::move(rotulo)).ReadOnly(true);
-  if (largura > 0) d.Width(largura);
   return {std::move(campo), d};
 }
 
 TConsultaRT::Campo TConsultaRT::Logico(std::string campo, std::string rotulo) {
-  auto c = Coluna(std::move(campo), std::move(rotulo));
+  // As wide as its title: "Sim" / "Não" would leave most of a long title cut.
+  const int largura = std::max(5, static_cast<int>(QString::fromStdString(rotulo).size()));
+  auto c = Coluna(std::move(campo), std::move(rotulo), largura);
   c.second.BooleanTexts("Sim", "Não");
   return c;
 }
