@@ -5,6 +5,7 @@
 #include "app/forms/TModuloRegistro.h"
 #include "app/shell/TLogErro.h"
 #include "platform/dataset/Query.h"
+#include "tax/forms/TFuncoesModuloTipoOperacao.h"
 
 namespace tax::forms {
 
@@ -13,12 +14,9 @@ TFPesquisaTipoOperacao::TFPesquisaTipoOperacao(app::forms::TModuloRegistro& modu
 
 void TFPesquisaTipoOperacao::FormShow() {
   try {
-    if (auto* q = dynamic_cast<platform::dataset::Query*>(DSPesquisa->DataSet())) {
-      q->Close();
-      // Every showing starts again from the module's own text.
-      q->SetSQL(modulo_.Definicao().selectPesquisa);
-      if (const char* c = tax::rt::CondicaoPesquisa(TipoPesquisa)) q->AddWhere(c);
-    }
+    // Every showing starts again from the module's own text.
+    if (auto* q = dynamic_cast<platform::dataset::Query*>(DSPesquisa->DataSet()))
+      TFuncoesModuloTipoOperacao::PrepararPesquisa(*q, TipoPesquisa);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(modulo_.Definicao().modulo, modulo_.Definicao().tabela, "FormShow", e.what(), true, false);
   }

@@ -249,6 +249,29 @@ long long TFuncoesModuloRT_Classificacao::Pesquisa(TDBLookupComboBoxC& combo, ta
   }
 }
 
+void TFuncoesModuloRT_Classificacao::PrepararPesquisa(ds::Query& q, tax::rt::TTipoPesquisaCClassTrib tipo,
+                                                      bool indtribregular, bool indestornocred, bool indtransfcred,
+                                                      bool indajustecompet, bool indcredpresibszfm,
+                                                      const std::string& CClassTribIgnorar) {
+  q.Close();
+  q.SetSQL(CriarDM().Definicao().selectPesquisa);
+  if (const char* c = tax::rt::CondicaoPesquisa(tipo)) q.AddWhere(c);
+  const struct {
+    bool filtra;
+    const char* condicao;
+  } indicadores[] = {{!indtribregular, "c.indtribregular = FALSE"},
+                     {!indestornocred, "c.indestornocred = FALSE"},
+                     {!indtransfcred, "cs.indtransfcred = FALSE"},
+                     {!indajustecompet, "cs.indajustecompet = FALSE"},
+                     {!indcredpresibszfm, "cs.indcredpresibszfm = FALSE"}};
+  for (const auto& i : indicadores)
+    if (i.filtra) q.AddWhere(i.condicao);
+  if (CClassTribIgnorar.find_first_not_of(" \t\r\n") != std::string::npos) {
+    q.AddWhere("c.cclasstrib <> :cclasstribignorar");
+    q.Params().Set("cclasstribignorar", db::Value(CClassTribIgnorar));
+  }
+}
+
 void TFuncoesModuloRT_Classificacao::btnAbrirLegislacaoClick() {
   try {
     ds::Query& tab = CriarDM().Tab();

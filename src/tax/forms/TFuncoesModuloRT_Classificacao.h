@@ -8,6 +8,10 @@
 #include "tax/forms/TRotinasConsultaRT.h"
 #include "tax/rt/TTipoPesquisaCClassTrib.h"
 
+namespace platform::dataset {
+class Query;
+}
+
 namespace app::kit {
 class TDBLookupComboBoxC;
 class TDBMemoC;
@@ -45,6 +49,14 @@ class TFuncoesModuloRT_Classificacao : public TRotinasConsultaRT<TFuncoesModuloR
   static long long Pesquisa(app::kit::TDBLookupComboBoxC& combo, tax::rt::TTipoPesquisaCClassTrib tipo,
                             bool indtribregular, bool indestornocred, bool indtransfcred, bool indajustecompet,
                             bool indcredpresibszfm, const std::string& CClassTribIgnorar);
+
+  // The search query as the classification search shows it: the module's own
+  // text again (no condition of an earlier search stays), then the condition
+  // of the document, an exclusion for each indicator that is false, and the
+  // code to ignore (bound, when not blank).
+  static void PrepararPesquisa(platform::dataset::Query& q, tax::rt::TTipoPesquisaCClassTrib tipo,
+                               bool indtribregular, bool indestornocred, bool indtransfcred, bool indajustecompet,
+                               bool indcredpresibszfm, const std::string& CClassTribIgnorar);
 
   // The view's legislation button: opens the shown classification's link.
   static void btnAbrirLegislacaoClick();

@@ -82,6 +82,12 @@ void TFuncoesModuloTipoOperacao::Lista_PorDocumento(app::kit::TDBLookupComboBoxC
   }
 }
 
+void TFuncoesModuloTipoOperacao::PrepararPesquisa(ds::Query& q, tax::rt::TTipoPesquisaTipoOperacao documento) {
+  q.Close();
+  q.SetSQL(CriarDM().Definicao().selectPesquisa);
+  if (const char* condicao = tax::rt::CondicaoPesquisa(documento)) q.AddWhere(condicao);
+}
+
 long long TFuncoesModuloTipoOperacao::Pesquisa(app::kit::TDBLookupComboBoxC& combo,
                                                tax::rt::TTipoPesquisaTipoOperacao documento) {
   try {

@@ -7,6 +7,10 @@
 #include "app/forms/TFuncoesModulo.h"
 #include "tax/rt/TTipoPesquisaTipoOperacao.h"
 
+namespace platform::dataset {
+class Query;
+}
+
 namespace tax::forms {
 
 class TFuncoesModuloTipoOperacao : public app::forms::TRotinasCadastro<TFuncoesModuloTipoOperacao>,
@@ -26,6 +30,9 @@ class TFuncoesModuloTipoOperacao : public app::forms::TRotinasCadastro<TFuncoesM
   // the description's rank over the whole table (ties by description, then
   // key). A combo whose field is read-only is disabled.
   static void Lista_PorDocumento(app::kit::TDBLookupComboBoxC& combo, tax::rt::TTipoPesquisaTipoOperacao documento);
+  // The search query as the search form shows it: the module's own text
+  // again, limited to that document's operation types.
+  static void PrepararPesquisa(platform::dataset::Query& q, tax::rt::TTipoPesquisaTipoOperacao documento);
   // The search of that document's operation types for a combo; the chosen key
   // goes into the combo and its field. Returns it (0: none).
   static long long Pesquisa(app::kit::TDBLookupComboBoxC& combo, tax::rt::TTipoPesquisaTipoOperacao documento);
