@@ -36,7 +36,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloTipoOperacao::Definicao() {
       .captionHistorico = "Histórico Tipo Operação",
       .campos = {{"id", Rotulo("Código", 8)},
                  {"descricao", Rotulo("Descrição", 40)},
-                 {"cclasstrib", Rotulo("Classificação Tributária", 10)},
+                 {"cclasstrib", Rotulo("Classificação Tributária", 24)},
                  {"posicao", Rotulo("Posição", 8)},
                  {"indnfe", Logico("NF-e")},
                  {"indnfse", Logico("NFS-e")},
