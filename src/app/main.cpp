@@ -47,6 +47,14 @@
 #include "registers/participante/TFuncoesModuloParticipante.h"
 #include "registers/planoconta/TFuncoesModuloPlano_de_Contas.h"
 #include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
+#include "tax/forms/TAtualizacaoTabelasRT.h"
+#include "tax/forms/TFuncoesModuloRT_Aliquota.h"
+#include "tax/forms/TFuncoesModuloRT_Anexo.h"
+#include "tax/forms/TFuncoesModuloRT_CCredPres.h"
+#include "tax/forms/TFuncoesModuloRT_CST.h"
+#include "tax/forms/TFuncoesModuloRT_Classificacao.h"
+#include "tax/forms/TFuncoesModuloRT_IndOper.h"
+#include "tax/forms/TFuncoesModuloTipoOperacao.h"
 
 namespace {
 
@@ -146,6 +154,15 @@ int main(int argc, char** argv) {
   };
   app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
   app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
+  // Configurações > Fiscais > Reforma Tributária, and the official-table update.
+  app::TFPrincipal::Comandos()["RTClassificacao1"] = [] { tax::forms::TFuncoesModuloRT_Classificacao::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTCST1"] = [] { tax::forms::TFuncoesModuloRT_CST::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTAnexo1"] = [] { tax::forms::TFuncoesModuloRT_Anexo::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTCCredPres1"] = [] { tax::forms::TFuncoesModuloRT_CCredPres::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTIndOper1"] = [] { tax::forms::TFuncoesModuloRT_IndOper::ChamaLista(); };
+  app::TFPrincipal::Comandos()["RTAliquota1"] = [] { tax::forms::TFuncoesModuloRT_Aliquota::ChamaLista(); };
+  app::TFPrincipal::Comandos()["TipoOperacao1"] = [] { tax::forms::TFuncoesModuloTipoOperacao::ChamaLista(); };
+  app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

@@ -36,7 +36,8 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
   lista_->SetKeyFields({def_.campoChave});
   tab_ = std::make_unique<ds::Query>(c);
   // The key column is the module's own constant, never typed text.
-  tab_->SetSQL((def_.selectCadastro.empty() ? def_.select : def_.selectCadastro) + " where " + c.QuoteIdentifier(def_.campoChave) + " = :" + def_.campoChave);
+  const std::string& selectCadastro = def_.selectCadastro.empty() ? def_.select : def_.selectCadastro;
+  tab_->SetSQL(selectCadastro + " where " + c.QuoteIdentifier(def_.campoChave) + " = :" + def_.campoChave);
   tab_->SetUpdateTable(def_.tabela, {def_.campoChave});
   tab_->SetCachedUpdates(true);
   tab_->SetDrawDefaults(true);
@@ -186,7 +187,8 @@ bool TModuloRegistro::Excluir(ds::DataSet* lista) {
 }
 
 void TModuloRegistro::ChamaCadastro(ds::DataSet* lista) {
-  TFCadastroRegistro f(*this);
+  auto janela = def_.criarCadastro ? def_.criarCadastro(*this) : std::make_unique<TFCadastroRegistro>(*this);
+  TFCadastroRegistro& f = *janela;
   f.setObjectName(Q("FCadastro" + def_.modulo));
   f.setWindowTitle(Q(def_.captionCadastro));
   f.DSTabela->SetDataSet(tab_.get());
@@ -227,7 +229,8 @@ void TModuloRegistro::CancelarCadastro(TFCadastroPadrao& formulario) {
 
 void TModuloRegistro::ChamaLista() {
   Conectar();
-  TFListaRegistro f(*this);
+  auto janela = def_.criarLista ? def_.criarLista(*this) : std::make_unique<TFListaRegistro>(*this);
+  TFListaRegistro& f = *janela;
   f.setObjectName(Q("FLista" + def_.modulo));
   f.setWindowTitle(Q(def_.captionLista));
   f.Modulo = def_.modulo;
@@ -257,27 +260,42 @@ void TModuloRegistro::ChamaHistorico(ds::DataSet* lista) {
   historico_->Close();
 }
 
-long long TModuloRegistro::Pesquisa(ds::DataSet* lista) {
+long long TModuloRegistro::MostrarPesquisa(ds::DataSet* lista, const TPreparaPesquisa& preparar,
+                                           std::string& valorCampo) {
   Conectar();
-  TFPesquisaRegistro f(*this);
+  auto janela = def_.criarPesquisa ? def_.criarPesquisa(*this) : std::make_unique<TFPesquisaRegistro>(*this);
+  TFPesquisaRegistro& f = *janela;
   f.setObjectName(Q("FPesquisa" + def_.modulo));
   f.setWindowTitle(Q(def_.captionPesquisa));
   f.ListaChamada = lista;
   f.CampoCodigo = def_.campoChave;
   f.Modulo = def_.modulo;
   f.DSPesquisa->SetDataSet(pesquisa_.get());
+  if (preparar) preparar(f);
   if (aoCriarJanela) aoCriarJanela(f);
   f.exec();
   f.DSPesquisa->SetDataSet(nullptr);
   if (lista != nullptr) TFuncoesFormulario::PesquisaPadrao(def_.campoChave, f.codigo, *lista);
   TProjeto::LiberaMemoria();
+  valorCampo = f.Campo.empty() ? std::string() : f.ValorCampo;
   return f.codigo;
 }
 
-long long TModuloRegistro::Pesquisa(kit::TDBLookupComboBoxC& combo) {
+long long TModuloRegistro::Pesquisa(ds::DataSet* lista, const TPreparaPesquisa& preparar) {
+  std::string valor;
+  return MostrarPesquisa(lista, preparar, valor);
+}
+
+long long TModuloRegistro::Pesquisa(kit::TDBLookupComboBoxC& combo, const TPreparaPesquisa& preparar) {
   if (ds::DataField* campo = combo.Campo(); campo != nullptr && campo->readOnly()) return 0;
-  const long long codigo = Pesquisa(static_cast<ds::DataSet*>(nullptr));
-  TVerificaFormulario::PesquisaPadrao(codigo, combo);
+  std::string valor;
+  bool porCampo = false;
+  const long long codigo = MostrarPesquisa(nullptr, [&](TFPesquisaRegistro& f) {
+    if (preparar) preparar(f);
+    porCampo = !f.Campo.empty();
+  }, valor);
+  if (codigo > 0 && porCampo) TVerificaFormulario::PesquisaPadrao(Q(valor), combo);
+  else TVerificaFormulario::PesquisaPadrao(codigo, combo);
   return codigo;
 }
 

@@ -39,6 +39,10 @@ namespace app::forms {
 
 class TFCadastroPadrao;
 class TFListaPadrao;
+class TFCadastroRegistro;
+class TFListaRegistro;
+class TFPesquisaRegistro;
+class TModuloRegistro;
 
 // Written with designated initializers, in this order; what is left out keeps its default.
 struct TDefinicaoRegistro {
@@ -76,7 +80,15 @@ struct TDefinicaoRegistro {
   std::function<void(TFCadastroPadrao&)> aposGravarCadastro{};
   // The main list's own entries (its grid's pop-up menu), added before it shows.
   std::function<void(TFListaPadrao&)> aoCriarLista{};
+  // A register's own forms, descendants that add handlers of their own; by
+  // default the module's.
+  std::function<std::unique_ptr<TFListaRegistro>(TModuloRegistro&)> criarLista{};
+  std::function<std::unique_ptr<TFCadastroRegistro>(TModuloRegistro&)> criarCadastro{};
+  std::function<std::unique_ptr<TFPesquisaRegistro>(TModuloRegistro&)> criarPesquisa{};
 };
+
+// What a caller sets on the search form before it is shown (its own fields).
+using TPreparaPesquisa = std::function<void(TFPesquisaRegistro&)>;
 
 // The edit panel of a register from its Designer form (the generated Ui class).
 template <class Ui>
@@ -122,8 +134,10 @@ class TModuloRegistro {
   void ChamaCadastro(platform::dataset::DataSet* lista);
   void ChamaHistorico(platform::dataset::DataSet* lista);
   // The search form; the list (when given) moves to the chosen key. Returns the key (0: none).
-  long long Pesquisa(platform::dataset::DataSet* lista);
-  long long Pesquisa(kit::TDBLookupComboBoxC& combo);
+  long long Pesquisa(platform::dataset::DataSet* lista, const TPreparaPesquisa& preparar = {});
+  // The chosen key goes into the combo, or, when the form's Campo names a
+  // column, that column's value of the chosen row.
+  long long Pesquisa(kit::TDBLookupComboBoxC& combo, const TPreparaPesquisa& preparar = {});
   // Binds a lookup to the module's rows (refreshed, or opened), showing those a
   // client filter keeps (the datasets' filter language, never SQL; empty: all);
   // the combo is disabled when its own field is read-only. Errors, a filter
@@ -140,6 +154,9 @@ class TModuloRegistro {
 
  private:
   void CarregarTab(long long chave);
+  // Shows the search form; the chosen row's Campo value in valorCampo.
+  long long MostrarPesquisa(platform::dataset::DataSet* lista, const TPreparaPesquisa& preparar,
+                            std::string& valorCampo);
   void Declarar(platform::dataset::DataSet& d);
   // Points the queries at the main connection when it is another one than before.
   void Conectar();
