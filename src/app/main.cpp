@@ -32,7 +32,11 @@
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TDMvxCte.h"
+#include "cte/management/core/TFuncoesModuloCTE.h"
+#include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
+#include "print/TZORoCTeDACTeRL.h"
 
 namespace {
 
@@ -93,6 +97,14 @@ int main(int argc, char** argv) {
   // The lists' "Relatório" and the search forms' "Imprimir" appear once the reports register them.
   app::reports::TFuncoesRelatorio::Registrar();
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  // The CT-e service prints with the DACTE printer, opens the store's certificate
+  // files with the password asked once per run, and names the issuer's certificate
+  // for the official-table update.
+  cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<print::TZORoCTeDACTeRL>(); });
+  cte::gestao::TvxCTe::DefinirSenhaCertificado([] { return app::kit::TFSelecionaCertificado::SenhaDaSessao(); });
+  app::TFPrincipal::LerNumeroSerieCertificado = [] {
+    return cte::gestao::TFuncoesModuloCTE::LerNumeroSerieCertificado();
+  };
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);
