@@ -1,7 +1,9 @@
 // Renders DACTE PDFs and prints the milliseconds per page. Without files it renders its
 // own documents: a road CT-e with two and one with 250 carried NF-e, a CT-e OS and an
 // air CT-e. Each document is rendered N times; --out keeps the PDFs in that folder
-// (otherwise they go to a temporary folder that is removed at the end).
+// (otherwise they go to a temporary folder that is removed at the end). A file that
+// cannot be read or rendered (an event, a document the reader refuses) is named in an
+// "ERRO <file>: <reason>" line and the run goes on with the others.
 //
 //   dacte [-n N] [--out DIR] [FILE...]
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@ namespace {
 struct Documento {
   std::string nome;
   std::unique_ptr<cte::TCTe> cte;
+  std::string arquivo;  // the file it was read from; empty for the built-in documents
 };
 
 std::unique_ptr<cte::TCTe> Base(int modelo, int numero) {
@@ -89,19 +93,19 @@ std::unique_ptr<cte::TCTe> Rodoviario(int numero, int documentos) {
 
 std::vector<Documento> Embutidos() {
   std::vector<Documento> r;
-  r.push_back({"rodoviario_2", Rodoviario(1, 2)});
-  r.push_back({"rodoviario_250", Rodoviario(2, 250)});
+  r.push_back({"rodoviario_2", Rodoviario(1, 2), ""});
+  r.push_back({"rodoviario_250", Rodoviario(2, 250), ""});
   auto os = Base(67, 3);
   os->toma.xNome = "TOMADOR DE ENSAIO";
   os->infCTeNorm.infServico.xDescServ = "FRETAMENTO";
   os->imp.infTribFed.vPIS = vx::Currency::FromDouble(9.75);
-  r.push_back({"cte_os", std::move(os)});
+  r.push_back({"cte_os", std::move(os), ""});
   auto aereo = Rodoviario(4, 3);
   aereo->ide.modal = dfe::mdAereo;
   aereo->infCTeNorm.aereo.nMinu = 123;
   aereo->compl_.fluxo.xOrig = "FLN";
   aereo->compl_.fluxo.xDest = "MAO";
-  r.push_back({"aereo", std::move(aereo)});
+  r.push_back({"aereo", std::move(aereo), ""});
   return r;
 }
 
@@ -139,11 +143,14 @@ int main(int argc, char** argv) {
     for (const auto& a : arquivos) {
       auto c = std::make_unique<cte::TCTe>();
       cte::TCTeXmlReader leitor(c.get());
-      if (!leitor.CarregarArquivo(a) || !leitor.LerXml()) {
-        std::cerr << "não foi possível ler " << a << "\n";
-        return 1;
+      try {
+        if (!leitor.CarregarArquivo(a)) throw std::runtime_error("arquivo não pôde ser aberto");
+        if (!leitor.LerXml()) throw std::runtime_error("não é um CT-e");
+      } catch (const std::exception& e) {
+        std::cerr << "ERRO " << a << ": " << e.what() << "\n";
+        continue;
       }
-      documentos.push_back({fs::path(a).stem().string(), std::move(c)});
+      documentos.push_back({fs::path(a).stem().string(), std::move(c), a});
     }
   }
 
@@ -153,10 +160,10 @@ int main(int argc, char** argv) {
 
   print::TZORoCTeDACTeRL dacte;
   dacte.MostraStatus = false;
-  try {
-    double totalMs = 0;
-    long totalPaginas = 0;
-    for (auto& d : documentos) {
+  double totalMs = 0;
+  long totalPaginas = 0;
+  for (auto& d : documentos) {
+    try {
       // Pages of the document, counted once outside the timing.
       auto form = print::TfrmDACTeRLRetrato::Novo();
       form->fpCTe = d.cte.get();
@@ -176,13 +183,13 @@ int main(int argc, char** argv) {
                 << " ms/página\n";
       totalMs += ms;
       totalPaginas += n;
+    } catch (const std::exception& e) {
+      std::cerr << "ERRO " << (d.arquivo.empty() ? d.nome : d.arquivo) << ": " << e.what() << "\n";
     }
+  }
+  if (totalPaginas > 0)
     std::cout << "total: " << totalPaginas << " páginas, " << totalMs / static_cast<double>(totalPaginas)
               << " ms/página\n";
-  } catch (const std::exception& e) {
-    std::cerr << "erro: " << e.what() << "\n";
-    return 1;
-  }
   if (!saida.empty()) std::cout << "PDFs em " << pasta.string() << "\n";
   return 0;
 }

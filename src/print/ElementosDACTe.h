@@ -2,11 +2,13 @@
 // Small builders of the DACTE's framed cells, captions and values, shared by the files
 // that lay out its bands.
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
 #include "dfe/util/Numeros.h"
 #include "platform/report/TBanda.h"
 #include "platform/types/Currency.h"
+#include "print/TDFeReportLayout.h"
 
 namespace print::dacte {
 
@@ -34,18 +36,30 @@ inline TElemento& Legendar(TBanda& b, const std::string& nome, QRectF r, const s
   return b.Adicionar(TElemento::Rotulo(nome, r, texto, Legenda(), a));
 }
 
+// Smallest size a name may take to fit its field before it is cut at the field's edge.
+constexpr int kFonteMinimaNome = 5;
+
+// A name (xNome holds up to 60 characters) in its field: from the field's design font
+// the size goes down a point at a time to kFonteMinimaNome while it does not fit.
+inline void PreencherNome(TElemento& e, const std::string& nome, const TFonte& fonte) {
+  e.texto = nome;
+  e.fonte = fonte;
+  TDFeReportLayout::DiminuirFonteSeNecessario(e, kFonteMinimaNome);
+}
+
 // A value on one line; a text longer than the field is cut at its edge.
 inline TElemento& Valor(TBanda& b, const std::string& nome, QRectF r, TFonte f = FonteValor(),
                         TAlinhamento a = TAlinhamento::Esquerda) {
   return b.Adicionar(TElemento::Rotulo(nome, r, "", f, a));
 }
 
-// A framed cell with its caption at the top-left and a value below it.
+// A framed cell with its caption at the top-left and a value below it, high enough in
+// the cell that its descenders stay off the frame line under it.
 inline void Celula(TBanda& b, const std::string& nome, QRectF r, const std::string& legenda,
                    TAlinhamento a = TAlinhamento::Esquerda) {
   Caixa(b, "shp" + nome, r);
   Legendar(b, "rllTitulo" + nome, QRectF(r.left() + 2, r.top() + 1, r.width() - 4, 8), legenda);
-  Valor(b, "rll" + nome, QRectF(r.left() + 2, r.top() + 9, r.width() - 4, r.height() - 10), FonteValor(), a);
+  Valor(b, "rll" + nome, QRectF(r.left() + 2, r.top() + 8, r.width() - 4, r.height() - 9), FonteValor(), a);
 }
 
 // A title bar across the band.
@@ -68,6 +82,18 @@ inline std::string CodigoMunicipio(int codigo) {
 
 inline void AcrescentarLinha(std::string& texto, const std::string& linha) {
   texto += (texto.empty() ? "" : "\n") + linha;
+}
+
+// The parts that print, joined by the separator: a separator stands only between two
+// parts that are not blank, so a missing complement or number leaves no lone " - ".
+inline std::string Juntar(std::initializer_list<std::string> partes, const std::string& separador) {
+  std::string r;
+  for (const auto& p : partes) {
+    if (p.find_first_not_of(" \t") == std::string::npos) continue;
+    if (!r.empty()) r += separador;
+    r += p;
+  }
+  return r;
 }
 
 // Replaces every occurrence of 'de', ignoring ASCII letter case, by 'por'.

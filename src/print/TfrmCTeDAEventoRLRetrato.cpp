@@ -10,6 +10,7 @@
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Datas.h"
 #include "dfe/util/Numeros.h"
+#include "dfe/util/Utf8.h"
 #include "platform/fiscal/FormatadorDocumento.h"
 #include "platform/report/TBanda.h"
 #include "print/ElementosDACTe.h"
@@ -101,12 +102,12 @@ Parte DeGrupo(const G& g, const E& e, const std::string& fone) {
 }
 
 void PreencherParte(TBanda& b, const std::string& nome, const Parte& p) {
-  b.Elemento("rll" + nome + "Nome").texto = p.xNome;
+  dacte::PreencherNome(b.Elemento("rll" + nome + "Nome"), p.xNome, FonteCampo());
   b.Elemento("rll" + nome + "CNPJ").texto = platform::fiscal::FormatarCNPJCPF(p.CNPJCPF);
-  b.Elemento("rll" + nome + "Endereco").texto = p.xLgr + ", " + p.nro;
+  b.Elemento("rll" + nome + "Endereco").texto = dacte::Juntar({p.xLgr, p.nro}, ", ");
   b.Elemento("rll" + nome + "Bairro").texto = p.xBairro;
   b.Elemento("rll" + nome + "CEP").texto = platform::fiscal::FormatarCEP(p.CEP);
-  b.Elemento("rll" + nome + "Municipio").texto = p.xMun + " - " + p.UF;
+  b.Elemento("rll" + nome + "Municipio").texto = dacte::Juntar({p.xMun, p.UF}, " - ");
   b.Elemento("rll" + nome + "Fone").texto = platform::fiscal::FormatarFone(p.fone);
   b.Elemento("rll" + nome + "IE").texto = p.IE;
 }
@@ -165,14 +166,14 @@ std::string TfrmCTeDAEventoRLRetrato::LinhasCondicoes(const cte::TInfEventoColle
     case dfe::teCancelamento:
       linha("Protocolo do CTe Cancelado: " + det.nProt);
       linha("Motivo do Cancelamento    : " + det.xJust);
-      linha("Chave do CTe Cancelado    : " + inf.chCTe);
+      linha("Chave do CTe Cancelado    : " + dfe::FormatarChaveAcesso(inf.chCTe));
       break;
     case dfe::teEPEC:
       linha("Motivo do EPEC     : " + det.xJust);
       linha("Valor do ICMS      : " + Valor(det.vICMS));
       linha("Valor da Prestação : " + Valor(det.vTPrest));
       linha("Valor da Carga     : " + Valor(det.vCarga));
-      linha("UF de inicio/fim da prestação: " + det.UFIni + " / " + det.UFFim);
+      linha("UF de inicio/fim da prestação: " + dacte::Juntar({det.UFIni, det.UFFim}, " / "));
       break;
     case dfe::teMultiModal:
       linha("Registro : " + det.xRegistro);
@@ -326,13 +327,18 @@ void TfrmCTeDAEventoRLRetrato::MontarSistema() {
 
 void TfrmCTeDAEventoRLRetrato::Preparar() {
   const bool comCTe = fpCTe != nullptr;
-  for (const char* nome : {"rlb_02_Documento", "rlb_03_Emitente", "rlb_04_Tomador"}) Banda(nome).habilitada = comCTe;
   const cte::TInfEvento& inf = fpEventoCTe->InfEvento;
+  // Without its CT-e the event still names the document it refers to, by its key.
+  const std::string chaveEvento = dfe::utf8::Aparar(inf.chCTe);
+  Banda("rlb_02_Documento").habilitada = comCTe || !chaveEvento.empty();
+  for (const char* nome : {"rlb_03_Emitente", "rlb_04_Tomador"}) Banda(nome).habilitada = comCTe;
   Banda("rlb_01_Titulo").Elemento("rllTituloEvento").texto = TituloEvento(inf.tpEvento);
   if (comCTe) {
     PrepararDocumento();
     PrepararEmitente();
     PrepararTomador();
+  } else if (!chaveEvento.empty()) {
+    PrepararDocumentoDaChave(chaveEvento);
   }
   PrepararEvento();
   PrepararCondicoes();
@@ -349,6 +355,20 @@ void TfrmCTeDAEventoRLRetrato::PrepararDocumento() {
   b.Elemento("rllNumero").texto = dfe::FormatarNumeroBR(c.ide.nCT, "000,000,000");
   b.Elemento("rllEmissao").texto = dfe::FormatarDataHora(c.ide.dhEmi);
   b.Elemento("rlbCodigoBarras").texto = chave;
+  b.Elemento("rllChave").texto = dfe::FormatarChaveAcesso(chave);
+}
+
+void TfrmCTeDAEventoRLRetrato::PrepararDocumentoDaChave(const std::string& chave) {
+  TBanda& b = Banda("rlb_02_Documento");
+  // Model, series and number stand in a well-formed key; the emission time does not.
+  const bool digitos = !chave.empty() && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool completa = digitos && chave.size() == 44;
+  b.Elemento("rllModelo").texto = completa ? dfe::ChaveAcessoModelo(chave) : std::string();
+  b.Elemento("rllSerie").texto = completa ? std::to_string(dfe::ChaveAcessoSerie(chave)) : std::string();
+  b.Elemento("rllNumero").texto =
+      completa ? dfe::FormatarNumeroBR(std::stod(chave.substr(25, 9)), "000,000,000") : std::string();
+  b.Elemento("rllEmissao").texto.clear();
+  b.Elemento("rlbCodigoBarras").texto = digitos ? chave : std::string();
   b.Elemento("rllChave").texto = dfe::FormatarChaveAcesso(chave);
 }
 
@@ -397,8 +417,9 @@ void TfrmCTeDAEventoRLRetrato::PrepararEvento() {
   b.Elemento("rllTipoEvento").texto = inf.TipoEvento();
   b.Elemento("rllDescEvento").texto = inf.DescEvento();
   b.Elemento("rllSequencia").texto = std::to_string(inf.nSeqEvento);
-  b.Elemento("rllStatus").texto = std::to_string(ret.cStat) + " - " + ret.xMotivo;
-  b.Elemento("rllProtocolo").texto = ret.nProt + " " + dfe::FormatarDataHora(ret.dhRegEvento);
+  b.Elemento("rllStatus").texto = dacte::Juntar({ret.cStat > 0 ? std::to_string(ret.cStat) : "", ret.xMotivo}, " - ");
+  b.Elemento("rllProtocolo").texto =
+      dacte::Juntar({ret.nProt, ret.dhRegEvento.IsZero() ? "" : dfe::FormatarDataHora(ret.dhRegEvento)}, " ");
 }
 
 void TfrmCTeDAEventoRLRetrato::PrepararCondicoes() {
@@ -426,7 +447,9 @@ constexpr double kColunas[] = {0, 50, 210, 370, L};
 // The four cells of one correction at height y, all as tall as the tallest (a long value
 // wraps in its column).
 std::vector<TElemento> LinhaCorrecao(const cte::TInfCorrecaoCollectionItem& c, const std::string& nome, double y) {
-  const std::string textos[] = {std::to_string(c.nroItemAlterado), c.grupoAlterado, c.campoAlterado, c.valorAlterado};
+  // The item index counts from 1; 0 is a correction outside a list, whose item is blank.
+  const std::string item = c.nroItemAlterado > 0 ? std::to_string(c.nroItemAlterado) : std::string();
+  const std::string textos[] = {item, c.grupoAlterado, c.campoAlterado, c.valorAlterado};
   std::vector<TElemento> linha;
   double altura = 11;
   for (int k = 0; k < 4; ++k) {
@@ -482,7 +505,7 @@ void TfrmCTeDAEventoRLRetrato::PrepararSistema() {
   TBanda& b = Banda("rlb_10_Sistema");
   b.Elemento("rllDataHoraImpressao").texto =
       "DATA E HORA DA IMPRESSÃO: " + dfe::FormatarDataHora(vx::TDateTime(vx::TDayCount::Now()));
-  b.Elemento("rllSistema").texto = fpDACTe->Sistema + " - " + fpDACTe->Usuario;
+  b.Elemento("rllSistema").texto = dacte::Juntar({fpDACTe->Sistema, fpDACTe->Usuario}, " - ");
 }
 
 }  // namespace print

@@ -53,6 +53,7 @@ class TfrmCTeDAEventoRLRetrato : public TfrmCTeDAEventoRL {
   void MontarSistema();
   void Preparar();
   void PrepararDocumento();
+  void PrepararDocumentoDaChave(const std::string& chave);
   void PrepararEmitente();
   void PrepararTomador();
   void PrepararEvento();

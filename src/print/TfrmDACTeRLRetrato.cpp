@@ -27,7 +27,9 @@ constexpr DefinicaoBanda kBandas[] = {
     {"rlb_DivisaoRecibo", 12, false},          {"rlb_01_ReciboBarra", 65, false},
     {"rlb_01_Recibo", 72, false},              {"rlb_01_Recibo_Aereo", 116, false},
     {"rlb_02_Cabecalho", 184, false},          {"rlb_03_DadosDACTe", 202, false},
-    {"rlb_03_DadosDACTe_OS", 69, false},       {"rlb_04_DadosNotaFiscal", 90, true},
+    // The service band of the CT-e OS ends with its taker's block, so no blank strip
+    // separates it from the service description below.
+    {"rlb_03_DadosDACTe_OS", 50, false},       {"rlb_04_DadosNotaFiscal", 90, true},
     {"rlb_05_Complemento", 81, false},         {"rlb_06_ProdutosPerigosos", 83, true},
     {"rlb_CTeOS_PrestacaoServico", 77, false}, {"rlb_06_ValorPrestacao", 143, false},
     {"rlb_07_HeaderItens", 81, true},          {"rlb_Cte_Anulado_Substituido", 81, true},
@@ -43,6 +45,19 @@ constexpr DefinicaoBanda kBandas[] = {
 std::string& Protocolo() {
   static std::string protocolo;
   return protocolo;
+}
+
+// The observations' band: its text and 24, at least 68 under the watermark.
+void DimensionarObs(TBanda& b) {
+  TElemento& memo = b.Elemento("rlmObs");
+  const double alturaTexto = memo.AlturaNecessaria();
+  memo.area.setHeight(alturaTexto);
+  TElemento& marca = b.Elemento("rllMsgTeste");
+  double altura = alturaTexto + 24;
+  if (marca.visivel) altura = std::max(altura, 68.0);
+  b.altura = altura;
+  b.Elemento("shpObs").area.setHeight(altura);
+  marca.area.setHeight(altura - 12);
 }
 
 }  // namespace
@@ -148,7 +163,7 @@ void TfrmDACTeRLRetrato::CriarRegrasDeBandas() {
     return modelo57 && tpIn({cte::tcNormal, cte::tcSubstituto, cte::tcCTeSimp, cte::tcSubstCTeSimpl});
   });
   regra("rlb_05_Complemento", [=](TBanda&, const TContextoBanda&) { return tp == cte::tcComplemento; });
-  regra("rlb_06_ProdutosPerigosos", [&c](TBanda&, const TContextoBanda&) { return c.infCTeNorm.peri.Count() > 0; });
+  regra("rlb_06_ProdutosPerigosos", [&c](TBanda&, const TContextoBanda&) { return ProdutosPerigosos(c).Count() > 0; });
   regra("rlb_CTeOS_PrestacaoServico", [=](TBanda&, const TContextoBanda&) { return modelo67; });
   regra("rlb_06_ValorPrestacao", [this](TBanda&, const TContextoBanda& ctx) {
     if (ctx.pagina != 1 || rlb_06_ValorPrestacaoPrinted) return false;
@@ -222,7 +237,7 @@ void TfrmDACTeRLRetrato::PrepararRelatorio() {
     b.altura = d.altura;
   }
 
-  Banda("rlb_06_ProdutosPerigosos").habilitada = c.infCTeNorm.peri.Count() > 0;
+  Banda("rlb_06_ProdutosPerigosos").habilitada = ProdutosPerigosos(c).Count() > 0;
   Banda("rlb_06_VeiculosNovos").habilitada = c.infCTeNorm.veicNovos.Count() > 0;
 
   TBanda& valores = Banda("rlb_06_ValorPrestacao");
@@ -243,6 +258,7 @@ void TfrmDACTeRLRetrato::PrepararRelatorio() {
   }
 
   RLCTe.titulo = "CT-e: " + NumeroFormatado(c.ide.nCT);
+  PrepararMarcaSituacao();
   PrepararCabecalho();
   PrepararDocumentos();
   PrepararDados();
@@ -260,6 +276,31 @@ void TfrmDACTeRLRetrato::MontarObs() {
   b.Adicionar(std::move(marca));
   b.Adicionar(TElemento::Rotulo("rllTituloObs", QRectF(3, 1, 300, 9), "OBSERVAÇÕES", TFonte::Arial(6, true)));
   b.Adicionar(TElemento::Memo("rlmObs", QRectF(4, 11, LarguraBanda - 8, 46), "", TFonte::Courier(7)));
+  // On a page short of room the empty lines kept for the watermark go first.
+  b.compactar = [](TBanda& banda) {
+    std::string& texto = banda.Elemento("rlmObs").texto;
+    while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+    DimensionarObs(banda);
+  };
+}
+
+void TfrmDACTeRLRetrato::PrepararMarcaSituacao() {
+  cte::TCTe& c = *fpCTe;
+  const int cStat = c.procCTe.cStat;
+  const bool situacaoFinal = AutorizadoUso(cStat) || cStat == 101 || cStat == 110;
+  marcaStatus_.clear();
+  marcaPagina_.clear();
+  if (c.ide.tpAmb == dfe::taHomologacao) {
+    marcaStatus_ = c.procCTe.nProt.empty() ? "CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"
+                                           : "CT-e SEM VALOR FISCAL - AMBIENTE DE HOMOLOGAÇÃO";
+    marcaPagina_ = marcaStatus_;
+  } else if (cStat <= 0) {
+    if (c.procCTe.nProt.empty()) marcaStatus_ = marcaPagina_ = "CT-e NÃO ENVIADO, SEM VALOR FISCAL";
+  } else {
+    if (cStat == 101 || fpDACTe->Cancelada) marcaStatus_ = "CT-e CANCELADO";
+    if (cStat == 110) marcaStatus_ = "CT-e DENEGADO";
+    if (!situacaoFinal) marcaStatus_ = c.procCTe.xMotivo;
+  }
 }
 
 void TfrmDACTeRLRetrato::PrepararObs(TBanda& b) {
@@ -274,34 +315,18 @@ void TfrmDACTeRLRetrato::PrepararObs(TBanda& b) {
   if (tpEmis == dfe::teDPEC && fpDACTe->EPECEnviado) acrescentar("EPEC regularmente recebida pela Receita Federal do Brasil");
   texto = Trocar(texto, fpDACTe->CaractereQuebraDeLinha(), "\n");
 
-  marcaStatus_.clear();
   if (c.ide.tpAmb == dfe::taHomologacao) {
-    const auto linhas = std::count(texto.begin(), texto.end(), '\n') + (texto.empty() ? 0 : 1);
-    if (linhas < 5)
-      for (auto n = linhas; n < 6; ++n) texto += "\n";
-    marcaStatus_ = c.procCTe.nProt.empty() ? "CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"
-                                           : "CT-e SEM VALOR FISCAL - AMBIENTE DE HOMOLOGAÇÃO";
-  } else if (cStat <= 0) {
-    if (c.procCTe.nProt.empty()) marcaStatus_ = "CT-e NÃO ENVIADO, SEM VALOR FISCAL";
-  } else {
-    if (cStat == 101 || fpDACTe->Cancelada) marcaStatus_ = "CT-e CANCELADO";
-    if (cStat == 110) marcaStatus_ = "CT-e DENEGADO";
-    if (!situacaoFinal) marcaStatus_ = c.procCTe.xMotivo;
+    // Room for the watermark: six lines, counting an empty text as none.
+    const auto linhas = texto.empty() ? 0 : std::count(texto.begin(), texto.end(), '\n') + 1;
+    if (linhas < 5) texto += std::string(static_cast<std::size_t>(texto.empty() ? 5 : 6 - linhas), '\n');
   }
   textoObs_ = texto;
 
-  TElemento& memo = b.Elemento("rlmObs");
-  memo.texto = texto;
-  const double alturaTexto = memo.AlturaNecessaria();
-  memo.area.setHeight(alturaTexto);
+  b.Elemento("rlmObs").texto = texto;
   TElemento& marca = b.Elemento("rllMsgTeste");
   marca.texto = marcaStatus_;
   marca.visivel = !marcaStatus_.empty();
-  double altura = alturaTexto + 24;
-  if (marca.visivel) altura = std::max(altura, 68.0);
-  b.altura = altura;
-  b.Elemento("shpObs").area.setHeight(altura);
-  marca.area.setHeight(altura - 12);
+  DimensionarObs(b);
 }
 
 void TfrmDACTeRLRetrato::MontarSistema() {

@@ -14,6 +14,9 @@
 namespace platform::report {
 class TBanda;
 }
+namespace cte {
+class TPeriCollection;
+}
 
 namespace print {
 
@@ -36,6 +39,14 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
 
   void Montar() override;
 
+  // The dangerous goods the band lists: an air document's own group (their place from
+  // layout 3.00 on) when it has items, the document-level group of the older layouts
+  // otherwise.
+  [[nodiscard]] static const cte::TPeriCollection& ProdutosPerigosos(const cte::TCTe& c);
+  // Weight column of a measure type in kilograms or tons: 0 gross, 1 calculation base,
+  // 2 measured (every other type). Letter case, accents and blanks do not count.
+  [[nodiscard]] static int ColunaDePeso(const std::string& tpMed);
+
   // Composed by the preparation, for the stubs and for checks.
   std::string ResumoCanhoto;
   [[nodiscard]] const std::string& TextoObservacoes() const { return textoObs_; }
@@ -49,6 +60,7 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   bool rlb_06_ValorPrestacaoPrinted = false;
   std::string textoObs_;
   std::string marcaStatus_;
+  std::string marcaPagina_;  // marking under the header of every page; empty: none
   TListaDocumentosDACTe documentos_;
   std::size_t proximaLinha_ = 0;  // next row of the document list to print
   bool listaAtiva_ = false;
@@ -70,6 +82,8 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   void PrepararEmitente();
   void PrepararCamposCabecalho();
   void PrepararProtocolo();
+  // Every page of a document without fiscal value carries its marking under the header.
+  void PrepararMarcaPagina();
 
   // Data bands.
   void MontarDadosDACTe();
@@ -110,6 +124,7 @@ class TfrmDACTeRLRetrato : public TfrmDACTeRL {
   // Observations and footer.
   void MontarObs();
   void MontarSistema();
+  void PrepararMarcaSituacao();
   void PrepararObs(platform::report::TBanda& banda);
   void PrepararSistema(platform::report::TBanda& banda);
 };

@@ -12,6 +12,7 @@
 #include "platform/report/TBanda.h"
 #include "print/TDFeReportLayout.h"
 #include "print/TZORoCTeDACTeRL.h"
+#include "print/ElementosDACTe.h"
 #include "print/TfrmDACTeRLRetrato.h"
 #include "print/core/IComponenteCTe.h"
 
@@ -25,6 +26,15 @@ constexpr double L = TfrmDACTeRLRetrato::LarguraBanda;
 // Right column of the header and the QR code's place in it.
 constexpr double XDir = 316;
 constexpr double XQr = 644;
+// The QR code's cell runs from the top of the key row to the foot of the protocol row,
+// so the symbol and its clear zone reach the 25 mm square phones read without zoom.
+constexpr double TopoQr = 84;
+constexpr double AlturaQr = 100;
+// Height of the header, and of the strip under it that marks every page of a document
+// without fiscal value: a loose sheet, or the first one when its observations moved on,
+// still says so.
+constexpr double AlturaCabecalho = 184;
+constexpr double AlturaMarca = 16;
 
 const char* const kDeclaracao =
     "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
@@ -146,6 +156,12 @@ void TfrmDACTeRLRetrato::MontarCabecalho() {
                               TFonte::Arial(6, true), false, TAlinhamento::Centro));
   Celula(b, "Suframa", QRectF(0, 162, XDir, 22), "INSC. SUFRAMA DO DESTINATÁRIO");
   Valor(b, "rllInscSuframa", QRectF(0, 171, XDir, 12));
+  TElemento marca = TElemento::Rotulo("rllMarcaPagina", QRectF(0, AlturaCabecalho + 1, L, AlturaMarca - 2), "",
+                                      TFonte::Arial(10, true), TAlinhamento::Centro);
+  marca.vertical = TAlinhamentoVertical::Meio;
+  marca.cor = QColor(150, 150, 150);
+  marca.visivel = false;
+  b.Adicionar(std::move(marca));
 
   // Title, modal and identification.
   const double W = L - XDir;
@@ -174,7 +190,7 @@ void TfrmDACTeRLRetrato::MontarCabecalho() {
   b.Elemento("rllPagina").texto = "%1/%2";
 
   // Barcode, key, authenticity lines and QR code.
-  Caixa(b, "shpChave", QRectF(XDir, 84, W, 76));
+  Caixa(b, "shpChave", QRectF(XDir, 84, XQr - XDir, 76));
   b.Adicionar(TElemento::Code128("rlbCodigoBarras", AreaBarras(true), ""));
   b.Adicionar(TElemento::Linha("rlsLinhaChave1", QPointF(XDir, 117), QPointF(XQr, 117), 0.75));
   b.Adicionar(TElemento::Rotulo("rllTituloChave", QRectF(XDir + 2, 118, XQr - XDir - 4, 8), "Chave de acesso",
@@ -186,14 +202,17 @@ void TfrmDACTeRLRetrato::MontarCabecalho() {
   TElemento contingencia = TElemento::Code128("rlbCodigoBarrasFS", QRectF(XDir + 24, 141, XQr - XDir - 48, 17), "");
   contingencia.visivel = false;
   b.Adicionar(std::move(contingencia));
-  b.Adicionar(TElemento::Linha("rlsLinhaQRCode", QPointF(XQr, 84), QPointF(XQr, 160), 0.75));
-  // Inside the frame lines: the symbol's white quiet zone must not cover them.
-  b.Adicionar(TElemento::QRCode("imgQRCode", QRectF(XQr + 1, 85, 97, 74), ""));
+  Caixa(b, "shpQRCode", QRectF(XQr, TopoQr, L - XQr, AlturaQr));
+  b.Adicionar(TElemento::Linha("rlsLinhaQRCode", QPointF(XQr, TopoQr), QPointF(XQr, TopoQr + AlturaQr), 0.75));
+  // Inside the frame lines, 2 mm of white all round between them and the modules.
+  TElemento qr = TElemento::QRCode("imgQRCode", QRectF(XQr + 1, TopoQr + 1, L - XQr - 2, AlturaQr - 2), "");
+  qr.zonaClara = MmParaUnidades(2);
+  b.Adicionar(std::move(qr));
 
-  // Protocol.
-  Caixa(b, "shpProtocolo", QRectF(XDir, 160, W, 24));
-  b.Adicionar(TElemento::Rotulo("rllTituloProtocolo", QRectF(XDir + 2, 161, W - 4, 8), "", Legenda()));
-  Valor(b, "rllProtocolo", QRectF(XDir, 170, W, 12), TFonte::Arial(8, true));
+  // Protocol, beside the QR code.
+  Caixa(b, "shpProtocolo", QRectF(XDir, 160, XQr - XDir, 24));
+  b.Adicionar(TElemento::Rotulo("rllTituloProtocolo", QRectF(XDir + 2, 161, XQr - XDir - 4, 8), "", Legenda()));
+  Valor(b, "rllProtocolo", QRectF(XDir, 170, XQr - XDir, 12), TFonte::Arial(8, true));
 }
 
 void TfrmDACTeRLRetrato::PrepararCabecalho() {
@@ -209,6 +228,13 @@ void TfrmDACTeRLRetrato::PrepararCabecalho() {
   qr.visivel = comQr;
   const double fim = comQr ? XQr : XDir + 427;
   b.Elemento("rlsLinhaQRCode").visivel = comQr;
+  b.Elemento("shpQRCode").visivel = comQr;
+  // Without the QR code the key and protocol frames take the whole width again.
+  const double direita = comQr ? XQr : L;
+  b.Elemento("shpChave").area.setRight(direita);
+  b.Elemento("shpProtocolo").area.setRight(direita);
+  b.Elemento("rllTituloProtocolo").area.setRight(direita - 2);
+  b.Elemento("rllProtocolo").area.setRight(direita);
   b.Elemento("rlbCodigoBarras").area = AreaBarras(comQr);
   for (const char* nome : {"rlsLinhaChave1", "rlsLinhaChave2"}) {
     TElemento& linha = b.Elemento(nome);
@@ -229,7 +255,10 @@ void TfrmDACTeRLRetrato::PrepararCabecalho() {
   b.Elemento("rllModal").texto = dfe::DescricaoModal(c.ide.modal);
   b.Elemento("rllTipoCte").texto = cte::DescricaoTipoCTe(c.ide.tpCTe);
   b.Elemento("rllTipoServico").texto = cte::DescricaoTipoServico(c.ide.tpServ);
-  b.Elemento("rllInscSuframa").texto = c.dest.ISUF;
+  // A CT-e OS has no recipient: its CFOP cell takes the recipient's SUFRAMA row.
+  const bool os = c.ide.modelo == 67;
+  b.Elemento("rllInscSuframa").texto = os ? std::string() : c.dest.ISUF;
+  for (const char* n : {"shpSuframa", "rllTituloSuframa", "rllInscSuframa"}) b.Elemento(n).visivel = !os;
   if (c.ide.modelo == 67) {
     b.Elemento("rllTituloDACTe").texto = "DACTE OS";
     b.Elemento("rllSubtituloDACTe").texto =
@@ -239,11 +268,21 @@ void TfrmDACTeRLRetrato::PrepararCabecalho() {
     b.Elemento("rllSubtituloDACTe").texto = "Documento Auxiliar do Conhecimento de Transporte Eletrônico";
   }
 
+  PrepararMarcaPagina();
   PrepararEmitente();
   PrepararCamposCabecalho();
   PrepararProtocolo();
   PrepararRecibos();
   PosicionarRecibo();
+}
+
+void TfrmDACTeRLRetrato::PrepararMarcaPagina() {
+  TBanda& b = Banda("rlb_02_Cabecalho");
+  const bool marca = !marcaPagina_.empty();
+  TElemento& e = b.Elemento("rllMarcaPagina");
+  e.visivel = marca;
+  e.texto = marcaPagina_;
+  b.altura = marca ? AlturaCabecalho + AlturaMarca : AlturaCabecalho;
 }
 
 void TfrmDACTeRLRetrato::PrepararEmitente() {
@@ -276,14 +315,20 @@ void TfrmDACTeRLRetrato::PrepararEmitente() {
   }
   razao.visivel = true;
   dados.visivel = true;
+  // The issuer's name (up to 60 characters) takes at most the two lines of its block:
+  // beside a logo it gives up font size, down to 5 points, before a third line is cut.
   razao.texto = c.emit.xNome;
+  razao.fonte = TFonte::Times(9, true);
+  const double duasLinhas = razao.fonte.AlturaTexto(QStringLiteral("A\nA"), razao.area.width(), razao.FlagsTexto());
+  while (razao.fonte.tamanho > dacte::kFonteMinimaNome && razao.AlturaNecessaria() > duasLinhas) razao.fonte.tamanho -= 1;
   const auto& e = c.emit.enderEmit;
-  std::string linhas = e.xLgr;
-  if (!e.nro.empty() && e.nro != "0") linhas += ", " + e.nro;
-  auto linha = [&linhas](const std::string& t) { linhas += "\n" + t; };
+  std::string linhas;
+  auto linha = [&linhas](const std::string& t) { dacte::AcrescentarLinha(linhas, t); };
+  if (std::string rua = dacte::Juntar({e.xLgr, e.nro == "0" ? std::string() : e.nro}, ", "); !rua.empty()) linha(rua);
   if (!e.xCpl.empty()) linha(e.xCpl);
   if (!e.xBairro.empty()) linha(e.xBairro);
-  linha("CEP: " + platform::fiscal::FormatarCEP(std::int64_t{e.CEP}) + " - " + e.xMun + " - " + e.UF);
+  const std::string cep = platform::fiscal::FormatarCEP(std::int64_t{e.CEP});
+  linha(dacte::Juntar({cep.empty() ? std::string() : "CEP: " + cep, e.xMun, e.UF}, " - "));
   linha("CNPJ: " + platform::fiscal::FormatarCNPJCPF(c.emit.CNPJ));
   linha("INSCRIÇÃO ESTADUAL: " + c.emit.IE);
   linha("TELEFONE: " + platform::fiscal::FormatarFone(e.fone));
@@ -301,8 +346,8 @@ void TfrmDACTeRLRetrato::PrepararCamposCabecalho() {
   TElemento& forma = b.Elemento("rllFormaPagamento");
   // The taker cell takes the whole row when the payment cell is emptied.
   tituloTomador.area.setWidth(XDir / 2 - 4);
-  tomador.area.setWidth(XDir / 2 - 4);
-  b.Elemento("shpTomador").area.setWidth(XDir / 2);
+  tomador.area = QRectF(2, 146, XDir / 2 - 4, 15);
+  b.Elemento("shpTomador").area = QRectF(0, 136, XDir / 2, 26);
   b.Elemento("shpFormaPagamento").visivel = true;
   if (c.infCTe.versao >= 3.0) {
     if (c.ide.modelo == 67) {
@@ -311,8 +356,9 @@ void TfrmDACTeRLRetrato::PrepararCamposCabecalho() {
       tituloForma.texto.clear();
       forma.texto.clear();
       tituloTomador.area.setWidth(XDir - 4);
-      tomador.area.setWidth(XDir - 4);
-      b.Elemento("shpTomador").area.setWidth(XDir);
+      // The nature of the operation (up to 60 characters) wraps in the taller cell.
+      tomador.area = QRectF(2, 146, XDir - 4, AlturaCabecalho - 148);
+      b.Elemento("shpTomador").area = QRectF(0, 136, XDir, AlturaCabecalho - 136);
       b.Elemento("shpFormaPagamento").visivel = false;
     } else {
       tituloTomador.texto = "INDICADOR DO CT-E GLOBALIZADO";

@@ -2,12 +2,15 @@
 // quantities, values and taxes, complemented, annulled and replaced documents,
 // dangerous goods, new vehicles, trip insurance and the remarks.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/TCTe.h"
 #include "dfe/codes/ConversaoLegada.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Numeros.h"
+#include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
 #include "platform/fiscal/FormatadorDocumento.h"
 #include "print/ElementosDACTe.h"
@@ -34,6 +37,37 @@ TElemento& Coluna(TBanda& b, const std::string& nome, QRectF r, const std::strin
   TElemento& m = b.Adicionar(TElemento::Memo("rlm" + nome, r, "", FonteValor(), true, a));
   m.entrelinha = 9;
   return m;
+}
+
+// Design heights of the bands that keep empty room, and what the remarks keep at least
+// when a page needs that room: two lines under their captions, where the tax
+// authority may write.
+constexpr double AlturaPerigosos = 83;
+constexpr double AlturaExcEmitente = 69;
+constexpr double AlturaExcEmitenteCompacta = 40;
+
+// The dangerous goods' frame and column lines follow the band's height.
+void DimensionarPerigosos(TBanda& p, double minimo) {
+  p.altura = std::max(minimo, 22 + p.Elemento("rlmNroONU").AlturaNecessaria() + 4);
+  p.Elemento("shpPerigosos").area.setHeight(p.altura);
+  for (const char* n : {"rlsPerigososNomeApropriado", "rlsPerigososClasseRisco", "rlsPerigososGrupoEmbalagem",
+                        "rlsPerigososQtdeTotal"})
+    p.Elemento(n).area.setBottom(p.altura);
+}
+
+// The remarks' frame: as high as the taller text and 20, at least 'minimo'.
+void DimensionarExcEmitente(TBanda& b, double minimo) {
+  const TElemento& e = b.Elemento("rlmObsExcEmitente");
+  const TElemento& f = b.Elemento("rlmObsFisco");
+  double altura = minimo;
+  if (!e.texto.empty() || !f.texto.empty()) {
+    const double texto =
+        std::max(e.texto.empty() ? 0.0 : e.AlturaNecessaria(), f.texto.empty() ? 0.0 : f.AlturaNecessaria());
+    altura = std::max(altura, texto + 20);
+  }
+  b.altura = altura;
+  b.Elemento("shpExcEmitente").area.setHeight(altura);
+  b.Elemento("rlsFisco").area.setBottom(altura);
 }
 
 }  // namespace
@@ -80,6 +114,7 @@ void TfrmDACTeRLRetrato::MontarProdutosPerigosos() {
     Coluna(b, colunas[i][0], QRectF(xs[i] + 3, 22, xs[i + 1] - xs[i] - 6, 55), colunas[i][1]);
     if (i > 0) Linha(b, std::string("rlsPerigosos") + colunas[i][0], QPointF(xs[i], 11), QPointF(xs[i], 83));
   }
+  b.compactar = [](TBanda& p) { DimensionarPerigosos(p, 0); };
 }
 
 void TfrmDACTeRLRetrato::MontarPrestacaoServicoOS() {
@@ -113,10 +148,10 @@ void TfrmDACTeRLRetrato::MontarValorPrestacao() {
   Celula(b, "AliqICMS", QRectF(362, 83, 112, 34), "ALÍQ. ICMS", TAlinhamento::Direita);
   Celula(b, "ValorICMS", QRectF(474, 83, 112, 34), "VALOR ICMS", TAlinhamento::Direita);
   Legendar(b, "rllTituloRedBC", QRectF(590, 84, 60, 8), "% RED.BC.CALC.");
-  Valor(b, "rllRedBC", QRectF(590, 92, 56, 20), FonteValor(), TAlinhamento::Direita);
+  Valor(b, "rllRedBC", QRectF(590, 91, 56, 20), FonteValor(), TAlinhamento::Direita);
   Linha(b, "rlsRedBC", QPointF(586, 83), QPointF(586, 117));
   Legendar(b, "rllTituloICMSST", QRectF(654, 84, 86, 8), "ICMS ST");
-  Valor(b, "rllICMSST", QRectF(654, 92, 84, 20), FonteValor(), TAlinhamento::Direita);
+  Valor(b, "rllICMSST", QRectF(654, 91, 84, 20), FonteValor(), TAlinhamento::Direita);
   Linha(b, "rlsICMSST", QPointF(650, 83), QPointF(650, 117));
   // Federal taxes of the CT-e OS, inside the panel below the ICMS.
   const char* federais[][2] = {{"PIS", "VALOR DO PIS"},
@@ -168,6 +203,10 @@ void TfrmDACTeRLRetrato::MontarDadosSeguradora() {
   Coluna(b, "SegApolice", QRectF(548, 21, L - 551, 20), "NÚMERO DA APÓLICE");
   Linha(b, "rlsSeg1", QPointF(186, 11), QPointF(186, 44));
   Linha(b, "rlsSeg2", QPointF(544, 11), QPointF(544, 44));
+  // The multimodal transport's own data, under its insurance; placed by the preparation.
+  Titulo(b, "rllTituloMultimodal", QRectF(0, 0, L, 11), "INFORMAÇÕES ESPECÍFICAS DO TRANSPORTE MULTIMODAL DE CARGAS");
+  Celula(b, "COTM", QRectF(0, 11, 540, 20), "NÚMERO DO CERTIFICADO DO OPERADOR DE TRANSPORTE MULTIMODAL");
+  Celula(b, "Negociavel", QRectF(540, 11, L - 540, 20), "INDICADOR NEGOCIÁVEL");
 }
 
 void TfrmDACTeRLRetrato::MontarDadosExcEmitente() {
@@ -178,6 +217,7 @@ void TfrmDACTeRLRetrato::MontarDadosExcEmitente() {
   b.Adicionar(TElemento::Memo("rlmObsExcEmitente", QRectF(3, 11, 484, 55), "", FonteValor(), true));
   b.Adicionar(TElemento::Memo("rlmObsFisco", QRectF(493, 11, L - 496, 55), "", FonteValor(), true));
   Linha(b, "rlsFisco", QPointF(490, 0), QPointF(490, 69));
+  b.compactar = [](TBanda& e) { DimensionarExcEmitente(e, AlturaExcEmitenteCompacta); };
 }
 
 // Route, parties, cargo, values and taxes are all filled together, before the first
@@ -194,6 +234,20 @@ void TfrmDACTeRLRetrato::PrepararDados() {
   PrepararExcEmitente();
 }
 
+int TfrmDACTeRLRetrato::ColunaDePeso(const std::string& tpMed) {
+  // The measure is free text: "Peso Bruto", "PESO BASE DE CÁLCULO" and " peso bc " are
+  // the same measures as their plain upper-case forms.
+  std::string medida;
+  for (char ch : dfe::RemoverAcentos(dfe::utf8::Aparar(tpMed))) {
+    if (ch == ' ' && (medida.empty() || medida.back() == ' ')) continue;
+    medida += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  }
+  // The cargo's real weight is its gross weight, as carriers write it.
+  if (medida == "PESO BRUTO" || medida == "PESO REAL") return 0;
+  if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return 1;
+  return 2;
+}
+
 void TfrmDACTeRLRetrato::PrepararCarga() {
   cte::TCTe& c = *fpCTe;
   const bool simplificado = c.ide.tpCTe == cte::tcCTeSimp || c.ide.tpCTe == cte::tcSubstCTeSimpl;
@@ -206,14 +260,8 @@ void TfrmDACTeRLRetrato::PrepararCarga() {
   std::string colunas[5];
   for (int i = 0; i < carga.infQ.Count(); ++i) {
     const auto& q = carga.infQ[i];
-    const std::string tipo = dfe::utf8::Aparar(q.tpMed);
-    std::string medida;
-    for (char ch : tipo) medida += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     const double valor = q.qCarga.ToDouble();
-    auto peso = [&](double kg) {
-      const int col = medida == "PESO BRUTO" ? 0 : (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") ? 1 : 2;
-      AcrescentarLinha(colunas[col], Quantidade(kg));
-    };
+    auto peso = [&](double kg) { AcrescentarLinha(colunas[ColunaDePeso(q.tpMed)], Quantidade(kg)); };
     switch (q.cUnid) {
       case dfe::uKG: peso(valor); break;
       // Tons are printed as kilograms.
@@ -331,7 +379,7 @@ void TfrmDACTeRLRetrato::PrepararValores() {
   // From version 3.00 the ICMS ST column goes and the reduction takes its place.
   const double xRed = v3 ? 654 : 590;
   b.Elemento("rllTituloRedBC").area.moveLeft(xRed);
-  b.Elemento("rllRedBC").area = QRectF(xRed, 92, v3 ? 84 : 56, 20);
+  b.Elemento("rllRedBC").area = QRectF(xRed, 91, v3 ? 84 : 56, 20);
   const double xLinha = v3 ? 650 : 586;
   b.Elemento("rlsRedBC").area = QRectF(QPointF(xLinha, 83), QPointF(xLinha, 117));
   for (const char* n : {"rllTituloICMSST", "rllICMSST", "rlsICMSST"}) b.Elemento(n).visivel = !v3;
@@ -389,17 +437,37 @@ void TfrmDACTeRLRetrato::PrepararAnuladoSubstituido() {
   Banda("rlb_Cte_Anulado_Substituido").Elemento("rlmAnulado").texto = texto;
 }
 
+const cte::TPeriCollection& TfrmDACTeRLRetrato::ProdutosPerigosos(const cte::TCTe& c) {
+  const auto& aereo = c.infCTeNorm.aereo.peri;
+  return c.ide.modal == dfe::mdAereo && aereo.Count() > 0 ? aereo : c.infCTeNorm.peri;
+}
+
+namespace {
+
+// The air group's total quantity is an XML decimal with its unit apart: it prints in the
+// document's number format followed by the unit.
+std::string QuantidadeAerea(const cte::TPeriCollectionItem& p) {
+  static const char* const kUnidades[] = {"KG", "KG G", "LITROS", "TI", "UNIDADES"};
+  const double v = dfe::TextoParaNumeroPadrao(p.qTotProd, std::numeric_limits<double>::quiet_NaN());
+  const std::string qtde = std::isnan(v) ? p.qTotProd : Quantidade(v);
+  return Juntar({qtde, p.uniAP <= cte::umUnidades ? kUnidades[p.uniAP] : ""}, " ");
+}
+
+}  // namespace
+
 void TfrmDACTeRLRetrato::PrepararPerigososEVeiculos() {
   cte::TCTe& c = *fpCTe;
   TBanda& p = Banda("rlb_06_ProdutosPerigosos");
+  const cte::TPeriCollection& perigosos = ProdutosPerigosos(c);
+  const bool aereo = &perigosos == &c.infCTeNorm.aereo.peri;
   std::string onu, nome, classe, grupo, qtde;
-  for (int i = 0; i < c.infCTeNorm.peri.Count(); ++i) {
-    const auto& x = c.infCTeNorm.peri[i];
+  for (int i = 0; i < perigosos.Count(); ++i) {
+    const auto& x = perigosos[i];
     AcrescentarLinha(onu, x.nONU);
     AcrescentarLinha(nome, x.xNomeAE);
     AcrescentarLinha(classe, x.xClaRisco);
     AcrescentarLinha(grupo, x.grEmb);
-    AcrescentarLinha(qtde, x.qTotProd);
+    AcrescentarLinha(qtde, aereo ? QuantidadeAerea(x) : x.qTotProd);
   }
   p.Elemento("rlmNroONU").texto = onu;
   p.Elemento("rlmNomeApropriado").texto = nome;
@@ -407,18 +475,14 @@ void TfrmDACTeRLRetrato::PrepararPerigososEVeiculos() {
   p.Elemento("rlmGrupoEmbalagem").texto = grupo;
   p.Elemento("rlmQtdeTotal").texto = qtde;
   // The frame and the column lines follow the band as it grows with its items.
-  p.altura = std::max(83.0, 22 + p.Elemento("rlmNroONU").AlturaNecessaria() + 4);
-  p.Elemento("shpPerigosos").area.setHeight(p.altura);
-  for (const char* n : {"rlsPerigososNomeApropriado", "rlsPerigososClasseRisco", "rlsPerigososGrupoEmbalagem",
-                        "rlsPerigososQtdeTotal"})
-    p.Elemento(n).area.setBottom(p.altura);
+  DimensionarPerigosos(p, AlturaPerigosos);
 
   TBanda& v = Banda("rlb_06_VeiculosNovos");
   std::string chassi, cor, modelo, unit, frete;
   for (int i = 0; i < c.infCTeNorm.veicNovos.Count(); ++i) {
     const auto& x = c.infCTeNorm.veicNovos[i];
     AcrescentarLinha(chassi, x.chassi);
-    AcrescentarLinha(cor, x.cCor + " - " + x.xCor);
+    AcrescentarLinha(cor, Juntar({x.cCor, x.xCor}, " - "));
     AcrescentarLinha(modelo, x.cMod);
     AcrescentarLinha(unit, dfe::NumeroParaTexto(x.vUnit.ToDouble(), ','));
     AcrescentarLinha(frete, dfe::NumeroParaTexto(x.vFrete.ToDouble(), ','));
@@ -455,10 +519,25 @@ void TfrmDACTeRLRetrato::PrepararSeguradora() {
   b.Elemento("rlmSegApolice").texto = apolice;
   // More policies than the band's three lines make it taller, frame and lines too.
   const double altura = std::max(44.0, 21 + b.Elemento("rlmSegNome").AlturaNecessaria() + 3);
-  b.altura = altura;
   b.Elemento("shpSeguradora").area.setHeight(altura);
   b.Elemento("rlsSeg1").area.setBottom(altura);
   b.Elemento("rlsSeg2").area.setBottom(altura);
+
+  const bool multimodal = c.ide.modal == dfe::mdMultimodal;
+  // Places relative to the multimodal part's top, which is the insurance's foot.
+  const std::pair<const char*, double> elementos[] = {
+      {"shprllTituloMultimodal", 0}, {"rllTituloMultimodal", 0}, {"shpCOTM", 11},      {"rllTituloCOTM", 12},
+      {"rllCOTM", 20},              {"shpNegociavel", 11},      {"rllTituloNegociavel", 12}, {"rllNegociavel", 20}};
+  for (const auto& [nome, y] : elementos) {
+    TElemento& e = b.Elemento(nome);
+    e.visivel = multimodal;
+    e.area.moveTop(altura + y);
+  }
+  const cte::TMultimodal& m = c.infCTeNorm.multimodal;
+  b.Elemento("rllCOTM").texto = multimodal ? m.COTM : std::string();
+  b.Elemento("rllNegociavel").texto =
+      multimodal ? (m.indNegociavel == cte::inNegociavel ? "NEGOCIÁVEL" : "NÃO NEGOCIÁVEL") : std::string();
+  b.altura = altura + (multimodal ? 31 : 0);
 }
 
 void TfrmDACTeRLRetrato::PrepararExcEmitente() {
@@ -479,14 +558,7 @@ void TfrmDACTeRLRetrato::PrepararExcEmitente() {
   TElemento& f = b.Elemento("rlmObsFisco");
   e.texto = emissor;
   f.texto = fisco;
-  double altura = 69;
-  if (!emissor.empty() || !fisco.empty()) {
-    const double texto = std::max(emissor.empty() ? 0.0 : e.AlturaNecessaria(), fisco.empty() ? 0.0 : f.AlturaNecessaria());
-    altura = std::max(altura, texto + 20);
-  }
-  b.altura = altura;
-  b.Elemento("shpExcEmitente").area.setHeight(altura);
-  b.Elemento("rlsFisco").area.setBottom(altura);
+  DimensionarExcEmitente(b, AlturaExcEmitente);
 }
 
 }  // namespace print

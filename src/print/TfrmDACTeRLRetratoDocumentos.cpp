@@ -18,6 +18,17 @@ constexpr double L = TfrmDACTeRLRetrato::LarguraBanda;
 constexpr double Separador = 370;
 constexpr double TopoMemos = 21;
 constexpr double AlturaLinha = 12;
+constexpr double AlturaDesenho = 81;
+constexpr double AlturaMinimaMemos = 50;
+
+// The band holds its two memos, at least 'memosMinimo' high; frame and separator follow.
+void DimensionarDocumentos(TBanda& b, double memosMinimo, double minimo) {
+  const double memos = std::max({b.Elemento("rlmDocumentos1").area.height(), b.Elemento("rlmDocumentos2").area.height(),
+                                 memosMinimo});
+  b.altura = std::max(minimo, TopoMemos + memos);
+  b.Elemento("shpDocumentos").area.setHeight(b.altura);
+  b.Elemento("rlsSeparadorDocumentos").area.setBottom(b.altura - 12 + 11);
+}
 
 }  // namespace
 
@@ -38,6 +49,8 @@ void TfrmDACTeRLRetrato::MontarDocumentos() {
     b.Adicionar(TElemento::Rotulo("rlmDocumentos" + n, QRectF(x, TopoMemos, Separador - 6, 50), "", FonteColunas()));
   }
   Linha(b, "rlsSeparadorDocumentos", QPointF(Separador, 11), QPointF(Separador, 81));
+  // On a page short of room the list keeps only the lines it prints.
+  b.compactar = [](TBanda& banda) { DimensionarDocumentos(banda, 0, 0); };
 }
 
 void TfrmDACTeRLRetrato::PrepararDocumentos() {
@@ -85,10 +98,7 @@ bool TfrmDACTeRLRetrato::ImprimirDocumentos(TBanda& b, int pagina, bool transpor
   m2.area.setHeight(linhas(direita) * AlturaLinha + 10);
   // Lines are set 12 units apart whatever the font's own spacing.
   m1.entrelinha = m2.entrelinha = AlturaLinha;
-  const double memos = std::max({m1.area.height(), m2.area.height(), 50.0});
-  b.altura = std::max(81.0, TopoMemos + memos);
-  b.Elemento("shpDocumentos").area.setHeight(b.altura);
-  b.Elemento("rlsSeparadorDocumentos").area.setBottom(b.altura - 12 + 11);
+  DimensionarDocumentos(b, AlturaMinimaMemos, AlturaDesenho);
   rlb_07_HeaderItensPrinted = true;
   return true;
 }

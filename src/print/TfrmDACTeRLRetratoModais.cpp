@@ -122,8 +122,10 @@ void TfrmDACTeRLRetrato::MontarModAquaviario() {
   Celula(b, "PortoEmbarque", QRectF(2 * q, 11, q, 20), "PORTO DE EMBARQUE");
   Celula(b, "PortoDestino", QRectF(3 * q, 11, q, 20), "PORTO DE DESTINO");
   Celula(b, "Navio", QRectF(0, 31, 2 * q, 20), "IDENTIFICAÇÃO DO NAVIO / REBOCADOR");
-  Celula(b, "TipoNavegacao", QRectF(2 * q, 31, q, 20), "TIPO DE NAVEGAÇÃO");
-  Celula(b, "Direcao", QRectF(3 * q, 31, q, 20), "DIREÇÃO");
+  Celula(b, "Viagem", QRectF(2 * q, 31, q / 2, 20), "NÚMERO DA VIAGEM");
+  Celula(b, "Irin", QRectF(2.5 * q, 31, q / 2, 20), "IRIN");
+  Celula(b, "TipoNavegacao", QRectF(3 * q, 31, q / 2, 20), "TIPO DE NAVEGAÇÃO");
+  Celula(b, "Direcao", QRectF(3.5 * q, 31, q / 2, 20), "DIREÇÃO");
   Celula(b, "Balsas", QRectF(0, 51, L, 20), "IDENTIFICAÇÃO DA(S) BALSA(S)");
   // The containers' area keeps its caption only.
   Celula(b, "Conteiners", QRectF(0, 71, L, 21), "IDENTIFICAÇÃO DOS CONTEINERS");
@@ -181,7 +183,7 @@ void TfrmDACTeRLRetrato::PrepararModais() {
       b.Elemento("rllRegEstadual").texto = doProprietario ? prop.NroRegEstadual : r.NroRegEstadual;
       b.Elemento("rllPlaca").texto = r.veic.placa;
       b.Elemento("rllRenavam").texto = r.veic.RENAVAM;
-      b.Elemento("rllCNPJOS").texto = doProprietario ? prop.CNPJCPF : c.emit.CNPJ;
+      b.Elemento("rllCNPJOS").texto = platform::fiscal::FormatarCNPJCPF(doProprietario ? prop.CNPJCPF : c.emit.CNPJ);
     }
   }
 
@@ -257,11 +259,13 @@ void TfrmDACTeRLRetrato::PrepararModais() {
     b.Elemento("rllPortoEmbarque").texto = a.prtEmb;
     b.Elemento("rllPortoDestino").texto = a.prtDest;
     b.Elemento("rllNavio").texto = a.xNavio;
+    b.Elemento("rllViagem").texto = a.nViag;
+    b.Elemento("rllIrin").texto = a.irin;
     b.Elemento("rllTipoNavegacao").texto = a.tpNav == dfe::tnCabotagem ? "CABOTAGEM" : "INTERIOR";
     static const char* const kDirecao[] = {"NORTE", "LESTE", "SUL", "OESTE"};
     b.Elemento("rllDirecao").texto = a.direc <= cte::drOeste ? kDirecao[a.direc] : "";
     std::string balsas;
-    for (int i = 0; i < a.balsa.Count(); ++i) balsas += (i ? "/" : "") + a.balsa[i].xBalsa;
+    for (int i = 0; i < a.balsa.Count(); ++i) balsas = Juntar({balsas, a.balsa[i].xBalsa}, "/");
     b.Elemento("rllBalsas").texto = balsas;
   }
 }

@@ -26,14 +26,21 @@ Parte DeGrupo(const T& g, const cte::TEndereco& e) {
   return Parte{g.xNome, g.CNPJCPF, g.IE, g.fone, &e};
 }
 
+// Room left between a value and the caption that follows it on its line.
+constexpr double Folga = 4;
+
+TFonte FonteNome() { return TFonte::Arial(6.5, true); }
+
 // Party block: caption and name on the first line, then address, municipality and CEP,
 // CNPJ/CPF and state registration, country and telephone.
 void MontarParte(TBanda& b, const std::string& nome, QRectF r, const std::string& legenda) {
   Caixa(b, "shp" + nome, r);
   const double x = r.left() + 3, w = r.width() - 6;
   const double rot = 62;
+  // The state registration's caption is measured, so its value never runs into it.
+  const double ie = Legenda().LarguraTexto(QStringLiteral("INSCRIÇÃO ESTADUAL")) + Folga;
   Legendar(b, "rllTitulo" + nome, QRectF(x, r.top() + 2, rot, 8), legenda);
-  Valor(b, "rll" + nome + "Nome", QRectF(x + rot, r.top() + 1, w - rot, 9), TFonte::Arial(6.5, true));
+  Valor(b, "rll" + nome + "Nome", QRectF(x + rot, r.top() + 1, w - rot, 9), FonteNome());
   const char* legendas[] = {"ENDEREÇO", "", "MUNICÍPIO", "CNPJ/CPF", "PAÍS"};
   for (int i = 0; i < 5; ++i) {
     const double y = r.top() + 10 + i * 9;
@@ -41,12 +48,12 @@ void MontarParte(TBanda& b, const std::string& nome, QRectF r, const std::string
   }
   Valor(b, "rll" + nome + "Endereco1", QRectF(x + rot, r.top() + 10, w - rot, 9));
   Valor(b, "rll" + nome + "Endereco2", QRectF(x + rot, r.top() + 19, w - rot, 9));
-  Valor(b, "rll" + nome + "Municipio", QRectF(x + rot, r.top() + 28, w - rot - 90, 9));
+  Valor(b, "rll" + nome + "Municipio", QRectF(x + rot, r.top() + 28, w - rot - 88 - Folga, 9));
   Legendar(b, "rllLegenda" + nome + "CEP", QRectF(x + w - 88, r.top() + 29, 20, 8), "CEP");
   Valor(b, "rll" + nome + "CEP", QRectF(x + w - 68, r.top() + 28, 68, 9));
   Valor(b, "rll" + nome + "CNPJ", QRectF(x + rot, r.top() + 37, 100, 9));
-  Legendar(b, "rllLegenda" + nome + "IE", QRectF(x + rot + 102, r.top() + 38, 80, 8), "INSCRIÇÃO ESTADUAL");
-  Valor(b, "rll" + nome + "IE", QRectF(x + rot + 182, r.top() + 37, w - rot - 182, 9));
+  Legendar(b, "rllLegenda" + nome + "IE", QRectF(x + rot + 102, r.top() + 38, ie, 8), "INSCRIÇÃO ESTADUAL");
+  Valor(b, "rll" + nome + "IE", QRectF(x + rot + 102 + ie, r.top() + 37, w - rot - 102 - ie, 9));
   Valor(b, "rll" + nome + "Pais", QRectF(x + rot, r.top() + 46, 100, 9));
   Legendar(b, "rllLegenda" + nome + "Fone", QRectF(x + rot + 102, r.top() + 47, 30, 8), "FONE");
   Valor(b, "rll" + nome + "Fone", QRectF(x + rot + 132, r.top() + 46, w - rot - 132, 9));
@@ -55,14 +62,15 @@ void MontarParte(TBanda& b, const std::string& nome, QRectF r, const std::string
 void LimparParte(TBanda& b, const std::string& nome) {
   for (const char* campo : {"Nome", "Endereco1", "Endereco2", "Municipio", "CEP", "CNPJ", "IE", "Pais", "Fone"})
     b.Elemento("rll" + nome + campo).texto.clear();
+  b.Elemento("rll" + nome + "Nome").fonte = FonteNome();
 }
 
 void PreencherParte(TBanda& b, const std::string& nome, const Parte& p) {
   const cte::TEndereco& e = *p.ender;
-  b.Elemento("rll" + nome + "Nome").texto = p.xNome;
-  b.Elemento("rll" + nome + "Endereco1").texto = e.xLgr + ", " + e.nro;
-  b.Elemento("rll" + nome + "Endereco2").texto = e.xCpl + " - " + e.xBairro;
-  b.Elemento("rll" + nome + "Municipio").texto = e.xMun + " - " + e.UF;
+  PreencherNome(b.Elemento("rll" + nome + "Nome"), p.xNome, FonteNome());
+  b.Elemento("rll" + nome + "Endereco1").texto = Juntar({e.xLgr, e.nro}, ", ");
+  b.Elemento("rll" + nome + "Endereco2").texto = Juntar({e.xCpl, e.xBairro}, " - ");
+  b.Elemento("rll" + nome + "Municipio").texto = Juntar({e.xMun, e.UF}, " - ");
   b.Elemento("rll" + nome + "CEP").texto = platform::fiscal::FormatarCEP(std::int64_t{e.CEP});
   b.Elemento("rll" + nome + "CNPJ").texto = platform::fiscal::FormatarCNPJCPF(p.CNPJCPF);
   b.Elemento("rll" + nome + "IE").texto = p.IE;
@@ -70,34 +78,36 @@ void PreencherParte(TBanda& b, const std::string& nome, const Parte& p) {
   b.Elemento("rll" + nome + "Fone").texto = platform::fiscal::FormatarFone(p.fone);
 }
 
-// Taker block: the address on one line.
+// Taker block: the address on one line. Each value stops short of the caption that
+// follows it.
 void MontarTomador(TBanda& b, const std::string& nome, QRectF r) {
   Caixa(b, "shp" + nome, r);
   const double x = r.left() + 3, w = r.width() - 6, y = r.top();
+  const double ie = Legenda().LarguraTexto(QStringLiteral("INSCRIÇÃO ESTADUAL")) + Folga;
   Legendar(b, "rllTitulo" + nome, QRectF(x, y + 2, 90, 8), "TOMADOR DO SERVIÇO");
-  Valor(b, "rll" + nome + "Nome", QRectF(x + 92, y + 1, w * 0.55 - 92, 9), TFonte::Arial(6.5, true));
+  Valor(b, "rll" + nome + "Nome", QRectF(x + 92, y + 1, w * 0.55 - 92 - Folga, 9), FonteNome());
   Legendar(b, "rllLegenda" + nome + "Mun", QRectF(x + w * 0.55, y + 2, 40, 8), "MUNICÍPIO");
-  Valor(b, "rll" + nome + "Municipio", QRectF(x + w * 0.55 + 40, y + 1, w * 0.3 - 40, 9));
+  Valor(b, "rll" + nome + "Municipio", QRectF(x + w * 0.55 + 40, y + 1, w * 0.3 - 40 - Folga, 9));
   Legendar(b, "rllLegenda" + nome + "CEP", QRectF(x + w * 0.85, y + 2, 20, 8), "CEP");
   Valor(b, "rll" + nome + "CEP", QRectF(x + w * 0.85 + 20, y + 1, w * 0.15 - 20, 9));
   Legendar(b, "rllLegenda" + nome + "End", QRectF(x, y + 11, 40, 8), "ENDEREÇO");
-  Valor(b, "rll" + nome + "Endereco", QRectF(x + 42, y + 10, w * 0.75 - 42, 9));
+  Valor(b, "rll" + nome + "Endereco", QRectF(x + 42, y + 10, w * 0.75 - 42 - Folga, 9));
   Legendar(b, "rllLegenda" + nome + "Pais", QRectF(x + w * 0.75, y + 11, 24, 8), "PAÍS");
   Valor(b, "rll" + nome + "Pais", QRectF(x + w * 0.75 + 24, y + 10, w * 0.25 - 24, 9));
   Legendar(b, "rllLegenda" + nome + "CNPJ", QRectF(x, y + 20, 40, 8), "CNPJ/CPF");
-  Valor(b, "rll" + nome + "CNPJ", QRectF(x + 42, y + 19, w * 0.3 - 42, 9));
-  Legendar(b, "rllLegenda" + nome + "IE", QRectF(x + w * 0.3, y + 20, 80, 8), "INSCRIÇÃO ESTADUAL");
-  Valor(b, "rll" + nome + "IE", QRectF(x + w * 0.3 + 80, y + 19, w * 0.3 - 80, 9));
+  Valor(b, "rll" + nome + "CNPJ", QRectF(x + 42, y + 19, w * 0.3 - 42 - Folga, 9));
+  Legendar(b, "rllLegenda" + nome + "IE", QRectF(x + w * 0.3, y + 20, ie, 8), "INSCRIÇÃO ESTADUAL");
+  Valor(b, "rll" + nome + "IE", QRectF(x + w * 0.3 + ie, y + 19, w * 0.45 - ie - Folga, 9));
   Legendar(b, "rllLegenda" + nome + "Fone", QRectF(x + w * 0.75, y + 20, 24, 8), "FONE");
   Valor(b, "rll" + nome + "Fone", QRectF(x + w * 0.75 + 24, y + 19, w * 0.25 - 24, 9));
 }
 
 void PreencherTomador(TBanda& b, const std::string& nome, const Parte& p) {
   const cte::TEndereco& e = *p.ender;
-  b.Elemento("rll" + nome + "Nome").texto = p.xNome;
-  b.Elemento("rll" + nome + "Endereco").texto = e.xLgr + ", " + e.nro + " - " + e.xCpl + " - " + e.xBairro;
+  PreencherNome(b.Elemento("rll" + nome + "Nome"), p.xNome, FonteNome());
+  b.Elemento("rll" + nome + "Endereco").texto = Juntar({Juntar({e.xLgr, e.nro}, ", "), e.xCpl, e.xBairro}, " - ");
   b.Elemento("rll" + nome + "CEP").texto = platform::fiscal::FormatarCEP(std::int64_t{e.CEP});
-  b.Elemento("rll" + nome + "Municipio").texto = e.xMun + " - " + e.UF;
+  b.Elemento("rll" + nome + "Municipio").texto = Juntar({e.xMun, e.UF}, " - ");
   b.Elemento("rll" + nome + "CNPJ").texto = platform::fiscal::FormatarCNPJCPF(p.CNPJCPF);
   b.Elemento("rll" + nome + "Pais").texto = e.xPais;
   b.Elemento("rll" + nome + "IE").texto = p.IE;
@@ -108,13 +118,15 @@ void PreencherTomador(TBanda& b, const std::string& nome, const Parte& p) {
 
 void TfrmDACTeRLRetrato::MontarDadosDACTe() {
   TBanda& b = Banda("rlb_03_DadosDACTe");
-  Celula(b, "CFOP", QRectF(0, 0, L, 18), "CFOP - NATUREZA DA OPERAÇÃO");
-  Celula(b, "Origem", QRectF(0, 18, M, 18), "ORIGEM DA PRESTAÇÃO");
-  Celula(b, "Destino", QRectF(M, 18, M, 18), "DESTINO DA PRESTAÇÃO");
-  MontarParte(b, "Remetente", QRectF(0, 36, M, 58), "REMETENTE");
-  MontarParte(b, "Destinatario", QRectF(M, 36, M, 58), "DESTINATÁRIO");
-  MontarParte(b, "Expedidor", QRectF(0, 94, M, 58), "EXPEDIDOR");
-  MontarParte(b, "Recebedor", QRectF(M, 94, M, 58), "RECEBEDOR");
+  // Rows of 20 keep a value's descenders off the frame line below it; the party blocks
+  // hold their six lines in 56.
+  Celula(b, "CFOP", QRectF(0, 0, L, 20), "CFOP - NATUREZA DA OPERAÇÃO");
+  Celula(b, "Origem", QRectF(0, 20, M, 20), "ORIGEM DA PRESTAÇÃO");
+  Celula(b, "Destino", QRectF(M, 20, M, 20), "DESTINO DA PRESTAÇÃO");
+  MontarParte(b, "Remetente", QRectF(0, 40, M, 56), "REMETENTE");
+  MontarParte(b, "Destinatario", QRectF(M, 40, M, 56), "DESTINATÁRIO");
+  MontarParte(b, "Expedidor", QRectF(0, 96, M, 56), "EXPEDIDOR");
+  MontarParte(b, "Recebedor", QRectF(M, 96, M, 56), "RECEBEDOR");
   MontarTomador(b, "Tomador", QRectF(0, 152, L, 30));
   Celula(b, "ProdutoPredominante", QRectF(0, 182, 300, 20), "PRODUTO PREDOMINANTE");
   Celula(b, "OutrasCaracteristicas", QRectF(300, 182, 292, 20), "OUTRAS CARACTERÍSTICAS DA CARGA");
@@ -132,9 +144,9 @@ void TfrmDACTeRLRetrato::MontarDadosDACTeOS() {
 void TfrmDACTeRLRetrato::PrepararPartes() {
   cte::TCTe& c = *fpCTe;
   TBanda& b = Banda("rlb_03_DadosDACTe");
-  b.Elemento("rllCFOP").texto = dfe::FormatarNumeroComMascara(c.ide.CFOP, "0000", ',', '.') + " - " + c.ide.natOp;
-  b.Elemento("rllOrigem").texto = c.ide.xMunIni + " - " + c.ide.UFIni + " - " + CodigoMunicipio(c.ide.cMunIni);
-  b.Elemento("rllDestino").texto = c.ide.xMunFim + " - " + c.ide.UFFim + " - " + CodigoMunicipio(c.ide.cMunFim);
+  b.Elemento("rllCFOP").texto = Juntar({dfe::FormatarNumeroComMascara(c.ide.CFOP, "0000", ',', '.'), c.ide.natOp}, " - ");
+  b.Elemento("rllOrigem").texto = Juntar({c.ide.xMunIni, c.ide.UFIni, CodigoMunicipio(c.ide.cMunIni)}, " - ");
+  b.Elemento("rllDestino").texto = Juntar({c.ide.xMunFim, c.ide.UFFim, CodigoMunicipio(c.ide.cMunFim)}, " - ");
   const Parte rem = DeGrupo(c.rem, c.rem.enderReme);
   const Parte dest = DeGrupo(c.dest, c.dest.enderDest);
   const Parte exped = DeGrupo(c.exped, c.exped.enderExped);
@@ -168,11 +180,11 @@ void TfrmDACTeRLRetrato::PrepararDadosOS() {
     b.Elemento("rllInicioPrestacao").texto = c.ide.UFIni;
     b.Elemento("rllTerminoPrestacao").texto = c.ide.UFFim;
   } else {
-    b.Elemento("rllInicioPrestacao").texto = c.ide.xMunIni + " - " + c.ide.UFIni + " - " + CodigoMunicipio(c.ide.cMunIni);
-    b.Elemento("rllTerminoPrestacao").texto = c.ide.xMunFim + " - " + c.ide.UFFim + " - " + CodigoMunicipio(c.ide.cMunFim);
+    b.Elemento("rllInicioPrestacao").texto = Juntar({c.ide.xMunIni, c.ide.UFIni, CodigoMunicipio(c.ide.cMunIni)}, " - ");
+    b.Elemento("rllTerminoPrestacao").texto = Juntar({c.ide.xMunFim, c.ide.UFFim, CodigoMunicipio(c.ide.cMunFim)}, " - ");
   }
   std::string percurso;
-  for (int i = 0; i < c.ide.infPercurso.Count(); ++i) percurso += (i ? " - " : "") + c.ide.infPercurso[i].UFPer;
+  for (int i = 0; i < c.ide.infPercurso.Count(); ++i) percurso = Juntar({percurso, c.ide.infPercurso[i].UFPer}, " - ");
   b.Elemento("rllPercurso").texto = percurso;
   PreencherTomador(b, "TomadorOS", Parte{c.toma.xNome, c.toma.CNPJCPF, c.toma.IE, c.toma.fone, &c.toma.enderToma});
 

@@ -225,7 +225,7 @@ TEST_F(TZORoCTeDACTeRLEventosTest, EventosNoFluxo) {
   const std::string primeiro = gravar("primeiro", fluxo);
   EXPECT_EQ(Paginas(primeiro), 1);
   EXPECT_EQ(NumeroImpresso(primeiro), "");
-  EXPECT_NE(fxtest::PdfTexto(primeiro).find("Chave do CTe Cancelado    : " + fxtest::Chave(b)), std::string::npos);
+  EXPECT_NE(fxtest::PdfTexto(primeiro).find("Chave do CTe Cancelado    : " + dfe::FormatarChaveAcesso(fxtest::Chave(b))), std::string::npos);
 }
 
 // Printing without preview goes through the printer, here writing a file, once per event.

@@ -10,6 +10,7 @@
 #include "FixturasEvento.h"
 #include "core/CTeSubstituto.h"
 #include "cte/transmission/TEventoCTe.h"
+#include "dfe/core/ChaveAcesso.h"
 #include "print/TZORoCTeDACTeRL.h"
 #include "print/TfrmCTeDAEventoRLRetrato.h"
 
@@ -247,10 +248,13 @@ TEST_F(TfrmCTeDAEventoRLRetratoTest, CartaDeCorrecaoComTresCorrecoes) {
   const std::string pdf = fxtest::PdfTexto(Pdf(ev, cteBase.get(), "cce_tres"));
   EXPECT_TRUE(Contem(pdf, "CORREÇÃO"));
   EXPECT_TRUE(Contem(pdf, "ITEM GRUPO CAMPO VALOR")) << pdf;
-  // Each correction on its own line, columns in order.
-  EXPECT_TRUE(Contem(pdf, "0 compl xObs ENTREGAR SOMENTE PELA MANHA")) << pdf;
-  EXPECT_TRUE(Contem(pdf, "0 rem xNome REMETENTE CORRIGIDO SA"));
-  EXPECT_TRUE(Contem(pdf, "2 infQ qCarga 1500.0000"));
+  // Each correction on its own line, columns in order; a correction outside a list
+  // leaves its item blank.
+  EXPECT_TRUE(Contem(pdf, "VALOR compl xObs ENTREGAR SOMENTE PELA MANHA")) << pdf;
+  EXPECT_TRUE(Contem(pdf, "MANHA rem xNome REMETENTE CORRIGIDO SA"));
+  EXPECT_TRUE(Contem(pdf, "SA 2 infQ qCarga 1500.0000"));
+  EXPECT_FALSE(Contem(pdf, "0 compl"));
+  EXPECT_FALSE(Contem(pdf, "0 rem"));
   EXPECT_TRUE(Contem(pdf, "III - a data de emissão ou de saída."));
 }
 
@@ -276,29 +280,57 @@ TEST_F(TfrmCTeDAEventoRLRetratoTest, CorrecoesAlemDaBandaContinuamNaPagina2) {
   EXPECT_TRUE(Contem(pdf, "OBSERVACAO MUITO LONGA"));
 }
 
-// Without the CT-e: only the title, event, conditions and footer bands.
-TEST_F(TfrmCTeDAEventoRLRetratoTest, CancelamentoSemCTe) {
-  cte::TInfEventoCollectionItem ev;
+// Without the CT-e the document band still names it by the event's key: the key in
+// groups of four, its barcode, and the model, series and number the key holds; the
+// emission time, the issuer and the taker stay out. An event without a key has no
+// document band.
+TEST_F(TfrmCTeDAEventoRLRetratoTest, EventoSemCTeMostraAChave) {
   const std::string chave = fxtest::Chave(*cteBase);
+  struct Caso {
+    const char* nome;
+    dfe::TZORoTipoEvento tipo;
+    std::string chCTe;
+    bool documento;
+  } casos[] = {
+      {"cancelamento_sem_cte", dfe::teCancelamento, chave, true},
+      {"cce_sem_cte", dfe::teCCe, chave, true},
+      {"evento_sem_chave", dfe::teCancelamento, "", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    cte::TInfEventoCollectionItem ev;
+    fxtest::PreencherEvento(ev, caso.tipo, chave);
+    ev.InfEvento.chCTe = caso.chCTe;
+    ev.InfEvento.detEvento.nProt = "342260000012345";
+    ev.InfEvento.detEvento.xJust = "DESISTENCIA DO TOMADOR DO SERVICO";
+    dacte.MarcadAgua = std::string(FX_TEST_TMP) + "/nao_existe.png";
+    const std::string arquivo = Pdf(ev, nullptr, caso.nome);
+    const std::string pdf = fxtest::PdfTexto(arquivo);
+    EXPECT_TRUE(Contem(pdf, "DATA E HORA DA IMPRESSÃO"));
+    EXPECT_EQ(Contem(pdf, "CONHECIMENTO DE TRANSPORTE ELETRÔNICO - CT-e"), caso.documento) << pdf;
+    EXPECT_EQ(Contem(pdf, "Chave de acesso " + dfe::FormatarChaveAcesso(chave)), caso.documento) << pdf;
+    // Model 57, series 1 and number 1234 from the key; no emission time.
+    EXPECT_EQ(Contem(pdf, "MODELO SÉRIE NÚMERO DATA E HORA DE EMISSÃO 57 1 000.001.234"), caso.documento) << pdf;
+    EXPECT_FALSE(Contem(pdf, "10/12/2026 14:35:20"));
+    for (const char* fora : {"EMITENTE", "TOMADOR DO SERVIÇO", "TRANSPORTES EXEMPLO"})
+      EXPECT_FALSE(Contem(pdf, fora)) << fora;
+    const auto pngs = fxtest::PdfParaPng(arquivo, std::string(FX_TEST_TMP) + "/evento/" + caso.nome, 300);
+    ASSERT_EQ(pngs.size(), 1u);
+    const auto lidos = fxtest::LerCodigos(pngs[0], "Code128");
+    EXPECT_EQ(lidos, caso.documento ? std::vector<std::string>{chave} : std::vector<std::string>{});
+    EXPECT_TRUE(fxtest::PdfInfo(arquivo).find("Evento: 000.000.001") != std::string::npos);
+  }
+  // The cancellation's own lines, its key grouped as everywhere else.
+  cte::TInfEventoCollectionItem ev;
   fxtest::PreencherEvento(ev, dfe::teCancelamento, chave);
   ev.InfEvento.detEvento.nProt = "342260000012345";
   ev.InfEvento.detEvento.xJust = "DESISTENCIA DO TOMADOR DO SERVICO";
-  dacte.MarcadAgua = std::string(FX_TEST_TMP) + "/nao_existe.png";
-  const std::string arquivo = Pdf(ev, nullptr, "cancelamento_sem_cte");
-  const std::string pdf = fxtest::PdfTexto(arquivo);
+  const std::string pdf = fxtest::PdfTexto(Pdf(ev, nullptr, "cancelamento_linhas"));
   EXPECT_TRUE(Contem(pdf, "Protocolo do CTe Cancelado: 342260000012345"));
   EXPECT_TRUE(Contem(pdf, "Motivo do Cancelamento : DESISTENCIA DO TOMADOR DO SERVICO"));
-  EXPECT_TRUE(Contem(pdf, "Chave do CTe Cancelado : " + chave));
+  EXPECT_TRUE(Contem(pdf, "Chave do CTe Cancelado : " + dfe::FormatarChaveAcesso(chave))) << pdf;
   EXPECT_TRUE(Contem(pdf, "CANCELAMENTO"));
-  EXPECT_TRUE(Contem(pdf, "DATA E HORA DA IMPRESSÃO"));
-  for (const char* fora : {"CONHECIMENTO DE TRANSPORTE", "EMITENTE", "TOMADOR DO SERVIÇO", "TRANSPORTES EXEMPLO",
-                           "Chave de acesso", "CORREÇÃO"})
-    EXPECT_FALSE(Contem(pdf, fora)) << fora;
-  // No barcode is drawn without the document.
-  const auto pngs = fxtest::PdfParaPng(arquivo, std::string(FX_TEST_TMP) + "/evento/cancelamento_sem_cte", 150);
-  ASSERT_EQ(pngs.size(), 1u);
-  EXPECT_TRUE(fxtest::LerCodigos(pngs[0], "Code128").empty());
-  EXPECT_TRUE(fxtest::PdfInfo(arquivo).find("Evento: 000.000.001") != std::string::npos);
+  EXPECT_FALSE(Contem(pdf, "CORREÇÃO"));
 }
 
 // A kind outside the printed table keeps the correction letter's captions; in
@@ -445,7 +477,7 @@ TEST_F(TfrmCTeDAEventoRLRetratoTest, AmostraDeCartaDeCorrecao) {
   for (const char* t : {"CARTA DE CORREÇÃO ELETRÔNICA", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL",
                         "EVENTO 35 HOMOLOGAÇÃO - SEM VALOR FISCAL", "110110", "26/01/2017",
                         "135 - Evento registrado e vinculado a CT-e", "135170004447087 15/01/2017",
-                        "0 rem nro 170", "0 enderRem fone 14991001000", "CONDIÇÕES DE USO"})
+                        "rem nro 170", "enderRem fone 14991001000", "CONDIÇÕES DE USO"})
     EXPECT_TRUE(Contem(pdf, t)) << t << "\n" << pdf;
   fxtest::PdfParaPng(arquivo, std::string(FX_TEST_TMP) + "/evento/olhar_amostra05", 80);
 }

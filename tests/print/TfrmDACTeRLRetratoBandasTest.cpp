@@ -384,7 +384,7 @@ TEST_F(BandasDACTe, ConteudoDasBandas) {
        {"INÍCIO DA PRESTAÇÃO", "FLORIANOPOLIS - SC - 4205407", "PR - SP", "TOMADOR DO SERVICO OS",
         "RUA DO TOMADOR OS, 45 - FUNDOS - JARDIM", "10,0000", "FRETAMENTO DE ONIBUS", "VALOR DO PIS", "16,50",
         "76,00", "1,50", "2.200,00", "9,99", "FRETE VALOR", "1.500,50", "TERMO AUTORIZAÇÃO DE FRETAMENTO", "TAF-123",
-        "REG-456", "OSX1234", "998877", "11222333000181"},
+        "REG-456", "OSX1234", "998877", "11.222.333/0001-81"},
        {"DOCUMENTOS ORIGINÁRIOS", "REMETENTE EXEMPLO SA", "RNTRC DA EMPRESA"}},
       {"cte_simplificado",
        [](cte::TCTe& c) {
@@ -421,7 +421,7 @@ TEST_F(BandasDACTe, ConteudoDasBandas) {
          c.infCTeNorm.rodoOS.veic.prop.NroRegEstadual = "REG-PROP";
          c.infCTeNorm.rodoOS.veic.prop.CNPJCPF = "12345678909";
        },
-       {"REG-PROP", "12345678909"},
+       {"REG-PROP", "123.456.789-09"},
        {"TAF-123"}},
   };
   for (const auto& caso : casos) {

@@ -4,7 +4,10 @@
 // them on the first page, detail bands once per data row, the summary after the last
 // row, page footers at the bottom of every page (in order, the last at the bottom).
 // Before it is placed the band's hook runs: it may change the band's elements and
-// height for this page, or return false to leave the band out of this page.
+// height for this page, or return false to leave the band out of this page. A band
+// whose design keeps empty room (a frame taller than its few lines) may say how to lay
+// itself out without it: a page that holds its bands only that way takes them so,
+// rather than sending the last ones to another sheet.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,9 @@ class TBanda {
   bool cresce = false;
   std::vector<TElemento> elementos;
   TAntesImprimir antesImprimir;
+  // Lays the band, as its hook left it for the page, out at the least height its content
+  // needs (frames and lines following). Runs on a copy of the band, after the hook.
+  std::function<void(TBanda&)> compactar;
 
   TElemento& Adicionar(TElemento e);
   // Raises ERelatorioException naming the band and the element when it has none of that name.

@@ -50,6 +50,11 @@ class TElemento {
   Qt::PenStyle estilo = Qt::SolidLine;
   QColor preenchimento;  // invalid: no fill (rectangles, labels, memos)
 
+  // QR codes: at least this much white (layout units) between the dark modules and the
+  // area's edge, where frame lines may run; the symbol is as large as that leaves room
+  // for, and never keeps less than one module of quiet zone.
+  double zonaClara = 0;
+
   // Pictures.
   QImage imagem;
   TAjusteImagem ajuste = TAjusteImagem::Proporcional;

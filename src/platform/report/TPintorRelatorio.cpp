@@ -112,14 +112,19 @@ void TPintorRelatorio::PintarElemento(QPainter& p, const TElemento& e, const TPa
     case TTipoElemento::QRCode: {
       if (e.texto.empty()) return;
       const TSimbolo s = TCodigoBarras::QRCode(e.texto);
-      // One module of quiet zone around the symbol, the whole square kept in proportion.
-      const int n = std::max(s.modulosLargura, s.modulosAltura) + 2;
-      const double modulo = std::min(e.area.width(), e.area.height()) / n;
+      // One module of quiet zone around the symbol, the whole square kept in proportion;
+      // a wider clear zone shrinks the modules instead of touching the area's edge.
+      const int m = std::max(s.modulosLargura, s.modulosAltura);
+      const int n = m + 2;
+      const double lado = std::min(e.area.width(), e.area.height());
+      double modulo = lado / n;
+      if (e.zonaClara > 0 && m > 0) modulo = std::min(modulo, (lado - 2 * e.zonaClara) / m);
+      if (modulo <= 0) return;
       QRectF quadro(0, 0, n * modulo, n * modulo);
       if (e.centralizar)
         quadro.moveCenter(e.area.center());
       else
-        quadro.moveTopLeft(e.area.topLeft());
+        quadro.moveTopLeft(e.area.topLeft() + QPointF(1, 1) * std::max(0.0, e.zonaClara - modulo));
       p.save();
       p.setRenderHint(QPainter::Antialiasing, false);
       p.fillRect(quadro, Qt::white);

@@ -58,11 +58,8 @@ double TRelatorio::LarguraUtil() const {
 
 namespace {
 
-// Runs the band's hook and measures it; false when the band stays out of the page.
-bool Avaliar(TBanda& banda, const TContextoBanda& ctx, TBandaColocada& saida) {
-  if (!banda.habilitada) return false;
-  if (banda.antesImprimir && !banda.antesImprimir(banda, ctx)) return false;
-  if (!banda.habilitada || banda.altura <= 0) return false;
+// The band as it stands, measured, into the copy that is painted.
+void Medir(const TBanda& banda, TBandaColocada& saida) {
   saida.nome = banda.nome;
   saida.altura = banda.AlturaEfetiva();
   saida.elementos = banda.elementos;
@@ -70,7 +67,50 @@ bool Avaliar(TBanda& banda, const TContextoBanda& ctx, TBandaColocada& saida) {
   if (banda.cresce)
     for (auto& e : saida.elementos)
       if (e.cresce && e.tipo == TTipoElemento::Memo) e.area.setHeight(std::max(e.area.height(), e.AlturaNecessaria()));
+}
+
+// Runs the band's hook and measures it; false when the band stays out of the page.
+bool Avaliar(TBanda& banda, const TContextoBanda& ctx, TBandaColocada& saida) {
+  if (!banda.habilitada) return false;
+  if (banda.antesImprimir && !banda.antesImprimir(banda, ctx)) return false;
+  if (!banda.habilitada || banda.altura <= 0) return false;
+  Medir(banda, saida);
   return saida.altura > 0;
+}
+
+// A page is added only when content needs it: when the bands of a page's top do not
+// fit at their design heights but do once the bands that can drop their empty room do
+// so, those drop it, from the bottom of the page up and no more of them than needed.
+// When even that is not enough the bands keep their design and the last ones move on.
+void CompactarSeCouber(std::vector<TBandaColocada>& topo, const std::vector<TBanda*>& origens, double limite) {
+  double total = 0;
+  for (const auto& c : topo) total += c.altura;
+  if (total <= limite) return;
+  struct Opcao {
+    std::size_t indice;
+    TBandaColocada compacta;
+    double ganho;
+  };
+  std::vector<Opcao> opcoes;
+  double ganhos = 0;
+  for (std::size_t i = topo.size(); i-- > 0;) {
+    const TBanda* original = origens[i];
+    if (!original || !original->compactar) continue;
+    TBanda copia = *original;
+    copia.compactar(copia);
+    Opcao o{i, {}, 0};
+    Medir(copia, o.compacta);
+    o.ganho = topo[i].altura - o.compacta.altura;
+    if (o.ganho <= 0 || o.compacta.altura <= 0) continue;
+    ganhos += o.ganho;
+    opcoes.push_back(std::move(o));
+  }
+  if (total - ganhos > limite) return;
+  for (auto& o : opcoes) {
+    if (total <= limite) break;
+    topo[o.indice] = std::move(o.compacta);
+    total -= o.ganho;
+  }
 }
 
 }  // namespace
@@ -116,15 +156,22 @@ std::vector<TPaginaPreparada> TRelatorio::Preparar() {
     // the next page instead of running off the paper; the first band after the page's
     // own headers is placed even when taller than the room left, so the run ends.
     std::vector<TBandaColocada> topo;
+    std::vector<TBanda*> origens;  // the band each of topo came from; null for carried ones
     std::size_t proprios = 0;
     for (auto& b : bandas_) {
       if (b->tipo != TTipoBanda::CabecalhoPagina) continue;
       TBandaColocada c;
-      if (Avaliar(*b, ctx, c)) topo.push_back(std::move(c));
+      if (Avaliar(*b, ctx, c)) {
+        topo.push_back(std::move(c));
+        origens.push_back(b.get());
+      }
     }
     if (!pendentes.empty()) {
       proprios = topo.size();
-      for (auto& c : pendentes) topo.push_back(std::move(c));
+      for (auto& c : pendentes) {
+        topo.push_back(std::move(c));
+        origens.push_back(nullptr);
+      }
       pendentes.clear();
     }
     if (!tituloFeito) {
@@ -132,9 +179,13 @@ std::vector<TPaginaPreparada> TRelatorio::Preparar() {
       for (auto& b : bandas_) {
         if (b->tipo != TTipoBanda::Titulo) continue;
         TBandaColocada c;
-        if (Avaliar(*b, ctx, c)) topo.push_back(std::move(c));
+        if (Avaliar(*b, ctx, c)) {
+          topo.push_back(std::move(c));
+          origens.push_back(b.get());
+        }
       }
     }
+    CompactarSeCouber(topo, origens, limite);
     for (std::size_t i = 0; i < topo.size(); ++i) {
       const bool primeiroDepoisDosProprios = proprios > 0 && i == proprios;
       if (y + topo[i].altura > limite && y > 0 && !primeiroDepoisDosProprios) {

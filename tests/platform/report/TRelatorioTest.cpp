@@ -238,6 +238,100 @@ TEST_F(TRelatorioTest, TextoPintaSoAsMoldurasPedidasESeuFundo) {
   }
 }
 
+// Bands that can drop their empty room do so, from the bottom of the page up and only
+// as many as the page needs, when that spares a sheet; when even all of them together
+// cannot make the page hold its bands, every band keeps its design and the last move on.
+TEST_F(TRelatorioTest, BandasCedemEspacoVazioAntesDeUmaNovaPagina) {
+  // A4 without margins holds 1122.5 units: a 100-unit header and three bands of 300
+  // (900 in all, 1000 with the header) fit; a fourth band of 'ultima' decides.
+  struct Caso {
+    const char* nome;
+    double ultima;
+    std::vector<std::string> paginas1;
+    std::vector<double> alturas;  // of b0, b1, b2 on page 1
+  } casos[] = {
+      {"cabe", 100, {"cab", "b0", "b1", "b2", "b3"}, {300, 300, 300}},
+      // 50 over: the lowest band that can give 200 gives it, the other keeps its design.
+      {"uma_cede", 170, {"cab", "b0", "b1", "b2", "b3"}, {300, 300, 100}},
+      // 250 over: both give their room.
+      {"duas_cedem", 370, {"cab", "b0", "b1", "b2", "b3"}, {100, 300, 100}},
+      // 500 over, 400 to give: nothing shrinks and the last band goes on.
+      {"nao_basta", 620, {"cab", "b0", "b1", "b2"}, {300, 300, 300}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TRelatorio r;
+    SemMargens(r);
+    r.AdicionarBanda("cab", TTipoBanda::CabecalhoPagina, 100);
+    for (int i = 0; i < 3; ++i) {
+      auto& b = r.AdicionarBanda("b" + std::to_string(i), TTipoBanda::CabecalhoPagina, 300);
+      b.Adicionar(TElemento::Retangulo("quadro", QRectF(0, 0, 600, 300)));
+      b.antesImprimir = [](TBanda&, const TContextoBanda& ctx) { return ctx.pagina == 1; };
+      // b1 has no empty room to give.
+      if (i != 1)
+        b.compactar = [](TBanda& banda) {
+          banda.altura = 100;
+          banda.Elemento("quadro").area.setHeight(100);
+        };
+    }
+    r.AdicionarBanda("b3", TTipoBanda::CabecalhoPagina, c.ultima).antesImprimir =
+        [](TBanda&, const TContextoBanda& ctx) { return ctx.pagina == 1; };
+    const auto paginas = r.Preparar();
+    EXPECT_EQ(paginas.size(), c.paginas1.size() == 5 ? 1u : 2u);
+    EXPECT_EQ(Nomes(paginas[0]), c.paginas1);
+    double topo = 100;
+    for (int i = 0; i < 3; ++i) {
+      const auto& b = paginas[0].bandas[static_cast<std::size_t>(i) + 1];
+      EXPECT_DOUBLE_EQ(b.altura, c.alturas[static_cast<std::size_t>(i)]) << b.nome;
+      EXPECT_DOUBLE_EQ(b.topo, topo) << b.nome;
+      // The painted copy is the compact layout: its frame follows the band.
+      EXPECT_DOUBLE_EQ(b.elementos.front().area.height(), b.altura) << b.nome;
+      topo += b.altura;
+    }
+    // The bands themselves keep their design for the next preparation.
+    EXPECT_DOUBLE_EQ(r.Banda("b2").altura, 300);
+  }
+}
+
+// A QR code with a clear zone keeps that much white between its modules and the edge of
+// its area, where frame lines run, shrinking its modules to do so.
+TEST_F(TRelatorioTest, QRCodeGuardaZonaClaraDentroDaArea) {
+  struct Caso {
+    double zona;
+    double minima;  // white from the area's edge to the first module, in units
+  } casos[] = {{0, 1}, {8, 8}, {20, 20}};
+  for (const auto& c : casos) {
+    TPaginaPreparada pagina;
+    pagina.margensMm = QMarginsF(0, 0, 0, 0);
+    TBandaColocada banda;
+    auto qr = TElemento::QRCode("qr", QRectF(10, 10, 100, 100), "https://exemplo.invalid/qr?chCTe=1&tpAmb=2");
+    qr.zonaClara = c.zona;
+    banda.elementos.push_back(qr);
+    pagina.bandas.push_back(banda);
+    // Four pixels a unit.
+    QImage img(480, 480, QImage::Format_RGB32);
+    img.setDotsPerMeterX(4 * 3780);
+    img.setDotsPerMeterY(4 * 3780);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      TPintorRelatorio::PintarPagina(p, pagina);
+    }
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    ASSERT_GE(x1, 0) << c.zona;
+    const double k = img.logicalDpiX() / 96.0;
+    for (double folga : {x0 / k - 10, y0 / k - 10, 110 - (x1 + 1) / k, 110 - (y1 + 1) / k})
+      EXPECT_GE(folga, c.minima - 0.3) << c.zona;
+    // No wider than the clear zone asks: the symbol still takes the room left.
+    EXPECT_GE((x1 + 1 - x0) / k, 100 - 2 * std::max(c.zona, 100.0 / 25) - 4) << c.zona;
+  }
+}
+
 TEST(TCodigoBarras, SimbolosEmModulos) {
   // 44 digits go in set C: start, 22 pairs, check and stop of 11 modules, stop bar of 2.
   const auto chave = TCodigoBarras::Code128("35261211222333000181570010000012341123456780");
