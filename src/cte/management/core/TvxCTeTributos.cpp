@@ -14,7 +14,6 @@
 #include "dfe/codes/Conversao.h"
 #include "framework/TextoHelper.h"
 #include "framework/controllers/TController_Configuracao2.h"
-#include "framework/dao/TvxDAO.h"
 #include "framework/controllers/TController_MdfeVeiculo.h"
 #include "framework/controllers/TController_Participante.h"
 
@@ -80,9 +79,7 @@ void TvxCTe::PreencherICMS(const TCTE& CTe, cte::TCTe& doc) const {
 }
 
 bool TvxCTe::RegrasReformaAtivas() const {
-  // Only the flag is read: the settings row is shared with other products and
-  // does not hold every column the entity maps.
-  auto conf = vx::TController_Configuracao2::GetDao()->Campos({"ativaregrasreforma"})->Find(1)->First();
+  auto conf = vx::TController_Configuracao2::Get();
   return conf && conf->AtivaRegrasReforma;
 }
 
