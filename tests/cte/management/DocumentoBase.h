@@ -15,6 +15,7 @@
 #include "AcessoServico.h"
 #include "BancoCTe.h"
 #include "HttpsPeer.h"
+#include "TransmissaoFixture.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
 #include "cte/model/TCTe.h"
@@ -25,35 +26,8 @@
 namespace ctetest {
 
 namespace fs = std::filesystem;
-
-inline std::string Executar(const std::string& cmd, int* status) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  *status = pclose(p);
-  return out;
-}
-
-// xmllint's messages for a file against an official schema; empty when valid.
-inline std::string ErrosSchema(const std::string& arquivo, const std::string& schema) {
-  int rc = 0;
-  const std::string s = Executar("xmllint --noout --nonet --schema '" + std::string(FX_SHARED_DIR) +
-                                     "/schemas/CTe/" + schema + "' '" + arquivo + "' 2>&1",
-                                 &rc);
-  return rc == 0 ? "" : s;
-}
-
-// xmlsec1's verdict on the signature of infCte, against the test CA.
-inline std::string ErrosAssinatura(const std::string& arquivo) {
-  int rc = 0;
-  const std::string s = Executar("xmlsec1 --verify --trusted-pem '" + fxtest::TestCert("ca.pem") +
-                                     "' --id-attr:Id infCte '" + arquivo + "' 2>&1",
-                                 &rc);
-  return rc == 0 ? "" : s;
-}
+using cte::teste::ErrosAssinatura;
+using cte::teste::ErrosSchema;
 
 // The modal group alone, in the CT-e namespace, as its own schema expects it.
 inline std::string GrupoModal(const std::string& xml, const std::string& tag) {

@@ -1,5 +1,6 @@
 #include "cte/management/core/TCTE.h"
 
+#include "cte/management/core/ColunasReformaCTe.h"
 #include "dfe/codes/Conversao.h"
 #include "framework/TextoHelper.h"
 
@@ -116,53 +117,11 @@ void TCTE::AjustaIbsCbs_CSTbyCclassTrib() {
 }
 
 void TCTE::CarregaTributosRtCalculado(const cte::TIBSCBS& IBSCBS) {
-  const cte::TgIBSCBS& g = IBSCBS.gIBSCBS;
-  Ibscbs_gibscbs_vbc = g.vBC;
-
-  Ibscbs_gibscbs_gibsuf_pibs = g.gIBSUF.pIBS;
-  Ibscbs_gibscbs_gibsuf_gdif_pdif = g.gIBSUF.gDif.pDif;
-  Ibscbs_gibscbs_gibsuf_gdif_vdif = g.gIBSUF.gDif.vDif;
-  Ibscbs_gibscbs_gibsuf_gdevtrib_vdevtrib = g.gIBSUF.gDevTrib.vDevTrib;
-  Ibscbs_gibscbs_gibsuf_gred_predaliq = g.gIBSUF.gRed.pRedAliq;
-  Ibscbs_gibscbs_gibsuf_gred_paliqefet = g.gIBSUF.gRed.pAliqEfet;
-  Ibscbs_gibscbs_gibsuf_vibs = g.gIBSUF.vIBS;
-
-  Ibscbs_gibscbs_gibsmun_pibs = g.gIBSMun.pIBS;
-  Ibscbs_gibscbs_gibsmun_gdif_pdif = g.gIBSMun.gDif.pDif;
-  Ibscbs_gibscbs_gibsmun_gdif_vdif = g.gIBSMun.gDif.vDif;
-  Ibscbs_gibscbs_gibsmun_gdevtrib_vdevtrib = g.gIBSMun.gDevTrib.vDevTrib;
-  Ibscbs_gibscbs_gibsmun_gred_predaliq = g.gIBSMun.gRed.pRedAliq;
-  Ibscbs_gibscbs_gibsmun_gred_paliqefet = g.gIBSMun.gRed.pAliqEfet;
-  Ibscbs_gibscbs_gibsmun_vibs = g.gIBSMun.vIBS;
-
-  Ibscbs_gibscbs_gcbs_pcbs = g.gCBS.pCBS;
-  Ibscbs_gibscbs_gcbs_gdif_pdif = g.gCBS.gDif.pDif;
-  Ibscbs_gibscbs_gcbs_gdif_vdif = g.gCBS.gDif.vDif;
-  Ibscbs_gibscbs_gcbs_gdevtrib_vdevtrib = g.gCBS.gDevTrib.vDevTrib;
-  Ibscbs_gibscbs_gcbs_gred_predaliq = g.gCBS.gRed.pRedAliq;
-  Ibscbs_gibscbs_gcbs_gred_paliqefet = g.gCBS.gRed.pAliqEfet;
-  Ibscbs_gibscbs_gcbs_vcbs = g.gCBS.vCBS;
-
-  Ibscbs_gibscbs_vibs = g.vIBS;
-
+  cte::TgIBSCBS g = IBSCBS.gIBSCBS;
+  for (const auto& c : ColunasReforma()) this->*c.coluna = c.campo(g);
   const cte::TgTribRegular& r = g.gTribRegular;
   Ibscbs_gibscbs_gtribregular_cstreg = r.CSTReg == dfe::cstNenhum ? std::string() : dfe::CSTIBSCBSParaTexto(r.CSTReg);
   Ibscbs_gibscbs_gtribregular_cclasstribreg = r.cClassTribReg;
-  Ibscbs_gibscbs_gtribregular_paliqefetregibsuf = r.pAliqEfetRegIBSUF;
-  Ibscbs_gibscbs_gtribregular_paliqefetregibsmun = r.pAliqEfetRegIBSMun;
-  Ibscbs_gibscbs_gtribregular_paliqefetregcbs = r.pAliqEfetRegCBS;
-  Ibscbs_gibscbs_gtribregular_vtribregibsuf = r.vTribRegIBSUF;
-  Ibscbs_gibscbs_gtribregular_vtribregibsmun = r.vTribRegIBSMun;
-  Ibscbs_gibscbs_gtribregular_vtribregcbs = r.vTribRegCBS;
-
-  const cte::TgTribCompraGov& cg = g.gTribCompraGov;
-  Ibscbs_gibscbs_gtribcompragov_paliqibsuf = cg.pAliqIBSUF;
-  Ibscbs_gibscbs_gtribcompragov_paliqibsmun = cg.pAliqIBSMun;
-  Ibscbs_gibscbs_gtribcompragov_paliqcbs = cg.pAliqCBS;
-  Ibscbs_gibscbs_gtribcompragov_vtribibsuf = cg.vTribIBSUF;
-  Ibscbs_gibscbs_gtribcompragov_vtribibsmun = cg.vTribIBSMun;
-  Ibscbs_gibscbs_gtribcompragov_vtribcbs = cg.vTribCBS;
-
   Vtotdfe = Valortotal;
 }
 

@@ -111,7 +111,8 @@ class TvxCTe {
   void PreencherServicoOS(const TCTE& CTe, cte::TCTe& doc) const;
   void PreencherVeiculoOS(int32_t codveiculomdfe, cte::TCTe& doc) const;
   [[nodiscard]] bool RegrasReformaAtivas() const;
-  [[nodiscard]] cte::TCTe& DocumentoNovo();
+  // A new document in the emptied collection, filled up to its value components.
+  [[nodiscard]] cte::TCTe& DocumentoNovo(TCTE& CTe);
 
   int32_t FEmpresaID = 0;
   std::unique_ptr<TDMvxCte> FDM;

@@ -86,21 +86,22 @@ std::string ChaveDoCTe(int32_t codcte, std::string* status = nullptr) {
 
 }  // namespace
 
-cte::TCTe& TvxCTe::DocumentoNovo() {
+cte::TCTe& TvxCTe::DocumentoNovo(TCTE& CTe) {
   LimparDocumentos();
   cte::TCTe& doc = FDM->ZORoCTe1().Conhecimentos().Add().CTe();
   doc.infCTe.versao = 4.00;
-  return doc;
-}
-
-bool TvxCTe::GerarCTeModelo57(TCTE& CTe) {
-  cte::TCTe& doc = DocumentoNovo();
+  // What both models start with: identification, issuer and the service's value.
   PreencherIde(CTe, doc);
   PreencherPrestacao(CTe, doc);
   PreencherEmitente(doc);
   doc.vPrest.vTPrest = Moeda(CTe.Valortotal);
   doc.vPrest.vRec = Moeda(CTe.Valorreceber);
   PreencherComponentes(CTe, doc);
+  return doc;
+}
+
+bool TvxCTe::GerarCTeModelo57(TCTE& CTe) {
+  cte::TCTe& doc = DocumentoNovo(CTe);
   PreencherParticipantes(CTe, doc);
   PreencherComplemento(CTe, doc);
   PreencherSubstituicao(CTe, doc);
@@ -117,13 +118,7 @@ bool TvxCTe::GerarCTeModelo57(TCTE& CTe) {
 }
 
 bool TvxCTe::GerarCTeModelo67(TCTE& CTe) {
-  cte::TCTe& doc = DocumentoNovo();
-  PreencherIde(CTe, doc);
-  PreencherPrestacao(CTe, doc);
-  PreencherEmitente(doc);
-  doc.vPrest.vTPrest = Moeda(CTe.Valortotal);
-  doc.vPrest.vRec = Moeda(CTe.Valorreceber);
-  PreencherComponentes(CTe, doc);
+  cte::TCTe& doc = DocumentoNovo(CTe);
   PreencherTomador(CTe, doc);
   PreencherComplemento(CTe, doc);
   PreencherSubstituicao(CTe, doc);

@@ -3,6 +3,7 @@
 // modal, cargo, previous and carried documents for model 57; referenced
 // documents, service, vehicle and chartering for model 67). Values are copied
 // as stored; nothing is computed here.
+#include "cte/management/core/ColunasReformaCTe.h"
 #include "cte/management/core/ConversoesCTe.h"
 #include "cte/management/core/FuncoesDFE.h"
 #include "cte/management/core/TController_CteDocAnterior.h"
@@ -95,50 +96,9 @@ void TvxCTe::PreencherIBSCBS(TCTE& CTe, cte::TCTe& doc) const {
   t.indDoacao = dfe::tieNenhum;
 
   cte::TgIBSCBS& g = t.gIBSCBS;
-  g.vBC = CTe.Ibscbs_gibscbs_vbc;
-  g.vIBS = CTe.Ibscbs_gibscbs_vibs;
-
-  g.gIBSUF.pIBS = CTe.Ibscbs_gibscbs_gibsuf_pibs;
-  g.gIBSUF.vIBS = CTe.Ibscbs_gibscbs_gibsuf_vibs;
-  g.gIBSUF.gDif.pDif = CTe.Ibscbs_gibscbs_gibsuf_gdif_pdif;
-  g.gIBSUF.gDif.vDif = CTe.Ibscbs_gibscbs_gibsuf_gdif_vdif;
-  g.gIBSUF.gDevTrib.vDevTrib = CTe.Ibscbs_gibscbs_gibsuf_gdevtrib_vdevtrib;
-  g.gIBSUF.gRed.pRedAliq = CTe.Ibscbs_gibscbs_gibsuf_gred_predaliq;
-  g.gIBSUF.gRed.pAliqEfet = CTe.Ibscbs_gibscbs_gibsuf_gred_paliqefet;
-
-  g.gIBSMun.pIBS = CTe.Ibscbs_gibscbs_gibsmun_pibs;
-  g.gIBSMun.vIBS = CTe.Ibscbs_gibscbs_gibsmun_vibs;
-  g.gIBSMun.gDif.pDif = CTe.Ibscbs_gibscbs_gibsmun_gdif_pdif;
-  g.gIBSMun.gDif.vDif = CTe.Ibscbs_gibscbs_gibsmun_gdif_vdif;
-  g.gIBSMun.gDevTrib.vDevTrib = CTe.Ibscbs_gibscbs_gibsmun_gdevtrib_vdevtrib;
-  g.gIBSMun.gRed.pRedAliq = CTe.Ibscbs_gibscbs_gibsmun_gred_predaliq;
-  g.gIBSMun.gRed.pAliqEfet = CTe.Ibscbs_gibscbs_gibsmun_gred_paliqefet;
-
-  g.gCBS.pCBS = CTe.Ibscbs_gibscbs_gcbs_pcbs;
-  g.gCBS.vCBS = CTe.Ibscbs_gibscbs_gcbs_vcbs;
-  g.gCBS.gDif.pDif = CTe.Ibscbs_gibscbs_gcbs_gdif_pdif;
-  g.gCBS.gDif.vDif = CTe.Ibscbs_gibscbs_gcbs_gdif_vdif;
-  g.gCBS.gDevTrib.vDevTrib = CTe.Ibscbs_gibscbs_gcbs_gdevtrib_vdevtrib;
-  g.gCBS.gRed.pRedAliq = CTe.Ibscbs_gibscbs_gcbs_gred_predaliq;
-  g.gCBS.gRed.pAliqEfet = CTe.Ibscbs_gibscbs_gcbs_gred_paliqefet;
-
-  cte::TgTribRegular& r = g.gTribRegular;
-  r.CSTReg = dfe::TextoParaCSTIBSCBS(CTe.Ibscbs_gibscbs_gtribregular_cstreg);
-  r.cClassTribReg = CTe.Ibscbs_gibscbs_gtribregular_cclasstribreg;
-  r.pAliqEfetRegIBSUF = CTe.Ibscbs_gibscbs_gtribregular_paliqefetregibsuf;
-  r.vTribRegIBSUF = CTe.Ibscbs_gibscbs_gtribregular_vtribregibsuf;
-  r.pAliqEfetRegIBSMun = CTe.Ibscbs_gibscbs_gtribregular_paliqefetregibsmun;
-  r.vTribRegIBSMun = CTe.Ibscbs_gibscbs_gtribregular_vtribregibsmun;
-  r.pAliqEfetRegCBS = CTe.Ibscbs_gibscbs_gtribregular_paliqefetregcbs;
-  r.vTribRegCBS = CTe.Ibscbs_gibscbs_gtribregular_vtribregcbs;
-
-  cte::TgTribCompraGov& cg = g.gTribCompraGov;
-  cg.pAliqIBSUF = CTe.Ibscbs_gibscbs_gtribcompragov_paliqibsuf;
-  cg.vTribIBSUF = CTe.Ibscbs_gibscbs_gtribcompragov_vtribibsuf;
-  cg.pAliqIBSMun = CTe.Ibscbs_gibscbs_gtribcompragov_paliqibsmun;
-  cg.vTribIBSMun = CTe.Ibscbs_gibscbs_gtribcompragov_vtribibsmun;
-  cg.pAliqCBS = CTe.Ibscbs_gibscbs_gtribcompragov_paliqcbs;
-  cg.vTribCBS = CTe.Ibscbs_gibscbs_gtribcompragov_vtribcbs;
+  for (const auto& c : ColunasReforma()) c.campo(g) = CTe.*c.coluna;
+  g.gTribRegular.CSTReg = dfe::TextoParaCSTIBSCBS(CTe.Ibscbs_gibscbs_gtribregular_cstreg);
+  g.gTribRegular.cClassTribReg = CTe.Ibscbs_gibscbs_gtribregular_cclasstribreg;
 }
 
 void TvxCTe::PreencherTributosFederais(const TCTE& CTe, cte::TCTe& doc) const {
