@@ -1,6 +1,9 @@
 # Writes a C++ source that carries the schema scripts as byte arrays, in the
 # order of their names (0000.sql, 0001.sql, ...): a script's position is its
 # version, so the names must count up from 0000 without a gap.
+# A line "@incluir <file>" of a script is replaced by the whole text of that
+# file of the same folder (a data list the script reads, e.g. inside a
+# dollar-quoted literal), so the data stays a file of its own in the repository.
 #   cmake -DSCRIPTS_DIR=... -DOUTPUT=... -P EmbedScripts.cmake
 file(GLOB scripts RELATIVE ${SCRIPTS_DIR} ${SCRIPTS_DIR}/*.sql)
 list(SORT scripts)
@@ -16,7 +19,23 @@ foreach(s IN LISTS scripts)
   if(NOT number EQUAL expected)
     message(FATAL_ERROR "schema script ${s}: expected version ${expected}")
   endif()
-  file(READ ${SCRIPTS_DIR}/${s} hex HEX)
+  file(READ ${SCRIPTS_DIR}/${s} texto)
+  string(REGEX MATCHALL "(^|\n)@incluir [A-Za-z0-9_.-]+\n" inclusoes "${texto}")
+  if(inclusoes)
+    foreach(inclusao IN LISTS inclusoes)
+      string(REGEX REPLACE "^\n?@incluir ([A-Za-z0-9_.-]+)\n$" "\\1" nome "${inclusao}")
+      if(NOT EXISTS ${SCRIPTS_DIR}/${nome})
+        message(FATAL_ERROR "schema script ${s}: included file ${nome} not found")
+      endif()
+      file(READ ${SCRIPTS_DIR}/${nome} dados)
+      string(REPLACE "@incluir ${nome}\n" "${dados}" texto "${texto}")
+    endforeach()
+    file(WRITE ${OUTPUT}.incluido "${texto}")
+    file(READ ${OUTPUT}.incluido hex HEX)
+    file(REMOVE ${OUTPUT}.incluido)
+  else()
+    file(READ ${SCRIPTS_DIR}/${s} hex HEX)
+  endif()
   string(LENGTH "${hex}" hexlen)
   math(EXPR bytes "${hexlen} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")

@@ -45,9 +45,10 @@ TFEmitente::TFEmitente(QWidget* parent)
   }
   for (auto* c : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10, ui_->DBEditC14, ui_->DBEditC19})
     c->installEventFilter(this);
-  // The city and regime searches arrive with their registers' screens.
-  ui_->btnPesquisaCidade->setEnabled(false);
-  ui_->btnPesquisaRegimeTributario->setEnabled(false);
+  connect(ui_->btnPesquisaCidade, &QAbstractButton::clicked, this,
+          [this] { (void)registers::TFuncoesModuloCidade::Pesquisa(*ui_->DBLookupComboBoxC1); });
+  connect(ui_->btnPesquisaRegimeTributario, &QAbstractButton::clicked, this,
+          [this] { (void)registers::TFuncoesModuloRegime_Tributario::Pesquisa(*ui_->DBLookupComboBoxC2); });
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
   connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
   connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });

@@ -37,6 +37,8 @@
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
 #include "print/TZORoCTeDACTeRL.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
   // The lists' "Relatório" and the search forms' "Imprimir" appear once the reports register them.
   app::reports::TFuncoesRelatorio::Registrar();
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
+  app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.

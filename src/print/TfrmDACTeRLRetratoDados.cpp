@@ -242,8 +242,8 @@ int TfrmDACTeRLRetrato::ColunaDePeso(const std::string& tpMed) {
     if (ch == ' ' && (medida.empty() || medida.back() == ' ')) continue;
     medida += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   }
-  // The cargo's real weight is its gross weight, as carriers write it.
-  if (medida == "PESO BRUTO" || medida == "PESO REAL") return 0;
+  // Any measure other than the gross weight and the calculation base is a weighed one.
+  if (medida == "PESO BRUTO") return 0;
   if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return 1;
   return 2;
 }

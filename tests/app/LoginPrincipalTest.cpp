@@ -22,6 +22,7 @@
 #include "app/TFEmitente.h"
 #include "app/TFLogin.h"
 #include "app/TFPrincipal.h"
+#include "app/forms/TFPesquisaPadrao.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/shell/TAtivacaoEmpresa.h"
@@ -30,6 +31,7 @@
 #include "app/shell/TFuncionarios.h"
 #include "app/shell/TPrimeiroAdministrador.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "ui_TFEmitente.h"
@@ -339,7 +341,8 @@ TEST_F(EmitenteTest, CompanyWithoutIssuerOpensTheFormAtActivationAndConfirmInser
     EXPECT_EQ(f.windowTitle(), "Emitente");
     EXPECT_EQ(f.ui().DBLookupComboBoxC1->count(), 2);
     EXPECT_EQ(f.ui().DBLookupComboBoxC1->itemText(0), "Araucária - PR");
-    EXPECT_FALSE(f.ui().btnPesquisaCidade->isEnabled());
+    EXPECT_TRUE(f.ui().btnPesquisaCidade->isEnabled());
+    EXPECT_TRUE(f.ui().btnPesquisaRegimeTributario->isEnabled());
     Preencher(f);
     f.ui().BtnConfirmar->click();
   });
@@ -392,6 +395,38 @@ TEST_F(EmitenteTest, CancelKeepsTheStoredName) {
   EXPECT_EQ(programa_->alerta.Mensagens().back(), "Operação Cancelada Com Sucesso!");
   EXPECT_EQ(app::GetConn().Execute("select razaosocial from emitente").field(0, 0).AsText(), "Nome Guardado");
   EXPECT_EQ(app::TConexaoPrincipal::Instancia().TabEmitente().FieldByName("razaosocial").AsString(), "Nome Guardado");
+}
+
+TEST_F(EmitenteTest, SearchButtonsFillTheCityAndRegimeCombos) {
+  // Picks the row whose column holds the text in the search window that opens next.
+  auto escolher = [](const char* coluna, const char* valor) {
+    QTimer::singleShot(0, [coluna, valor] {
+      auto* p = qobject_cast<app::forms::TFPesquisaPadrao*>(QApplication::activeModalWidget());
+      ASSERT_NE(p, nullptr);
+      auto* dados = p->DSPesquisa->DataSet();
+      EXPECT_TRUE(dados->Locate(coluna, {platform::db::Value(std::string(valor))})) << valor;
+      Foto(*p, std::string("emitente-pesquisa-") + coluna);
+      QTest::keyClick(p, Qt::Key_F9);
+    });
+  };
+  NaJanelaModal([&](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    escolher("nomecidade", "Araucária");
+    f.ui().btnPesquisaCidade->click();
+    EXPECT_EQ(f.ui().DBLookupComboBoxC1->currentText(), "Araucária - PR");
+    escolher("nomeregime", "Lucro Real");
+    f.ui().btnPesquisaRegimeTributario->click();
+    EXPECT_EQ(f.ui().DBLookupComboBoxC2->currentText(), "Lucro Real");
+    auto& tab = app::TConexaoPrincipal::Instancia().TabEmitente();
+    EXPECT_EQ(tab.FieldByName("codregime").AsInteger(),
+              app::GetConn().Execute("select codregime from regimetributario where nomeregime = 'Lucro Real'")
+                  .field(0, 0)
+                  .AsInt64());
+    EXPECT_EQ(tab.FieldByName("codcidade").AsInteger(),
+              app::GetConn().Execute("select codcidade from cidade where nomecidade = 'Araucária'").field(0, 0).AsInt64());
+    f.ui().BtnCancelar->click();
+  });
+  app::TFEmitente::ChamaEmitente();
 }
 
 TEST_F(EmitenteTest, LeavingPhoneAndDocumentFields) {

@@ -136,29 +136,29 @@ TEST_F(ConteudoDACTe, BlocosDoCTeOS) {
 }
 
 // Measure types in kilograms or tons go to their weight column whatever their case,
-// accents and blanks; the real weight is the gross weight.
+// accents and blanks; any other measure is a weighed one.
 TEST_F(ConteudoDACTe, ColunasDePeso) {
   const std::pair<const char*, int> casos[] = {
-      {"PESO BRUTO", 0},           {" peso bruto ", 0}, {"Peso Real", 0},    {"PESO REAL", 0},
+      {"PESO BRUTO", 0},           {" peso bruto ", 0}, {"Peso Real", 2},    {"PESO REAL", 2},
       {"PESO BASE DE CÁLCULO", 1}, {"Peso Base de Calculo", 1}, {"peso  bc", 1}, {"PESO AFERIDO", 2},
       {"PESO CUBADO", 2},          {"", 2},
   };
   for (const auto& [tipo, coluna] : casos) EXPECT_EQ(TfrmDACTeRLRetrato::ColunaDePeso(tipo), coluna) << tipo;
 
-  // Sample 07: its real weight under gross, its calculation base under base, nothing
-  // measured; the units and pairs under the volumes.
+  // Sample 07: its real weight under the weighed column, its calculation base under
+  // base, no gross weight; the units and pairs under the volumes.
   cte::TCTe c;
   Ler(c, "07_cteProc_v400_rodo_unsigned_BrazilFiscalReport");
   const auto prep = fxtest::PrepararDACTe(dacte, c);
   const auto* banda = prep.Banda(0, "rlb_04_DadosNotaFiscal");
   ASSERT_NE(banda, nullptr);
-  EXPECT_EQ(fxtest::ElementoDe(*banda, "rlmPesoBruto").texto, "209,8000");
+  EXPECT_EQ(fxtest::ElementoDe(*banda, "rlmPesoBruto").texto, "");
   EXPECT_EQ(fxtest::ElementoDe(*banda, "rlmPesoBase").texto, "209,8000");
-  EXPECT_EQ(fxtest::ElementoDe(*banda, "rlmPesoAferido").texto, "");
+  EXPECT_EQ(fxtest::ElementoDe(*banda, "rlmPesoAferido").texto, "209,8000");
   EXPECT_EQ(fxtest::ElementoDe(*banda, "rlmVolumes").texto, "UNIDADE: 14,0000 UND\nPARES: 0,0000 UND");
   const std::string texto = Texto(c, "amostra07");
   EXPECT_NE(texto.find("PESO BRUTO (Kg) PESO BASE CÁLC. (Kg) PESO AFERIDO (Kg) CUBAGEM (M3) QTDE. VOLUMES (Unid)\n"
-                       "209,8000 209,8000 0,0000 UNIDADE: 14,0000 UND"),
+                       " 209,8000 209,8000 0,0000 UNIDADE: 14,0000 UND"),
             std::string::npos)
       << texto;
 }

@@ -4,11 +4,7 @@
 #include <QKeyEvent>
 
 #include "app/forms/TVerificaFormulario.h"
-#include "app/kit/TDBComboBoxC.h"
-#include "app/kit/TDBDateEditC.h"
-#include "app/kit/TDBEditC.h"
-#include "app/kit/TDBLookupComboBoxC.h"
-#include "app/kit/TDBMemoC.h"
+#include "app/kit/IControleDados.h"
 #include "app/kit/TEnterTabC.h"
 #include "app/shell/TProjeto.h"
 #include "ui_TFCadastroBasicoPadrao.h"
@@ -32,11 +28,7 @@ TFCadastroBasicoPadrao::~TFCadastroBasicoPadrao() = default;
 
 void TFCadastroBasicoPadrao::DefinirPainel(QWidget* painel) {
   ui_->PainelSuperior->layout()->addWidget(painel);
-  for (auto* c : findChildren<kit::TDBEditC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBDateEditC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBComboBoxC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBMemoC*>()) c->SetDataSource(DSTabela);
+  kit::IControleDados::LigarTodos(*this, DSTabela);
 }
 
 void TFCadastroBasicoPadrao::BtnConfirmarClick() { TVerificaFormulario::SairDoControle(*this); }

@@ -6,11 +6,6 @@
 
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/IControleDados.h"
-#include "app/kit/TDBComboBoxC.h"
-#include "app/kit/TDBDateEditC.h"
-#include "app/kit/TDBEditC.h"
-#include "app/kit/TDBLookupComboBoxC.h"
-#include "app/kit/TDBMemoC.h"
 #include "app/kit/TEnterTabC.h"
 #include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TLogErro.h"
@@ -55,11 +50,7 @@ void TFCadastroPadrao::DefinirPainel(QWidget* painel) {
 }
 
 void TFCadastroPadrao::LigarControles() {
-  for (auto* c : findChildren<kit::TDBEditC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBDateEditC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBComboBoxC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->SetDataSource(DSTabela);
-  for (auto* c : findChildren<kit::TDBMemoC*>()) c->SetDataSource(DSTabela);
+  kit::IControleDados::LigarTodos(*this, DSTabela);
 }
 
 void TFCadastroPadrao::BtnConfirmarClick() { TVerificaFormulario::SairDoControle(*this); }

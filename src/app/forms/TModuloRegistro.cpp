@@ -28,7 +28,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(definicao)) {
+  if (def_.colunaLookup.empty()) def_.colunaLookup = def_.colunaDescricao;
   db::Connection& c = GetConn();
+  conexao_ = c.serial();
   lista_ = std::make_unique<ds::Query>(c);
   lista_->SetSQL(def_.select);
   lista_->SetKeyFields({def_.campoChave});
@@ -55,8 +57,11 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
   for (const auto& h : historico)
     historico_->DeclareField(h.campo, ds::FieldDeclaration().Label(h.rotulo != nullptr ? h.rotulo : def_.rotuloDescricao));
   lookup_ = std::make_unique<ds::Query>(c);
-  lookup_->SetSQL("select " + c.QuoteIdentifier(def_.campoChave) + ", " + c.QuoteIdentifier(def_.colunaDescricao) +
-                  " from (" + def_.select + ") as fx_lista order by 2");
+  lookup_->SetSQL(!def_.selectLookup.empty()
+                      ? def_.selectLookup
+                      : "select " + c.QuoteIdentifier(def_.campoChave) + ", " + c.QuoteIdentifier(def_.colunaLookup) +
+                            " from (" + def_.select + ") as fx_lista order by 2");
+  lookup_->SetSort(def_.ordemLookup);
   dsLookup_ = std::make_unique<kit::TDataSource>();
   dsLookup_->SetDataSet(lookup_.get());
   for (ds::Query* q : {lista_.get(), tab_.get(), pesquisa_.get(), lookup_.get()}) Declarar(*q);
@@ -64,12 +69,26 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
 
 TModuloRegistro::~TModuloRegistro() = default;
 
-ds::Query& TModuloRegistro::QLista() { return *lista_; }
-ds::Query& TModuloRegistro::Tab() { return *tab_; }
-ds::Query& TModuloRegistro::QPesquisa() { return *pesquisa_; }
-ds::Query& TModuloRegistro::QHistorico() { return *historico_; }
+void TModuloRegistro::Conectar() {
+  db::Connection& c = GetConn();
+  if (c.serial() == conexao_) return;
+  for (ds::Query* q : {lista_.get(), tab_.get(), pesquisa_.get(), historico_.get(), lookup_.get()}) q->SetConnection(c);
+  conexao_ = c.serial();
+}
+
+ds::Query& TModuloRegistro::Conectada(ds::Query& q) {
+  Conectar();
+  return q;
+}
+
+ds::Query& TModuloRegistro::QLista() { return Conectada(*lista_); }
+ds::Query& TModuloRegistro::Tab() { return Conectada(*tab_); }
+ds::Query& TModuloRegistro::QPesquisa() { return Conectada(*pesquisa_); }
+ds::Query& TModuloRegistro::QHistorico() { return Conectada(*historico_); }
+ds::Query& TModuloRegistro::QLookup() { return Conectada(*lookup_); }
 
 void TModuloRegistro::Declarar(ds::DataSet& d) {
+  for (const auto& [campo, declaracao] : def_.campos) d.DeclareField(campo, declaracao);
   if (def_.declararCampos) def_.declararCampos(d);
 }
 
@@ -94,6 +113,7 @@ std::string TModuloRegistro::SqlHistorico(const std::string& tabela, const std::
 }
 
 void TModuloRegistro::CarregarTab(long long chave) {
+  Conectar();
   tab_->Close();
   tab_->Params().Set(def_.campoChave, db::Value(static_cast<std::int64_t>(chave)));
   tab_->Open();
@@ -103,6 +123,7 @@ bool TModuloRegistro::Novo(ds::DataSet* lista) {
   try {
     CarregarTab(0);
     tab_->Append();
+    if (def_.novoRegistro) def_.novoRegistro(*tab_);
   } catch (const std::exception& e) {
     TLogErro::GravaLog(def_.modulo, def_.tabela, "Novo", e.what(), true, false);
     return false;
@@ -136,7 +157,10 @@ bool TModuloRegistro::Excluir(ds::DataSet* lista) {
   if (!TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", TTipoAlerta::TASimNao)) return false;
   try {
     CarregarTab(lista->FieldByName(def_.campoChave).AsInteger());
+    // The audit entry and the DELETE go together (TProjeto::Excluir), or neither.
     if (tab_->IsEmpty() || !TProjeto::Excluir(def_.modulo, def_.tabela, *tab_, def_.campoChave)) return false;
+    // Only moves the sequence past keys typed above it; a freed key is never given again.
+    TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
     if (lista->IsEmpty()) {
       lista->Refresh();
     } else {
@@ -167,6 +191,8 @@ void TModuloRegistro::ChamaCadastro(ds::DataSet* lista) {
 }
 
 bool TModuloRegistro::ConfirmarCadastro(TFCadastroPadrao& formulario, bool fechar) {
+  Conectar();
+  if (!TVerificaFormulario::GravaTextosDigitados(formulario)) return false;
   if (!TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
   if (!TVerificaFormulario::VerificaRegistroExistente(def_.tabela, def_.campoChave, "", formulario)) return false;
   return TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
@@ -175,8 +201,12 @@ bool TModuloRegistro::ConfirmarCadastro(TFCadastroPadrao& formulario, bool fecha
 
 void TModuloRegistro::CancelarCadastro(TFCadastroPadrao& formulario) {
   try {
+    const bool inserindo = tab_->state() == ds::DataSet::State::Insert;
     if (tab_->Editing()) tab_->Cancel();
     tab_->CancelUpdates();
+    // Only moves the sequence past keys typed above it; the key drawn for the
+    // abandoned row is not given back.
+    if (inserindo) TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
   } catch (const std::exception& e) {
     TLogErro::GravaLog(def_.modulo, def_.tabela, "Cancelar", e.what(), true, false);
   }
@@ -185,6 +215,7 @@ void TModuloRegistro::CancelarCadastro(TFCadastroPadrao& formulario) {
 }
 
 void TModuloRegistro::ChamaLista() {
+  Conectar();
   TFListaRegistro f(*this);
   f.setObjectName(Q("FLista" + def_.modulo));
   f.setWindowTitle(Q(def_.captionLista));
@@ -196,6 +227,7 @@ void TModuloRegistro::ChamaLista() {
 }
 
 void TModuloRegistro::ChamaHistorico(ds::DataSet* lista) {
+  Conectar();
   TFHistoricoPadrao f;
   f.setObjectName(Q("FHistorico" + def_.modulo));
   f.setWindowTitle(Q(def_.captionHistorico));
@@ -214,6 +246,7 @@ void TModuloRegistro::ChamaHistorico(ds::DataSet* lista) {
 }
 
 long long TModuloRegistro::Pesquisa(ds::DataSet* lista) {
+  Conectar();
   TFPesquisaRegistro f(*this);
   f.setObjectName(Q("FPesquisa" + def_.modulo));
   f.setWindowTitle(Q(def_.captionPesquisa));
@@ -236,11 +269,14 @@ long long TModuloRegistro::Pesquisa(kit::TDBLookupComboBoxC& combo) {
   return codigo;
 }
 
-void TModuloRegistro::Lista(kit::TDBLookupComboBoxC& combo) {
+void TModuloRegistro::Lista(kit::TDBLookupComboBoxC& combo, const std::string& filtro) {
   try {
+    Conectar();
     if (lookup_->Active()) lookup_->Refresh();
     else lookup_->Open();
-    combo.SetLista(dsLookup_.get(), Q(def_.campoChave), Q(def_.colunaDescricao));
+    // Set on the open rows, where a filter that does not read is refused at once.
+    lookup_->SetFilter(filtro);
+    combo.SetLista(dsLookup_.get(), Q(def_.campoChave), Q(def_.colunaLookup));
     ds::DataField* campo = combo.Campo();
     combo.setEnabled(campo == nullptr || !campo->readOnly());
   } catch (const std::exception& e) {

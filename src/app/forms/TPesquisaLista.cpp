@@ -51,9 +51,11 @@ std::vector<std::string> Palavras(std::string_view texto) {
 }  // namespace
 
 std::string TPesquisaLista::Padrao(std::string_view palavra) {
+  // What the user typed is matched as typed: a "%" or "_" of a name is no wildcard.
   std::string r = "'%";
   for (char c : palavra) {
     if (c == '\'') r += '\'';
+    if (c == '%' || c == '_' || c == '\\') r += '\\';
     r += c;
   }
   return r + "%'";

@@ -25,7 +25,7 @@ class TPesquisaLista {
   // earlier filter staying.
   static void PesquisaFiltrarLista(platform::dataset::DataSet& dados, std::string_view texto, int tipo,
                                    const std::vector<std::string>& colunasVisiveis);
-  // 'text' with quotes doubled, between "%".
+  // 'text' with quotes doubled and "%", "_", "\" escaped, between "%".
   [[nodiscard]] static std::string Padrao(std::string_view palavra);
 };
 

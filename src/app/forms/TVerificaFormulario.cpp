@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/kit/IControleDados.h"
+#include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
 #include "app/shell/TConexaoPrincipal.h"
@@ -55,6 +56,15 @@ bool TVerificaFormulario::VerificaCamposObrigatorios(QWidget& formulario) {
   }
 }
 
+bool TVerificaFormulario::GravaTextosDigitados(QWidget& formulario) {
+  for (auto* e : formulario.findChildren<kit::TDBEditC*>()) {
+    if (e->GravarNoCampo()) continue;
+    Focar(*e);
+    return false;
+  }
+  return true;
+}
+
 bool TVerificaFormulario::VerificaRegistroExistente(std::string_view tabela, std::string_view campoChave,
                                                     std::string_view campoPai, QWidget& formulario) {
   try {
@@ -70,7 +80,11 @@ bool TVerificaFormulario::VerificaRegistroExistente(std::string_view tabela, std
         valor = &lista->FieldByName(lookup->KeyField().toStdString());
       }
       ds::DataField& chave = dados.FieldByName(campoChave);
-      ds::DataField* pai = campoPai.empty() ? nullptr : &dados.FieldByName(campoPai);
+      // A control may limit its check to the rows that share another field with
+      // this one (a city's name within its state), set in Designer.
+      const std::string por = c->Widget()->property("_04VerificaDuplicadoPor").toString().toStdString();
+      const std::string_view segunda = por.empty() ? campoPai : std::string_view(por);
+      ds::DataField* pai = segunda.empty() ? nullptr : &dados.FieldByName(segunda);
       if (!TFuncoesFormulario::TestaCampoDuplicado(GetConn(), tabela, pai, chave, *valor)) {
         Focar(*c);
         return false;

@@ -20,9 +20,16 @@ class TVerificaFormulario {
   // nothing is reported ("<título> Não Informado", or "Verifique Os Campos Em
   // Negrito!" without a caption label), focused, and the answer is false.
   [[nodiscard]] static bool VerificaCamposObrigatorios(QWidget& formulario);
+  // Writes to its field the text of every edit that shows something else (a
+  // text the field refused when the edit was left stays shown, to be
+  // corrected); false at the first the field refuses again (the message said
+  // why), which takes the focus. A save runs this first, so a refused text is
+  // never taken for a filled field.
+  [[nodiscard]] static bool GravaTextosDigitados(QWidget& formulario);
   // True when no control marked for the duplicate check holds a value another
-  // row of the table has (same parent when campoPai is given). A lookup takes
-  // part with its list's key field. The first duplicate is focused.
+  // row of the table has (same parent when campoPai is given; a control's
+  // "_04VerificaDuplicadoPor" names another field the row must share instead).
+  // A lookup takes part with its list's key field. The first duplicate is focused.
   [[nodiscard]] static bool VerificaRegistroExistente(std::string_view tabela, std::string_view campoChave,
                                                       std::string_view campoPai, QWidget& formulario);
   // Writes the chosen key into the lookup and its field (the dataset goes into

@@ -9,6 +9,43 @@
 
 namespace app::kit {
 
+namespace {
+
+namespace db = platform::db;
+
+bool SoDigitos(const std::string& t) {
+  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+// Why the field refused the text, in the user's words and naming the field.
+std::string Motivo(const platform::dataset::DataField& campo, const std::string& texto) {
+  const std::string rotulo = campo.displayLabel() + ": ";
+  if (texto.find('\0') != std::string::npos) return rotulo + "o texto contém um caractere nulo, que não pode ser gravado";
+  switch (campo.type()) {
+    case db::FieldType::SmallInt:
+      if (SoDigitos(texto)) return rotulo + "número fora do limite (de -32768 a 32767)";
+      return rotulo + "\"" + texto + "\" não é um número inteiro";
+    case db::FieldType::Integer:
+      if (SoDigitos(texto)) return rotulo + "número fora do limite (de -2147483648 a 2147483647)";
+      return rotulo + "\"" + texto + "\" não é um número inteiro";
+    case db::FieldType::LargeInt:
+      if (SoDigitos(texto)) return rotulo + "número fora do limite";
+      return rotulo + "\"" + texto + "\" não é um número inteiro";
+    case db::FieldType::Float:
+    case db::FieldType::Numeric: return rotulo + "\"" + texto + "\" não é um número";
+    case db::FieldType::Date: return rotulo + "\"" + texto + "\" não é uma data válida (dd/mm/aaaa)";
+    case db::FieldType::DateTime: return rotulo + "\"" + texto + "\" não é uma data e hora válida";
+    case db::FieldType::Time: return rotulo + "\"" + texto + "\" não é uma hora válida";
+    default: return {};
+  }
+}
+
+}  // namespace
+
 bool GravacaoCampo::Texto(TDataSource* ds, platform::dataset::DataField* campo, const QString& texto) {
   if (ds == nullptr || campo == nullptr) return true;
   const std::string t = texto.toStdString();
@@ -18,7 +55,8 @@ bool GravacaoCampo::Texto(TDataSource* ds, platform::dataset::DataField* campo, 
     campo->SetText(t);
     return true;
   } catch (const std::exception& e) {
-    TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
+    const std::string motivo = Motivo(*campo, t);
+    TShell::Alerta().Alerta(motivo.empty() ? e.what() : motivo, TTipoAlerta::TAPressioneESC);
     return false;
   }
 }

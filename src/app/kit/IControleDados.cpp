@@ -20,4 +20,9 @@ QLabel* IControleDados::Titulo() {
   return nullptr;
 }
 
+void IControleDados::LigarTodos(QWidget& janela, TDataSource* ds) {
+  for (QWidget* w : janela.findChildren<QWidget*>())
+    if (auto* c = dynamic_cast<IControleDados*>(w)) c->SetDataSource(ds);
+}
+
 }  // namespace app::kit

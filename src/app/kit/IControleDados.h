@@ -19,6 +19,8 @@ class IControleDados {
  public:
   virtual ~IControleDados() = default;
   [[nodiscard]] virtual QWidget* Widget() = 0;
+  // Binds the control to a data source (its field is named by the control).
+  virtual void SetDataSource(TDataSource* ds) = 0;
   [[nodiscard]] virtual TDataSource* DataSource() const = 0;
   [[nodiscard]] virtual QString CampoNome() const = 0;
   // The bound field when the data source's dataset is open and has it.
@@ -33,6 +35,9 @@ class IControleDados {
   virtual bool GravarNoCampo() = 0;
   // Shows the field's value.
   virtual void LerDoCampo() = 0;
+
+  // Binds every data-aware control inside the widget to the data source.
+  static void LigarTodos(QWidget& janela, TDataSource* ds);
 };
 
 }  // namespace app::kit

@@ -15,7 +15,7 @@ class TDBComboBoxC : public QComboBox, public IControleDados {
  public:
   explicit TDBComboBoxC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 

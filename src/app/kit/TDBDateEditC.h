@@ -17,7 +17,7 @@ class TDBDateEditC : public QLineEdit, public IControleDados {
  public:
   explicit TDBDateEditC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
   // Opens the calendar; the chosen day is typed into the control.

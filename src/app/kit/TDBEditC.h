@@ -19,7 +19,7 @@ class TDBEditC : public QLineEdit, public IControleDados {
  public:
   explicit TDBEditC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 

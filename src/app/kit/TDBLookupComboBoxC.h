@@ -18,7 +18,7 @@ class TDBLookupComboBoxC : public QComboBox, public IControleDados {
  public:
   explicit TDBLookupComboBoxC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
   // The list: its data source, key field and shown field. Reloads the entries.

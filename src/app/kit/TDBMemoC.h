@@ -14,7 +14,7 @@ class TDBMemoC : public QPlainTextEdit, public IControleDados {
  public:
   explicit TDBMemoC(QWidget* parent = nullptr);
 
-  void SetDataSource(TDataSource* ds) { ligacao_.SetDataSource(ds); }
+  void SetDataSource(TDataSource* ds) override { ligacao_.SetDataSource(ds); }
   [[nodiscard]] TLigacaoControle& Ligacao() { return ligacao_; }
   void set_01Obrigatorio(bool on) { ligacao_.SetObrigatorio(on); }
 

@@ -72,7 +72,9 @@ bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Que
     // A failed delete written at once left the row in the dataset; a cached one
     // is restored so the list shows what the database still holds.
     if (dados.CachedUpdates()) dados.CancelUpdates();
-    TLogErro::GravaLog(modulo, tabela, "Excluir", e.what(), true, false);
+    // The server's words go to the log; the user is told plainly that nothing was deleted.
+    TLogErro::GravaLog(modulo, tabela, "Excluir", e.what(), false, false);
+    (void)TShell::Alerta().Alerta("Não Foi Possível Excluir o Registro Selecionado!", TTipoAlerta::TAPressioneESC);
     return false;
   }
 }

@@ -30,8 +30,9 @@ class TProjeto {
   // the form; a key drawn for an abandoned insert is not given back.
   static void Cancelar(std::string_view modulo, std::string_view tabela, platform::dataset::DataSet& dados,
                        std::string_view campoChave);
-  // Deletes the current row with its audit entry in one transaction; logged and
-  // shown on failure (routine "Excluir"). True when it deleted.
+  // Deletes the current row with its audit entry in one transaction. On failure
+  // neither stays, the error is logged (routine "Excluir") and the user sees
+  // "Não Foi Possível Excluir o Registro Selecionado!". True when it deleted.
   [[nodiscard]] static bool Excluir(std::string_view modulo, std::string_view tabela, platform::dataset::Query& dados,
                                     std::string_view campoChave);
 

@@ -1,5 +1,6 @@
 #include "cte/model/ConversaoCTeServicos.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "cte/model/TabelaCodigos.h"
@@ -181,6 +182,14 @@ std::string VersaoModalParaTexto(TVersaoCTe versao, dfe::TModal /*modal*/) {
 
 dfe::TZORoTipoEvento TextoParaTipoEventoCTe(bool& ok, std::string_view s) {
   return TextoParaValor(ok, s, kEventos);
+}
+
+dfe::TCodigo<dfe::TZORoTipoEvento> TextoParaCodigoTipoEventoCTe(bool& ok, std::string_view s) {
+  const dfe::TZORoTipoEvento v = TextoParaValor(ok, s, kEventos);
+  if (ok) return v;
+  if (s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return dfe::TCodigo<dfe::TZORoTipoEvento>::Desconhecido(dfe::teNaoMapeado, s);
+  return dfe::teNaoMapeado;
 }
 
 }  // namespace cte

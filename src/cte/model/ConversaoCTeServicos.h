@@ -9,6 +9,7 @@
 
 #include "cte/model/EnumeracoesCTe.h"
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 
 namespace cte {
 
@@ -41,5 +42,9 @@ std::string VersaoModalParaTexto(TVersaoCTe versao, dfe::TModal modal);
 // CT-e event code ("110111") to the shared event type; an unknown code gives
 // ok=false and teNaoMapeado.
 dfe::TZORoTipoEvento TextoParaTipoEventoCTe(bool& ok, std::string_view s);
+// The same for a code read from a document: six digits outside the table
+// (which the schema accepts) give teNaoMapeado with the text kept. ok is false
+// for those and for any other unknown text (teNaoMapeado without text).
+dfe::TCodigo<dfe::TZORoTipoEvento> TextoParaCodigoTipoEventoCTe(bool& ok, std::string_view s);
 
 }  // namespace cte

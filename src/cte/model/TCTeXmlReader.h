@@ -7,6 +7,10 @@
 // values, and numbers that are not well formed read as 0 with an alert line in
 // ListaDeAlertas().
 //
+// A code of a field whose schema allows more than the program's table (the
+// IBS/CBS situation codes) that the table does not know is kept as read, with
+// an alert, and written back as it came.
+//
 // Failures are exceptions: the framing errors (no tree, no text, no infCte, no
 // Id or versao) and the strict code converters raise dfe::EZORoException, the
 // parser dfe::EZORoXmlException, dates, versao and the integers that must be
@@ -16,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 #include "dfe/xml/TZORoXmlNode.h"
 #include "dfe/xml/TZORoXmlReader.h"
 #include "platform/types/Currency.h"
@@ -80,6 +86,9 @@ class TCTeXmlReader : public dfe::TZORoXmlReader {
   static std::int32_t IntEstrito(const std::string& texto);
   // A decimal into money: a value money cannot hold is an alert and 0.
   vx::Currency Moeda(No no, double valor);
+  // An IBS/CBS situation code; three digits the table lacks are kept as read
+  // with an alert and the read goes on.
+  dfe::TCodigo<dfe::TCSTIBSCBS> CodigoCST(No pai, const std::string& nome);
 
   // Framing and the group list by kind of document.
   void Ler_InfCte(No infCte);

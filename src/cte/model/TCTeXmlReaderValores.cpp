@@ -121,10 +121,17 @@ void TCTeXmlReader::Ler_Total(No no) {
 
 // ---- IBS/CBS ---------------------------------------------------------------
 
+dfe::TCodigo<dfe::TCSTIBSCBS> TCTeXmlReader::CodigoCST(No pai, const std::string& nome) {
+  const std::string texto = StrExato(pai, nome);
+  dfe::TCodigo<dfe::TCSTIBSCBS> c = dfe::TextoParaCodigoCSTIBSCBS(texto);
+  if (c.Desconhecido()) ListaDeAlertas().push_back(dfe::AlertaCodigoDesconhecido(nome, texto));
+  return c;
+}
+
 void TCTeXmlReader::Ler_IBSCBS(No no) {
   if (no == nullptr) return;
   TIBSCBS& g = cte_->imp.IBSCBS;
-  g.CST = dfe::TextoParaCSTIBSCBS(StrExato(no, "CST"));
+  g.CST = CodigoCST(no, "CST");
   g.cClassTrib = StrExato(no, "cClassTrib");
   g.indDoacao = dfe::TextoParaIndicadorEx(StrExato(no, "indDoacao"));
   Ler_gIBSCBS(FilhoExato(no, "gIBSCBS"));
@@ -169,7 +176,7 @@ void TCTeXmlReader::Ler_gIBSCBS(No no) {
   }
   if (No r = FilhoExato(no, "gTribRegular"); r != nullptr) {
     TgTribRegular& t = g.gTribRegular;
-    t.CSTReg = dfe::TextoParaCSTIBSCBS(StrExato(r, "CSTReg"));
+    t.CSTReg = CodigoCST(r, "CSTReg");
     t.cClassTribReg = StrExato(r, "cClassTribReg");
     t.pAliqEfetRegIBSUF = DecExato(r, "pAliqEfetRegIBSUF");
     t.vTribRegIBSUF = DecExato(r, "vTribRegIBSUF");

@@ -229,6 +229,10 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarIBSCBS(const TIBSCBS& t) {
     case moCTeOS: comValores = t.CST == cst000 || t.CST == cst200 || t.CST == cst222; break;
     default: break;
   }
+  // A code the table does not know came from a document read: its values go
+  // back as they came.
+  if (t.CST == cstDesconhecido)
+    comValores = t.gIBSCBS.vBC != 0 || t.gIBSCBS.vIBS != 0 || t.gIBSCBS.gCBS.vCBS != 0;
   if (comValores) {
     const TgIBSCBS& g = t.gIBSCBS;
     TZORoXmlNode* n = no->AppendChild(CriarElemento("gIBSCBS"));

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 
 namespace cte {
 
 class TgTribRegular {
  public:
-  dfe::TCSTIBSCBS CSTReg = dfe::cstNenhum;
+  dfe::TCodigo<dfe::TCSTIBSCBS> CSTReg = dfe::cstNenhum;
   std::string cClassTribReg;
   double pAliqEfetRegIBSUF = 0.0;
   double vTribRegIBSUF = 0.0;

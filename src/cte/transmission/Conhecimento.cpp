@@ -281,7 +281,11 @@ bool Conhecimento::ValidarRegrasdeNegocios() {
 bool Conhecimento::LerXML(const std::string& xml) {
   SetXMLOriginal(xml);
   FLeitor->Arquivo = FXMLOriginal;
+  FAlertas.clear();
   FLeitor->LerXml();
+  // What the read kept as it came (codes outside the program's tables) is told
+  // beside the document.
+  for (const auto& a : FLeitor->ListaDeAlertas()) FAlertas += a + kQuebra;
   return true;
 }
 

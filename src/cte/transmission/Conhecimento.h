@@ -55,6 +55,7 @@ class Conhecimento {
   // The 44-digit access key.
   [[nodiscard]] std::string NumID() const;
 
+  // Alerts of the last write, or of the last read (codes kept as they came).
   [[nodiscard]] const std::string& Alertas() const { return FAlertas; }
   [[nodiscard]] const std::string& ErroValidacao() const { return FErroValidacao; }
   [[nodiscard]] const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }

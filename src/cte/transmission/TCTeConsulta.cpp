@@ -217,6 +217,9 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& c, const TRetConsSitCTe& r) 
   destino.nProt = protCTe.nProt;
   destino.digVal = protCTe.digVal;
   destino.xMotivo = protCTe.xMotivo;
+  // The warning speaks of this protocol only: what an earlier reply left is
+  // replaced by what this query finds.
+  c.AvisoAutorizacao.clear();
 
   const std::string digestDoc = c.CTe().signature.DigestValue;
   if (ConfiguracoesCTe().Geral().ValidarDigest && !protCTe.digVal.empty() && !digestDoc.empty() &&

@@ -289,10 +289,11 @@ bool TCTeRecepcao::TratarResposta() {
   Conhecimento& c = FConhecimentos.Items(0);
   const std::string chaveProtocolo = dfe::ChaveAcessoSemPrefixo(r.protCTe.chDFe);
   if (chaveProtocolo != c.NumID() || r.protCTe.tpAmb != c.CTe().ide.tpAmb) {
-    Msg = "Protocolo da SEFAZ não corresponde ao CT-e enviado: recebida a chave " + chaveProtocolo + " (tpAmb " +
-          dfe::TipoAmbienteParaTexto(r.protCTe.tpAmb) + ") para o CT-e " + c.NumID() + " (tpAmb " +
-          dfe::TipoAmbienteParaTexto(c.CTe().ide.tpAmb) + "). Consulte o CT-e.";
-    throw EZORoCTeException(Msg);
+    // A protocol of another document says nothing about ours, which may well
+    // have been authorised: only a query of its own key settles it.
+    throw incerto("Protocolo da SEFAZ não corresponde ao CT-e enviado: recebida a chave " + chaveProtocolo +
+                  " (tpAmb " + dfe::TipoAmbienteParaTexto(r.protCTe.tpAmb) + ") para o CT-e " + c.NumID() +
+                  " (tpAmb " + dfe::TipoAmbienteParaTexto(c.CTe().ide.tpAmb) + ").");
   }
   aviso += RegistrarAutorizacao(c);
   while (!aviso.empty() && (aviso.back() == '\n' || aviso.back() == '\r')) aviso.pop_back();

@@ -7,7 +7,8 @@
 // Outcomes: true, authorised (problems after the authorisation go to the
 // document's AvisoAutorizacao, never to an error); false, answered but not
 // authorised (Msg holds the reason); EZORoCTeExceptionResultadoIncerto when the
-// request left and no readable answer came back; EZORoCTeExceptionTransporte
+// request left and no readable answer about this document came back (a
+// protocol naming another key counts as none); EZORoCTeExceptionTransporte
 // when the request never left.
 #include <memory>
 #include <string>

@@ -189,7 +189,7 @@ bool TCTeRetRecepcao::TratarRespostaFinal() {
       // protocol recorded, but no processed form joins it to this XML.
       const bool digestDiverge = ConfiguracoesCTe().Geral().ValidarDigest && !p.prot.digVal.empty() &&
                                  p.prot.digVal != c.CTe().signature.DigestValue;
-      if (digestDiverge) c.AvisoAutorizacao = "DigestValue do documento " + c.NumID() + " não confere.";
+      c.AvisoAutorizacao = digestDiverge ? "DigestValue do documento " + c.NumID() + " não confere." : "";
       if (TZORoCTe::cStatProcessado(p.prot.cStat) && !digestDiverge) {
         try {
           TProcCTe proc;

@@ -124,6 +124,8 @@ bool TDistribuicaoDFe::TratarResposta() {
   auto& a = ConfiguracoesCTe().Arquivos();
   for (TDocZip& d : FRet->docZip) {
     NomeArq.clear();
+    for (const std::string& alerta : d.Alertas)
+      RegistrarLog("Documento NSU " + d.NSU.substr(0, 20) + ": " + alerta, false);
     if (d.XML.empty()) {
       if (!d.Erro.empty()) RegistrarLog("Documento NSU " + d.NSU.substr(0, 20) + " recusado: " + d.Erro, false);
       continue;

@@ -39,7 +39,8 @@ class TEventoCTe : public dfe::TZORoXmlWriter {
   [[nodiscard]] std::string ObterNomeArquivo(dfe::TZORoTipoEvento tpEvento);
 
   // Reads event documents (eventoCTe, procEventoCTe or a bare infEvento)
-  // into the list; false when the text holds no event.
+  // into the list; false when the text holds no event. Codes kept as read
+  // because the program's table lacks them are added to ListaDeAlertas().
   bool LerXML(const std::string& caminhoArquivo);
   bool LerXMLFromString(const std::string& xml);
   // Replaces the list with the events of INI text or an INI file.

@@ -2,6 +2,8 @@
 // kind's keys and the numbered sections of their lists.
 #include "cte/transmission/TEventoCTe.h"
 
+#include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "cte/model/ConversaoCTe.h"
@@ -10,8 +12,10 @@
 #include "dfe/core/componente/TIniMemoria.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Datas.h"
+#include "dfe/util/EConvertError.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Texto.h"
+#include "dfe/util/Utf8.h"
 
 namespace cte {
 
@@ -29,8 +33,22 @@ class Ini {
   std::string Texto(const std::string& s, const std::string& k, const std::string& padrao = "") const {
     return ini_.ReadString(s, k, padrao);
   }
-  int Inteiro(const std::string& s, const std::string& k, int padrao = 0) const {
-    return static_cast<int>(TextoParaNumeroPadrao(Texto(s, k), padrao));
+  // A whole number within [minimo, maximo] (the field's own range), the
+  // default when the key is absent or empty. Anything else names the key: a
+  // number that does not fit is never cut to another one.
+  std::int64_t Inteiro(const std::string& s, const std::string& k, std::int64_t minimo, std::int64_t maximo,
+                       std::int64_t padrao = 0) const {
+    const std::string t = utf8::Aparar(Texto(s, k));
+    if (t.empty()) return padrao;
+    std::int64_t v = 0;
+    const auto [fim, erro] = std::from_chars(t.data() + (t[0] == '+' ? 1 : 0), t.data() + t.size(), v);
+    if (erro == std::errc::result_out_of_range || (erro == std::errc() && fim == t.data() + t.size() &&
+                                                   (v < minimo || v > maximo)))
+      throw EConvertError("Valor fora da faixa para " + k + " em [" + s + "] (" + std::to_string(minimo) + " a " +
+                          std::to_string(maximo) + "): " + t.substr(0, 40));
+    if (erro != std::errc() || fim != t.data() + t.size())
+      throw EConvertError("Valor inteiro inválido para " + k + " em [" + s + "]: " + t.substr(0, 40));
+    return v;
   }
   double Numero(const std::string& s, const std::string& k) const { return TextoParaNumeroPadrao(Texto(s, k), 0); }
   vx::Currency Dinheiro(const std::string& s, const std::string& k) const {
@@ -70,7 +88,7 @@ void LerGTV(const Ini& ini, TDetEvento& d) {
     item.serie = ini.Texto(s, "serie");
     item.subserie = ini.Texto(s, "subserie");
     item.dEmi = ini.DataHora(s, "dEmi");
-    item.nDV = ini.Inteiro(s, "nDV");
+    item.nDV = static_cast<int32_t>(ini.Inteiro(s, "nDV", 0, 9));
     item.qCarga = ini.Dinheiro(s, "qCarga");
     item.placa = ini.Texto(s, "placa");
     item.UF = ini.Texto(s, "UF");
@@ -107,7 +125,7 @@ bool TEventoCTe::LerFromIni(const std::string& iniTexto, bool /*cce*/) {
   TIniMemoria mem;
   mem.SetStrings(linhas);
   const Ini ini(mem);
-  idLote = ini.Inteiro("EVENTO", "idLote");
+  idLote = ini.Inteiro("EVENTO", "idLote", 0, 999999999999999);
   for (int j = 1; j <= kMaximoSecoes; ++j) {
     const std::string s = "EVENTO" + InteiroComZeros(j, 3);
     const std::string chave = ini.Texto(s, "chCTe", "FIM");
@@ -115,12 +133,12 @@ bool TEventoCTe::LerFromIni(const std::string& iniTexto, bool /*cce*/) {
     TInfEvento& ev = evento_.New().InfEvento;
     TDetEvento& d = ev.detEvento;
     ev.chCTe = chave;
-    ev.SetcOrgao(ini.Inteiro(s, "cOrgao"));
+    ev.SetcOrgao(static_cast<int32_t>(ini.Inteiro(s, "cOrgao", 0, 99)));
     ev.CNPJ = ini.Texto(s, "CNPJ");
     ev.dhEvento = ini.DataHora(s, "dhEvento");
     bool ok = true;
     ev.tpEvento = TextoParaTipoEventoCTe(ok, ini.Texto(s, "tpEvento"));
-    ev.nSeqEvento = ini.Inteiro(s, "nSeqEvento", 1);
+    ev.nSeqEvento = static_cast<int32_t>(ini.Inteiro(s, "nSeqEvento", 0, 999, 1));
     d.xJust = ini.Texto(s, "xJust");
     d.nProt = ini.Texto(s, "nProt");
     d.nProtCE = ini.Texto(s, "nProtCE");
@@ -138,7 +156,7 @@ bool TEventoCTe::LerFromIni(const std::string& iniTexto, bool /*cce*/) {
           c.grupoAlterado = grupo;
           c.campoAlterado = ini.Texto(sd, "campoAlterado");
           c.valorAlterado = ini.Texto(sd, "valorAlterado");
-          c.nroItemAlterado = ini.Inteiro(sd, "nroItemAlterado");
+          c.nroItemAlterado = static_cast<int32_t>(ini.Inteiro(sd, "nroItemAlterado", 0, 99));
         }
         break;
       }
@@ -181,7 +199,7 @@ bool TEventoCTe::LerFromIni(const std::string& iniTexto, bool /*cce*/) {
       case teInsucessoEntregaCTe:
         d.nProt = ini.Texto(s, "nProt");
         d.dhTentativaEntrega = ini.DataHora(s, "dhTentativaEntrega");
-        d.nTentativa = ini.Inteiro(s, "nTentativa");
+        d.nTentativa = static_cast<int32_t>(ini.Inteiro(s, "nTentativa", 0, 999));
         ok = true;
         d.tpMotivo = TextoParaTipoMotivo(ok, ini.Texto(s, "tpMotivo", "1"));
         d.xJustMotivo = ini.Texto(s, "xJustMotivo");
@@ -192,7 +210,7 @@ bool TEventoCTe::LerFromIni(const std::string& iniTexto, bool /*cce*/) {
         LerEntregas(ini, d);
         break;
       case teVinculoPgto:
-        d.pgto.nPag = ini.Inteiro(s, "nPag");
+        d.pgto.nPag = static_cast<int32_t>(ini.Inteiro(s, "nPag", 1, 990));
         d.pgto.idTransacao = ini.Texto(s, "idTransacao");
         d.pgto.tpMeioPgto = ini.Texto(s, "tpMeioPgto");
         d.pgto.CNPJReceb = FiltrarLetrasDigitosMaiusculas(ini.Texto(s, "CNPJReceb"));

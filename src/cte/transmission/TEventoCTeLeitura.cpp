@@ -18,6 +18,7 @@ bool TEventoCTe::LerXMLFromString(const std::string& xml) {
   TRetEventoCTe leitor;
   leitor.XmlRetorno = RemoverBOMUTF8(xml);
   const bool ok = leitor.LerXml();
+  for (const std::string& a : leitor.Alertas) ListaDeAlertas().push_back(a);
 
   TInfEventoCollectionItem& item = evento_.New();
   item.XML = xml;

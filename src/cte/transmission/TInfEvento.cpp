@@ -87,7 +87,7 @@ std::string TInfEvento::DescEvento() const { return DescEventoDe(tpEvento); }
 
 std::string TInfEvento::TipoEvento() const {
   try {
-    return TpEventoParaCodigo(tpEvento);
+    return dfe::CodigoParaTexto(tpEvento, [](dfe::TZORoTipoEvento t) { return TpEventoParaCodigo(t); });
   } catch (const std::exception&) {
     return "";
   }

@@ -5,6 +5,7 @@
 
 #include "cte/transmission/TDetEvento.h"
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 #include "platform/types/TDateTime.h"
 
 namespace cte {
@@ -16,7 +17,8 @@ class TInfEvento {
   std::string CNPJ;
   std::string chCTe;
   vx::TDateTime dhEvento;
-  dfe::TZORoTipoEvento tpEvento = dfe::teNaoMapeado;
+  // An event code outside the table is kept as read (see dfe::TCodigo).
+  dfe::TCodigo<dfe::TZORoTipoEvento> tpEvento = dfe::teNaoMapeado;
   int32_t nSeqEvento = 0;
   std::string versaoEvento;
   TDetEvento detEvento;
@@ -29,7 +31,8 @@ class TInfEvento {
 
   // Plain-letter short name of the own kind; empty for a kind without one.
   [[nodiscard]] std::string DescEvento() const;
-  // Six-character code of the own kind; empty when the kind has no code.
+  // Six-character code of the own kind (as read, when outside the table);
+  // empty when the kind has no code.
   [[nodiscard]] std::string TipoEvento() const;
   // Printed name of any kind; "Não Definido" for a kind without one.
   [[nodiscard]] static std::string DescricaoTipoEvento(dfe::TZORoTipoEvento tipo);

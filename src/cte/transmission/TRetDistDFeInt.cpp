@@ -20,8 +20,8 @@ using namespace dfe;
 namespace {
 
 void LerResumo(TDocZip& d) {
-  // Entries may be up to 10 MB: parsed by the XML layer directly (no DTD,
-  // no entities, no network) rather than through the 2 MiB reply reader.
+  // Parsed by the XML layer directly (no DTD, no entities, no network, nodes
+  // bounded), as every outside document.
   TZORoXmlDocument doc;
   doc.LoadFromXml(d.XML);
   TZORoXmlNode* raiz = doc.Root();
@@ -32,7 +32,9 @@ void LerResumo(TDocZip& d) {
     d.CNPJ = ObterCNPJCPFNo(inf);
     d.dhEvento = resposta::DataHora(xmlcte::TextoFilho(inf, "dhEvento"));
     bool ok = true;
-    d.tpEvento = TextoParaTipoEventoCTe(ok, xmlcte::TextoFilho(inf, "tpEvento"));
+    const std::string tipo = xmlcte::TextoFilho(inf, "tpEvento");
+    d.tpEvento = TextoParaCodigoTipoEventoCTe(ok, tipo);
+    if (d.tpEvento.Desconhecido()) d.Alertas.push_back(AlertaCodigoDesconhecido("tpEvento", tipo));
     return;
   }
   TZORoXmlNode* infCte = xmlcte::Procurar(raiz, "infCte");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 #include "platform/types/TDateTime.h"
 
 namespace cte {
@@ -21,20 +22,24 @@ struct TDocZip {
   std::string XML;
   // Why the entry was refused, for the log.
   std::string Erro;
+  // Codes of the entry kept as read because the program's table lacks them.
+  std::vector<std::string> Alertas;
   // Summary of a processed document.
   std::string chDFe, CNPJCPF, xNome, IE;
   vx::TDateTime dhEmi;
   // A processed event.
   std::string Id, CNPJ;
   vx::TDateTime dhEvento;
-  dfe::TZORoTipoEvento tpEvento = dfe::teNaoMapeado;
+  dfe::TCodigo<dfe::TZORoTipoEvento> tpEvento = dfe::teNaoMapeado;
   std::string NomeArq;
 };
 
 class TRetDistDFeInt {
  public:
-  // An entry above this many bytes unpacked is refused.
-  static constexpr size_t kLimiteEntrada = 10 * 1000 * 1000;
+  // An entry above this many bytes unpacked is refused: twice what the
+  // authorities accept in a message, and what keeps the tree of a hostile
+  // entry of tiny elements small.
+  static constexpr size_t kLimiteEntrada = 1u << 20;
   // What one reply may hold unpacked in all: the authority sends at most 50
   // documents, few of them large.
   static constexpr size_t kLimiteTotal = 64 * 1000 * 1000;

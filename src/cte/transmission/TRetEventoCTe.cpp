@@ -53,10 +53,13 @@ TZORoTipoAmbiente Ambiente(const TZORoXmlNode* no) {
   return ok ? v : taProducao;
 }
 
-TZORoTipoEvento TipoEvento(const TZORoXmlNode* no) {
+// An event code the table lacks, of the schema's form, is kept with an alert.
+TCodigo<TZORoTipoEvento> TipoEvento(const TZORoXmlNode* no, std::vector<std::string>& alertas) {
   bool ok = true;
-  const TZORoTipoEvento v = TextoParaTipoEventoCTe(ok, Texto(no, "tpEvento"));
-  return ok ? v : teNaoMapeado;
+  const std::string texto = Texto(no, "tpEvento");
+  TCodigo<TZORoTipoEvento> v = TextoParaCodigoTipoEventoCTe(ok, texto);
+  if (v.Desconhecido()) alertas.push_back(AlertaCodigoDesconhecido("tpEvento", texto));
+  return v;
 }
 
 void LerParte(const TZORoXmlNode* no, TInfRemDest& p) {
@@ -127,7 +130,7 @@ void TRetEventoCTe::LerEvento(const TZORoXmlNode* no) {
   InfEvento.CNPJ = ObterCNPJCPFNo(no);
   InfEvento.chCTe = Texto(no, "chCTe");
   InfEvento.dhEvento = DataHora(no, "dhEvento");
-  InfEvento.tpEvento = TipoEvento(no);
+  InfEvento.tpEvento = TipoEvento(no, Alertas);
   InfEvento.nSeqEvento = Inteiro(no, "nSeqEvento");
   LerDetalhe(Filho(no, "detEvento"));
 }
@@ -258,7 +261,7 @@ void TRetEventoCTe::LerResultado(const TZORoXmlNode* no) {
   r.cStat = Inteiro(no, "cStat");
   r.xMotivo = Texto(no, "xMotivo");
   r.chCTe = Texto(no, "chCTe");
-  r.tpEvento = TipoEvento(no);
+  r.tpEvento = TipoEvento(no, Alertas);
   r.xEvento = Texto(no, "xEvento");
   r.nSeqEvento = Inteiro(no, "nSeqEvento");
   r.CNPJDest = Texto(no, "CNPJDest");

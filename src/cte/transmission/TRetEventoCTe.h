@@ -5,6 +5,7 @@
 // reader for each text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cte/transmission/TInfEvento.h"
 #include "cte/transmission/TRetInfEventoCollection.h"
@@ -35,6 +36,8 @@ class TRetEventoCTe {
   dfe::TSignature signature;
   std::string XML;
   std::string XmlRetorno;
+  // Codes kept as read because the program's table lacks them.
+  std::vector<std::string> Alertas;
 
   // False for an empty, oversized or malformed text or a step that failed
   // (what was read before stays); true otherwise, also for an unknown root.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 #include "platform/types/TDateTime.h"
 
 namespace cte {
@@ -17,7 +18,7 @@ class TRetInfEvento {
   int32_t cStat = 0;
   std::string xMotivo;
   std::string chCTe;
-  dfe::TZORoTipoEvento tpEvento = dfe::teNaoMapeado;
+  dfe::TCodigo<dfe::TZORoTipoEvento> tpEvento = dfe::teNaoMapeado;
   std::string xEvento;
   int32_t nSeqEvento = 0;
   std::string CNPJDest;

@@ -1,5 +1,6 @@
 #include "dfe/codes/Conversao.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -66,9 +67,9 @@ DFE_CONVERSORES(TtpEnteGov, tcgComiteGestorIBS, TipoEnteGovParaTexto, TextoParaT
                 "1", "2", "3", "4", "5", "6")
 DFE_CONVERSORES(TtpOperGov, togRecebimentoPagFornecPosterior, TipoOperGovParaTexto, TextoParaTipoOperGov,
                 "TtpOperGov", "", "1", "2", "3", "4")
-DFE_CONVERSORES(TCSTIBSCBS, cst830, CSTIBSCBSParaTexto, TextoParaCSTIBSCBS, "TCSTIBSCBS", "", "000", "010",
-                "011", "200", "220", "221", "222", "400", "410", "510", "515", "550", "620", "800", "810", "811",
-                "820", "830")
+DFE_CONVERSORES(TCSTIBSCBS, cstDesconhecido, CSTIBSCBSParaTexto, TextoParaCSTIBSCBS, "TCSTIBSCBS", "", "000",
+                "010", "011", "200", "220", "221", "222", "400", "410", "510", "515", "550", "620", "800", "810",
+                "811", "820", "830", "")
 DFE_CONVERSORES(TtpALCZFMCBS, tpALCZFMCBSOpInd, TipoALCZFMCBSParaTexto, TextoParaTipoALCZFMCBS, "TtpALCZFMCBS",
                 "1", "2")
 DFE_CONVERSORES(TTipoNFe, tnSaida, TipoNFeParaTexto, TextoParaTipoNFe, "TTipoNFe", "0", "1")
@@ -259,6 +260,22 @@ std::string CSOSNIcmsParaTextoGrupo(TCSOSNIcms v) {
     case csosnVazio: break;
   }
   return "";
+}
+
+std::string CSTIBSCBSParaTexto(const TCodigo<TCSTIBSCBS>& v) {
+  return CodigoParaTexto(v, [](TCSTIBSCBS m) { return CSTIBSCBSParaTexto(m); });
+}
+
+TCodigo<TCSTIBSCBS> TextoParaCodigoCSTIBSCBS(std::string_view s) {
+  try {
+    return TextoParaCSTIBSCBS(s);
+  } catch (const EZORoException&) {
+    // The schema takes any three digits; the table holds the codes in force
+    // when the program was built.
+    if (s.size() == 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return TCodigo<TCSTIBSCBS>::Desconhecido(cstDesconhecido, s);
+    throw;
+  }
 }
 
 TSchemaDFe TextoParaSchemaDFe(std::string_view s) {

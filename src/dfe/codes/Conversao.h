@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dfe/codes/Enumeracoes.h"
+#include "dfe/codes/TCodigo.h"
 
 namespace dfe {
 
@@ -46,6 +47,11 @@ std::string TipoOperGovParaTexto(TtpOperGov v);
 TtpOperGov TextoParaTipoOperGov(std::string_view s);
 std::string CSTIBSCBSParaTexto(TCSTIBSCBS v);
 TCSTIBSCBS TextoParaCSTIBSCBS(std::string_view s);
+// The kept text of an unknown code, else the member's code.
+std::string CSTIBSCBSParaTexto(const TCodigo<TCSTIBSCBS>& v);
+// As TextoParaCSTIBSCBS, but three digits outside the table (which the schema
+// accepts) give cstDesconhecido with the text kept instead of raising.
+TCodigo<TCSTIBSCBS> TextoParaCodigoCSTIBSCBS(std::string_view s);
 std::string TipoALCZFMCBSParaTexto(TtpALCZFMCBS v);
 TtpALCZFMCBS TextoParaTipoALCZFMCBS(std::string_view s);
 

@@ -83,9 +83,11 @@ enum TtpOperGov : std::uint8_t {
   togRecebimentoPagFornecPosterior
 };
 
+// cstDesconhecido: a code of the schema's form that the table does not hold
+// (see TCodigo), never written by itself.
 enum TCSTIBSCBS : std::uint8_t {
   cstNenhum, cst000, cst010, cst011, cst200, cst220, cst221, cst222, cst400, cst410, cst510,
-  cst515, cst550, cst620, cst800, cst810, cst811, cst820, cst830
+  cst515, cst550, cst620, cst800, cst810, cst811, cst820, cst830, cstDesconhecido
 };
 
 enum TtpALCZFMCBS : std::uint8_t { tpALCZFMCBSnOpInd, tpALCZFMCBSOpInd };

@@ -120,10 +120,16 @@ void TZORoXmlNode::SetContent(const std::string& AValor) {
   static const std::string inicio = "<![CDATA[";
   size_t p = AContent.find(inicio);
   if (p != std::string::npos) {
-    size_t a = p + inicio.size();
-    size_t b = AContent.find("]]>", a);
-    std::string dentro = b == std::string::npos ? std::string() : AContent.substr(a, b - a);
-    AppendChild(doc_->CreateCDATA(dentro));
+    const size_t a = p + inicio.size();
+    const size_t b = AContent.rfind("]]>");
+    const std::string dentro = b == std::string::npos || b < a ? std::string() : AContent.substr(a, b - a);
+    // A section cannot hold its own end marker: each "]]>" of the text is cut
+    // between "]]" and ">" into consecutive sections, which read back as the
+    // whole text.
+    size_t de = 0;
+    for (size_t fim; (fim = dentro.find("]]>", de)) != std::string::npos; de = fim + 2)
+      AppendChild(doc_->CreateCDATA(dentro.substr(de, fim + 2 - de)));
+    AppendChild(doc_->CreateCDATA(dentro.substr(de)));
     return;
   }
   xmlNodeAddContentLen(node_, X(AContent), static_cast<int>(AContent.size()));

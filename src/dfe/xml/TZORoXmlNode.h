@@ -43,7 +43,8 @@ class TZORoXmlNode {
   // The concatenated text of the node and its descendants.
   [[nodiscard]] std::string Content() const;
   // Appends text (escaped on output); a text holding "<![CDATA[" ... "]]>"
-  // appends a CDATA section with the part between the markers instead.
+  // appends the part between the first opening and the last closing marker as
+  // CDATA instead (consecutive sections when that part holds "]]>").
   void SetContent(const std::string& AContent);
   [[nodiscard]] std::string InnerXml() const;
   [[nodiscard]] std::string OuterXml() const;

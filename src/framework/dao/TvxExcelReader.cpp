@@ -62,7 +62,7 @@ bool LeEntrada(zip_t* z, const std::string& nome, std::string& out, const std::s
 // become a cell of hundreds of megabytes.
 Doc Analisa(const std::string& xml, const std::string& nome, const std::string& arquivo) {
   platform::xml::LeituraXml::Falha falha;
-  Doc d = platform::xml::LeituraXml::Ler(xml, falha);
+  Doc d = platform::xml::LeituraXml::Ler(xml, falha, TvxExcelReader::kMaxNosParte);
   if (!d || xmlDocGetRootElement(d.get()) == nullptr)
     throw EvxExcel("XML inválido em \"" + nome + "\" de " + arquivo + (falha.mensagem.empty() ? "" : ": " + falha.mensagem));
   return d;

@@ -3,6 +3,7 @@
 // titles (compared trimmed and upper-cased); data rows start at 2 and end at the
 // last row of the used range. The file is read whole at creation (zip + XML);
 // numbers come as floats, cells with a date format as dates.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,9 +28,14 @@ class TvxExcelReader {
   static constexpr int kMaxColunas = 16384;  // XFD
   // Uncompressed bytes read from one part of the file at most.
   static constexpr unsigned long long kMaxBytesParte = 128ull << 20;
+  // Nodes the tree of one part may hold: a sheet of some 800,000 filled cells,
+  // far more than an import takes, while a part of tiny empty elements stays
+  // within a few hundred megabytes.
+  static constexpr std::size_t kMaxNosParte = std::size_t{1} << 22;
 
   // Throws EvxExcel naming the file and the part that could not be read, also
-  // for a part above kMaxBytesParte, a DTD, or a cell past the limits above.
+  // for a part above kMaxBytesParte or kMaxNosParte, a DTD, or a cell past the
+  // limits above.
   explicit TvxExcelReader(const std::string& AFileName);
   ~TvxExcelReader();
 

@@ -73,6 +73,8 @@ void DataField::SetValue(db::Value value) { owner_->SetValue(index_, std::move(v
 
 std::string DataField::TextOf(const db::Value& value, bool display) const {
   if (display && currency_) return ValueText::CurrencyText(value);
+  if (const bool* b = value.get_if<bool>(); display && b != nullptr && !trueText_.empty())
+    return *b ? trueText_ : falseText_;
   if (type_ == db::FieldType::Time && value.type() == db::Value::Type::DateTime)
     return ValueText::Text(db::Value(vx::TTime(value.get_if<vx::TDateTime>()->value)), false);
   return ValueText::Text(value, type_ == db::FieldType::Numeric);

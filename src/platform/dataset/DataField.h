@@ -48,6 +48,11 @@ class DataField {
   void setCurrency(bool on) { currency_ = on; }
   [[nodiscard]] bool required() const { return required_; }
   void setRequired(bool on) { required_ = on; }
+  // How a Boolean displays ("Sim" / "Não"); by default "True" / "False".
+  void setBooleanTexts(std::string yes, std::string no) {
+    trueText_ = std::move(yes);
+    falseText_ = std::move(no);
+  }
 
   // The value in the current row (the edit buffer while editing or inserting).
   [[nodiscard]] const db::Value& Value() const;
@@ -64,7 +69,7 @@ class DataField {
 
   // The value as text ("" for null).
   [[nodiscard]] std::string AsString() const { return TextOf(Value(), false); }
-  // As AsString, with currency fields as "R$ 1.234,50".
+  // As AsString, with currency fields as "R$ 1.234,50" and Booleans in their display texts.
   [[nodiscard]] std::string DisplayText() const { return TextOf(Value(), true); }
   [[nodiscard]] std::int64_t AsInteger() const;
   [[nodiscard]] double AsFloat() const;
@@ -86,6 +91,7 @@ class DataField {
   bool readOnly_ = false;
   bool currency_ = false;
   bool required_ = false;
+  std::string trueText_, falseText_;
 };
 
 }  // namespace platform::dataset

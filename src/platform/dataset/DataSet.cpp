@@ -57,6 +57,7 @@ void DataSet::Build(std::vector<Column> columns, std::vector<std::vector<db::Val
       if (f.readOnly) field->setReadOnly(*f.readOnly);
       if (f.currency) field->setCurrency(*f.currency);
       if (f.required) field->setRequired(*f.required);
+      if (f.booleanTexts) field->setBooleanTexts(f.booleanTexts->first, f.booleanTexts->second);
     }
     fields_.push_back(std::move(field));
   }
@@ -167,6 +168,7 @@ void DataSet::DeclareField(std::string name, FieldDeclaration declaration) {
     if (declaration.readOnly) f.setReadOnly(*declaration.readOnly);
     if (declaration.currency) f.setCurrency(*declaration.currency);
     if (declaration.required) f.setRequired(*declaration.required);
+    if (declaration.booleanTexts) f.setBooleanTexts(declaration.booleanTexts->first, declaration.booleanTexts->second);
   }
   declarations_[ValueText::Fold(name)] = std::move(declaration);
 }
@@ -638,8 +640,10 @@ void DataSet::RebuildView(std::optional<std::uint64_t> keepRow) {
         bof_ = v == 0;
         return;
       }
-    // The row is filtered out: stay at the same position, as far as it goes.
-    if (cursor_ > view_.size()) cursor_ = view_.size();
+    // The row is filtered out: stay at the same position, as far as it goes (the
+    // last row that is left; a position past it would leave no current row).
+    if (cursor_ >= view_.size()) cursor_ = view_.empty() ? 0 : view_.size() - 1;
+    bof_ = cursor_ == 0;
   }
 }
 

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dataset/DataField.h"
@@ -44,8 +45,14 @@ struct FieldDeclaration {
   std::optional<bool> readOnly;
   std::optional<bool> currency;
   std::optional<bool> required;
+  // Display texts of a Boolean's true and false (grids, lookups, searches).
+  std::optional<std::pair<std::string, std::string>> booleanTexts;
 
   FieldDeclaration& Label(std::string v) { label = std::move(v); return *this; }
+  FieldDeclaration& BooleanTexts(std::string yes, std::string no) {
+    booleanTexts = {std::move(yes), std::move(no)};
+    return *this;
+  }
   FieldDeclaration& Visible(bool v) { visible = v; return *this; }
   FieldDeclaration& Width(int v) { width = v; return *this; }
   FieldDeclaration& ReadOnly(bool v) { readOnly = v; return *this; }

@@ -232,7 +232,10 @@ bool FilterExpression::Like(std::string_view text, std::string_view pattern) {
     } else if (p < pattern.size() && pattern[p] == '_') {
       ++p;
       t += charLen(text, t);
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
+    } else if (p + 1 < pattern.size() && pattern[p] == '\\' && pattern[p + 1] == text[t]) {
+      p += 2;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] != '\\' && pattern[p] == text[t]) {
       ++p;
       ++t;
     } else if (starP != std::string_view::npos) {

@@ -6,7 +6,8 @@
 //   term    := factor { "and" factor }
 //   factor  := "not" factor | "(" expr ")" | compare
 //   compare := field ( "=" | "<>" ) value
-//            | field "like" value        ("%" any text, "_" one character)
+//            | field "like" value        ("%" any text, "_" one character,
+//                                         "\" before "%", "_" or "\" takes it as itself)
 //            | field "in" "(" value { "," value } ")"
 //   value   := 'text' ('' for a quote inside) | number
 //
@@ -29,7 +30,8 @@ class FilterExpression {
   virtual ~FilterExpression() = default;
   [[nodiscard]] virtual bool Matches(const FieldText& text) const = 0;
 
-  // "%"/"_" pattern match, both sides already case-folded.
+  // "%"/"_" pattern match, both sides already case-folded; "\" escapes the next
+  // character of the pattern (as in SQL's LIKE).
   [[nodiscard]] static bool Like(std::string_view text, std::string_view pattern);
 };
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <mutex>
+#include <string>
 
 namespace platform::xml {
 
@@ -17,12 +18,64 @@ struct LiberarContexto {
   void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
 };
 
+// What one parse found, reached through the context's private pointer.
+struct Estado {
+  bool comDtd = false;
+  bool excedeu = false;
+  size_t nos = 0;
+  size_t maximoNos = 0;
+};
+
+Estado& EstadoDe(void* dados) { return *static_cast<Estado*>(static_cast<xmlParserCtxt*>(dados)->_private); }
+
 // Called at "<!DOCTYPE", before an internal subset is parsed: stops the parse
 // there and marks the context, so nothing of the DTD is ever read.
 void RecusarDtd(void* dados, const xmlChar*, const xmlChar*, const xmlChar*) {
-  auto* ctxt = static_cast<xmlParserCtxt*>(dados);
-  *static_cast<bool*>(ctxt->_private) = true;
-  xmlStopParser(ctxt);
+  EstadoDe(dados).comDtd = true;
+  xmlStopParser(static_cast<xmlParserCtxt*>(dados));
+}
+
+void Contar(void* dados, size_t n) {
+  Estado& e = EstadoDe(dados);
+  e.nos += n;
+  if (e.nos > e.maximoNos && !e.excedeu) {
+    e.excedeu = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(dados));
+  }
+}
+
+// Each attribute is a node with a text child; each namespace declaration a
+// record of its own.
+void InicioElemento(void* dados, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNamespaces,
+                    const xmlChar** namespaces, int nAtributos, int nPadrao, const xmlChar** atributos) {
+  Contar(dados, 1 + 2 * static_cast<size_t>(nAtributos) + static_cast<size_t>(nNamespaces));
+  if (EstadoDe(dados).excedeu) return;
+  xmlSAX2StartElementNs(dados, local, prefixo, uri, nNamespaces, namespaces, nAtributos, nPadrao, atributos);
+}
+
+// Text arrives in pieces that libxml2 joins into the node before: only a new
+// node counts, so a long text costs one whatever its length.
+template <void (*Original)(void*, const xmlChar*, int)>
+void Texto(void* dados, const xmlChar* ch, int n) {
+  xmlNode* pai = static_cast<xmlParserCtxt*>(dados)->node;
+  xmlNode* ultimo = pai != nullptr ? pai->last : nullptr;
+  Original(dados, ch, n);
+  if (pai != nullptr && pai->last != ultimo) Contar(dados, 1);
+}
+
+void Comentario(void* dados, const xmlChar* valor) {
+  Contar(dados, 1);
+  if (!EstadoDe(dados).excedeu) xmlSAX2Comment(dados, valor);
+}
+
+void Instrucao(void* dados, const xmlChar* alvo, const xmlChar* valor) {
+  Contar(dados, 1);
+  if (!EstadoDe(dados).excedeu) xmlSAX2ProcessingInstruction(dados, alvo, valor);
+}
+
+void Referencia(void* dados, const xmlChar* nome) {
+  Contar(dados, 1);
+  if (!EstadoDe(dados).excedeu) xmlSAX2Reference(dados, nome);
 }
 
 void Garantir() {
@@ -35,7 +88,7 @@ void Garantir() {
 
 }  // namespace
 
-DocumentoPtr LeituraXml::Ler(std::string_view bytes, Falha& falha) {
+DocumentoPtr LeituraXml::Ler(std::string_view bytes, Falha& falha, size_t maximoNos) {
   Garantir();
   falha = {};
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -56,18 +109,29 @@ DocumentoPtr LeituraXml::Ler(std::string_view bytes, Falha& falha) {
                      XML_PARSE_NOBLANKS | XML_PARSE_XINCLUDE | XML_PARSE_HUGE);
   ctxt->options |= kOpcoes;
   ctxt->keepBlanks = 1;
-  ctxt->sax->ignorableWhitespace = xmlSAX2Characters;
+  ctxt->sax->characters = Texto<xmlSAX2Characters>;
+  ctxt->sax->ignorableWhitespace = Texto<xmlSAX2Characters>;
+  ctxt->sax->cdataBlock = Texto<xmlSAX2CDataBlock>;
+  ctxt->sax->startElementNs = InicioElemento;
+  ctxt->sax->comment = Comentario;
+  ctxt->sax->processingInstruction = Instrucao;
+  ctxt->sax->reference = Referencia;
   ctxt->sax->internalSubset = RecusarDtd;
   ctxt->replaceEntities = 0;
   ctxt->loadsubset = 0;
   ctxt->validate = 0;
-  bool comDtd = false;
-  ctxt->_private = &comDtd;
+  Estado estado;
+  estado.maximoNos = maximoNos;
+  ctxt->_private = &estado;
   xmlParseDocument(ctxt.get());
   DocumentoPtr doc(ctxt->myDoc);
   ctxt->myDoc = nullptr;
-  if (comDtd) {
+  if (estado.comDtd) {
     falha.mensagem = kMensagemDtd;
+    return nullptr;
+  }
+  if (estado.excedeu) {
+    falha.mensagem = "Documento com mais de " + std::to_string(maximoNos) + " nós não é aceito";
     return nullptr;
   }
   if (!ctxt->wellFormed || !doc) {

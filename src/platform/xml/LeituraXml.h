@@ -7,10 +7,14 @@
 //   subset) is refused when the parser meets it, before a declaration inside it
 //   is read: documents of this system never carry one, and entity declarations
 //   are how a few hundred bytes expand into gigabytes on reading;
+// - the nodes a parse creates (elements, attributes, texts, comments ...) are
+//   counted as they are made and the parse stops past a bound, so that what a
+//   document costs in memory never depends on how small its markup is;
 // - blanks are kept as text and names stay owned by their nodes (no
 //   dictionary), so a node can outlive or change documents.
 #include <libxml/tree.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +37,14 @@ class LeituraXml {
 
   static constexpr const char* kMensagemDtd = "Documento com DTD (<!DOCTYPE>) não é aceito";
 
+  // Nodes one parse may create unless its caller knows better: above what any
+  // fiscal document or reply holds within the readers' own 2 MiB cap (some
+  // 100,000 for real content), and under 100 MB of memory with the document
+  // layer's tree on top of libxml2's.
+  static constexpr size_t kMaximoNos = 1u << 18;
+
   // The document, or null with falha filled. Never throws for bad input.
-  [[nodiscard]] static DocumentoPtr Ler(std::string_view bytes, Falha& falha);
+  [[nodiscard]] static DocumentoPtr Ler(std::string_view bytes, Falha& falha, size_t maximoNos = kMaximoNos);
 };
 
 }  // namespace platform::xml

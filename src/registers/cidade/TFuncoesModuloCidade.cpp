@@ -1,59 +1,54 @@
 #include "registers/cidade/TFuncoesModuloCidade.h"
 
-#include <QCoreApplication>
 #include <exception>
 
-#include "app/kit/TDBLookupComboBoxC.h"
-#include "app/kit/TDataSource.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
-#include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
+#include "ui_PainelCadastroCidade.h"
 
 namespace registers {
 
-namespace {
+namespace ds = platform::dataset;
 
-struct Dados {
-  std::unique_ptr<platform::dataset::Query> lookup;
-  app::kit::TDataSource* dsLookup = nullptr;
-};
-
-Dados& CriarDM() {
-  static Dados dados;
-  if (!dados.lookup) {
-    dados.lookup = std::make_unique<platform::dataset::Query>(app::GetConn());
-    dados.lookup->SetSQL(
-        "select cid.codcidade, cast(coalesce(cid.nomecidade, '') || ' - ' || coalesce(cid.uf, '') as varchar(43)) "
-        "as nomecidade from cidade cid order by cid.nomecidade, cid.uf");
-  }
-  if (dados.dsLookup == nullptr) {
-    // Owned by the application, which outlives every form that binds to it.
-    dados.dsLookup = new app::kit::TDataSource(QCoreApplication::instance());
-    QObject::connect(dados.dsLookup, &QObject::destroyed, [] { dados.dsLookup = nullptr; });
-    dados.dsLookup->SetDataSet(dados.lookup.get());
-  }
-  return dados;
+app::forms::TDefinicaoRegistro TFuncoesModuloCidade::Definicao() {
+  return {
+      .modulo = kModulo,
+      .tabela = kTabela,
+      .campoChave = kCampoChave,
+      .select = "select cid.codcidade, cid.nomecidade, cid.uf, cid.codigomunicipio, cid.exterior, cid.regiao "
+                "from cidade cid",
+      // The history shows the record's own code, or "Excluído" once it is gone.
+      .colunaDescricao = "codcidade",
+      .rotuloDescricao = "Código",
+      .captionCadastro = "Cadastro Cidade",
+      .captionLista = "Lista Cidade",
+      .captionPesquisa = "Pesquisa Cidade",
+      .captionHistorico = "Histórico Cidade",
+      .criarPainel = app::forms::PainelDe<Ui::PainelCadastroCidade>(),
+      .campos = {{"codcidade", ds::FieldDeclaration().Label("Código").Width(8)},
+                 {"nomecidade", ds::FieldDeclaration().Label("Cidade").Width(35)},
+                 {"uf", ds::FieldDeclaration().Label("UF").Width(4)},
+                 {"codigomunicipio", ds::FieldDeclaration().Label("Código IBGE").Width(11)},
+                 {"exterior", ds::FieldDeclaration().Label("Exterior").Width(8).BooleanTexts("Sim", "Não")},
+                 {"regiao", ds::FieldDeclaration().Label("Região").Width(14)}},
+      .selectLookup = "select cid.codcidade, "
+                      "cast(coalesce(cid.nomecidade, '') || ' - ' || coalesce(cid.uf, '') as varchar(43)) as nomecidade "
+                      "from cidade cid order by cid.nomecidade, cid.uf",
+      .colunaLookup = "nomecidade",
+  };
 }
 
-}  // namespace
-
-platform::dataset::Query& TFuncoesModuloCidade::QListaLoockupCidade() { return *CriarDM().lookup; }
-
-void TFuncoesModuloCidade::Lista(app::kit::TDBLookupComboBoxC& combo) {
+int TFuncoesModuloCidade::CodcidadeMunicipio(int codigomunicipio) {
   try {
-    Dados& dados = CriarDM();
-    auto& q = *dados.lookup;
-    // The main connection is a new one after each company activation.
-    q.Close();
-    q.SetConnection(app::GetConn());
-    q.Open();
-    if (const int i = q.FindField("nomecidade"); i >= 0) q.Fields(i).setReadOnly(true);
-    combo.SetLista(dados.dsLookup, "codcidade", "nomecidade");
-    const platform::dataset::DataField* campo = combo.Campo();
-    combo.setEnabled(campo == nullptr || !campo->readOnly());
+    const auto r = app::GetConn().Execute(
+        "select codcidade from cidade where codigomunicipio = :codigomunicipio order by codcidade limit 1",
+        {{"codigomunicipio", codigomunicipio}});
+    return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : static_cast<int>(r.field(0, 0).AsInt64());
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "CodcidadeMunicipio", e.what(), true, false);
+    return 0;
   }
 }
 

@@ -1,30 +1,29 @@
 #pragma once
-// The city register: for now the lookup that other registers' edit forms bind
-// their city combo with (the name and the state, by name then state).
-// The register's screens extend this module in place.
-#include <memory>
-
-namespace platform::dataset {
-class Query;
-}
-namespace app::kit {
-class TDBLookupComboBoxC;
-class TDataSource;
-}  // namespace app::kit
+// The city register: its list, edit, search and history forms, the lookup and
+// search that other registers' edit forms use for their city combos (each city
+// as its name, " - " and its state, by name then state), and the city of an
+// IBGE municipality code.
+#include "app/forms/TFuncoesModulo.h"
 
 namespace registers {
 
-class TFuncoesModuloCidade {
+class TFuncoesModuloCidade : public app::forms::TRotinasCadastro<TFuncoesModuloCidade>,
+                             public app::forms::TRotinasLista<TFuncoesModuloCidade>,
+                             public app::forms::TRotinasLookup<TFuncoesModuloCidade> {
  public:
   static constexpr const char* kModulo = "Cidade";
   static constexpr const char* kTabela = "cidade";
   static constexpr const char* kCampoChave = "codcidade";
 
-  // The lookup rows (codcidade, nomecidade) on the main connection.
-  [[nodiscard]] static platform::dataset::Query& QListaLoockupCidade();
-  // Refreshes or opens the lookup and binds the combo to it; the combo is
-  // disabled when its bound field is read-only. Errors are logged under "Lista".
-  static void Lista(app::kit::TDBLookupComboBoxC& combo);
+  // Queries, labels, captions and the edit panel of the register.
+  [[nodiscard]] static app::forms::TDefinicaoRegistro Definicao();
+
+  using TRotinasLista::Pesquisa;
+  using TRotinasLookup::Pesquisa;
+
+  // The city of that IBGE code (the lowest key when two cities have it); 0 when
+  // none has it, or on an error (logged and shown).
+  [[nodiscard]] static int CodcidadeMunicipio(int codigomunicipio);
 };
 
 }  // namespace registers

@@ -32,19 +32,34 @@ std::string TFuncoesDocumentos::ValidaDocumento(TTipoDocumento tipo, std::string
   return tipo == TTipoDocumento::CPF ? platform::fiscal::ValidarCPF(documento) : platform::fiscal::ValidarCNPJ(documento);
 }
 
-std::string TFuncoesDocumentos::ValidaCPFCNPJ(std::string_view texto) {
-  const std::string limpo = SomenteLetrasNumerosMaiusculas(texto);
-  return ValidaDocumento(EhCNPJ(limpo) ? TTipoDocumento::CNPJ : TTipoDocumento::CPF, limpo);
+std::string TFuncoesDocumentos::ValidaCPF(std::string_view texto) {
+  return ValidaDocumento(TTipoDocumento::CPF, SomenteLetrasNumerosMaiusculas(texto));
 }
 
-std::string TFuncoesDocumentos::FormataDocumento(TTipoDocumento tipo, std::string_view documento) {
-  return tipo == TTipoDocumento::CPF ? platform::fiscal::FormatarCNPJCPF(documento)
-                                     : platform::fiscal::FormatarCNPJ(documento);
+std::string TFuncoesDocumentos::ValidaCNPJ(std::string_view texto) {
+  return ValidaDocumento(TTipoDocumento::CNPJ, SomenteLetrasNumerosMaiusculas(texto));
+}
+
+std::string TFuncoesDocumentos::ValidaCPFCNPJ(std::string_view texto) {
+  return EhCNPJ(SomenteLetrasNumerosMaiusculas(texto)) ? ValidaCNPJ(texto) : ValidaCPF(texto);
+}
+
+std::string TFuncoesDocumentos::FormataDocumento(TTipoDocumento, std::string_view documento) {
+  // One formatter for the program (the DACTE prints with it too): the length
+  // tells the mask, so a wrong length is never padded into a number it is not.
+  return platform::fiscal::FormatarCNPJCPF(documento);
+}
+
+std::string TFuncoesDocumentos::FormataCPF(std::string_view texto) {
+  return FormataDocumento(TTipoDocumento::CPF, SomenteLetrasNumerosMaiusculas(texto));
+}
+
+std::string TFuncoesDocumentos::FormataCNPJ(std::string_view texto) {
+  return FormataDocumento(TTipoDocumento::CNPJ, SomenteLetrasNumerosMaiusculas(texto));
 }
 
 std::string TFuncoesDocumentos::FormataCPFCNPJ(std::string_view texto) {
-  const std::string limpo = SomenteLetrasNumerosMaiusculas(texto);
-  return FormataDocumento(EhCNPJ(limpo) ? TTipoDocumento::CNPJ : TTipoDocumento::CPF, limpo);
+  return EhCNPJ(SomenteLetrasNumerosMaiusculas(texto)) ? FormataCNPJ(texto) : FormataCPF(texto);
 }
 
 bool TFuncoesDocumentos::ValidaDocumentoCampo(platform::dataset::DataField& campo) {

@@ -25,8 +25,15 @@ class TFuncoesDocumentos {
   [[nodiscard]] static bool EhCNPJ(std::string_view limpo);
   // Empty when valid, else the validator's message.
   [[nodiscard]] static std::string ValidaDocumento(TTipoDocumento tipo, std::string_view documento);
+  // The cleaned text validated as a CPF / as a CNPJ / as what its length says.
+  [[nodiscard]] static std::string ValidaCPF(std::string_view texto);
+  [[nodiscard]] static std::string ValidaCNPJ(std::string_view texto);
   [[nodiscard]] static std::string ValidaCPFCNPJ(std::string_view texto);
+  // In the CPF mask (11 digits) or the CNPJ mask (14 letters and digits, letters
+  // upper-cased); any other length stands as it is. No validation.
   [[nodiscard]] static std::string FormataDocumento(TTipoDocumento tipo, std::string_view documento);
+  [[nodiscard]] static std::string FormataCPF(std::string_view texto);
+  [[nodiscard]] static std::string FormataCNPJ(std::string_view texto);
   [[nodiscard]] static std::string FormataCPFCNPJ(std::string_view texto);
   // Validates the field's text: an invalid one shows the message (the field
   // keeps what was typed) and answers false; a valid one is rewritten in its

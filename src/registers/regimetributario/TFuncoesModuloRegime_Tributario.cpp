@@ -1,59 +1,28 @@
 #include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 
-#include <QCoreApplication>
-#include <exception>
-
-#include "app/kit/TDBLookupComboBoxC.h"
-#include "app/kit/TDataSource.h"
-#include "app/shell/TConexaoPrincipal.h"
-#include "app/shell/TLogErro.h"
-#include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
+#include "platform/dataset/DataSet.h"
+#include "ui_PainelCadastroRegime_Tributario.h"
 
 namespace registers {
 
-namespace {
+namespace ds = platform::dataset;
 
-struct Dados {
-  std::unique_ptr<platform::dataset::Query> lookup;
-  app::kit::TDataSource* dsLookup = nullptr;
-};
-
-Dados& CriarDM() {
-  static Dados dados;
-  if (!dados.lookup) {
-    dados.lookup = std::make_unique<platform::dataset::Query>(app::GetConn());
-    dados.lookup->SetSQL("select r.codregime, r.nomeregime from regimetributario r");
-  }
-  if (dados.dsLookup == nullptr) {
-    // Owned by the application, which outlives every form that binds to it.
-    dados.dsLookup = new app::kit::TDataSource(QCoreApplication::instance());
-    QObject::connect(dados.dsLookup, &QObject::destroyed, [] { dados.dsLookup = nullptr; });
-    dados.dsLookup->SetDataSet(dados.lookup.get());
-  }
-  return dados;
-}
-
-}  // namespace
-
-platform::dataset::Query& TFuncoesModuloRegime_Tributario::QListaLoockupRegime_Tributario() { return *CriarDM().lookup; }
-
-void TFuncoesModuloRegime_Tributario::Lista(app::kit::TDBLookupComboBoxC& combo) {
-  try {
-    Dados& dados = CriarDM();
-    auto& q = *dados.lookup;
-    // The main connection is a new one after each company activation.
-    q.Close();
-    q.SetConnection(app::GetConn());
-    q.Open();
-    q.SetSort("nomeregime");
-    if (const int i = q.FindField("nomeregime"); i >= 0) q.Fields(i).setReadOnly(true);
-    combo.SetLista(dados.dsLookup, "codregime", "nomeregime");
-    const platform::dataset::DataField* campo = combo.Campo();
-    combo.setEnabled(campo == nullptr || !campo->readOnly());
-  } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
-  }
+app::forms::TDefinicaoRegistro TFuncoesModuloRegime_Tributario::Definicao() {
+  return {
+      .modulo = kModulo,
+      .tabela = kTabela,
+      .campoChave = kCampoChave,
+      .select = "select r.codregime, r.nomeregime, r.aliquota from regimetributario r",
+      .colunaDescricao = "nomeregime",
+      .rotuloDescricao = "Regime Tributário",
+      .captionCadastro = "Cadastro Regime_Tributário",
+      .captionPesquisa = "Pesquisa Regime_Tributário",
+      .criarPainel = app::forms::PainelDe<Ui::PainelCadastroRegime_Tributario>(),
+      .campos = {{"codregime", ds::FieldDeclaration().Label("Código").Width(8)},
+                 {"nomeregime", ds::FieldDeclaration().Label("Regime Tributário").Width(35)},
+                 {"aliquota", ds::FieldDeclaration().Label("Alíquota").Width(10)}},
+      .ordemLookup = "nomeregime",
+  };
 }
 
 }  // namespace registers

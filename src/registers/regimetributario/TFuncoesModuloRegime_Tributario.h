@@ -1,30 +1,22 @@
 #pragma once
-// The tax-regime register: for now the lookup of the issuing company's regime
-// combo, in name order whatever order the database returns.
-// The register's screens extend this module in place.
-#include <memory>
-
-namespace platform::dataset {
-class Query;
-}
-namespace app::kit {
-class TDBLookupComboBoxC;
-class TDataSource;
-}  // namespace app::kit
+// The tax-regime register: no list, history or delete. The issuing-company
+// form binds its regime combo with Lista (the regimes by name, whatever order
+// the database returns) and opens Pesquisa from the combo's search button,
+// whose "Novo" and "Alterar" open the edit form.
+#include "app/forms/TFuncoesModulo.h"
 
 namespace registers {
 
-class TFuncoesModuloRegime_Tributario {
+class TFuncoesModuloRegime_Tributario
+    : public app::forms::TRotinasCadastro<TFuncoesModuloRegime_Tributario>,
+      public app::forms::TRotinasLookup<TFuncoesModuloRegime_Tributario> {
  public:
   static constexpr const char* kModulo = "Regime_Tributário";
   static constexpr const char* kTabela = "regimetributario";
   static constexpr const char* kCampoChave = "codregime";
 
-  // The lookup rows (codregime, nomeregime) on the main connection.
-  [[nodiscard]] static platform::dataset::Query& QListaLoockupRegime_Tributario();
-  // Refreshes or opens the lookup and binds the combo to it; the combo is
-  // disabled when its bound field is read-only. Errors are logged under "Lista".
-  static void Lista(app::kit::TDBLookupComboBoxC& combo);
+  // Queries, labels, captions and the edit panel of the register.
+  [[nodiscard]] static app::forms::TDefinicaoRegistro Definicao();
 };
 
 }  // namespace registers

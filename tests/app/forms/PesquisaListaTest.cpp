@@ -24,6 +24,7 @@ TEST(PesquisaLista, ExpressionsOfTheTwoSearches) {
       {"ab", 0, "nome DESC", "nome like '%ab%'"},
       {"ab", 0, "nome asc, cidade Desc", "nome like '%ab%' or cidade like '%ab%'"},
       {"d'a", 0, "nome", "nome like '%d''a%'"},
+      {"5%_\\", 0, "nome", "nome like '%5\\%\\_\\\\%'"},
       {"a b", 1, "", "(nome like '%a%' or cidade like '%a%') and (nome like '%b%' or cidade like '%b%')"},
       {"|a b|", 1, "", "(nome like '%a b%' or cidade like '%a b%')"},
       {"a**a  ", 1, "", "(nome like '%a%' or cidade like '%a%')"},
@@ -55,6 +56,16 @@ TEST(PesquisaLista, FiltersTheLoadedRows) {
   EXPECT_EQ(d.FieldByName("nome").AsString(), "Bruno");
   TPesquisaLista::PesquisaFiltrarLista(d, "", 1, visiveis);
   EXPECT_EQ(d.RecordCount(), 3) << "an empty text removes the filter";
+  // A "%" or "_" typed is a character of the name, never a wildcard.
+  d.AddRow({db::Value("Desconto 50% a_b"), db::Value("Natal")});
+  d.AddRow({db::Value("Desconto 500 axb"), db::Value("Natal")});
+  d.Close();
+  d.Open();
+  for (const char* texto : {"50%", "a_b", "0% A_"}) {
+    TPesquisaLista::PesquisaFiltrarLista(d, texto, 0, visiveis);
+    ASSERT_EQ(d.RecordCount(), 1) << texto;
+    EXPECT_EQ(d.FieldByName("nome").AsString(), "Desconto 50% a_b");
+  }
 }
 
 }  // namespace

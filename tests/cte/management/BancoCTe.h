@@ -56,6 +56,7 @@ class BancoCTe : public testsupport::DbTestSuite {
 
   int Id(const std::string& sql) { return conn().ExecuteRaw(sql).field(0, 0).AsInt32(); }
 
+  // The city of that municipality code (the register comes filled with them).
   int Cidade(int codigo, const std::string& nome, const std::string& uf) {
     const auto r = conn().ExecuteRaw("select codcidade from cidade where codigomunicipio = " + std::to_string(codigo));
     if (r.rowCount() > 0) return r.field(0, 0).AsInt32();

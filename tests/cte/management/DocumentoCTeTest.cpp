@@ -68,7 +68,7 @@ TEST_F(DocumentoCTe, RodoviarioComTodasAsPartesNFeCargaSeguroEObservacoes) {
   EXPECT_EQ(d->ide.cMunEnv, 3550308);
   EXPECT_EQ(d->ide.UFEnv, "SP");
   EXPECT_EQ(d->ide.cMunIni, 3550308);
-  EXPECT_EQ(d->ide.xMunFim, "RIO DE JANEIRO");
+  EXPECT_EQ(d->ide.xMunFim, "Rio de Janeiro");
   EXPECT_EQ(d->ide.UFFim, "RJ");
   EXPECT_EQ(d->ide.forPag, cte::fpAPagar);
   EXPECT_EQ(d->ide.retira, cte::rtNao);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LeituraCTe.h"
+#include "cte/model/TCTeXmlWriter.h"
 #include "dfe/core/EZORoException.h"
 
 namespace cte {
@@ -266,17 +268,29 @@ TEST(AmostraCTe, Layout400RoadDocumentReadsComponentsQuantitiesDeliveryAndRemark
   EXPECT_EQ(c.signature.DigestValue, "");
 }
 
-TEST(AmostraCTe, IbsCbsCodeOutsideTheTableStopsTheReadAfterProtocolAndIdentification) {
+TEST(AmostraCTe, IbsCbsCodeOutsideTheTableIsKeptWithOneAlertAndWrittenBack) {
   Leitura l(Amostra("08_"));
-  try {
-    (void)l.leitor.LerXml();
-    FAIL() << "CST 100 is no IBS/CBS code";
-  } catch (const dfe::EZORoException& e) {
-    EXPECT_STREQ(e.what(), "Valor string inválido para TCSTIBSCBS: 100");
-  }
+  ASSERT_TRUE(l.leitor.LerXml());
   EXPECT_EQ(l.cte().procCTe.nProt, "2324240111249023");
   EXPECT_EQ(l.cte().ide.nCT, 99203223);
   EXPECT_EQ(l.cte().imp.vTotTrib, Moeda("56.40"));
+  const TIBSCBS& g = l.cte().imp.IBSCBS;
+  EXPECT_EQ(g.CST, dfe::cstDesconhecido);
+  EXPECT_EQ(g.CST.Texto(), "100");
+  EXPECT_EQ(g.cClassTrib, "000001");
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.vBC, 221.19);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gCBS.vCBS, 5.53);
+  EXPECT_EQ(l.leitor.ListaDeAlertas(),
+            std::vector<std::string>{"CST: código [100] fora da tabela do programa, mantido como lido"});
+
+  // Written back, the code is the sample's and its values go with it (the
+  // writer gives rates its own four decimals).
+  TCTeXmlWriter w(l.cte());
+  ASSERT_TRUE(w.GerarXml());
+  const std::string escrito = w.Document().Xml();
+  for (const char* trecho : {"<IBSCBS><CST>100</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>221.19</vBC>",
+                             "<vIBSUF>2.21</vIBSUF>", "<vIBS>3.32</vIBS>", "<vCBS>5.53</vCBS></gCBS></gIBSCBS>"})
+    EXPECT_NE(escrito.find(trecho), std::string::npos) << trecho;
 }
 
 TEST(AmostraCTe, AirModalReadsTariffDangerousGoodsAndReportsTheMalformedWaybillNumber) {

@@ -11,11 +11,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FixturasCTe.h"
 #include "LeituraCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
+#include "dfe/codes/Conversao.h"
 #include "dfe/xml/TZORoXmlDocument.h"
 #include "dfe/xml/TZORoXmlAttribute.h"
 #include "dfe/xml/TZORoXmlNode.h"
@@ -219,6 +221,44 @@ TEST(IdaVoltaNaoLidos, ValuesTheReaderLeavesOutAreTheOnlyDifference) {
   const std::string xml2 = w2.Document().Xml();
   EXPECT_NE(xml1, xml2);
   EXPECT_EQ(PrimeiraDiferenca(SoOLido(xml1), SoOLido(xml2)), "");
+}
+
+// Codes the schema accepts and the program's table lacks: the document still
+// reads whole, each such code gives one alert, and the writer puts the same
+// text back.
+TEST(IdaVoltaCodigosDesconhecidos, KeptAsReadAndWrittenBackUnchanged) {
+  TCTe origem;
+  fixturas::RodoviarioIBSCBS(origem);
+  AssinarEAutorizar(origem, false);
+  TCTeXmlWriter w1(origem);
+  ASSERT_TRUE(w1.GerarXml());
+  std::string xml1 = w1.Document().Xml();
+  for (const auto& [de, para] : {std::pair<std::string, std::string>{"<CST>000</CST>", "<CST>123</CST>"},
+                                 {"<CSTReg>000</CSTReg>", "<CSTReg>456</CSTReg>"}}) {
+    const size_t p = xml1.find(de);
+    ASSERT_NE(p, std::string::npos) << de;
+    xml1.replace(p, de.size(), para);
+  }
+  ASSERT_EQ(ErrosSchema(Gravar("codigos-desconhecidos.xml", xml1), "cte_v4.00.xsd"), "");
+
+  Leitura l(xml1);
+  ASSERT_TRUE(l.leitor.LerXml());
+  EXPECT_EQ(l.leitor.ListaDeAlertas(),
+            (std::vector<std::string>{"CST: código [123] fora da tabela do programa, mantido como lido",
+                                      "CSTReg: código [456] fora da tabela do programa, mantido como lido"}));
+  const TIBSCBS& g = l.cte().imp.IBSCBS;
+  EXPECT_EQ(g.CST, dfe::cstDesconhecido);
+  EXPECT_EQ(g.gIBSCBS.gTribRegular.CSTReg.Texto(), "456");
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gCBS.vCBS, origem.imp.IBSCBS.gIBSCBS.gCBS.vCBS);
+
+  TCTeXmlWriter w2(l.cte());
+  ASSERT_TRUE(w2.GerarXml());
+  EXPECT_EQ(PrimeiraDiferenca(SoOLido(xml1), SoOLido(w2.Document().Xml())), "");
+
+  // Assigning a member forgets the kept text.
+  l.cte().imp.IBSCBS.CST = dfe::cst200;
+  EXPECT_FALSE(l.cte().imp.IBSCBS.CST.Desconhecido());
+  EXPECT_EQ(dfe::CSTIBSCBSParaTexto(l.cte().imp.IBSCBS.CST), "200");
 }
 
 // A document's own groups reach the tree: the fields each kind alone has.

@@ -388,7 +388,9 @@ TEST(LeitorIBSCBS, GroupsReturnsAndZoneGroup) {
   EXPECT_DOUBLE_EQ(semValores.cte().imp.IBSCBS.gIBSCBS.vBC, 7);
 
   for (const auto& [grupo, mensagem] : std::vector<std::pair<std::string, std::string>>{
-           {"<IBSCBS><CST>999</CST></IBSCBS>", "Valor string inválido para TCSTIBSCBS: 999"},
+           {"<IBSCBS><CST>99</CST></IBSCBS>", "Valor string inválido para TCSTIBSCBS: 99"},
+           {"<IBSCBS><CST>1000</CST></IBSCBS>", "Valor string inválido para TCSTIBSCBS: 1000"},
+           {"<IBSCBS><CST>A00</CST></IBSCBS>", "Valor string inválido para TCSTIBSCBS: A00"},
            {"<IBSCBS><CST>000</CST><indDoacao>2</indDoacao></IBSCBS>", "Valor string inválido para TIndicadorEx: 2"}}) {
     Leitura ruim(Doc("<imp>" + grupo + "</imp>"));
     EXPECT_EQ(Falha<dfe::EZORoException>(ruim), mensagem);

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "CTeRecepcaoOSV4/cteRecepcaoOS\""}),
     [](const auto& i) { return std::string(i.param.nome); });
 
-enum class Desfecho { Incerto, AutorizadoComAviso, OutraChave, Rejeitado };
+enum class Desfecho { Incerto, AutorizadoComAviso, AutorizadoPelaConsulta };
 
 struct Resposta {
   const char* falha;
@@ -139,14 +139,13 @@ TEST_P(RespostasDoPeer, DesfechoEDocumento) {
       EXPECT_NE(c.AvisoAutorizacao.find(r.texto), std::string::npos) << c.AvisoAutorizacao;
       EXPECT_EQ(Ler(assinado).find("cteProc"), std::string::npos);
       break;
-    case Desfecho::OutraChave:
-    case Desfecho::Rejeitado:
-      EXPECT_FALSE(autorizado);
-      EXPECT_FALSE(incerto);
-      EXPECT_NE(erro.find(r.texto), std::string::npos) << erro;
-      if (r.desfecho == Desfecho::OutraChave) EXPECT_NE(erro.find(c.NumID()), std::string::npos) << erro;
-      EXPECT_EQ(c.cStat(), 0);
-      EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
+    case Desfecho::AutorizadoPelaConsulta:
+      // The reply spoke of another document; the query of this key settled it.
+      EXPECT_TRUE(autorizado) << erro;
+      EXPECT_EQ(c.cStat(), 100);
+      EXPECT_EQ(c.CTe().procCTe.chCTe, c.NumID());
+      EXPECT_EQ(c.AvisoAutorizacao, "");
+      EXPECT_NE(Ler(c.NomeArq).find("<cteProc"), std::string::npos);
       break;
   }
 }
@@ -159,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Resposta{"lento-antes", Desfecho::Incerto, ""}, Resposta{"lento-depois", Desfecho::Incerto, ""},
                       Resposta{"reset-antes", Desfecho::Incerto, ""}, Resposta{"reset-depois", Desfecho::Incerto, ""},
                       Resposta{"digval", Desfecho::AutorizadoComAviso, "não confere."},
-                      Resposta{"outra-chave", Desfecho::OutraChave, "não corresponde ao CT-e enviado"},
-                      Resposta{"outro-ambiente", Desfecho::OutraChave, "(tpAmb 2) para o CT-e"}),
+                      Resposta{"outra-chave", Desfecho::AutorizadoPelaConsulta, ""},
+                      Resposta{"outro-ambiente", Desfecho::AutorizadoPelaConsulta, ""}),
     [](const auto& i) {
       std::string n = i.param.falha;
       std::replace(n.begin(), n.end(), '-', '_');

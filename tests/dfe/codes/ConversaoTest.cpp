@@ -104,6 +104,33 @@ TEST(Conversao, CodesAndErrorsOfTheCteRoad) {
   EXPECT_EQ(MensagemDe([] { TextoParaSituacaoDFe("5"); }), "Valor string inválido para TSituacaoDFe: 5");
 }
 
+// The IBS/CBS situation as read from a document: the schema takes any three
+// digits, the table the codes in force when the program was built.
+TEST(Conversao, IbsCbsSituationOutsideTheTableIsKeptWhenTheSchemaTakesIt) {
+  struct Caso {
+    const char* texto;
+    TCSTIBSCBS membro;
+    bool mantido;
+    bool recusado;
+  } casos[] = {
+      {"010", cst010, false, false}, {"", cstNenhum, false, false}, {"100", cstDesconhecido, true, false},
+      {"999", cstDesconhecido, true, false}, {"10", cstNenhum, false, true},   {"1000", cstNenhum, false, true},
+      {"x00", cstNenhum, false, true},       {" 100", cstNenhum, false, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    if (c.recusado) {
+      EXPECT_EQ(MensagemDe([&] { (void)TextoParaCodigoCSTIBSCBS(c.texto); }),
+                std::string("Valor string inválido para TCSTIBSCBS: ") + c.texto);
+      continue;
+    }
+    const TCodigo<TCSTIBSCBS> v = TextoParaCodigoCSTIBSCBS(c.texto);
+    EXPECT_EQ(v, c.membro);
+    EXPECT_EQ(v.Desconhecido(), c.mantido);
+    EXPECT_EQ(CSTIBSCBSParaTexto(v), c.texto);
+  }
+}
+
 TEST(Conversao, IcmsSituationWritesAndReadsDifferentTables) {
   struct Caso {
     TCSTIcms membro;

@@ -17,6 +17,7 @@
 #include "dfe/xml/TZORoXmlDocument.h"
 #include "dfe/xml/TZORoXmlNamespace.h"
 #include "dfe/xml/TZORoXmlNode.h"
+#include "platform/xml/LeituraXml.h"
 
 using namespace dfe;
 
@@ -103,6 +104,30 @@ TEST(TZORoXmlNode, ContentWithCDataMarkersBecomesOneCDataChild) {
   semFim->SetContent("x<![CDATA[abc");
   EXPECT_EQ(d.Xml(), "<a><qrCodCTe><![CDATA[abc]]></qrCodCTe><b><![CDATA[]]></b></a>\n");
   EXPECT_TRUE(XmllintAceita(d.Xml()));
+}
+
+TEST(TZORoXmlNode, CDataTextHoldingTheEndMarkerReadsBackWhole) {
+  struct Caso {
+    const char* texto;
+    const char* xml;
+  } casos[] = {
+      {"a]]>b", "<![CDATA[a]]]]><![CDATA[>b]]>"},
+      {"a]]>b]]>c", "<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>c]]>"},
+      {"abc]]>", "<![CDATA[abc]]]]><![CDATA[>]]>"},
+      {"]]>]]>", "<![CDATA[]]]]><![CDATA[>]]]]><![CDATA[>]]>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    TZORoXmlDocument d("a");
+    d.SetSaveOptions(kOpcoesWriter);
+    d.Root()->AddChild("q")->SetContent(std::string("<![CDATA[") + c.texto + "]]>");
+    const std::string xml = d.Xml();
+    EXPECT_EQ(xml, std::string("<a><q>") + c.xml + "</q></a>\n");
+    EXPECT_TRUE(XmllintAceita(xml));
+    TZORoXmlDocument lido;
+    lido.LoadFromXml(xml);
+    EXPECT_EQ(lido.Root()->Childrens()[0]->Content(), c.texto);
+  }
 }
 
 TEST(TZORoXmlNode, ContentWrittenTwiceAppendsAndPlainTextHasNoObject) {
@@ -294,6 +319,47 @@ TEST(TZORoXmlDocument, DocumentsCarryingADtdAreRefusedAtLoad) {
     d.LoadFromXml("<anterior/>");
     EXPECT_EQ(Mensagem([&] { d.LoadFromXml(c.xml); }), kDtd) << c.nome;
     EXPECT_EQ(d.Root()->Name(), "anterior") << c.nome;
+  }
+}
+
+// Elements, attributes, texts and comments all count toward the nodes one
+// parse may create; a long text counts once, however many pieces the parser
+// reads it in.
+TEST(TZORoXmlDocument, NodesOfOneParseAreBounded) {
+  const size_t n = platform::xml::LeituraXml::kMaximoNos;
+  auto repetido = [](size_t vezes, const std::string& um) {
+    std::string s = "<r>";
+    s.reserve(vezes * um.size() + 8);
+    for (size_t i = 0; i < vezes; ++i) s += um;
+    return s + "</r>";
+  };
+  const std::string recusa = "Documento com mais de " + std::to_string(n) + " nós não é aceito";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    bool aceito;
+  } casos[] = {
+      {"elements up to the bound", repetido(n - 1, "<a/>"), true},
+      {"one element past it", repetido(n, "<a/>"), false},
+      {"blanks between elements count", repetido(n / 2, "<a/> "), false},
+      {"attributes count with their text", repetido(n / 3 + 1, "<a b=\"1\"/>"), false},
+      {"comments count", repetido(n, "<!---->"), false},
+      {"processing instructions count", repetido(n, "<?p?>"), false},
+      {"a long text is one node", "<r>" + std::string(5000000, 'x') + "</r>", true},
+      {"a long CDATA section is one node", "<r><![CDATA[" + std::string(5000000, 'y') + "]]></r>", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TZORoXmlDocument d;
+    d.LoadFromXml("<anterior/>");
+    const std::string msg = Mensagem([&] { d.LoadFromXml(c.xml); });
+    if (c.aceito) {
+      EXPECT_EQ(msg, "<nada>");
+      EXPECT_EQ(d.Root()->Name(), "r");
+    } else {
+      EXPECT_EQ(msg, recusa);
+      EXPECT_EQ(d.Root()->Name(), "anterior");
+    }
   }
 }
 

@@ -323,6 +323,17 @@ TEST(DataSetSortAndFilter, HostileFilterIsBounded) {
   EXPECT_FALSE(FilterExpression::Like(std::string(20000, 'a'), std::string(50, '%') + "b"));
 }
 
+TEST(DataSetSortAndFilter, LikeEscapesItsWildcards) {
+  struct Caso {
+    const char *texto, *padrao;
+    bool casa;
+  };
+  for (const Caso& c : {Caso{"50%", "50\\%", true}, Caso{"500", "50\\%", false}, Caso{"a_b", "%a\\_b%", true},
+                        Caso{"axb", "%a\\_b%", false}, Caso{"c:\\x", "c:\\\\x", true}, Caso{"c:x", "c:\\\\x", false},
+                        Caso{"ab", "ab\\", false}})
+    EXPECT_EQ(FilterExpression::Like(c.texto, c.padrao), c.casa) << c.texto << " like " << c.padrao;
+}
+
 TEST(DataSetSortAndFilter, RefreshKeepsSortFilterAndPosition) {
   MemDataSet ds;
   FillCities(ds);
@@ -337,6 +348,28 @@ TEST(DataSetSortAndFilter, RefreshKeepsSortFilterAndPosition) {
   EXPECT_EQ(ds.FieldByName("codcidade").AsInteger(), 2) << "still on the same row, found by key";
   EXPECT_EQ(ds.RecNo(), recNo + 1);
   EXPECT_EQ(ds.Filter(), "uf = 'SP'");
+}
+
+TEST(DataSetSortAndFilter, FilterThatHidesTheCurrentRowLeavesACurrentRow) {
+  struct Caso {
+    int linha;  // current row before (1-based)
+    const char* filtro;
+    int codigo;  // current row after; 0: none
+  };
+  for (const Caso& c : {Caso{5, "uf = 'PR'", 3}, Caso{4, "uf = 'SP'", 5}, Caso{1, "uf = 'PR'", 3},
+                        Caso{2, "uf = 'XX'", 0}}) {
+    MemDataSet ds;
+    FillCities(ds);
+    ds.Open();
+    ds.SetRecNo(c.linha);
+    ds.SetFilter(c.filtro);
+    if (c.codigo == 0) {
+      EXPECT_TRUE(ds.Eof()) << c.filtro;
+    } else {
+      ASSERT_FALSE(ds.Eof()) << c.linha << " " << c.filtro;
+      EXPECT_EQ(ds.FieldByName("codcidade").AsInteger(), c.codigo) << c.linha << " " << c.filtro;
+    }
+  }
 }
 
 // Records what a view would see.

@@ -21,6 +21,7 @@ Failures on request, by the query parameter "falha" of the service address:
   digval                         authorised with another digVal
   outra-chave                    a protocol for another key
   outro-ambiente                 a protocol of the other environment
+  nao-consta                     (query) every key unknown, as before its authorisation
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
@@ -466,7 +467,7 @@ class Sefaz:
                 reg = self.autorizados.get(chave)
                 eventos = list(self.eventos.get(chave, {}).values())
                 cancelado = chave in self.cancelados
-            if reg is None:
+            if reg is None or falha == 'nao-consta':
                 cstat, motivo = '217', 'Rejeição: CT-e não consta na base de dados da SEFAZ'
             else:
                 cstat, motivo = ('101', 'Cancelamento de CT-e homologado') if cancelado else \

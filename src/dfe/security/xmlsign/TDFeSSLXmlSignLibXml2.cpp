@@ -94,18 +94,19 @@ xmlNode* ElementoLido(xmlNode* raiz, const std::string& local) {
   return FilhoUnico(documento, local);
 }
 
-// Every element of the tree under n carrying the attribute Id (no namespace)
-// with the value id.
-void ElementosComId(xmlNode* n, const std::string& id, std::vector<xmlNode*>& achados) {
+// Every element of the tree under n carrying the attribute atributo (no
+// namespace) with the value id.
+void ElementosComId(xmlNode* n, const std::string& id, std::vector<xmlNode*>& achados,
+                    const std::string& atributo = "Id") {
   for (; n; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
     for (xmlAttr* a = n->properties; a; a = a->next) {
-      if (a->ns || std::string("Id") != reinterpret_cast<const char*>(a->name)) continue;
+      if (a->ns || atributo != reinterpret_cast<const char*>(a->name)) continue;
       xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
       if (v && id == reinterpret_cast<const char*>(v)) achados.push_back(n);
       if (v) xmlFree(v);
     }
-    ElementosComId(n->children, id, achados);
+    ElementosComId(n->children, id, achados, atributo);
   }
 }
 
@@ -268,8 +269,14 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
     xmlNode* raiz = xmlDocGetRootElement(doc.get());
     if (!raiz) throw EZORoDFeException("Erro: Falha ao localizar o nó Raiz");
     const std::string local = ParteLocal(infElement);
-    xmlNode* alvo = local.empty() ? nullptr : LocalizarNo(raiz, local);
-    if (!local.empty() && !alvo) throw EZORoDFeException("Erro: Falha ao localizar o nó de Assinatura");
+    // What is digested is the element the reference names, found by its Id as
+    // every checker finds it, never merely the first element of that name.
+    std::vector<xmlNode*> comId;
+    ElementosComId(raiz, id, comId, idAttr.empty() ? std::string("Id") : idAttr);
+    if (comId.size() > 1) throw EZORoDFeException("Erro: O Id \"" + id + "\" se repete no documento");
+    xmlNode* alvo = comId.empty() ? nullptr : comId.front();
+    if (!local.empty() && (!alvo || local != reinterpret_cast<const char*>(alvo->name)))
+      throw EZORoDFeException("Erro: Falha ao localizar o nó de Assinatura");
     canonico = (alvo && alvo != raiz) ? CanonicalizacaoXml::Canonicalizar(doc.get(), alvo, nullptr, exclusivo)
                                       : CanonicalizacaoXml::Canonicalizar(doc.get(), nullptr, nullptr, false);
   } else {

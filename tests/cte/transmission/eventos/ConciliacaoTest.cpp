@@ -266,3 +266,83 @@ TEST_F(Conciliacao, CancelamentoCitaOProtocoloDeAutorizacao) {
 
 }  // namespace
 }  // namespace cte::teste
+
+namespace cte::teste {
+namespace {
+
+// A reply whose protocol names another document leaves ours unknown: one query
+// of our own key decides, and its answer is the outcome.
+TEST_F(Conciliacao, ProtocoloDeOutroDocumentoEDecididoPelaConsulta) {
+  struct Caso {
+    const char* falhaRecepcao;
+    const char* falhaConsulta;
+    bool autorizado;
+    const char* erro;
+  };
+  const Caso casos[] = {
+      {"outra-chave", "", true, ""},
+      {"outro-ambiente", "", true, ""},
+      {"outra-chave", "nao-consta", false, "Rejeição: CT-e não consta na base de dados da SEFAZ"},
+  };
+  int numero = 700;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(std::string(k.falhaRecepcao) + " / " + k.falhaConsulta);
+    Tabela(Base(), k.falhaRecepcao, k.falhaConsulta);
+    cte_->Conhecimentos().Clear();
+    Conhecimento& c = Novo();
+    c.CTe().ide.nCT = ++numero;
+    const int recepcoes = Pedidos("/ws/cte/recepcao");
+    const int consultas = Pedidos("/ws/cte/consulta");
+    bool autorizado = false;
+    const std::string erro = Erro([&] { autorizado = cte_->Enviar(1, false, true); });
+    EXPECT_EQ(Pedidos("/ws/cte/recepcao") - recepcoes, 1);
+    EXPECT_EQ(Pedidos("/ws/cte/consulta") - consultas, 1);
+    if (k.autorizado) {
+      EXPECT_TRUE(autorizado) << erro;
+      EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+      EXPECT_EQ(c.CTe().procCTe.chCTe, c.NumID());
+      EXPECT_EQ(cte_->WebServices().Enviar().Protocolo, c.CTe().procCTe.nProt);
+      EXPECT_NE(c.XMLOriginal().find("<cteProc"), std::string::npos);
+    } else {
+      EXPECT_EQ(erro, k.erro);
+      EXPECT_FALSE(c.Confirmado());
+      EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
+      EXPECT_EQ(c.XMLOriginal().find("<cteProc"), std::string::npos);
+    }
+  }
+}
+
+// The warning beside an authorised document tells what the last query found.
+TEST_F(Conciliacao, AvisoDeDigestSegueAUltimaConsulta) {
+  struct Caso {
+    const char* falhaConsulta;
+    bool aviso;
+  };
+  int numero = 800;
+  for (const Caso& k : {Caso{"", false}, Caso{"digval", true}}) {
+    SCOPED_TRACE(k.falhaConsulta);
+    Tabela(Base(), "digval", "");
+    cte_->Conhecimentos().Clear();
+    Conhecimento& c = Novo();
+    c.CTe().ide.nCT = ++numero;
+    ASSERT_TRUE(cte_->Enviar(1, false, true));
+    const std::string aviso = "DigestValue do documento " + c.NumID() + " não confere.";
+    ASSERT_EQ(c.AvisoAutorizacao, aviso);
+    ASSERT_EQ(c.XMLOriginal().find("<cteProc"), std::string::npos);
+
+    Tabela(Base(), "", k.falhaConsulta);
+    ASSERT_TRUE(cte_->Consultar());
+    if (k.aviso) {
+      EXPECT_EQ(c.AvisoAutorizacao, aviso);
+      EXPECT_EQ(c.XMLOriginal().find("<cteProc"), std::string::npos);
+    } else {
+      EXPECT_EQ(c.AvisoAutorizacao, "");
+      const std::string arq = Gravar(c.XMLOriginal(), "aviso-limpo-cte.xml");
+      EXPECT_EQ(ErrosSchema(arq, "procCTe_v4.00.xsd"), "");
+      EXPECT_EQ(ErrosAssinatura(arq), "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cte::teste

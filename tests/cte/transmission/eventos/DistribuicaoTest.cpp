@@ -241,6 +241,13 @@ TEST_F(ImpressaoEventos, ImpressoesFluxoEEmail) {
 }  // namespace
 }  // namespace cte::teste
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
 #include "cte/transmission/CompressaoGzip.h"
 #include "platform/crypto/Encoding.h"
 
@@ -250,15 +257,16 @@ namespace {
 // Many entries each within the limit still cannot make one reply hold more
 // than the total limit unpacked.
 TEST(DistribuicaoEntrada, LimiteTotalDaResposta) {
-  const std::string doc = "<cteProc>" + std::string(9 * 1000 * 1000, ' ') + "</cteProc>";
+  const std::string doc = "<cteProc>" + std::string(1000 * 1000 - 21, ' ') + "</cteProc>";
   const std::string z = platform::crypto::Encoding::Base64(CompressaoGzip::Comprimir(doc));
   std::string corpo = "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>138</cStat><loteDistDFeInt>";
-  for (int i = 0; i < 9; ++i) corpo += "<docZip NSU=\"" + std::to_string(i) + "\" schema=\"outro_v1.00.xsd\">" + z + "</docZip>";
+  for (int i = 0; i < 70; ++i)
+    corpo += "<docZip NSU=\"" + std::to_string(i) + "\" schema=\"outro_v1.00.xsd\">" + z + "</docZip>";
   corpo += "</loteDistDFeInt></retDistDFeInt>";
   TRetDistDFeInt r;
   r.XmlRetorno = corpo;
   ASSERT_TRUE(r.LerXml());
-  ASSERT_EQ(r.docZip.size(), 9u);
+  ASSERT_EQ(r.docZip.size(), 70u);
   size_t total = 0;
   int recusadas = 0;
   for (const auto& d : r.docZip) {
@@ -266,7 +274,127 @@ TEST(DistribuicaoEntrada, LimiteTotalDaResposta) {
     if (d.XML.empty()) ++recusadas;
   }
   EXPECT_LE(total, TRetDistDFeInt::kLimiteTotal);
-  EXPECT_EQ(recusadas, 2);
+  EXPECT_EQ(recusadas, 6);
+}
+
+std::string Resposta(const std::vector<std::pair<std::string, std::string>>& entradas) {
+  std::string corpo = "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\"><cStat>138</cStat><loteDistDFeInt>";
+  int nsu = 0;
+  for (const auto& [schema, doc] : entradas)
+    corpo += "<docZip NSU=\"" + std::to_string(++nsu) + "\" schema=\"" + schema + "\">" +
+             platform::crypto::Encoding::Base64(CompressaoGzip::Comprimir(doc)) + "</docZip>";
+  return corpo + "</loteDistDFeInt></retDistDFeInt>";
+}
+
+// Peak memory (kB) a read adds, measured in a child process so that what the
+// rest of the test run holds does not count.
+template <class F>
+long PicoDeMemoriaKb(F&& ler) {
+  int canal[2];
+  if (pipe(canal) != 0) return -1;
+  const pid_t filho = fork();
+  if (filho == 0) {
+    close(canal[0]);
+    rusage antes{};
+    getrusage(RUSAGE_SELF, &antes);
+    ler();
+    rusage depois{};
+    getrusage(RUSAGE_SELF, &depois);
+    const long kb = depois.ru_maxrss - antes.ru_maxrss;
+    (void)!write(canal[1], &kb, sizeof kb);
+    _exit(0);
+  }
+  close(canal[1]);
+  long kb = -1;
+  if (read(canal[0], &kb, sizeof kb) != static_cast<ssize_t>(sizeof kb)) kb = -1;
+  close(canal[0]);
+  int estado = 0;
+  waitpid(filho, &estado, 0);
+  return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? kb : -1;
+}
+
+// A small reply whose entries unpack to megabytes of empty elements: each is
+// refused at the entry bound, and the whole read stays far from the gigabyte
+// such a tree would take.
+TEST(DistribuicaoEntrada, RespostaPequenaDeElementosVaziosLidaEmMemoriaLimitada) {
+  std::string vazios = "<cteProc>";
+  vazios.reserve(10 * 1000 * 1000);
+  while (vazios.size() < 10 * 1000 * 1000 - 20) vazios += "<a/>";
+  vazios += "</cteProc>";
+  for (int entradas : {1, 7}) {
+    SCOPED_TRACE(entradas);
+    const std::string corpo = Resposta(std::vector<std::pair<std::string, std::string>>(
+        static_cast<size_t>(entradas), {"procCTe_v4.00.xsd", vazios}));
+    EXPECT_LT(corpo.size(), static_cast<size_t>(entradas) * 20 * 1000);
+    TRetDistDFeInt r;
+    r.XmlRetorno = corpo;
+    ASSERT_TRUE(r.LerXml());
+    ASSERT_EQ(r.docZip.size(), static_cast<size_t>(entradas));
+    for (const auto& d : r.docZip) {
+      EXPECT_EQ(d.XML, "");
+      EXPECT_NE(d.Erro.find("limite"), std::string::npos) << d.Erro;
+    }
+    const long kb = PicoDeMemoriaKb([&] {
+      TRetDistDFeInt outra;
+      outra.XmlRetorno = corpo;
+      (void)outra.LerXml();
+    });
+    EXPECT_GE(kb, 0);
+    EXPECT_LT(kb, 100 * 1024) << "kB";
+  }
+}
+
+// Within the entry bound, a megabyte of empty elements and line breaks is
+// refused by the bound on a parse's nodes rather than read into a tree; a real
+// document of that size beside it reads.
+TEST(DistribuicaoEntrada, EntradaNoLimiteDeElementosVaziosRecusadaPeloParser) {
+  std::string vazios = "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\">";
+  while (vazios.size() < TRetDistDFeInt::kLimiteEntrada - 20) vazios += "<a/>\n";
+  vazios += "</cteProc>";
+  const std::string chave = "35250311222333000181570010000012341123456780";
+  std::string legitimo = "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte Id=\"CTe" +
+                         chave + "\" versao=\"4.00\"><emit><CNPJ>11222333000181</CNPJ></emit><compl><xObs>" +
+                         std::string(900 * 1000, 'x') + "</xObs></compl></infCte></CTe></cteProc>";
+  const std::string corpo = Resposta({{"procCTe_v4.00.xsd", vazios}, {"procCTe_v4.00.xsd", legitimo}});
+  long kb = PicoDeMemoriaKb([&] {
+    TRetDistDFeInt r;
+    r.XmlRetorno = corpo;
+    (void)r.LerXml();
+  });
+  EXPECT_GE(kb, 0);
+  EXPECT_LT(kb, 100 * 1024) << "kB";
+  TRetDistDFeInt r;
+  r.XmlRetorno = corpo;
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.docZip.size(), 2u);
+  EXPECT_EQ(r.docZip[0].chDFe, "");
+  EXPECT_NE(r.docZip[0].Erro.find("nós não é aceito"), std::string::npos) << r.docZip[0].Erro;
+  EXPECT_EQ(r.docZip[1].Erro, "");
+  EXPECT_EQ(r.docZip[1].chDFe, chave);
+  EXPECT_EQ(r.docZip[1].CNPJCPF, "11222333000181");
+}
+
+// A processed event whose code the program's table lacks (six digits, as the
+// schema allows) keeps its code, tells it once, and is saved as it came.
+TEST(DistribuicaoEntrada, EventoDeCodigoForaDaTabela) {
+  const std::string chave = "35250311222333000181570010000012341123456780";
+  const std::string evento =
+      "<procEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><eventoCTe versao=\"4.00\">"
+      "<infEvento Id=\"ID110999" + chave + "001\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>11222333000181</CNPJ>"
+      "<chCTe>" + chave + "</chCTe><dhEvento>2025-03-10T10:20:00-03:00</dhEvento><tpEvento>110999</tpEvento>"
+      "<nSeqEvento>1</nSeqEvento></infEvento></eventoCTe></procEventoCTe>";
+  TRetDistDFeInt r;
+  r.XmlRetorno = Resposta({{"procEventoCTe_v4.00.xsd", evento}});
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.docZip.size(), 1u);
+  const TDocZip& d = r.docZip[0];
+  EXPECT_EQ(d.Erro, "");
+  EXPECT_EQ(d.XML, evento);
+  EXPECT_EQ(d.tpEvento, dfe::teNaoMapeado);
+  EXPECT_EQ(d.tpEvento.Texto(), "110999");
+  EXPECT_EQ(d.Alertas,
+            std::vector<std::string>{"tpEvento: código [110999] fora da tabela do programa, mantido como lido"});
+  EXPECT_EQ(TDistribuicaoDFe::NomeArquivoEntrada(d), "110999" + chave + "001-procEventoCTe.xml");
 }
 
 }  // namespace

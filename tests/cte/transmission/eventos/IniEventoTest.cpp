@@ -1,6 +1,9 @@
 // Events loaded from INI text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "cte/transmission/TEventoCTe.h"
 
 namespace cte {
@@ -79,6 +82,83 @@ TEST(IniEvento, PagamentoTemSoLetrasEDigitos) {
   EXPECT_EQ(p.nPag, 2);
   EXPECT_EQ(p.idTransacao, "TX-1");
   EXPECT_EQ(p.CNPJReceb, "11222333000181");
+}
+
+}  // namespace
+}  // namespace cte
+
+namespace cte {
+namespace {
+
+// Every whole-number key read at its field's limits and one past them; a
+// value that does not fit raises, naming the key, never wraps to another.
+TEST(IniEvento, InteirosNosLimitesEAlemDeles) {
+  const std::string chave = "chCTe=35250311222333000181570010000012341123456780\n";
+  auto evento = [&](const std::string& tp, const std::string& extra) {
+    return "[EVENTO001]\n" + chave + "tpEvento=" + tp + "\n" + extra;
+  };
+  struct Caso {
+    const char* chave;
+    std::string ini;
+    std::function<std::int64_t(const TEventoCTe&)> lido;
+    std::int64_t minimo, maximo;
+    std::string dica;  // part of the section named in the error
+  };
+  auto inf = [](const TEventoCTe& w) -> const TInfEvento& { return w.Evento()[0].InfEvento; };
+  const Caso casos[] = {
+      {"idLote", "[EVENTO]\nidLote=%\n", [](const TEventoCTe& w) { return w.idLote; }, 0, 999999999999999,
+       "[EVENTO]"},
+      {"cOrgao", evento("110111", "cOrgao=%\n"), [&](const TEventoCTe& w) { return inf(w).cOrgaoArmazenado(); }, 0,
+       99, "[EVENTO001]"},
+      {"nSeqEvento", evento("110111", "nSeqEvento=%\n"), [&](const TEventoCTe& w) { return inf(w).nSeqEvento; }, 0,
+       999, "[EVENTO001]"},
+      {"nroItemAlterado",
+       evento("110110", "") + "[DETEVENTO001]\ngrupoAlterado=ide\ncampoAlterado=natOp\nnroItemAlterado=%\n",
+       [&](const TEventoCTe& w) { return inf(w).detEvento.infCorrecao()[0].nroItemAlterado; }, 0, 99,
+       "[DETEVENTO001]"},
+      {"nDV", evento("110170", "") + "[infGTV001]\nnDoc=1\nnDV=%\n",
+       [&](const TEventoCTe& w) { return inf(w).detEvento.infGTV[0].nDV; }, 0, 9, "[infGTV001]"},
+      {"nTentativa", evento("110190", "nTentativa=%\n"),
+       [&](const TEventoCTe& w) { return inf(w).detEvento.nTentativa; }, 0, 999, "[EVENTO001]"},
+      {"nPag", evento("110300", "nPag=%\n"), [&](const TEventoCTe& w) { return inf(w).detEvento.pgto.nPag; }, 1, 990,
+       "[EVENTO001]"},
+  };
+  auto com = [](std::string ini, const std::string& valor) { return ini.replace(ini.find('%'), 1, valor); };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.chave);
+    for (std::int64_t v : {c.minimo, c.maximo}) {
+      TEventoCTe w;
+      ASSERT_TRUE(w.LerFromIni(com(c.ini, std::to_string(v))));
+      EXPECT_EQ(c.lido(w), v);
+    }
+    for (const std::string& fora :
+         {std::to_string(c.minimo - 1), std::to_string(c.maximo + 1), std::string("99999999999999999999")}) {
+      SCOPED_TRACE(fora);
+      TEventoCTe w;
+      std::string erro;
+      try {
+        (void)w.LerFromIni(com(c.ini, fora));
+      } catch (const std::exception& e) {
+        erro = e.what();
+      }
+      EXPECT_NE(erro.find(std::string("Valor fora da faixa para ") + c.chave + " em " + c.dica), std::string::npos)
+          << erro;
+    }
+    TEventoCTe w;
+    std::string erro;
+    try {
+      (void)w.LerFromIni(com(c.ini, "12x"));
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, std::string("Valor inteiro inválido para ") + c.chave + " em " + c.dica + ": 12x");
+  }
+}
+
+TEST(IniEvento, LoteDeQuinzeDigitos) {
+  TEventoCTe w;
+  ASSERT_TRUE(w.LerFromIni("[EVENTO]\nidLote=123456789012345\n"));
+  EXPECT_EQ(w.idLote, 123456789012345);
 }
 
 }  // namespace

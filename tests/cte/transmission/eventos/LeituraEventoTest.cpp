@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FixturasEvento.h"
 #include "TestPki.h"
@@ -204,6 +205,7 @@ TEST(LeituraRetorno, RegrasDoGrupo) {
        "<nProt>1</nProt></evCancCTe></detEvento>",
        [](const TInfEvento& e) {
          EXPECT_EQ(e.tpEvento, teNaoMapeado);
+         EXPECT_EQ(e.tpEvento.Texto(), "310620");
          EXPECT_EQ(e.detEvento.nProt, "");
        }},
       {"correcao com prefixo nao entra",
@@ -277,6 +279,60 @@ TEST(NomeDoProcessado, SoIdsDoFormatoEsperado) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.id);
     EXPECT_EQ(TCTeEnvEvento::NomeArquivoProcEvento(k.id), k.nome);
+  }
+}
+
+}  // namespace
+}  // namespace cte
+
+namespace cte {
+namespace {
+
+// An event code of six digits that the program's table lacks (the schema takes
+// any six) is kept as read in the event and in its reply, one alert each, and
+// the writer puts the same code back; a code of another form is not kept.
+TEST(LeituraRetorno, CodigoDeEventoForaDaTabelaMantidoComoLido) {
+  TEventoCTe w;
+  w.Versao = "4.00";
+  w.VersaoDF = ve400;
+  fixturas_evento::Todas()[0].preencher(w.Evento().New().InfEvento);
+  ASSERT_TRUE(w.GerarXml());
+  const std::string codigo = w.Evento()[0].InfEvento.TipoEvento();
+  auto trocar = [&](std::string texto, const std::string& novo) {
+    for (size_t p; (p = texto.find(codigo)) != std::string::npos;) texto.replace(p, codigo.size(), novo);
+    return texto;
+  };
+  struct Caso {
+    const char* codigo;
+    bool mantido;
+  };
+  for (const Caso& k : {Caso{"110999", true}, Caso{"11099", false}}) {
+    SCOPED_TRACE(k.codigo);
+    const std::string evento = trocar(w.XmlEnvio, k.codigo);
+    const std::string proc = "<procEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + evento +
+                             Ret(Resultado(135, k.codigo)) + "</procEventoCTe>";
+    TEventoCTe l;
+    ASSERT_TRUE(l.LerXMLFromString(proc));
+    ASSERT_EQ(l.Evento().Count(), 1);
+    const TInfEventoCollectionItem& it = l.Evento()[0];
+    EXPECT_EQ(it.InfEvento.tpEvento, teNaoMapeado);
+    EXPECT_EQ(it.RetInfEvento.tpEvento, teNaoMapeado);
+    EXPECT_EQ(it.RetInfEvento.nProt, "135250000099999");
+    if (!k.mantido) {
+      EXPECT_FALSE(it.InfEvento.tpEvento.Desconhecido());
+      EXPECT_TRUE(l.ListaDeAlertas().empty());
+      continue;
+    }
+    EXPECT_EQ(it.InfEvento.tpEvento.Texto(), k.codigo);
+    EXPECT_EQ(it.RetInfEvento.tpEvento.Texto(), k.codigo);
+    const std::string alerta = std::string("tpEvento: código [") + k.codigo + "] fora da tabela do programa, mantido "
+                               "como lido";
+    EXPECT_EQ(l.ListaDeAlertas(), (std::vector<std::string>{alerta, alerta}));
+    l.VersaoDF = ve400;
+    l.Versao = "4.00";
+    ASSERT_TRUE(l.GerarXml());
+    EXPECT_NE(l.XmlEnvio.find(std::string("<tpEvento>") + k.codigo + "</tpEvento>"), std::string::npos) << l.XmlEnvio;
+    EXPECT_EQ(l.Evento()[0].InfEvento.Id, std::string("ID") + k.codigo + fixturas_evento::kChave + "001");
   }
 }
 

@@ -146,3 +146,34 @@ TEST(ModeloAssinaturaTest, TemplateAndId) {
   EXPECT_EQ(ObterValorAtributoId("<NFe><infNFe Id=\"N1\"/></NFe>", "CTe", ""), "");
   EXPECT_EQ(ObterValorAtributoId("<CTe><infCte Id=\"C1\"/></CTe>", "CTe", ""), "C1");
 }
+
+// The digest covers the element the reference names by its Id, wherever an
+// element of the same name stands before it.
+TEST_F(AssinaturaTest, SignsTheElementTheReferenceNames) {
+  const std::string ns = "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    const char* erro;  // empty: signed and verified
+  } casos[] = {
+      {"isca antes do assinado",
+       ns + "<isca><infCte versao=\"4.00\"><a>isca</a></infCte></isca><infCte versao=\"4.00\" Id=\"CTe4\"><a>1</a>"
+            "</infCte></CTe>",
+       ""},
+      {"Id repetido", ns + "<infCte Id=\"CTe5\"><a>1</a></infCte><infCte Id=\"CTe5\"><a>2</a></infCte></CTe>",
+       "Erro: O Id \"CTe5\" se repete no documento"},
+      {"Id em outro elemento tambem", ns + "<x Id=\"CTe6\"/><infCte Id=\"CTe6\"><a>1</a></infCte></CTe>",
+       "Erro: O Id \"CTe6\" se repete no documento"},
+      {"Id so em outro elemento", ns + "<x Id=\"CTe7\"/><infCte><a>1</a></infCte></CTe>",
+       "Erro: Falha ao localizar o nó de Assinatura"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string assinado;
+    EXPECT_EQ(MensagemDe([&] { assinado = Assinar(c.xml); }), c.erro);
+    if (*c.erro) continue;
+    std::string erro;
+    EXPECT_TRUE(ssl_.VerificarAssinatura(assinado, erro, "infCte")) << erro;
+    EXPECT_EQ(XmlSecVerifica(fxtest::Gravar("isca.xml", assinado)), 0);
+  }
+}

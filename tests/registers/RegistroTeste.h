@@ -1,0 +1,142 @@
+#pragma once
+// What the register tests share: a company database brought to the program's
+// schema by its own update (with the municipalities it carries), the main
+// connection on it with a logged-in user, and a register module whose windows
+// are driven, as they open, by actions queued in order (each window is closed
+// should its action leave it open). Windows are saved as PNGs under the build's
+// test folder (test-tmp/cadastros).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../app/AplicacaoQt.h"
+#include "../app/shell/ShellTestSupport.h"
+#include "DbTestSuite.h"
+#include "app/forms/TModuloRegistro.h"
+#include "app/shell/TAtualizacaoBanco.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TFuncionarios.h"
+
+namespace registrostest {
+
+inline void Foto(QWidget& w, const std::string& nome) {
+  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "cadastros";
+  std::filesystem::create_directories(pasta);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
+}
+
+inline void Focar(QWidget& w) {
+  QApplication::setActiveWindow(w.window());
+  w.setFocus();
+  QApplication::processEvents();
+}
+
+// Key presses of the text (a character beyond ASCII as a key event carrying its text).
+inline void Teclar(QWidget& campo, const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() < 128) QTest::keyClick(&campo, c.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, &campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+// Types into a control as a user does: focus, select what it shows, keys.
+inline void Digitar(QWidget& campo, const QString& texto) {
+  Focar(campo);
+  if (auto* e = qobject_cast<QLineEdit*>(&campo)) e->selectAll();
+  Teclar(campo, texto);
+}
+
+// Pastes a text into an edit, replacing what it shows (no key filter sees it).
+inline void Colar(QLineEdit& campo, const QString& texto) {
+  Focar(campo);
+  campo.selectAll();
+  campo.insert(texto);
+}
+
+template <class T>
+T& Filho(QWidget& w, const char* nome) {
+  T* f = w.findChild<T*>(nome);
+  if (f == nullptr) throw std::runtime_error(std::string("no child ") + nome);
+  return *f;
+}
+
+class RegistroTeste : public testsupport::DbTestSuite {
+ protected:
+  void SetUp() override {
+    DbTestSuite::SetUp();
+    testsupport::AplicacaoQt();
+    if (conn().ExecuteRaw("select to_regclass('configuracao') is null").field(0, 0).AsBool()) {
+      app::TAtualizacaoBanco atualizacao;
+      const auto r = atualizacao.AtualizaBanco(database().params(), programa.alerta);
+      ASSERT_TRUE(r.concluido) << r.erro;
+    }
+    for (const auto& [nome, usuario, adm] :
+         {std::tuple{"Operador", "op", false}, std::tuple{"Gerente", "ger", true}}) {
+      if (conn().Execute("select count(*) from funcionario where usuario = :u", {{"u", usuario}}).field(0, 0).AsInt64() == 0)
+        app::TFuncionarios::CriarFuncionario(conn(), nome, usuario, std::string(usuario) + "123", adm);
+    }
+    conn().ExecuteRaw("delete from historicoregistro");
+    app::TConexaoPrincipal::Instancia().Conectar(database().params());
+    const auto r = conn().Execute("select codfuncionario, nome from funcionario where usuario = 'op'");
+    auto& f = app::TConexaoPrincipal::Instancia().FuncionarioLogado();
+    f.codfuncionario = r.field(0, 0).AsInt32();
+    f.nome = r.field(0, 1).AsText();
+    f.usuario = "op";
+  }
+  void TearDown() override {
+    for (auto* m : modulos_) m->aoCriarJanela = nullptr;
+    app::TConexaoPrincipal::Instancia().Desconectar();
+    DbTestSuite::TearDown();
+  }
+
+  // Drives the module's windows with the queued actions (a window opened
+  // without an action left is only recorded).
+  void Conduzir(app::forms::TModuloRegistro& modulo) {
+    modulos_.push_back(&modulo);
+    modulo.aoCriarJanela = [this](QWidget& w) {
+      janelas.push_back(w.objectName().toStdString());
+      if (acoes.empty()) return;
+      auto acao = std::move(acoes.front());
+      acoes.pop_front();
+      QTimer::singleShot(0, &w, [&w, acao] {
+        acao(w);
+        // Never leave a modal window open behind a failed expectation.
+        if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
+      });
+    };
+  }
+
+  // The audit trail, oldest first: one column of every entry.
+  std::vector<std::string> Historico(const std::string& coluna = "tipoalteracao") {
+    std::vector<std::string> r;
+    const auto res = conn().ExecuteRaw("select " + coluna + " from historicoregistro order by codhistoricoregistro");
+    for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
+    return r;
+  }
+  std::int64_t Contagem(const std::string& sql) { return conn().ExecuteRaw(sql).field(0, 0).AsInt64(); }
+  std::string Mensagem() {
+    const auto m = programa.alerta.Mensagens();
+    return m.empty() ? std::string() : m.back();
+  }
+
+  testsupport::ProgramaTemporario programa{"cadastros"};
+  std::deque<std::function<void(QWidget&)>> acoes;
+  std::vector<std::string> janelas;
+
+ private:
+  std::vector<app::forms::TModuloRegistro*> modulos_;
+};
+
+}  // namespace registrostest

@@ -1,0 +1,287 @@
+// The city register's list, delete, searches, lookup, history and the city of
+// an IBGE code, over the program's own schema with its municipalities.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "../RegistroTeste.h"
+#include "app/forms/TFCadastroRegistro.h"
+#include "app/forms/TFHistoricoPadrao.h"
+#include "app/forms/TFListaRegistro.h"
+#include "app/forms/TFPesquisaRegistro.h"
+#include "app/kit/TDBEditC.h"
+#include "app/kit/TDBGridC.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "app/kit/TModeloDataSet.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/MemDataSet.h"
+#include "platform/dataset/Query.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "ui_TFCadastroPadrao.h"
+#include "ui_TFHistoricoPadrao.h"
+#include "ui_TFListaPadrao.h"
+#include "ui_TFPesquisaPadrao.h"
+
+namespace {
+
+namespace db = platform::db;
+namespace ds = platform::dataset;
+using app::forms::TFCadastroRegistro;
+using app::forms::TFHistoricoPadrao;
+using app::forms::TFListaRegistro;
+using app::forms::TFPesquisaRegistro;
+using app::kit::TDBLookupComboBoxC;
+using registers::TFuncoesModuloCidade;
+using namespace registrostest;
+
+class ListaCidade : public RegistroTeste {
+ protected:
+  void SetUp() override {
+    RegistroTeste::SetUp();
+    Conduzir(TFuncoesModuloCidade::CriarDM());
+  }
+  std::int64_t Chave(const std::string& nome, const std::string& uf) {
+    return conn().Execute("select codcidade from cidade where nomecidade = :n and uf = :u", {{"n", nome}, {"u", uf}})
+        .field(0, 0)
+        .AsInt64();
+  }
+  // A simple search in the search form: sorted by the name's column, the text typed.
+  static void PesquisarNome(TFPesquisaRegistro& f, const QString& texto) {
+    auto* grade = f.ui().DGLista;
+    if (grade->Modelo().DataSet()->Sort() != "nomecidade") grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
+    f.ui().edtPesquisaSimples->clear();
+    Teclar(*f.ui().edtPesquisaSimples, texto);
+  }
+};
+
+TEST_F(ListaCidade, EmptyListHasNothingToChangeOrDelete) {
+  conn().ExecuteRaw("delete from cidade");
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFListaRegistro&>(w);
+    f.ui().BtnAlterar->click();
+    EXPECT_EQ(Mensagem(), "Não Existe Informação A Ser Alterada!");
+    f.ui().BtnApagar->click();
+    EXPECT_EQ(Mensagem(), "Não Existe Informação A Ser Excluída!");
+    f.ui().BtnSair->click();
+  });
+  TFuncoesModuloCidade::ChamaLista();
+  EXPECT_EQ(janelas, std::vector<std::string>{"FListaCidade"}) << "no edit form opened";
+}
+
+TEST_F(ListaCidade, ListDeletesWithItsAuditEntryAndNeverGivesTheKeyAgain) {
+  const std::int64_t ultima = Contagem("select max(codcidade) from cidade");
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFListaRegistro&>(w);
+    EXPECT_EQ(f.windowTitle(), "Lista Cidade");
+    EXPECT_EQ(f.Painel(2).text(), "Registros : 5570");
+    auto* dados = f.DSLista->DataSet();
+    EXPECT_EQ(dados->FieldByName("exterior").DisplayText(), "Não");
+    EXPECT_EQ(dados->FieldByName("codigomunicipio").displayLabel(), "Código IBGE");
+    Foto(f, "cidade-lista");
+    f.ui().DGLista->OrdenarPorTitulo(f.ui().DGLista->ColunaDoCampo("codcidade"));
+    dados->Last();
+    programa.alerta.Responder(false);
+    f.ui().BtnApagar->click();
+    EXPECT_EQ(Mensagem(), "Deseja Excluir O Registro Selecionado?");
+    EXPECT_EQ(dados->RecordCount(), 5570) << "answering no deletes nothing";
+    programa.alerta.Responder(true);
+    f.ui().BtnApagar->click();
+    EXPECT_EQ(dados->RecordCount(), 5569);
+    EXPECT_EQ(dados->FieldByName("codcidade").AsInteger(), ultima - 1) << "the list stands on the row before";
+    // The next new city takes a new key, never the deleted one.
+    acoes.push_front([&](QWidget& cadastro) {
+      EXPECT_EQ(Filho<app::kit::TDBEditC>(cadastro, "edCodigo").text().toLongLong(), ultima + 1);
+      static_cast<TFCadastroRegistro&>(cadastro).ui().BtnCancelar->click();
+    });
+    f.ui().BtnNovo->click();
+    f.ui().BtnSair->click();
+  });
+  TFuncoesModuloCidade::ChamaLista();
+  EXPECT_EQ(Contagem("select count(*) from cidade where codcidade = " + std::to_string(ultima)), 0);
+  ASSERT_EQ(Historico(), std::vector<std::string>{"Exclusão"});
+  const std::string texto = Historico("informacoes")[0];
+  EXPECT_NE(texto.find("********** REGISTRO EXCLUÍDO **********"), std::string::npos);
+  EXPECT_NE(texto.find("Campo..: Cidade\r\n.......: Brasília"), std::string::npos) << texto;
+  EXPECT_EQ(Historico("codregistro"), std::vector<std::string>{std::to_string(ultima)});
+}
+
+TEST_F(ListaCidade, DeleteTheDatabaseRefusesLeavesRowAndAuditAsTheyWere) {
+  const std::int64_t curitiba = Chave("Curitiba", "PR");
+  conn().Execute("insert into emitente (razaosocial, codcidade) values ('Transportes Araucária', :c)", {{"c", curitiba}});
+  auto& lista = TFuncoesModuloCidade::CriarDM().QLista();
+  lista.Open();
+  ASSERT_TRUE(lista.Locate("codcidade", {db::Value(curitiba)}));
+  programa.alerta.Responder(true);
+  EXPECT_FALSE(TFuncoesModuloCidade::Excluir(&lista));
+  EXPECT_EQ(Mensagem(), "Não Foi Possível Excluir o Registro Selecionado!");
+  EXPECT_EQ(Contagem("select count(*) from cidade where codcidade = " + std::to_string(curitiba)), 1);
+  EXPECT_TRUE(Historico().empty()) << "no audit entry for a delete that did not happen";
+  EXPECT_NE(programa.LerLog().find("Função      : Excluir"), std::string::npos);
+  EXPECT_EQ(lista.FieldByName("codcidade").AsInteger(), curitiba);
+}
+
+TEST_F(ListaCidade, HistoryShowsTheChangesAndExcluidoForADeletedCity) {
+  auto& lista = TFuncoesModuloCidade::CriarDM().QLista();
+  lista.SetSort("codcidade");
+  lista.Open();
+  lista.Last();
+  const std::int64_t apagada = lista.FieldByName("codcidade").AsInteger();
+  programa.alerta.Responder(true);
+  ASSERT_TRUE(TFuncoesModuloCidade::Excluir(&lista));
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    Digitar(Filho<app::kit::TDBEditC>(f, "edNome"), "Goiânia Nova");
+    f.ui().BtnConfirmar->click();
+  });
+  ASSERT_TRUE(TFuncoesModuloCidade::Alterar(&lista));
+  const std::int64_t alterada = lista.FieldByName("codcidade").AsInteger();
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFHistoricoPadrao&>(w);
+    EXPECT_EQ(f.windowTitle(), "Histórico Cidade");
+    auto& q = TFuncoesModuloCidade::CriarDM().QHistorico();
+    ASSERT_EQ(q.RecordCount(), 1) << "the selected city's entries";
+    EXPECT_EQ(q.FieldByName("tipoalteracao").AsString(), "Alteração");
+    EXPECT_EQ(q.FieldByName("descricao").AsString(), std::to_string(alterada));
+    f.ui().rbRegistroTodos->click();
+    ASSERT_EQ(q.RecordCount(), 2);
+    ASSERT_TRUE(q.Locate("codregistro", {db::Value(apagada)}));
+    EXPECT_EQ(q.FieldByName("descricao").AsString(), "Excluído");
+    EXPECT_EQ(q.FieldByName("tipoalteracao").AsString(), "Exclusão");
+    Foto(f, "cidade-historico");
+    f.done(QDialog::Rejected);
+  });
+  TFuncoesModuloCidade::ChamaHistorico(&lista);
+  EXPECT_EQ(janelas.back(), "FHistoricoCidade");
+}
+
+TEST_F(ListaCidade, SearchFromTheListMovesItToTheChosenCity) {
+  auto& lista = TFuncoesModuloCidade::CriarDM().QLista();
+  lista.Open();
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFPesquisaRegistro&>(w);
+    EXPECT_EQ(f.windowTitle(), "Pesquisa Cidade");
+    EXPECT_EQ(f.size(), QSize(917, 482));
+    PesquisarNome(f, "londrina");
+    auto* dados = f.DSPesquisa->DataSet();
+    ASSERT_EQ(dados->RecordCount(), 2) << "Londrina and Nova Londrina";
+    ASSERT_TRUE(dados->Locate("nomecidade", {db::Value(std::string("Londrina"))}));
+    Foto(f, "cidade-pesquisa");
+    QTest::keyClick(f.ui().DGLista, Qt::Key_Return);
+  });
+  EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(&lista), Chave("Londrina", "PR"));
+  EXPECT_EQ(lista.FieldByName("nomecidade").AsString(), "Londrina");
+
+  // "Novo" and "Alterar" of the search form open the edit form over its rows.
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFPesquisaRegistro&>(w);
+    PesquisarNome(f, "Maringá");
+    acoes.push_back([&](QWidget& cadastro) {
+      EXPECT_EQ(Filho<app::kit::TDBEditC>(cadastro, "edNome").text(), "Maringá");
+      static_cast<TFCadastroRegistro&>(cadastro).ui().BtnSair->click();
+    });
+    f.ui().BtnAlterar->click();
+    acoes.push_back([&](QWidget& cadastro) {
+      EXPECT_EQ(Filho<app::kit::TDBEditC>(cadastro, "edNome").text(), "");
+      static_cast<TFCadastroRegistro&>(cadastro).ui().BtnCancelar->click();
+    });
+    f.ui().BtnNovo->click();
+    QTest::keyClick(&f, Qt::Key_Escape);
+  });
+  EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(&lista), 0) << "Esc chooses nothing";
+  EXPECT_EQ(janelas, (std::vector<std::string>{"FPesquisaCidade", "FPesquisaCidade", "FCadastroCidade",
+                                               "FCadastroCidade"}));
+}
+
+TEST_F(ListaCidade, SearchMatchesWildcardsAndQuotesAsTyped) {
+  conn().ExecuteRaw("insert into cidade (nomecidade, uf, codigomunicipio) values "
+                    "('Porto 50% x_y', 'SC', 4299999), ('Porto 500 xzy', 'SC', 4299998)");
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFPesquisaRegistro&>(w);
+    auto* dados = f.DSPesquisa->DataSet();
+    struct Caso {
+      const char* texto;
+      int linhas;
+    };
+    for (const Caso& c : {Caso{"50%", 1}, Caso{"x_y", 1}, Caso{"%", 1}, Caso{"_", 1}, Caso{"porto 50", 2},
+                          Caso{"d'oeste", 25}, Caso{"'; drop table cidade; --", 0}}) {
+      PesquisarNome(f, QString::fromUtf8(c.texto));
+      EXPECT_EQ(dados->RecordCount(), c.linhas) << c.texto;
+    }
+    QTest::keyClick(&f, Qt::Key_Escape);
+  });
+  (void)TFuncoesModuloCidade::Pesquisa(static_cast<ds::DataSet*>(nullptr));
+  EXPECT_EQ(Contagem("select count(*) from cidade"), 5572);
+}
+
+// A form of another register with a city combo bound to its own field.
+struct OutroCadastro {
+  OutroCadastro() {
+    dados.AddColumn("codcidade", db::FieldType::Integer);
+    dados.AddRow({db::Value()});
+    dados.Open();
+    fonte.SetDataSet(&dados);
+    combo.setDataField("codcidade");
+    combo.SetDataSource(&fonte);
+  }
+  ds::MemDataSet dados;
+  app::kit::TDataSource fonte;
+  TDBLookupComboBoxC combo;
+};
+
+TEST_F(ListaCidade, LookupListsNameAndStateAndItsSearchFillsTheCombo) {
+  OutroCadastro outro;
+  TFuncoesModuloCidade::Lista(outro.combo);
+  auto& combo = outro.combo;
+  ASSERT_EQ(combo.count(), 5570);
+  EXPECT_TRUE(combo.isEnabled());
+  const int bomJesus = combo.findText("Bom Jesus - PB");
+  ASSERT_GE(bomJesus, 0);
+  std::vector<std::string> seguidos;
+  for (int i = bomJesus; i < bomJesus + 5; ++i) seguidos.push_back(combo.itemText(i).toStdString());
+  EXPECT_EQ(seguidos, (std::vector<std::string>{"Bom Jesus - PB", "Bom Jesus - PI", "Bom Jesus - RN",
+                                                "Bom Jesus - RS", "Bom Jesus - SC"}))
+      << "a name, then its states in order";
+  const auto ordem = conn().ExecuteRaw("select nomecidade || ' - ' || uf from cidade order by nomecidade, uf");
+  int foraDeOrdem = 0;
+  for (int i = 0; i < ordem.rowCount(); ++i) foraDeOrdem += combo.itemText(i).toStdString() != ordem.field(i, 0).AsText();
+  EXPECT_EQ(foraDeOrdem, 0) << "by name, then state";
+
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFPesquisaRegistro&>(w);
+    PesquisarNome(f, "Foz do Igua");
+    ASSERT_EQ(f.DSPesquisa->DataSet()->RecordCount(), 1);
+    f.ui().BtnConfirma->click();
+  });
+  const std::int64_t foz = Chave("Foz do Iguaçu", "PR");
+  EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(combo), foz);
+  EXPECT_EQ(combo.currentText(), "Foz do Iguaçu - PR");
+  EXPECT_EQ(outro.dados.FieldByName("codcidade").AsInteger(), foz) << "the choice reached the form's field";
+
+  // A field the form may not change: the combo is disabled and its search opens nothing.
+  outro.dados.Post();
+  outro.dados.FieldByName("codcidade").setReadOnly(true);
+  TFuncoesModuloCidade::Lista(combo);
+  EXPECT_FALSE(combo.isEnabled());
+  janelas.clear();
+  EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(combo), 0);
+  EXPECT_TRUE(janelas.empty());
+}
+
+TEST_F(ListaCidade, CityOfAnIbgeCode) {
+  conn().ExecuteRaw("insert into cidade (nomecidade, uf, codigomunicipio) values ('São Paulo (repetida)', 'SP', 3550308)");
+  struct Caso {
+    int codigo;
+    std::int64_t cidade;
+  };
+  for (const Caso& c : {Caso{3550308, Chave("São Paulo", "SP")}, Caso{5300108, Chave("Brasília", "DF")},
+                        Caso{1234567, 0}, Caso{0, 0}, Caso{-1, 0}})
+    EXPECT_EQ(TFuncoesModuloCidade::CodcidadeMunicipio(c.codigo), c.cidade) << c.codigo;
+  EXPECT_LT(Chave("São Paulo", "SP"), Chave("São Paulo (repetida)", "SP")) << "the lowest key wins";
+  conn().ExecuteRaw("alter table cidade rename to cidade_fora");
+  EXPECT_EQ(TFuncoesModuloCidade::CodcidadeMunicipio(3550308), 0) << "an error answers 0";
+  EXPECT_NE(programa.LerLog().find("Função      : CodcidadeMunicipio"), std::string::npos);
+  conn().ExecuteRaw("alter table cidade_fora rename to cidade");
+}
+
+}  // namespace
