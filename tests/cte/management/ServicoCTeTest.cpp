@@ -9,11 +9,13 @@
 
 #include "AcessoServico.h"
 #include "BancoCTe.h"
+#include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
 #include "cte/management/core/TController_CTE.h"
+#include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TWebServices.h"
@@ -381,4 +383,23 @@ TEST_F(ServicoCTe, SegredosNuncaVaoParaOLog) {
     EXPECT_EQ(gravado.find(segredo), std::string::npos) << segredo;
     EXPECT_EQ(mensagens.find(segredo), std::string::npos) << segredo;
   }
+}
+
+TEST_F(ServicoCTe, SerieGravadaPeloModuloEhAQueOServicoLe) {
+  auto& principal = app::TConexaoPrincipal::Instancia();
+  principal.Conectar(database().params());
+  principal.TabEmitente().Open();
+  EXPECT_EQ(TFuncoesModuloCTE::LerNumeroSerieCertificado(), "") << "nothing written yet";
+  TFuncoesModuloCTE::GravarNumeroSerieCertificado("0A1B2C");
+  EXPECT_EQ(TFuncoesModuloCTE::LerNumeroSerieCertificado(), "0A1B2C");
+  EXPECT_EQ(TArquivoConfigCTe::LerNumeroSerie("11222333000181"), "0A1B2C") << "the issuer's CNPJ without its mask";
+  {
+    vx::TConexaoDAO::Define(&conn());
+    TvxCTe s(0, false);
+    EXPECT_EQ(TvxCTeAcesso(s).Componente().Configuracoes().Certificados().NumeroSerie(), "0A1B2C");
+  }
+  TFuncoesModuloCTE::GravarNumeroSerieCertificado("");
+  EXPECT_EQ(TFuncoesModuloCTE::LerNumeroSerieCertificado(), "");
+  principal.Desconectar();
+  vx::TConexaoDAO::Define(&conn());
 }

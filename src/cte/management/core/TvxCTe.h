@@ -13,7 +13,6 @@
 // The document builders write two columns back to the CT-e before anything is
 // signed: cnf, drawn once and kept for every later attempt, and
 // datahoraemissao, stamped at each build.
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,11 +27,6 @@
 
 namespace cte {
 class TCTe;
-class TEndereco;
-}  // namespace cte
-
-namespace vx {
-class TParticipante;
 }
 
 namespace cte::gestao {
