@@ -17,6 +17,7 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
+#include "platform/fiscal/ValidadorDocumento.h"
 #include "platform/dataset/Query.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
@@ -32,6 +33,7 @@ TFEmitente::TFEmitente(QWidget* parent)
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   DSTabEmitente->setObjectName("DSTabEmitente");
   enterTab_ = new kit::TEnterTabC(this);
+  enterTab_->SetEnterAsTab(true);
   DSTabEmitente->SetDataSet(&TConexaoPrincipal::Instancia().TabEmitente());
   // The required flags were set before the labels became their controls'
   // buddies; set again, they mark their captions.
@@ -108,9 +110,54 @@ void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
   controle.LerDoCampo();
 }
 
+namespace {
+
+// Digits and the punctuation of the field's mask, nothing else.
+bool SoDigitosEMascara(const QString& texto, const QString& mascara) {
+  for (QChar c : texto)
+    if (!(c >= '0' && c <= '9') && !mascara.contains(c)) return false;
+  return true;
+}
+
+int Digitos(const QString& texto) {
+  int n = 0;
+  for (QChar c : texto) n += c >= '0' && c <= '9' ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+bool TFEmitente::VerificaValores() {
+  std::pair<kit::TDBEditC*, std::string> falha{nullptr, {}};
+  const QString cep = ui_->DBEditC7->text().trimmed();
+  if (!SoDigitosEMascara(cep, QStringLiteral("-.")) || Digitos(cep) != 8)
+    falha = {ui_->DBEditC7, "informe os 8 dígitos (00000-000)"};
+  for (auto* telefone : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10}) {
+    if (falha.first == nullptr && !SoDigitosEMascara(telefone->text().trimmed(), QStringLiteral("() -.")))
+      falha = {telefone, "somente números"};
+  }
+  const std::string ie = ui_->DBEditC15->text().trimmed().toStdString();
+  // A person's CPF goes with an RG in the same field, which has no check.
+  const bool pessoa = Digitos(ui_->DBEditC14->text()) == 11;
+  if (falha.first == nullptr && !ie.empty() && !pessoa) {
+    const std::string erro = platform::fiscal::ValidarInscricaoEstadual(ie, UFDaCidade());
+    if (!erro.empty()) falha = {ui_->DBEditC15, erro};
+  }
+  if (falha.first == nullptr) return true;
+  (void)TShell::Alerta().Alerta(falha.first->Rotulo().toStdString() + ": " + falha.second, TTipoAlerta::TAPressioneESC);
+  falha.first->setFocus();
+  return false;
+}
+
+std::string TFEmitente::UFDaCidade() const {
+  const platform::dataset::DataField* uf = ui_->DBLookupComboBoxC1->CampoDaLista(QStringLiteral("uf"));
+  return uf == nullptr ? std::string() : TUteis::Trim(uf->AsString());
+}
+
 void TFEmitente::BtnConfirmarClick() {
   forms::TVerificaFormulario::SairDoControle(*this);
   if (!forms::TVerificaFormulario::VerificaCamposObrigatorios(*this)) return;
+  if (!VerificaValores()) return;
   try {
     auto& tab = TConexaoPrincipal::Instancia().TabEmitente();
     if (tab.Editing()) tab.Post();

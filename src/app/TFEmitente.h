@@ -2,9 +2,13 @@
 // The issuing-company form: edits the company database's one emitente row
 // straight on the main connection's TabEmitente (a company without one starts
 // a new row). Opened from the main menu and, for a company without an issuing
-// company, right after it is activated at login.
+// company, right after it is activated at login. Enter moves to the next field;
+// Confirmar checks the required fields, then the CEP (8 digits), the telephones
+// (digits and their mask only) and the state registration against the chosen
+// city's state, each failure naming its field and keeping what was typed.
 #include <QDialog>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TFEmitente;
@@ -38,6 +42,9 @@ class TFEmitente : public QDialog {
   void FormataTelefoneAoSair(kit::TDBEditC& controle);
   // CNPJ/CPF fields: checked (and written in their mask) when left.
   void ValidaDocumentoAoSair(kit::TDBEditC& controle);
+  // CEP, telephones and state registration; false (after saying which field
+  // is wrong and focusing it) when one fails.
+  bool VerificaValores();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -47,6 +54,8 @@ class TFEmitente : public QDialog {
 
  private:
   void Fechar(int resultado);
+  // The state of the city chosen in the box; empty when none.
+  [[nodiscard]] std::string UFDaCidade() const;
   std::unique_ptr<Ui::TFEmitente> ui_;
   kit::TEnterTabC* enterTab_;
   bool fechando_ = false;

@@ -34,7 +34,10 @@ TFLogin::TFLogin(QWidget* parent)
   setWindowTitle(QApplication::applicationDisplayName());
   // A tool window without border icons.
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // Confirmar is the default button: Enter in any field confirms, Enter on a
+  // focused button clicks that button.
   enterTab_ = new kit::TEnterTabC(this);
+  enterTab_->SetEnterAsTab(true);
   dsListaEmpresas_->SetDataSet(listaEmpresas_.get());
   timer1_->setInterval(3000);
   timer1_->setSingleShot(true);

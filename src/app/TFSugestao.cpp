@@ -5,6 +5,7 @@
 
 #include "app/contato/TConfiguracaoContato.h"
 #include "app/contato/TEmailContato.h"
+#include "app/kit/TLimiteTexto.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TProjeto.h"
 #include "app/shell/TShell.h"
@@ -19,6 +20,7 @@ namespace app {
 
 TFSugestao::TFSugestao(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFSugestao>()) {
   ui_->setupUi(this);
+  kit::TLimiteTexto::Instalar(*ui_->Edit1);
   setObjectName("TFSugestao");
   setWindowFlags(Qt::Tool);
   ui_->ComboBox1->setCurrentIndex(-1);

@@ -1,10 +1,12 @@
 // Start of the program:
 //   1. the application, titled "Fretix CT-e", and the alert interface of its windows;
-//   2. the server of arquivo.ini (or the libpq variables);
-//   3. the login window: company list, activation of the chosen company
+//   2. the data folder (FX_DATA_DIR, else the executable's folder): created,
+//      proved writable, and given what an earlier run left beside the executable;
+//   3. the server of arquivo.ini (or the libpq variables);
+//   4. the login window: company list, activation of the chosen company
 //      (schema update, reform rules, configuration, issuing company), the
 //      first administrator of an empty database, the user's password;
-//   4. after a good login the schema check once more, then the main window and
+//   5. after a good login the schema check once more, then the main window and
 //      the message loop until it closes. A cancelled login ends the program.
 //   fretixcte [--smoke]   --smoke: no windows; activates the preselected company,
 //                         prints the login caption and that database, and quits
@@ -31,6 +33,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TListaEmpresas.h"
+#include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
@@ -74,6 +77,15 @@ int main(int argc, char** argv) {
     return status;
   };
 
+  try {
+    (void)app::TPastaDados::Preparar();
+  } catch (const std::exception& e) {
+    // Nothing the program writes could be kept: stop before the user works.
+    std::cerr << "fretixcte: " << e.what() << '\n';
+    (void)app::TShell::Alerta().Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    return encerrar(1);
+  }
+
   const auto configuracao = app::TConfiguracaoBanco::LerDoPrograma();
   try {
     principal.ConectarServidor(configuracao);
@@ -98,7 +110,7 @@ int main(int argc, char** argv) {
   app::TOrdenacaoLista::Instalar();
   // The lists' "Relatório" and the search forms' "Imprimir" appear once the reports register them.
   app::reports::TFuncoesRelatorio::Registrar();
-  app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::ExecutarAtualizador(); };
+  app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::DownloadAtualizador(); };
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
   // The CT-e service prints with the DACTE printer, opens the store's certificate

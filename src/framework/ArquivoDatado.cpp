@@ -7,6 +7,7 @@
 
 #include "framework/TFormatSettings.h"
 #include "framework/Utf8.h"
+#include "platform/files/Pastas.h"
 #include "platform/types/TDateTime.h"
 
 namespace vx {
@@ -34,12 +35,7 @@ std::string DeUtf16(const std::string& b, bool bigEndian) {
 
 }  // namespace
 
-std::string ArquivoDatado::PastaExecutavel() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::filesystem::current_path().string();
-  return exe.parent_path().string();
-}
+std::string ArquivoDatado::Pasta() { return platform::files::PastaDados().string(); }
 
 std::string ArquivoDatado::NomeSeguro(const std::string& nome) {
   std::string s;
@@ -56,7 +52,10 @@ std::string ArquivoDatado::NomeArquivo(const std::string& nome, double agora) {
 
 std::string ArquivoDatado::Grava(const std::string& nome, const std::string& json) {
   std::string arquivo = NomeArquivo(nome, TDayCount::Now());
-  std::filesystem::path caminho = std::filesystem::path(PastaExecutavel()) / arquivo;
+  const std::filesystem::path pasta = Pasta();
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  const std::filesystem::path caminho = pasta / arquivo;
   std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Cannot create file \"" + caminho.string() + "\"");
   out << json << "\r\n";

@@ -1,13 +1,14 @@
 #pragma once
-// The dated JSON files that entities and lists are saved to, beside the executable.
+// The dated JSON files that entities and lists are saved to, in the program's
+// data folder (platform/files/Pastas.h), never in the build or install tree.
 #include <string>
 
 namespace vx {
 
 class ArquivoDatado {
  public:
-  // Folder of the running executable (from /proc/self/exe).
-  static std::string PastaExecutavel();
+  // The folder the files go to: the program's data folder.
+  static std::string Pasta();
   // The caller's name reduced to letters, digits, "_" and "-" (others become "_"),
   // so that it cannot leave the folder or form a hidden or odd file name.
   static std::string NomeSeguro(const std::string& nome);

@@ -34,7 +34,7 @@ void TDFeReportLayout::AjustarFiltroPDF(platform::report::TDocumentoPdf& pdf, co
   std::string pasta, base, extensao;
   dfe::SepararNomeArquivo(nome, pasta, base, extensao);
   if (pasta.empty()) {
-    nome = dfe::PastaDoAplicativo() + nome;
+    nome = dfe::PastaDados() + nome;
   } else {
     std::error_code ec;
     std::filesystem::create_directories(pasta, ec);

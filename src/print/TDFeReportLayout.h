@@ -18,7 +18,7 @@ class TDFeReportLayout {
   // printer, duplex off and copies; NumCopias 0 leaves the printer as it is.
   static void AjustarReport(platform::report::TRelatorio& relatorio, const TZORoDFeReport& config);
   static void AjustarMargem(platform::report::TRelatorio& relatorio, const TZORoDFeReport& config);
-  // The file name trimmed; a name without folder goes to the executable's folder, a
+  // The file name trimmed; a name without folder goes to the data folder, a
   // folder is created with its parents. Raises EZORoException "Erro ao gerar PDF.
   // Arquivo não informado" or "Erro ao gerar PDF. Diretório: <folder> não pode ser criado".
   static void AjustarFiltroPDF(platform::report::TDocumentoPdf& pdf, const TZORoDFeReport& config,

@@ -191,7 +191,8 @@ TEST_F(SugestaoTest, EmptyFieldsAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(f.ui().Edit2->text(), "Transportes Serra Azul");
   EXPECT_EQ(f.ui().Edit3->text(), "11.222.333/0001-81");
   EXPECT_EQ(f.ui().ComboBox1->currentIndex(), -1);
-  EXPECT_EQ(f.ui().Edit1->maxLength(), 24);
+  QTest::keyClicks(f.ui().Edit1, QString(30, 'n'));
+  EXPECT_EQ(f.ui().Edit1->text(), QString(24, 'n')) << "the name takes 24 characters";
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome + std::string("|") + caso.mensagem);
     programa_->alerta.Limpar();

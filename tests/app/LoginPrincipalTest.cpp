@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
+#include "platform/fiscal/ValidadorDocumento.h"
 #include "ui_TFEmitente.h"
 #include "ui_TFLogin.h"
 #include "ui_TFPrincipal.h"
@@ -152,6 +154,29 @@ TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
       EXPECT_TRUE(login.isVisible());
     }
   }
+}
+
+TEST_F(LoginPrincipalTest, EnterConfirmsFromAnyField) {
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  QApplication::setActiveWindow(&login);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+  EXPECT_TRUE(login.ui().BtnConfirmar->isDefault());
+  login.ui().EdtUsuario->setFocus();
+  QTest::keyClicks(login.ui().EdtUsuario, "admin");
+  QTest::keyClick(login.ui().EdtUsuario, Qt::Key_Return);
+  EXPECT_EQ(programa_->alerta.Mensagens(),
+            std::vector<std::string>{"Senha ou Usuário incorreto, por favor tente novamente."})
+      << "Enter in the user field confirmed (without a password)";
+  EXPECT_TRUE(login.isVisible());
+  QTest::keyClicks(login.ui().EdtUsuario, "admin");
+  login.ui().EdtSenha->setFocus();
+  QTest::keyClicks(login.ui().EdtSenha, kSenhaAdmin);
+  Foto(login, "login-enter");
+  QTest::keyClick(login.ui().EdtSenha, Qt::Key_Return);
+  EXPECT_EQ(login.result(), QDialog::Accepted);
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().usuario, "admin");
 }
 
 TEST_F(LoginPrincipalTest, AutomaticLoginThreeSecondsAfterShowing) {
@@ -427,6 +452,123 @@ TEST_F(EmitenteTest, SearchButtonsFillTheCityAndRegimeCombos) {
     f.ui().BtnCancelar->click();
   });
   app::TFEmitente::ChamaEmitente();
+}
+
+TEST_F(EmitenteTest, EnterWalksTheFieldsInTabOrder) {
+  NaJanelaModal([](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    auto& ui = f.ui();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const std::vector<QWidget*> ordem = {
+        ui.DBEditC1,  ui.DBEditC2,  ui.DBEditC3,  ui.DBEditC4,  ui.DBEditC5,           ui.DBEditC6,
+        ui.DBEditC7,  ui.DBLookupComboBoxC1,      ui.DBEditC8,  ui.DBEditC9,           ui.DBEditC10,
+        ui.DBEditC11, ui.DBEditC12, ui.DBEditC13, ui.DBLookupComboBoxC2,               ui.DBEditC14,
+        ui.DBEditC15, ui.DBEditC16, ui.DBEditC17, ui.DBEditC18, ui.DBEditC19,          ui.DBEditC20};
+    ui.DBEditC1->setFocus();
+    for (std::size_t i = 1; i < ordem.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(QApplication::focusWidget(), ordem[i]) << "step " << i;
+    }
+    EXPECT_TRUE(f.isVisible()) << "Enter never confirms the form";
+    ui.BtnCancelar->click();
+  });
+  app::TFEmitente::ChamaEmitente();
+}
+
+TEST_F(EmitenteTest, ALongerPasteIsRefusedAndTypingStopsAtTheColumn) {
+  NaJanelaModal([this](QWidget& w) {
+    auto& f = dynamic_cast<app::TFEmitente&>(w);
+    auto* razao = f.ui().DBEditC1;
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    razao->setFocus();
+    QTest::keyClicks(razao, "Transportes Serra Azul Ltda");
+    QApplication::clipboard()->setText(QString(5000, 'X'));
+    QTest::keyClick(razao, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(razao->text(), "Transportes Serra Azul Ltda");
+    EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{"Razão Social: no máximo 150 caracteres"});
+    Foto(f, "emitente-colagem-recusada");
+    razao->selectAll();
+    QTest::keyClicks(razao, QString(160, 'y'));
+    EXPECT_EQ(razao->text(), QString(150, 'y')) << "typing stops at varchar(150)";
+    f.ui().BtnCancelar->click();
+  });
+  app::TFEmitente::ChamaEmitente();
+}
+
+TEST_F(EmitenteTest, ConfirmChecksCepTelephonesAndStateRegistration) {
+  (void)app::GetConn().Execute("insert into cidade (nomecidade, uf) values ('São Paulo', 'SP')");
+  const std::string ieErrada = platform::fiscal::ValidarInscricaoEstadual("110.042.490.115", "SP");
+  ASSERT_FALSE(ieErrada.empty());
+  struct Caso {
+    std::vector<std::pair<const char*, const char*>> valores;
+    std::string mensagem;  // empty: saved
+    std::string fica;      // the last field's text (refused) or stored value (saved); empty: as typed
+  };
+  const Caso casos[] = {
+      {{{"inscricaoestadualrg", "110.042.490.115"}}, "Insc. Est. / RG: " + ieErrada},
+      {{{"inscricaoestadualrg", "110.042.490.114"}}, ""},
+      {{{"inscricaoestadualrg", "ISENTO"}}, ""},
+      // A person's RG shares the field and has no check.
+      {{{"cnpjcpf", "111.444.777-35"}, {"inscricaoestadualrg", "12.345.678-X"}}, ""},
+      {{{"cep", "ABCDE-FGH"}}, "CEP: informe os 8 dígitos (00000-000)"},
+      {{{"cep", "8000-000"}}, "CEP: informe os 8 dígitos (00000-000)"},
+      {{{"cep", "01310100"}}, ""},
+      // Leaving a telephone lays it out by its length, letters and all; Confirmar refuses it.
+      {{{"telefone", "ramal doze"}}, "Telefone: somente números", "(  )ramal-doze"},
+      {{{"celular", "(41) 9999-abcd"}}, "Celular: somente números", "(41)9999-abcd"},
+      {{{"fax", "(41) 3333-4444"}}, "", "(41)3333-4444"},
+  };
+  bool fotografado = false;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.valores.back().first) + " " + caso.valores.back().second);
+    const std::string fica = caso.fica.empty() ? caso.valores.back().second : caso.fica;
+    programa_->alerta.Limpar();
+    bool ficouAberto = false;
+    NaJanelaModal([&](QWidget& w) {
+      auto& f = dynamic_cast<app::TFEmitente&>(w);
+      QApplication::setActiveWindow(&f);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+      Preencher(f);
+      auto& cidade = *f.ui().DBLookupComboBoxC1;
+      cidade.setCurrentIndex(cidade.findText("São Paulo - SP"));
+      (void)cidade.GravarNoCampo();
+      app::kit::TDBEditC* ultimo = nullptr;
+      // The state registration saved by an earlier case would be checked again.
+      auto valores = caso.valores;
+      valores.insert(valores.begin(), {"inscricaoestadualrg", ""});
+      for (const auto& [campo, valor] : valores) {
+        for (auto* c : f.findChildren<app::kit::TDBEditC*>())
+          if (c->CampoNome() == campo) ultimo = c;
+        ASSERT_NE(ultimo, nullptr) << campo;
+        ultimo->setFocus();
+        ultimo->setText(QString::fromUtf8(valor));
+        (void)ultimo->GravarNoCampo();
+      }
+      f.ui().BtnConfirmar->click();
+      ficouAberto = f.isVisible();
+      if (ficouAberto) {
+        EXPECT_EQ(ultimo->text().toStdString(), fica) << "what was typed stays";
+        EXPECT_EQ(QApplication::focusWidget(), ultimo) << "the field named is focused";
+        if (!fotografado) {
+          Foto(f, "emitente-ie-recusada");
+          fotografado = true;
+        }
+        f.ui().BtnCancelar->click();
+      }
+    });
+    app::TFEmitente::ChamaEmitente();
+    EXPECT_EQ(ficouAberto, !caso.mensagem.empty());
+    const auto msgs = programa_->alerta.Mensagens();
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.front(), caso.mensagem.empty() ? "Operação realizada com sucesso!" : caso.mensagem);
+    if (caso.mensagem.empty()) {
+      const auto r = app::GetConn().Execute("select " + std::string(caso.valores.back().first) + " from emitente");
+      EXPECT_EQ(r.field(0, 0).AsText(), fica);
+    }
+  }
 }
 
 TEST_F(EmitenteTest, LeavingPhoneAndDocumentFields) {

@@ -62,7 +62,7 @@ TEST(Entidade, DatedFileName) {
   for (const auto& c : nomes) EXPECT_EQ(ArquivoDatado::NomeSeguro(c.in), c.out) << c.in;
 }
 
-TEST(Entidade, SaveAndLoadFileBesideExecutable) {
+TEST(Entidade, SaveAndLoadFileInTheDataFolder) {
   TTodos t;
   t.Inteiro = 7;
   t.Texto = "linha ç";
@@ -70,7 +70,7 @@ TEST(Entidade, SaveAndLoadFileBesideExecutable) {
   std::string nome = t.SaveToFile("fw_teste_entidade");
   double depois = TDayCount::Now();
   EXPECT_TRUE(NomeDeAgora("fw_teste_entidade", nome, antes, depois)) << nome;
-  std::filesystem::path caminho = std::filesystem::path(ArquivoDatado::PastaExecutavel()) / nome;
+  std::filesystem::path caminho = std::filesystem::path(ArquivoDatado::Pasta()) / nome;
   ASSERT_TRUE(std::filesystem::exists(caminho));
   EXPECT_EQ(Conteudo(caminho), t.ToJSON() + "\r\n");
   TTodos lido;
@@ -78,10 +78,10 @@ TEST(Entidade, SaveAndLoadFileBesideExecutable) {
   EXPECT_EQ(lido.ToJSON(), t.ToJSON());
   std::filesystem::remove(caminho);
 
-  // A name that tries to leave the folder stays beside the executable.
+  // A name that tries to leave the folder stays in it.
   std::string fora = t.SaveToFile("../fw_teste_fora");
   EXPECT_EQ(fora.find('/'), std::string::npos);
-  std::filesystem::path p2 = std::filesystem::path(ArquivoDatado::PastaExecutavel()) / fora;
+  std::filesystem::path p2 = std::filesystem::path(ArquivoDatado::Pasta()) / fora;
   EXPECT_TRUE(std::filesystem::exists(p2));
   std::filesystem::remove(p2);
 }
@@ -90,7 +90,7 @@ TEST(Entidade, ListFileAndMultiLineFiles) {
   TvxEntidadeLista<TFilho> l;
   l.Add().Codigo = 1;
   std::string nome = l.SaveToFile("fw_teste_lista");
-  std::filesystem::path caminho = std::filesystem::path(ArquivoDatado::PastaExecutavel()) / nome;
+  std::filesystem::path caminho = std::filesystem::path(ArquivoDatado::Pasta()) / nome;
   auto lida = TvxEntidadeLista<TFilho>::LoadFromFile(caminho.string());
   std::filesystem::remove(caminho);
   ASSERT_NE(lida, nullptr);

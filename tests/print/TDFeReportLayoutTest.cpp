@@ -107,7 +107,7 @@ TEST_F(TDFeReportLayoutTest, AjustarFiltroPDF) {
   } casos[] = {
       {"", "Erro ao gerar PDF. Arquivo não informado", true},
       {"   ", "Erro ao gerar PDF. Arquivo não informado", true},
-      {"so_nome.pdf", dfe::PastaDoAplicativo() + "so_nome.pdf", false},
+      {"so_nome.pdf", dfe::PastaDados() + "so_nome.pdf", false},
       {"  " + pasta + "/a/b/c/doc.pdf ", pasta + "/a/b/c/doc.pdf", false},
       {bloqueio + "/sub/doc.pdf", "Erro ao gerar PDF. Diretório: " + bloqueio + "/sub/ não pode ser criado", true},
   };

@@ -154,6 +154,14 @@ void TAtualizacaoAPI::ExecutarAtualizador() {
   if (!IniciarPrograma(atualizador)) Log("ExecutarAtualizador", "the updater did not start");
 }
 
+void TAtualizacaoAPI::DownloadAtualizador() {
+  if (TConfiguracaoAtualizacao::LerDoPrograma().endereco.find_first_not_of(' ') == std::string::npos) {
+    TLogErro::GravaLog("AtualizacaoAPI", {}, "DownloadAtualizador", kSemEndereco, true, false);
+    return;
+  }
+  ExecutarAtualizador();
+}
+
 bool TAtualizacaoAPI::BaixarAtualizador(const std::string& endereco, int versao) {
   std::string url = endereco;
   if (url.find_first_not_of(' ') == std::string::npos) {

@@ -32,6 +32,12 @@ class TAtualizacaoAPI {
   [[nodiscard]] static bool TemAtualizacao();
   // Downloads the updater when needed, else starts it.
   static void ExecutarAtualizador();
+  static constexpr const char* kSemEndereco =
+      "Endereço de atualização não configurado (arquivo.ini, seção atualizacao, chave endereco).";
+  // The main menu's "Download Atualizador": ExecutarAtualizador, except that
+  // without an update service address it says so (kSemEndereco, shown and
+  // logged) instead of doing nothing.
+  static void DownloadAtualizador();
   // Starts the updater's download (from the service's record when endereco is
   // empty; versao is then the record's); true when a download was started.
   static bool BaixarAtualizador(const std::string& endereco, int versao = 0);

@@ -12,7 +12,8 @@ TConfiguracaoAtualizacao TConfiguracaoAtualizacao::Ler(const std::filesystem::pa
   c.usuario = ini.ReadString("atualizacao", "usuario");
   c.senha.Assign(ini.ReadString("atualizacao", "senha"));
   const std::string chave = ini.ReadString("atualizacao", "chavepublica");
-  c.chavePublica = chave.empty() ? arquivoIni.parent_path() / "atualizacao.pem" : std::filesystem::path(chave);
+  // The key is a program file: it stays beside the executable, not with the settings.
+  c.chavePublica = chave.empty() ? TShell::PastaPrograma() / "atualizacao.pem" : std::filesystem::path(chave);
   c.ca = ini.ReadString("atualizacao", "ca");
   const long long limite = ini.ReadInteger("atualizacao", "tempolimite", 10000);
   c.tempoLimiteMs = limite >= 100 && limite <= 600000 ? static_cast<int>(limite) : 10000;
@@ -20,7 +21,7 @@ TConfiguracaoAtualizacao TConfiguracaoAtualizacao::Ler(const std::filesystem::pa
 }
 
 TConfiguracaoAtualizacao TConfiguracaoAtualizacao::LerDoPrograma() {
-  return Ler(TShell::PastaPrograma() / "arquivo.ini");
+  return Ler(TShell::ArquivoIni());
 }
 
 }  // namespace app

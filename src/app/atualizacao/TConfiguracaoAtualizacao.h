@@ -24,7 +24,7 @@ struct TConfiguracaoAtualizacao {
   int tempoLimiteMs = 10000;
 
   [[nodiscard]] static TConfiguracaoAtualizacao Ler(const std::filesystem::path& arquivoIni);
-  // arquivo.ini in the program's folder.
+  // arquivo.ini of the data folder.
   [[nodiscard]] static TConfiguracaoAtualizacao LerDoPrograma();
 };
 

@@ -20,6 +20,6 @@ TConfiguracaoContato TConfiguracaoContato::Ler(const std::filesystem::path& arqu
   return c;
 }
 
-TConfiguracaoContato TConfiguracaoContato::LerDoPrograma() { return Ler(TShell::PastaPrograma() / "arquivo.ini"); }
+TConfiguracaoContato TConfiguracaoContato::LerDoPrograma() { return Ler(TShell::ArquivoIni()); }
 
 }  // namespace app

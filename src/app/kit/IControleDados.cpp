@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/kit/TDataSource.h"
+#include "platform/dataset/DataField.h"
 
 namespace app::kit {
 
@@ -23,6 +24,21 @@ QLabel* IControleDados::Titulo() {
 void IControleDados::LigarTodos(QWidget& janela, TDataSource* ds) {
   for (QWidget* w : janela.findChildren<QWidget*>())
     if (auto* c = dynamic_cast<IControleDados*>(w)) c->SetDataSource(ds);
+}
+
+QString IControleDados::Rotulo() {
+  if (QLabel* l = Titulo()) {
+    QString t = l->text().remove('&').trimmed();
+    if (t.endsWith(':')) t.chop(1);
+    if (!t.trimmed().isEmpty()) return t.trimmed();
+  }
+  if (const auto* f = Campo()) return QString::fromStdString(f->displayLabel());
+  return CampoNome();
+}
+
+int IControleDados::LimiteCaracteres() const {
+  const auto* f = Campo();
+  return f == nullptr ? 0 : f->size();
 }
 
 }  // namespace app::kit

@@ -26,6 +26,12 @@ class IControleDados {
   // The bound field when the data source's dataset is open and has it.
   [[nodiscard]] platform::dataset::DataField* Campo() const;
   [[nodiscard]] QLabel* Titulo();
+  // The name messages give the control: its caption label's text (without
+  // "&" or a final ":"), else its field's display label, else its field name.
+  [[nodiscard]] QString Rotulo();
+  // Most characters its field takes: a text column's declared length; 0 when
+  // unbounded or not bound.
+  [[nodiscard]] int LimiteCaracteres() const;
   [[nodiscard]] virtual bool Obrigatorio() const = 0;
   [[nodiscard]] virtual bool VerificaDuplicado() const { return false; }
   // True when the control shows nothing (no text, no chosen entry).

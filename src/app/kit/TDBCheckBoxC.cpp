@@ -26,7 +26,7 @@ void TDBCheckBoxC::focusOutEvent(QFocusEvent* e) {
 }
 
 bool TDBCheckBoxC::GravarNoCampo() {
-  return GravacaoCampo::Texto(DataSource(), Campo(), isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+  return GravacaoCampo::Texto(*this, isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 void TDBCheckBoxC::LerDoCampo() {

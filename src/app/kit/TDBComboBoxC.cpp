@@ -1,9 +1,11 @@
 #include "app/kit/TDBComboBoxC.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
 
 #include "app/kit/GravacaoCampo.h"
 #include "app/kit/TDataSource.h"
+#include "app/kit/TLimiteTexto.h"
 #include "platform/dataset/DataField.h"
 
 namespace app::kit {
@@ -14,7 +16,12 @@ TDBComboBoxC::TDBComboBoxC(QWidget* parent) : QComboBox(parent) {
   });
 }
 
+void TDBComboBoxC::LimitarEdicao() {
+  if (QLineEdit* edicao = lineEdit()) TLimiteTexto::Instalar(*edicao, *this);
+}
+
 void TDBComboBoxC::focusInEvent(QFocusEvent* e) {
+  LimitarEdicao();
   QComboBox::focusInEvent(e);
   ligacao_.Entrou();
 }
@@ -25,9 +32,10 @@ void TDBComboBoxC::focusOutEvent(QFocusEvent* e) {
   ligacao_.Saiu();
 }
 
-bool TDBComboBoxC::GravarNoCampo() { return GravacaoCampo::Texto(DataSource(), Campo(), currentText()); }
+bool TDBComboBoxC::GravarNoCampo() { return GravacaoCampo::Texto(*this, currentText()); }
 
 void TDBComboBoxC::LerDoCampo() {
+  LimitarEdicao();
   ligacao_.lendo = true;
   QString t;
   try {

@@ -1,6 +1,7 @@
 #pragma once
 // Data-aware choice among fixed texts (the items set in Designer); the chosen
-// text is the field's value.
+// text is the field's value. When editable, its text takes at most the field's
+// length (TLimiteTexto).
 #include <QComboBox>
 
 #include "app/kit/IControleDados.h"
@@ -35,6 +36,8 @@ class TDBComboBoxC : public QComboBox, public IControleDados {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  // An editable box's line edit exists only once Designer's code made it editable.
+  void LimitarEdicao();
   TLigacaoControle ligacao_{*this, this};
   QString campo_;
 };

@@ -71,13 +71,13 @@ void TDBDateEditC::focusOutEvent(QFocusEvent* e) {
 }
 
 bool TDBDateEditC::GravarNoCampo() {
-  if (Vazio()) return GravacaoCampo::Texto(DataSource(), Campo(), QString());
+  if (Vazio()) return GravacaoCampo::Texto(*this, QString());
   if (!TUteis::ValidaData(text().toStdString())) {
     if (Campo() == nullptr) return false;
     TShell::Alerta().Alerta("\"" + text().toStdString() + "\" não é uma data válida.", TTipoAlerta::TAPressioneESC);
     return false;
   }
-  return GravacaoCampo::Texto(DataSource(), Campo(), text());
+  return GravacaoCampo::Texto(*this, text());
 }
 
 void TDBDateEditC::LerDoCampo() {

@@ -4,11 +4,13 @@
 
 #include "app/kit/GravacaoCampo.h"
 #include "app/kit/TDataSource.h"
+#include "app/kit/TLimiteTexto.h"
 #include "platform/dataset/DataField.h"
 
 namespace app::kit {
 
 TDBEditC::TDBEditC(QWidget* parent) : QLineEdit(parent) {
+  TLimiteTexto::Instalar(*this, *this);
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (ligacao_.lendo || DataSource() == nullptr) return;
     ligacao_.digitando = true;
@@ -36,7 +38,7 @@ void TDBEditC::focusOutEvent(QFocusEvent* e) {
   ligacao_.Saiu();
 }
 
-bool TDBEditC::GravarNoCampo() { return GravacaoCampo::Texto(DataSource(), Campo(), text()); }
+bool TDBEditC::GravarNoCampo() { return GravacaoCampo::Texto(*this, text()); }
 
 void TDBEditC::LerDoCampo() {
   if (ligacao_.digitando) return;
@@ -47,10 +49,7 @@ void TDBEditC::LerDoCampo() {
   } catch (...) {
     setText({});  // no current row
   }
-  if (f != nullptr) {
-    setReadOnly(f->readOnly());
-    if (f->size() > 0) setMaxLength(f->size());
-  }
+  if (f != nullptr) setReadOnly(f->readOnly());
   ligacao_.lendo = false;
 }
 

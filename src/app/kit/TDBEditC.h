@@ -1,6 +1,7 @@
 #pragma once
 // One-line data-aware edit: shows its field's text, puts the dataset into edit
 // when the user types and writes the text to the field when it loses the focus.
+// It takes at most the field's length (TLimiteTexto).
 #include <QLineEdit>
 
 #include "app/kit/IControleDados.h"

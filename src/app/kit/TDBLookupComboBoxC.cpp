@@ -64,13 +64,22 @@ void TDBLookupComboBoxC::SetKeyValue(const QVariant& chave) {
   setCurrentIndex(i);
 }
 
-void TDBLookupComboBoxC::PosicionarLista() {
+bool TDBLookupComboBoxC::PosicionarLista() {
   ds::DataSet* d = lista_ != nullptr ? lista_->DataSet() : nullptr;
-  if (d == nullptr || !d->Active() || !KeyValue().isValid()) return;
+  if (d == nullptr || !d->Active() || !KeyValue().isValid()) return false;
   try {
-    (void)d->Locate(chave_.toStdString(), {db::Value(KeyValue().toString().toStdString())});
+    return d->Locate(chave_.toStdString(), {db::Value(KeyValue().toString().toStdString())});
   } catch (...) {
+    return false;
   }
+}
+
+ds::DataField* TDBLookupComboBoxC::CampoDaLista(const QString& nome) {
+  // The list may be shared with other forms: it is moved to the chosen entry first.
+  if (!PosicionarLista()) return nullptr;
+  ds::DataSet* d = lista_->DataSet();
+  const int i = d->FindField(nome.toStdString());
+  return i < 0 ? nullptr : &d->Fields(i);
 }
 
 void TDBLookupComboBoxC::Limpar() {

@@ -32,6 +32,9 @@ class TDBLookupComboBoxC : public QComboBox, public IControleDados {
   void SetKeyValue(const QVariant& chave);
   // Empties the choice and, when bound, the field (the dataset must be editing).
   void Limpar();
+  // The list's field of that name on the chosen entry (e.g. the state of the
+  // chosen city); nullptr when nothing is chosen or the list lacks the field.
+  [[nodiscard]] platform::dataset::DataField* CampoDaLista(const QString& nome);
 
   // Designer's generated code sets the properties through these.
   void set_04VerificaDuplicado(bool v) { verificaDuplicado_ = v; }
@@ -55,8 +58,9 @@ class TDBLookupComboBoxC : public QComboBox, public IControleDados {
   void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
-  // Moves the list dataset to the chosen row (the duplicate check reads its key there).
-  void PosicionarLista();
+  // Moves the list dataset to the chosen row (the duplicate check reads its key
+  // there); false when nothing is chosen or the row is not listed.
+  bool PosicionarLista();
   TLigacaoControle ligacao_{*this, this};
   TDataSource* lista_ = nullptr;
   QString chave_, mostrado_, campo_;

@@ -1,5 +1,7 @@
 #pragma once
-// Data-aware text of several lines.
+// Data-aware text of several lines. It takes at most the field's length:
+// typing stops there and a longer paste or drop is refused whole with the
+// message of TLimiteTexto.
 #include <QPlainTextEdit>
 
 #include "app/kit/IControleDados.h"
@@ -32,8 +34,12 @@ class TDBMemoC : public QPlainTextEdit, public IControleDados {
  protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void insertFromMimeData(const QMimeData* origem) override;
 
  private:
+  // Whether inserting that text in place of the selection keeps within the field's length.
+  [[nodiscard]] bool Cabe(const QString& inserido) const;
   TLigacaoControle ligacao_{*this, this};
   QString campo_;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 #include <stdexcept>
@@ -36,6 +37,14 @@ bool TEnterTabC::eventFilter(QObject* alvo, QEvent* evento) {
   if (auto* botao = qobject_cast<QAbstractButton*>(w); botao != nullptr && AllowDefault) {
     botao->click();
     return true;
+  }
+  if (qobject_cast<QAbstractButton*>(w) == nullptr) {
+    for (QPushButton* padrao : formulario_->findChildren<QPushButton*>()) {
+      if (padrao->isDefault() && padrao->isVisible() && padrao->isEnabled()) {
+        padrao->click();
+        return true;
+      }
+    }
   }
   QWidget* proximo = w->nextInFocusChain();
   while (proximo != nullptr && proximo != w && !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled() && proximo->window() == formulario_))

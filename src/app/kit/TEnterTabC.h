@@ -1,7 +1,10 @@
 #pragma once
 // Makes Enter move the focus like Tab on its form (an event filter on the
 // form's widgets). Enter on a focused button clicks it when AllowDefault is on.
-// Text of several lines keeps its Enter for new lines.
+// A form with a default button (the login's Confirmar) gives Enter to that
+// button first, wherever the focus is, as a dialog's default button always
+// took the key before the form saw it. Text of several lines keeps its Enter
+// for new lines.
 #include <QObject>
 
 class QWidget;

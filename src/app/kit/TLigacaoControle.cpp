@@ -40,8 +40,13 @@ void TLigacaoControle::SetObrigatorio(bool on) {
 void TLigacaoControle::Entrou() {
   if (QLabel* l = controle_.Titulo()) {
     QFont f = l->font();
-    pesoAntigo_ = f.weight();
-    sublinhadoAntigo_ = f.underline();
+    // A window that comes back to the front gives the focus again without
+    // having taken it: the style to restore is still the one saved first.
+    if (!dentro_) {
+      pesoAntigo_ = f.weight();
+      sublinhadoAntigo_ = f.underline();
+    }
+    dentro_ = true;
     f.setBold(true);
     f.setUnderline(false);
     l->setFont(f);
@@ -50,7 +55,9 @@ void TLigacaoControle::Entrou() {
 }
 
 void TLigacaoControle::Saiu() {
-  if (QLabel* l = controle_.Titulo()) {
+  const bool estava = dentro_;
+  dentro_ = false;
+  if (QLabel* l = controle_.Titulo(); l != nullptr && estava) {
     QFont f = l->font();
     f.setWeight(pesoAntigo_);
     f.setUnderline(sublinhadoAntigo_);

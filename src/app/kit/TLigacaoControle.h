@@ -48,6 +48,7 @@ class TLigacaoControle : public QObject {
   bool obrigatorio_ = false;
   QFont::Weight pesoAntigo_ = QFont::Normal;
   bool sublinhadoAntigo_ = false;
+  bool dentro_ = false;
 };
 
 }  // namespace app::kit

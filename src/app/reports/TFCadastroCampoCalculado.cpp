@@ -3,6 +3,7 @@
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TEnterTabC.h"
 #include "app/kit/TDataSource.h"
+#include "app/kit/TLimiteTexto.h"
 #include "app/reports/TDMRelatorio.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
@@ -24,6 +25,7 @@ TFCadastroCampoCalculado::TFCadastroCampoCalculado(TDMRelatorio& dm, int codrela
       painel_(std::make_unique<Ui::PainelCadastroCampoCalculado>()) {
   auto* p = new QWidget;
   painel_->setupUi(p);
+  kit::TLimiteTexto::Instalar(*painel_->EdtCaption, QStringLiteral("Campo"));
   DefinirPainel(p);
   setWindowTitle("Cadastro Campo");
   resize(368, 251 + 56);

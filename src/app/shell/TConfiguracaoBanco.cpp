@@ -40,7 +40,7 @@ TConfiguracaoBanco TConfiguracaoBanco::Ler(const std::filesystem::path& arquivoI
   return c;
 }
 
-TConfiguracaoBanco TConfiguracaoBanco::LerDoPrograma() { return Ler(TShell::PastaPrograma() / "arquivo.ini"); }
+TConfiguracaoBanco TConfiguracaoBanco::LerDoPrograma() { return Ler(TShell::ArquivoIni()); }
 
 platform::db::ConnectionParams TConfiguracaoBanco::Parametros(const std::string& banco) const {
   platform::db::ConnectionParams p;

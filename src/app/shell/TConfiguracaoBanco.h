@@ -1,6 +1,6 @@
 #pragma once
-// Where the program's PostgreSQL server is, from arquivo.ini beside the
-// executable (read, never written):
+// Where the program's PostgreSQL server is, from arquivo.ini of the data
+// folder (TShell::ArquivoIni; read, never written):
 //
 //   [bd]          host (127.0.0.1), nome (fretix: the company preselected),
 //                 usuario, senha (automatic login, empty by default)
@@ -29,7 +29,7 @@ struct TConfiguracaoBanco {
 
   // Reads the file (a missing file gives the fallbacks).
   [[nodiscard]] static TConfiguracaoBanco Ler(const std::filesystem::path& arquivoIni);
-  // arquivo.ini in the program's folder.
+  // arquivo.ini of the data folder.
   [[nodiscard]] static TConfiguracaoBanco LerDoPrograma();
   // Connection parameters for that database of the server ("" for the
   // server's maintenance database, postgres).

@@ -1,9 +1,9 @@
 #include "app/shell/TCopiaSeguranca.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <cstdlib>
-#include <regex>
 
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
@@ -22,11 +22,17 @@ namespace {
 
 constexpr const char* kSuporte = ", Entre em contato com o Suporte!";
 
+// The major version of "pg_dump (PostgreSQL) 15.4 (Debian 15.4-2)": the
+// number after the first ") ".
 int VersaoDe(const fs::path& pgDump) {
   const auto r = TProcesso::Executar(pgDump.string(), {"--version"});
-  std::smatch m;
-  static const std::regex versao(R"(\) (\d+)(\.\d+)?)");
-  if (r.codigoSaida == 0 && std::regex_search(r.saida, m, versao)) return std::stoi(m[1]);
+  if (r.codigoSaida != 0) return 0;
+  for (std::size_t p = r.saida.find(") "); p != std::string::npos; p = r.saida.find(") ", p + 1)) {
+    int versao = 0;
+    const char* inicio = r.saida.data() + p + 2;
+    const auto [fim, erro] = std::from_chars(inicio, r.saida.data() + r.saida.size(), versao);
+    if (erro == std::errc() && fim != inicio) return versao;
+  }
   return 0;
 }
 
@@ -74,13 +80,14 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
     return r;
   }
 
-  const fs::path pasta = TShell::PastaPrograma() / "BACKUP";
-  std::error_code ec;
-  fs::create_directories(pasta, ec);
-  if (ec) {
+  fs::path pasta;
+  try {
+    pasta = TShell::SubpastaDados(kPastaBackup);
+  } catch (const std::exception&) {
     mostrar(std::string("Erro! Não foi possível criar a pasta BACKUP") + kSuporte);
     return r;
   }
+  std::error_code ec;
   const std::string nome = NomeArquivo(razaoSocial, TRelogio::Agora());  // computed once: dumped and measured under it
   const fs::path arquivo = pasta / nome;
   const auto p = TRelogio::Agora().Parts();

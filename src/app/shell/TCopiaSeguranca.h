@@ -1,6 +1,6 @@
 #pragma once
 // The database backup: a custom-format dump made by the pg_dump of Debian's
-// PostgreSQL client, into the BACKUP folder beside the executable, named
+// PostgreSQL client, into the BACKUP folder of the data folder (TShell::PastaDados), named
 // <company>_<dd-mm-yyyy>_<hh-nn-ss>.sql (the company's name reduced to safe
 // characters, computed once). The newest installed pg_dump is used and must
 // be at least as new as the server. It is started without a shell, the
@@ -26,6 +26,8 @@ class TCopiaSeguranca {
  public:
   // A dump of this size or less is a failed backup.
   static constexpr std::uintmax_t kTamanhoMinimo = 1000;
+  // The dumps' folder, inside the data folder.
+  static constexpr const char* kPastaBackup = "BACKUP";
 
   struct PgDump {
     std::filesystem::path caminho;

@@ -39,12 +39,12 @@ void Rotacionar(const std::filesystem::path& log) {
 }  // namespace
 
 std::filesystem::path TLogErro::ArquivoLog() {
-  auto caminho = TShell::ArquivoPrograma();
-  caminho.replace_extension(".log");
-  return caminho;
+  auto nome = TShell::ArquivoPrograma().filename();
+  nome.replace_extension(".log");
+  return TShell::PastaDados() / nome;
 }
 
-std::filesystem::path TLogErro::PastaFotos() { return TShell::PastaPrograma() / "LOG"; }
+std::filesystem::path TLogErro::PastaFotos() { return TShell::PastaDados() / "LOG"; }
 
 void TLogErro::GravaLog(std::string_view funcao, std::string_view erro, bool foto) {
   GravaLog({}, {}, funcao, erro, false, foto);

@@ -1,7 +1,8 @@
 #pragma once
-// The error log beside the executable: the program's path with ".log" for its
-// extension, one framed entry per error, rotated to "<log>.1" when it has grown
-// to 20 MiB (one old generation), screenshots in the "LOG" folder.
+// The error log in the data folder (TShell::PastaDados): the program's file
+// name with ".log" for its extension, one framed entry per error, rotated to
+// "<log>.1" when it has grown to 20 MiB (one old generation), screenshots in
+// the data folder's "LOG" folder.
 //
 //   ----------------------------------------------------------------------
 //   Data / Hora : 14/12/2026 18:59:00

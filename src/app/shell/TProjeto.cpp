@@ -90,7 +90,7 @@ void TProjeto::LiberaMemoria() {
 
 void TProjeto::ChamaSuporte() {
   try {
-    const platform::ini::IniFile ini(TShell::PastaPrograma() / "arquivo.ini");
+    const platform::ini::IniFile ini(TShell::ArquivoIni());
     const std::string caminho = ini.ReadString("suporte", "caminho");
     if (caminho.empty() || !std::filesystem::is_regular_file(caminho)) {
       (void)TShell::Alerta().Alerta(

@@ -1,14 +1,14 @@
 #include "app/shell/TShell.h"
 
-#include <mutex>
+#include <stdexcept>
+
+#include "platform/files/Pastas.h"
 
 namespace app {
 namespace {
 
 TAlertaSilencioso silencioso;
 IAlerta* atual = &silencioso;
-std::mutex guarda;
-std::filesystem::path programa;
 
 }  // namespace
 
@@ -16,19 +16,24 @@ IAlerta& TShell::Alerta() { return *atual; }
 
 void TShell::DefinirAlerta(IAlerta* alerta) { atual = alerta != nullptr ? alerta : &silencioso; }
 
-std::filesystem::path TShell::ArquivoPrograma() {
-  std::lock_guard lock(guarda);
-  if (programa.empty()) {
-    std::error_code ec;
-    programa = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) programa = std::filesystem::current_path() / "fretixcte";
-  }
-  return programa;
-}
+std::filesystem::path TShell::ArquivoPrograma() { return platform::files::ArquivoPrograma(); }
 
 void TShell::DefinirArquivoPrograma(std::filesystem::path caminho) {
-  std::lock_guard lock(guarda);
-  programa = std::move(caminho);
+  platform::files::DefinirArquivoPrograma(std::move(caminho));
+}
+
+std::filesystem::path TShell::PastaDados() { return platform::files::PastaDados(); }
+
+void TShell::DefinirPastaDados(std::filesystem::path pasta) { platform::files::DefinirPastaDados(std::move(pasta)); }
+
+std::filesystem::path TShell::SubpastaDados(const std::filesystem::path& nome) {
+  const std::filesystem::path pasta = PastaDados() / nome;
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  if (ec || !std::filesystem::is_directory(pasta))
+    throw std::runtime_error("Não foi possível criar a pasta " + pasta.string() +
+                             (ec ? ": " + ec.message() : std::string()));
+  return pasta;
 }
 
 }  // namespace app

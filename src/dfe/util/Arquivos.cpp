@@ -22,6 +22,7 @@
 #include "dfe/core/EZORoException.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
+#include "platform/files/Pastas.h"
 
 extern char** environ;
 
@@ -55,12 +56,9 @@ std::string ErroDeArquivo(std::string_view arquivo) {
 
 }  // namespace
 
-std::string PastaDoAplicativo() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return "./";
-  return IncluirBarraFinal(exe.parent_path().string());
-}
+std::string PastaDoAplicativo() { return IncluirBarraFinal(platform::files::ArquivoPrograma().parent_path().string()); }
+
+std::string PastaDados() { return IncluirBarraFinal(platform::files::PastaDados().string()); }
 
 std::string IncluirBarraFinal(std::string_view caminho) {
   std::string t = utf8::Aparar(caminho);

@@ -9,8 +9,12 @@
 
 namespace dfe {
 
-// Folder of the running executable, with a trailing "/".
+// Folder of the running executable, with a trailing "/": the program's own
+// read-only files (schemas, services table).
 std::string PastaDoAplicativo();
+// The program's data folder (platform/files/Pastas.h), with a trailing "/":
+// the default place of every file the fiscal documents write (XML, PDF).
+std::string PastaDados();
 // The path trimmed, with "/" appended unless it already ends with one; empty stays empty.
 std::string IncluirBarraFinal(std::string_view caminho);
 void SepararNomeArquivo(std::string_view arquivo, std::string& pasta, std::string& nome, std::string& extensao);

@@ -16,7 +16,7 @@ TZORoDFeReport::~TZORoDFeReport() = default;
 
 std::string TZORoDFeReport::PathPDF() {
   std::string pasta = dfe::utf8::Aparar(pathPDF_);
-  if (pasta.empty()) pasta = dfe::PastaDoAplicativo() + "pdf/";
+  if (pasta.empty()) pasta = dfe::PastaDados() + "pdf/";
   if (UsaSeparadorPathPDF) pasta = dfe::IncluirBarraFinal(PastaPDFDoDocumento(pasta));
   return pasta;
 }

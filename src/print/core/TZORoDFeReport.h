@@ -20,7 +20,7 @@ class TZORoDFeReport : public TZORoComponent {
   TZORoDFeReport();
   ~TZORoDFeReport() override;
 
-  // Read: the stored folder trimmed; when empty, the executable's folder + "pdf/";
+  // Read: the stored folder trimmed; when empty, the data folder + "pdf/";
   // with UsaSeparadorPathPDF, passed through PastaPDFDoDocumento (with a final "/").
   [[nodiscard]] std::string PathPDF();
   // Write: a folder ending in a file name with an extension moves that name to

@@ -34,8 +34,9 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCidade::Definicao() {
                  {"exterior", ds::FieldDeclaration().Label("Exterior").Width(8).BooleanTexts("Sim", "Não")},
                  {"regiao", ds::FieldDeclaration().Label("Região").Width(14)}},
       .selectLookup = "select cid.codcidade, "
-                      "cast(coalesce(cid.nomecidade, '') || ' - ' || coalesce(cid.uf, '') as varchar(43)) as nomecidade "
-                      "from cidade cid order by cid.nomecidade, cid.uf",
+                      "cast(coalesce(cid.nomecidade, '') || ' - ' || coalesce(cid.uf, '') as varchar(43)) as nomecidade, "
+                      // The state lets a form check what depends on the chosen city's state.
+                      "cid.uf from cidade cid order by cid.nomecidade, cid.uf",
       .colunaLookup = "nomecidade",
   };
 }

@@ -166,6 +166,21 @@ TEST_F(AtualizacaoTest, AnswerMembersMatchWithoutRegardToCase) {
   EXPECT_FALSE(app::TPrograma::DoJson(std::string(600, '[') + std::string(600, ']')));
 }
 
+TEST_F(AtualizacaoTest, MenuEntryWithoutAnAddressSaysSo) {
+  const std::string aviso =
+      "Endereço de atualização não configurado (arquivo.ini, seção atualizacao, chave endereco).";
+  for (const char* ini : {"", "[atualizacao]\nusuario=fretix\nendereco=   \n"}) {
+    SCOPED_TRACE(ini);
+    programa_->alerta.Limpar();
+    fs::remove(programa_->pasta() / "fretixcte.log");
+    Escrever(programa_->pasta() / "arquivo.ini", ini);
+    TAtualizacaoAPI::DownloadAtualizador();
+    EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{aviso});
+    EXPECT_NE(programa_->LerLog().find("Erro        : " + aviso), std::string::npos) << programa_->LerLog();
+    EXPECT_TRUE(iniciados_.empty());
+  }
+}
+
 TEST_F(AtualizacaoTest, MissingUpdaterIsDownloadedInstalledAndStarted) {
   Pacote("pacote.zip", Atualizador("#!/bin/sh\necho novo\n"));
   Versao("FretixAtualizacao", 21, Base() + "/arquivos/pacote.zip");

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBGridC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDBMemoC.h"
 #include "app/kit/TDataSource.h"
 #include "app/kit/TEnterTabC.h"
 #include "app/kit/TFAlerta.h"
@@ -51,6 +55,14 @@ void Foto(QWidget& w, const std::string& nome) {
   std::filesystem::create_directories(pasta);
   QApplication::processEvents();
   ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
+}
+
+// Shows a window and waits until it is the active one (focus and keys reach it).
+void Mostrar(QWidget& janela) {
+  janela.show();
+  janela.activateWindow();
+  QApplication::setActiveWindow(&janela);
+  (void)QTest::qWaitForWindowActive(&janela);
 }
 
 // Runs f on the modal window that the next exec() shows.
@@ -220,10 +232,7 @@ struct FormularioMemoria {
     data->SetDataSource(&fonte);
     cidade->SetLista(&fonteCidades, "codcidade", "nomecidade");
     cidade->SetDataSource(&fonte);
-    janela.show();
-    janela.activateWindow();
-    QApplication::setActiveWindow(&janela);
-    (void)QTest::qWaitForWindowActive(&janela);
+    Mostrar(janela);
   }
 };
 
@@ -257,13 +266,30 @@ TEST_F(Kit, ControlsShowTypeAndWriteTheirFields) {
   f.cidade->setCurrentIndex(0);
   EXPECT_EQ(mudancas, 1);
   EXPECT_EQ(f.cidades.FieldByName("nomecidade").AsString(), "Curitiba - PR") << "the list stands on the chosen entry";
+  f.cidades.Last();  // the list is shared: another form moved it
+  ASSERT_NE(f.cidade->CampoDaLista("nomecidade"), nullptr);
+  EXPECT_EQ(f.cidade->CampoDaLista("nomecidade")->AsString(), "Curitiba - PR");
+  EXPECT_EQ(f.cidade->CampoDaLista("uf"), nullptr) << "a field the list lacks";
   EXPECT_TRUE(f.cidade->GravarNoCampo());
   EXPECT_EQ(f.dados.FieldByName("codcidade").AsInteger(), 1);
   f.cidade->Limpar();
   EXPECT_EQ(mudancas, 2) << "Limpar changes the key once more";
   EXPECT_TRUE(f.dados.FieldByName("codcidade").IsNull());
   EXPECT_TRUE(f.cidade->Vazio());
+  EXPECT_EQ(f.cidade->CampoDaLista("nomecidade"), nullptr) << "nothing chosen";
   Foto(f.janela, "controles");
+}
+
+TEST_F(Kit, RequiredLabelKeepsItsStyleWhenTheFocusComesBackTwice) {
+  FormularioMemoria f;
+  f.nome->setFocus();
+  QApplication::processEvents();
+  // A window brought back to the front gives the focus again without a loss before.
+  QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(f.nome, &volta);
+  f.botao->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.lbNome->font().bold() && f.lbNome->font().underline());
 }
 
 TEST_F(Kit, DigitsOnlyEditSwallowsLetters) {
@@ -303,6 +329,150 @@ TEST_F(Kit, EnterMovesLikeTabAndClicksAFocusedButton) {
   EXPECT_EQ(cliques, 1);
   EXPECT_FALSE(f.botao->hasFocus());
   EXPECT_THROW(TEnterTabC(f.nome), std::invalid_argument) << "the owner must be a form";
+}
+
+TEST_F(Kit, DefaultButtonTakesEnterFromTheFields) {
+  QDialog janela;
+  auto* l = new QVBoxLayout(&janela);
+  auto* a = new QLineEdit;
+  auto* b = new QLineEdit;
+  auto* confirmar = new QPushButton("Confirmar");
+  auto* cancelar = new QPushButton("Cancelar");
+  for (QWidget* w : std::initializer_list<QWidget*>{a, b, confirmar, cancelar}) l->addWidget(w);
+  confirmar->setAutoDefault(false);
+  cancelar->setAutoDefault(false);
+  confirmar->setDefault(true);
+  TEnterTabC enter(&janela);
+  enter.SetEnterAsTab(true);
+  int confirmados = 0, cancelados = 0;
+  QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmados; });
+  QObject::connect(cancelar, &QPushButton::clicked, [&] { ++cancelados; });
+  Mostrar(janela);
+  ASSERT_TRUE(janela.isActiveWindow());
+  for (QLineEdit* campo : {a, b}) {
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_Return);
+  }
+  EXPECT_EQ(confirmados, 2) << "Enter in any field clicks the default button";
+  cancelar->setFocus();
+  QTest::keyClick(cancelar, Qt::Key_Return);
+  EXPECT_EQ(cancelados, 1) << "a focused button takes its own Enter";
+  EXPECT_EQ(confirmados, 2);
+  confirmar->setDefault(false);
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_TRUE(b->hasFocus()) << "without a default button Enter moves on";
+  EXPECT_EQ(confirmados, 2);
+}
+
+// A form whose text columns are bounded (nome 10, nota 12) or not (obs).
+struct FormularioLimites {
+  ds::MemDataSet dados;
+  TDataSource fonte;
+  QWidget janela;
+  TDBEditC* nome;
+  TDBEditC* obs;
+  TDBMemoC* nota;
+  FormularioLimites() {
+    dados.AddColumn("nome", db::FieldType::String, 10);
+    dados.AddColumn("obs", db::FieldType::String);
+    dados.AddColumn("nota", db::FieldType::String, 12);
+    dados.AddRow({db::Value("Ana"), db::Value(), db::Value()});
+    dados.Open();
+    fonte.SetDataSet(&dados);
+    auto* l = new QVBoxLayout(&janela);
+    auto* lbNome = new QLabel("&Nome:");
+    nome = new TDBEditC;
+    nome->setProperty("dataField", "nome");
+    lbNome->setBuddy(nome);
+    obs = new TDBEditC;
+    obs->setProperty("dataField", "obs");
+    auto* lbNota = new QLabel("Nota");
+    nota = new TDBMemoC;
+    nota->setProperty("dataField", "nota");
+    lbNota->setBuddy(nota);
+    for (QWidget* w : std::initializer_list<QWidget*>{lbNome, nome, obs, lbNota, nota}) l->addWidget(w);
+    for (auto* e : {nome, obs}) e->SetDataSource(&fonte);
+    nota->SetDataSource(&fonte);
+    Mostrar(janela);
+  }
+};
+
+TEST_F(Kit, TextTakesAtMostItsColumnAndIsNeverCut) {
+  testsupport::ProgramaTemporario programa("kitlimite");
+  FormularioLimites f;
+  const std::string aviso = "Nome: no máximo 10 caracteres";
+  f.nome->setFocus();
+  f.nome->selectAll();
+  QTest::keyClicks(f.nome, "abcdefghijkl");
+  EXPECT_EQ(f.nome->text(), "abcdefghij") << "typing stops at the column's length";
+  QApplication::processEvents();
+  EXPECT_TRUE(programa.alerta.Mensagens().empty()) << "a keystroke at the limit is refused without a message";
+
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  struct Caso {
+    const char* oque;
+    QString antes;
+    bool sobreSelecao;
+    QString colado;
+    QString depois;
+    bool avisa;
+  };
+  const Caso casos[] = {
+      {"a longer paste is refused whole", "Ana", false, QString(5000, 'x'), "Ana", true},
+      {"one character too many", "Ana", false, "12345678", "Ana", true},
+      {"a paste that fits", "Ana", false, " Maria", "Ana Maria", false},
+      {"a paste over a selection that fits", QString(10, 'a'), true, QString(10, 'c'), QString(10, 'c'), false},
+      {"characters, not UTF-16 units", "", false, emoji.repeated(10), emoji.repeated(10), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.oque);
+    programa.alerta.Limpar();
+    f.nome->setText(c.antes);
+    if (c.sobreSelecao) f.nome->selectAll();
+    else f.nome->end(false);
+    QApplication::clipboard()->setText(c.colado);
+    QTest::keyClick(f.nome, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(f.nome->text(), c.depois);
+    EXPECT_EQ(programa.alerta.Mensagens(), c.avisa ? std::vector<std::string>{aviso} : std::vector<std::string>{});
+  }
+
+  // A text set other than by the user still never reaches the field cut.
+  programa.alerta.Limpar();
+  f.nome->setText("Bia");
+  ASSERT_TRUE(f.nome->GravarNoCampo());
+  f.nome->setText(QString(11, 'z'));
+  QApplication::processEvents();
+  EXPECT_TRUE(programa.alerta.Mensagens().empty()) << "a text set by the program is no paste";
+  EXPECT_FALSE(f.nome->GravarNoCampo());
+  EXPECT_EQ(f.dados.FieldByName("nome").AsString(), "Bia");
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{aviso});
+  f.nome->setText("Bia");  // else leaving the field tells it again
+
+  // An unbounded column takes a paste beyond the edit's usual 32767 whole.
+  f.obs->setFocus();
+  QApplication::clipboard()->setText(QString(40000, 'o'));
+  QTest::keyClick(f.obs, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.obs->text().size(), 40000);
+
+  // The memo: typing stops, a longer paste is refused whole.
+  programa.alerta.Limpar();
+  f.nota->setFocus();
+  QTest::keyClicks(f.nota, "linha um");
+  QTest::keyClick(f.nota, Qt::Key_Return);
+  QTest::keyClicks(f.nota, "dois tres");
+  EXPECT_EQ(f.nota->toPlainText(), "linha um\ndoi");
+  QApplication::clipboard()->setText("mais");
+  f.nota->selectAll();
+  QTest::keyClick(f.nota, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.nota->toPlainText(), "mais");
+  QApplication::clipboard()->setText("um texto longo demais");
+  QTest::keyClick(f.nota, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(f.nota->toPlainText(), "mais");
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Nota: no máximo 12 caracteres"});
+  Foto(f.janela, "limites");
 }
 
 struct GradeMemoria {

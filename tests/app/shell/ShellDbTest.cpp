@@ -337,9 +337,13 @@ TEST_F(ShellDb, BackupThatPgRestoreCanList) {
   const auto copia = programa.pasta() / "copia.dump";
   programa.alerta.EscolherArquivo(copia.string());
   app::TRelogio::Fixar(vx::TDateTime::Encode(2026, 2, 3, 4, 5, 6));
+  // The dump goes to the data folder, wherever the program lies.
+  const auto dados = programa.pasta() / "dados";
+  app::TShell::DefinirPastaDados(dados);
   const auto r = app::TCopiaSeguranca::Executar(conn(), database().params(), "Transportes Silva Ltda", 1, programa.alerta);
   ASSERT_TRUE(r.concluido) << r.mensagem << "\n" << programa.LerLog();
-  EXPECT_EQ(r.arquivo, programa.pasta() / "BACKUP" / "Transportes_Silva_Ltda_03-02-2026_04-05-06.sql");
+  EXPECT_EQ(r.arquivo, dados / "BACKUP" / "Transportes_Silva_Ltda_03-02-2026_04-05-06.sql");
+  EXPECT_FALSE(std::filesystem::exists(programa.pasta() / "BACKUP"));
   EXPECT_GT(std::filesystem::file_size(r.arquivo), app::TCopiaSeguranca::kTamanhoMinimo);
   const auto pgRestore = app::TCopiaSeguranca::LocalizarPgDump()->caminho.parent_path() / "pg_restore";
   const auto lista = app::TProcesso::Executar(pgRestore.string(), {"-l", r.arquivo.string()});
@@ -361,7 +365,9 @@ TEST_F(ShellDb, BackupThatPgRestoreCanList) {
   const auto falha = app::TCopiaSeguranca::Executar(conn(), errada, "Transportes Silva Ltda", 1, programa.alerta);
   EXPECT_FALSE(falha.concluido);
   EXPECT_EQ(falha.mensagem, "Ocorreu um erro ao efetuar a Cópia de Segurança, Entre em contato com o Suporte!");
-  EXPECT_EQ(programa.LerLog().find("senha-errada"), std::string::npos) << "the password never reaches the log";
+  std::ifstream log(dados / "fretixcte.log", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}).find("senha-errada"), std::string::npos)
+      << "the password never reaches the log";
   EXPECT_EQ(conn().ExecuteRaw("select count(*) from copiadeseguranca").field(0, 0).AsInt64(), 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary program folder and a recording alert for the shell's services;
-// restored when the test ends.
+// A temporary program folder, which is also the data folder whatever
+// FX_DATA_DIR says, and a recording alert for the shell's services; restored
+// when the test ends.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,11 +23,13 @@ class ProgramaTemporario {
     std::filesystem::remove_all(pasta_);
     std::filesystem::create_directories(pasta_);
     app::TShell::DefinirArquivoPrograma(pasta_ / "fretixcte");
+    app::TShell::DefinirPastaDados(pasta_);
     app::TShell::DefinirAlerta(&alerta);
   }
   ~ProgramaTemporario() {
     app::TShell::DefinirAlerta(nullptr);
     app::TShell::DefinirArquivoPrograma({});
+    app::TShell::DefinirPastaDados({});
     app::TRelogio::Liberar();
   }
   [[nodiscard]] const std::filesystem::path& pasta() const { return pasta_; }

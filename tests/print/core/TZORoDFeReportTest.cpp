@@ -20,11 +20,11 @@ TEST(TZORoDFeReport, Padroes) {
   EXPECT_EQ(r.CasasDecimais().MaskvUnCom, ",0.00");
   EXPECT_TRUE(r.ExpandeLogoMarcaConfig().Esticar);
   EXPECT_FALSE(r.ExpandeLogoMarcaConfig().Dimensionar);
-  EXPECT_EQ(r.PathPDF(), dfe::PastaDoAplicativo() + "pdf/");
+  EXPECT_EQ(r.PathPDF(), dfe::PastaDados() + "pdf/");
 }
 
 TEST(TZORoDFeReport, GravacaoDePathPDFENomeDocumento) {
-  const std::string padrao = dfe::PastaDoAplicativo() + "pdf/";
+  const std::string padrao = dfe::PastaDados() + "pdf/";
   struct Caso {
     const char* campo;  // "path" or "nome"
     const char* valor;

@@ -81,7 +81,7 @@ TEST_F(CadastroCidade, NewCityIsCheckedSavedAuditedAndListed) {
     EXPECT_EQ(c.uf.count(), 29) << "empty and the 28 codes";
     EXPECT_EQ(c.uf.itemText(9), "EX");
     EXPECT_EQ(c.regiao.count(), 6);
-    EXPECT_EQ(c.nome.maxLength(), 41) << "the column's size";
+    EXPECT_EQ(c.nome.LimiteCaracteres(), 41) << "the column's size";
     for (const char* rotulo : {"lbCodigo", "lbNome", "lbUF", "lbCodigoIBGE"}) {
       const QFont fonte = Filho<QLabel>(f, rotulo).font();
       EXPECT_TRUE(fonte.bold() && fonte.underline()) << rotulo << " marks a required field";

@@ -34,7 +34,7 @@ bool TerminaCom(const std::string& s, const std::string& fim) {
 }  // namespace
 
 std::string TArquivosConf::PathSalvar() {
-  if (FPathSalvar.empty()) FPathSalvar = PastaDoAplicativo() + "Docs";
+  if (FPathSalvar.empty()) FPathSalvar = PastaDados() + "Docs";
   return ComBarra(FPathSalvar);
 }
 

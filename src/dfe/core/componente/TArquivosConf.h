@@ -30,8 +30,8 @@ class TArquivosConf {
   TArquivosConf(const TArquivosConf&) = delete;
   TArquivosConf& operator=(const TArquivosConf&) = delete;
 
-  // Trimmed, with a trailing separator; the executable's folder + "Docs" /
-  // "Schemas" until set.
+  // Trimmed, with a trailing separator; until set, the data folder + "Docs"
+  // (written documents) and the executable's folder + "Schemas" (read only).
   [[nodiscard]] std::string PathSalvar();
   [[nodiscard]] std::string PathSchemas();
   void SetPathSalvar(const std::string& v) { FPathSalvar = v; }

@@ -7,6 +7,7 @@
 #include "TestPki.h"
 #include "dfe/core/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
+#include "platform/files/Pastas.h"
 
 namespace {
 
@@ -207,15 +208,19 @@ TEST(Configuracoes, PastasDeDownload) {
   EXPECT_TRUE(fs::is_directory(raiz / "x/Evento/Cancelamento"));
 }
 
-TEST(Configuracoes, PastasPadraoAoLadoDoPrograma) {
+TEST(Configuracoes, PastasPadrao) {
+  // Written documents go to the data folder; schemas and the services table
+  // are read beside the program.
+  platform::files::DefinirPastaDados("/tmp/fx-dados");
   auto dfe = TZORoDFe::Criar();
   auto& a = dfe->Configuracoes().Arquivos();
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  EXPECT_EQ(a.PathSalvar(), exe + "/Docs/");
+  EXPECT_EQ(a.PathSalvar(), "/tmp/fx-dados/Docs/");
   EXPECT_EQ(a.PathSchemas(), exe + "/Schemas/");
   EXPECT_EQ(a.IniServicos(), exe + "/ZORoServicos.ini");
   a.SetPathSalvar("  /tmp/x  ");
   EXPECT_EQ(a.PathSalvar(), "/tmp/x/");
+  platform::files::DefinirPastaDados({});
 }
 
 }  // namespace
