@@ -94,3 +94,13 @@ TEST_F(ArquivoConfigCTe, FalhaAoGravarNaoPerdeOArquivoAnterior) {
   std::error_code ec;
   std::filesystem::remove(bloqueio, ec);
 }
+
+TEST_F(ArquivoConfigCTe, FicaNaPastaDeDadosNuncaAoLadoDoPrograma) {
+  const std::filesystem::path dados = programa.pasta() / "dados";
+  std::filesystem::create_directories(dados);
+  app::TShell::DefinirPastaDados(dados);
+  TArquivoConfigCTe::GravarNumeroSerie("33000167000101", "8F1A");
+  EXPECT_TRUE(std::filesystem::exists(dados / "configcte.ini"));
+  EXPECT_FALSE(std::filesystem::exists(app::TShell::PastaPrograma() / "configcte.ini"));
+  app::TShell::DefinirPastaDados(programa.pasta());
+}

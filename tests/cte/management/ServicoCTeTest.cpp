@@ -79,7 +79,7 @@ TEST_F(ServicoCTe, SemLinhaDeConfiguracaoOComponenteAindaEhConfigurado) {
   EXPECT_EQ(a.Modelo(), "57");
   // No folder configured: the data folder's, never one relative to where the
   // program was started.
-  const std::string docs = (app::TShell::PastaPrograma() / "Docs").string();
+  const std::string docs = (app::TShell::PastaDados() / "Docs").string();
   EXPECT_EQ(conf.Arquivos().PathCTe, docs);
   EXPECT_EQ(conf.Arquivos().PathEvento, docs);
   ASSERT_NE(a.DM().DACTERL(), nullptr);

@@ -9,7 +9,7 @@
 
 namespace cte::gestao {
 
-std::filesystem::path TArquivoConfigCTe::Caminho() { return app::TShell::PastaPrograma() / "configcte.ini"; }
+std::filesystem::path TArquivoConfigCTe::Caminho() { return app::TShell::PastaDados() / "configcte.ini"; }
 
 std::string TArquivoConfigCTe::ChaveModulo(std::string_view cnpjcpf) { return RemoverMascaraDocumento(cnpjcpf); }
 

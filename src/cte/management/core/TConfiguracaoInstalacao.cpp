@@ -9,7 +9,7 @@ namespace cte::gestao {
 
 namespace {
 std::string Ler(const char* chave, const char* padrao = "") {
-  const platform::ini::IniFile ini(app::TShell::PastaPrograma() / "arquivo.ini");
+  const platform::ini::IniFile ini(app::TShell::ArquivoIni());
   return vx::Trim(ini.ReadString(TConfiguracaoInstalacao::kSecao, chave, padrao));
 }
 }  // namespace

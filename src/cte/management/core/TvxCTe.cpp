@@ -78,7 +78,7 @@ std::string TvxCTe::PastaDocumentos() const {
   if (!pasta.empty()) return pasta;
   // No folder configured: the documents go to the program's data folder, never
   // to a folder relative to wherever the program was started.
-  return (app::TShell::PastaPrograma() / "Docs").string();
+  return (app::TShell::PastaDados() / "Docs").string();
 }
 
 void TvxCTe::ConfigurarCertificado() {
