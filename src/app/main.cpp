@@ -40,8 +40,10 @@
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
 #include "print/TZORoCTeDACTeRL.h"
+#include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
+#include "registers/participante/TFuncoesModuloParticipante.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["DownloadAtualizador1"] = [] { app::TAtualizacaoAPI::DownloadAtualizador(); };
   app::TFPrincipal::Comandos()["Cidade1"] = [] { registers::TFuncoesModuloCidade::ChamaLista(); };
   app::TFPrincipal::Comandos()["ModeloSerie1"] = [] { registers::TFuncoesModuloModelo_Serie::ChamaLista(); };
+  app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
+  app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.

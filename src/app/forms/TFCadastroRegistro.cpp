@@ -22,6 +22,7 @@ void TFCadastroRegistro::BtnCancelarClick() {
 void TFCadastroRegistro::FormShow() {
   TFCadastroPadrao::FormShow();
   HabilitaBotoesNavegacao(modulo_.Definicao().navegacao);
+  if (modulo_.Definicao().aoMostrarCadastro) modulo_.Definicao().aoMostrarCadastro(*this);
 }
 
 bool TFCadastroRegistro::SalvarAntesDeNavegar() {

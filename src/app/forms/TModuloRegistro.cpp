@@ -36,13 +36,13 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
   lista_->SetKeyFields({def_.campoChave});
   tab_ = std::make_unique<ds::Query>(c);
   // The key column is the module's own constant, never typed text.
-  tab_->SetSQL(def_.select + " where " + c.QuoteIdentifier(def_.campoChave) + " = :" + def_.campoChave);
+  tab_->SetSQL((def_.selectCadastro.empty() ? def_.select : def_.selectCadastro) + " where " + c.QuoteIdentifier(def_.campoChave) + " = :" + def_.campoChave);
   tab_->SetUpdateTable(def_.tabela, {def_.campoChave});
   tab_->SetCachedUpdates(true);
   tab_->SetDrawDefaults(true);
   tab_->SetWriteTableColumnsOnly(true);
   pesquisa_ = std::make_unique<ds::Query>(c);
-  pesquisa_->SetSQL(def_.select);
+  pesquisa_->SetSQL(def_.selectPesquisa.empty() ? def_.select : def_.selectPesquisa);
   pesquisa_->SetKeyFields({def_.campoChave});
   historico_ = std::make_unique<ds::Query>(c);
   historico_->SetSQL(SqlHistorico(def_.tabela, def_.campoChave, def_.colunaDescricao, def_.rotuloDescricao));
@@ -195,8 +195,11 @@ bool TModuloRegistro::ConfirmarCadastro(TFCadastroPadrao& formulario, bool fecha
   if (!TVerificaFormulario::GravaTextosDigitados(formulario)) return false;
   if (!TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
   if (!TVerificaFormulario::VerificaRegistroExistente(def_.tabela, def_.campoChave, "", formulario)) return false;
-  return TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
-                          [&formulario] { formulario.done(QDialog::Accepted); }, fechar);
+  if (def_.verificarCadastro && !def_.verificarCadastro(formulario)) return false;
+  const bool gravou = TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
+                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar);
+  if (def_.aposGravarCadastro) def_.aposGravarCadastro(formulario);
+  return gravou;
 }
 
 void TModuloRegistro::CancelarCadastro(TFCadastroPadrao& formulario) {
@@ -221,6 +224,7 @@ void TModuloRegistro::ChamaLista() {
   f.setWindowTitle(Q(def_.captionLista));
   f.Modulo = def_.modulo;
   f.DSLista->SetDataSet(lista_.get());
+  if (def_.aoCriarLista) def_.aoCriarLista(f);
   if (aoCriarJanela) aoCriarJanela(f);
   f.exec();
   TProjeto::LiberaMemoria();

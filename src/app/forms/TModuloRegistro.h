@@ -38,6 +38,7 @@ class TDataSource;
 namespace app::forms {
 
 class TFCadastroPadrao;
+class TFListaPadrao;
 
 // Written with designated initializers, in this order; what is left out keeps its default.
 struct TDefinicaoRegistro {
@@ -45,6 +46,10 @@ struct TDefinicaoRegistro {
   // The list's SELECT of the table (no WHERE, no ORDER BY); the edit query adds
   // "where <key> = :<key>".
   std::string select{};
+  // Where the edit form or the search form reads other columns than the list
+  // (every column to edit; none a search must not carry): their own SELECTs,
+  // written as the list's (empty: the list's).
+  std::string selectCadastro{}, selectPesquisa{};
   // The history's descriptive column of the register's table and its label.
   std::string colunaDescricao{}, rotuloDescricao{};
   std::string captionCadastro{}, captionLista{}, captionPesquisa{}, captionHistorico{};
@@ -62,6 +67,15 @@ struct TDefinicaoRegistro {
   std::string selectLookup{}, colunaLookup{}, ordemLookup{};
   // Whether the edit form offers record navigation.
   bool navegacao = true;
+  // The edit form's own steps: on showing (after the form's), checks after the
+  // required-field and duplicate checks (false stops the save; the check has
+  // said why), and what follows a save whose checks passed, whether or not the
+  // save itself ran to its end.
+  std::function<void(TFCadastroPadrao&)> aoMostrarCadastro{};
+  std::function<bool(TFCadastroPadrao&)> verificarCadastro{};
+  std::function<void(TFCadastroPadrao&)> aposGravarCadastro{};
+  // The main list's own entries (its grid's pop-up menu), added before it shows.
+  std::function<void(TFListaPadrao&)> aoCriarLista{};
 };
 
 // The edit panel of a register from its Designer form (the generated Ui class).
@@ -86,6 +100,8 @@ class TModuloRegistro {
   [[nodiscard]] platform::dataset::Query& QHistorico();
   // The lookup rows (a register may set its parameters and client filter before Lista).
   [[nodiscard]] platform::dataset::Query& QLookup();
+  // The data source the lookups are bound to (another control may show a column of it).
+  [[nodiscard]] kit::TDataSource& DSLookup() { return *dsLookup_; }
   // The history query of table, key and descriptive column (24-hour clock,
   // "Excluído" for a record deleted since, in time order).
   [[nodiscard]] static std::string SqlHistorico(const std::string& tabela, const std::string& campoChave,

@@ -5,6 +5,7 @@
 #include "app/kit/GravacaoCampo.h"
 #include "app/kit/TDataSource.h"
 #include "app/kit/TLimiteTexto.h"
+#include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 
 namespace app::kit {
@@ -38,7 +39,23 @@ void TDBEditC::focusOutEvent(QFocusEvent* e) {
   ligacao_.Saiu();
 }
 
-bool TDBEditC::GravarNoCampo() { return GravacaoCampo::Texto(*this, text()); }
+QString TDBEditC::TextoDoCampo() const {
+  const QString t = text();
+  if (inputMask().isEmpty()) return t;
+  for (QChar c : t)
+    if (c.isLetterOrNumber()) return t;
+  return {};
+}
+
+bool TDBEditC::GravarNoCampo() {
+  const QString t = TextoDoCampo();
+  // A masked value typed in part (a CEP without its last digits) is not stored as if whole.
+  if (!inputMask().isEmpty() && !t.isEmpty() && !hasAcceptableInput()) {
+    (void)TShell::Alerta().Alerta((Rotulo() + ": \"" + t + "\" incompleto").toStdString(), TTipoAlerta::TAPressioneESC);
+    return false;
+  }
+  return GravacaoCampo::Texto(*this, t);
+}
 
 void TDBEditC::LerDoCampo() {
   if (ligacao_.digitando) return;

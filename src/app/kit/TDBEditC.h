@@ -36,9 +36,12 @@ class TDBEditC : public QLineEdit, public IControleDados {
   QString CampoNome() const override { return campo_; }
   bool Obrigatorio() const override { return ligacao_.Obrigatorio(); }
   bool VerificaDuplicado() const override { return verificaDuplicado_; }
-  bool Vazio() const override { return text().trimmed().isEmpty(); }
+  bool Vazio() const override { return TextoDoCampo().trimmed().isEmpty(); }
   bool GravarNoCampo() override;
   void LerDoCampo() override;
+  // The text the field takes: an edit with an input mask left blank shows only
+  // the mask's separators, which is no value.
+  [[nodiscard]] QString TextoDoCampo() const;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

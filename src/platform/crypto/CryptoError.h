@@ -15,6 +15,8 @@ class CryptoError : public std::runtime_error {
     UnsupportedAlgorithm,  // digest or cipher not offered by the loaded providers
     InvalidStoreName,      // a store name that would leave the store folder
     StoreIo,               // a store folder or file that cannot be read
+    SecretKey,             // a secret-cipher key that is missing or not 32 bytes
+    SecretData,            // a stored secret that is malformed, altered or under another key
     Library,               // any other OpenSSL failure
   };
   CryptoError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}

@@ -94,7 +94,7 @@ TEST_F(EsquemaCadastros, TablesAsTheRegistersUseThem) {
       "capacidadekg integer -",
       "capacidadem3 integer -",
       "emitenteproprietario character varying(10) -",
-      "tipoproprietario character varying(15) -",
+      "tipoproprietario character varying(20) -",
       "rntrcproprietario character varying(9) -",
       "uf character varying(2) -",
       "cpfcnpj character varying -",
