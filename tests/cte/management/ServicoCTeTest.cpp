@@ -4,11 +4,13 @@
 // and the multi-company certificate table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "AcessoServico.h"
 #include "BancoCTe.h"
+#include "app/shell/TChaveSegredos.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
@@ -20,6 +22,8 @@
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TWebServices.h"
 #include "platform/crypto/CertStore.h"
+#include "platform/crypto/Encoding.h"
+#include "platform/crypto/SecretCipher.h"
 #include "print/TZORoCTeDACTeRL.h"
 
 using namespace cte::gestao;
@@ -50,8 +54,17 @@ class ServicoCTe : public ctetest::BancoCTe {
   void TearDown() override {
     TDMvxCte::DefinirFabricaDACTE(nullptr);
     TvxCTe::DefinirSenhaCertificado(nullptr);
-    TvxCTe::DefinirDecifraSegredo(nullptr);
+    ::unsetenv("FX_CHAVE_SEGREDOS");
+    app::TChaveSegredos::Esquecer();
     BancoCTe::TearDown();
+  }
+  // The program's secrets key: 32 times `c`, or none for 0.
+  void DefinirChaveSegredos(char c) {
+    if (c == 0)
+      ::unsetenv("FX_CHAVE_SEGREDOS");
+    else
+      ::setenv("FX_CHAVE_SEGREDOS", platform::crypto::Encoding::Base64(std::string(32, c)).c_str(), 1);
+    app::TChaveSegredos::Esquecer();
   }
   int NovoCTe(int serie) {
     return Id("insert into cte (codmodeloserie, numerocte) values (" + std::to_string(serie) + ", 1) returning codcte");
@@ -126,16 +139,48 @@ TEST_F(ServicoCTe, ConfiguracaoCompletaChegaAoComponente) {
 }
 
 TEST_F(ServicoCTe, SegredosArmazenadosChegamDecifradosAoComponente) {
-  conn().ExecuteRaw("update configuracaocte set proxysenha = 'enc1:cHJveHk=', emailsenha = 'enc1:bWFpbA=='");
-  TvxCTe::DefinirDecifraSegredo([](const std::string& armazenado) {
-    if (armazenado == "enc1:cHJveHk=") return platform::crypto::SecretText("senha do proxy");
-    if (armazenado == "enc1:bWFpbA==") return platform::crypto::SecretText("senha do email");
-    return platform::crypto::SecretText(armazenado);
-  });
+  DefinirChaveSegredos('k');
+  const platform::crypto::SecretCipher cifra(platform::crypto::SecretText(std::string(32, 'k')));
+  conn().ExecuteRaw("update configuracaocte set proxysenha = '" + cifra.Encrypt(platform::crypto::SecretText("senha do proxy")) +
+                    "', emailsenha = '" + cifra.Encrypt(platform::crypto::SecretText("senha do email")) + "'");
   TvxCTe s(0, false);
   TvxCTeAcesso a(s);
   EXPECT_EQ(a.Componente().Configuracoes().WebServices().ProxyPass(), "senha do proxy");
   EXPECT_TRUE(a.DM().ZORoMail1().Password.Equals("senha do email"));
+}
+
+TEST_F(ServicoCTe, SegredoCifradoIlegivelNomeiaOCampoSemOValor) {
+  const platform::crypto::SecretCipher cifra(platform::crypto::SecretText(std::string(32, 'k')));
+  const std::string proxy = cifra.Encrypt(platform::crypto::SecretText("Proxy#Segredo1"));
+  std::string alterado = proxy;
+  alterado[alterado.size() - 3] = alterado[alterado.size() - 3] == 'A' ? 'B' : 'A';
+  struct Caso {
+    const char* nome;
+    char chave;  // 0: no key configured
+    std::string proxysenha, emailsenha;
+    const char* campo;
+  };
+  const Caso casos[] = {
+      {"no key", 0, proxy, "", "senha do proxy"},
+      {"another key", 'z', proxy, "", "senha do proxy"},
+      {"altered text", 'k', alterado, "", "senha do proxy"},
+      {"mail password under another key", 'z', "", proxy, "senha do e-mail"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    DefinirChaveSegredos(c.chave);
+    conn().ExecuteRaw("update configuracaocte set proxysenha = '" + c.proxysenha + "', emailsenha = '" + c.emailsenha +
+                      "'");
+    try {
+      TvxCTe s(0, false);
+      ADD_FAILURE() << "an unreadable secret must not configure the component";
+    } catch (const EvxCTe& e) {
+      const std::string m = e.what();
+      EXPECT_NE(m.find(c.campo), std::string::npos) << m;
+      EXPECT_EQ(m.find(proxy.substr(5, 12)), std::string::npos) << m;
+      EXPECT_EQ(m.find("Proxy#Segredo1"), std::string::npos) << m;
+    }
+  }
 }
 
 TEST_F(ServicoCTe, NumeroDeSerieDoConfigcteIniESenhaDaSessao) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/shell/TChaveSegredos.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/FuncoesDFE.h"
@@ -17,6 +18,8 @@
 #include "framework/TextoHelper.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "framework/controllers/TController_ModeloSerie.h"
+#include "platform/crypto/CryptoError.h"
+#include "platform/crypto/SecretCipher.h"
 #include "platform/db/Connection.h"
 
 namespace cte::gestao {
@@ -26,11 +29,6 @@ namespace {
 TvxCTe::TSenhaCertificado& SenhaCertificado() {
   static TvxCTe::TSenhaCertificado pergunta;
   return pergunta;
-}
-
-TvxCTe::TDecifraSegredo& DecifraSegredo() {
-  static TvxCTe::TDecifraSegredo decifra;
-  return decifra;
 }
 
 std::string ComBarra(std::string pasta) {
@@ -43,8 +41,6 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) { return vx::LowerCa
 }  // namespace
 
 void TvxCTe::DefinirSenhaCertificado(TSenhaCertificado pergunta) { SenhaCertificado() = std::move(pergunta); }
-
-void TvxCTe::DefinirDecifraSegredo(TDecifraSegredo decifra) { DecifraSegredo() = std::move(decifra); }
 
 TvxCTe::TvxCTe(int32_t aEmpresaID, bool aExibeStatus) : FEmpresaID(aEmpresaID), FExibeStatus(aExibeStatus) {
   FDM = std::make_unique<TDMvxCte>();
@@ -62,9 +58,20 @@ TvxCTe::~TvxCTe() {
   FDM.reset();
 }
 
-platform::crypto::SecretText TvxCTe::Segredo(const std::string& armazenado) const {
-  if (DecifraSegredo()) return DecifraSegredo()(armazenado);
-  return platform::crypto::SecretText(armazenado);
+platform::crypto::SecretText TvxCTe::Segredo(const std::string& armazenado, const std::string& campo) {
+  using platform::crypto::SecretCipher;
+  if (!SecretCipher::IsEncrypted(armazenado)) return platform::crypto::SecretText(armazenado);
+  const SecretCipher* cifra = app::TChaveSegredos::Cifra();
+  if (cifra == nullptr)
+    throw EvxCTe("A " + campo +
+                 " está cifrada e não há chave de segredos configurada (arquivo.ini, seção [segredos], chave; ou "
+                 "FX_CHAVE_SEGREDOS).");
+  try {
+    return cifra->Decrypt(armazenado);
+  } catch (const platform::crypto::CryptoError& e) {
+    // The cipher's message names what is wrong, never the stored text or the key.
+    throw EvxCTe("Não foi possível decifrar a " + campo + ": " + e.what());
+  }
 }
 
 std::string TvxCTe::PastaDocumentos() const {
@@ -106,7 +113,8 @@ void TvxCTe::ConfigurarCertificado() {
                  " está cadastrado sem o arquivo .pfx. Reenvie o certificado A1 antes de emitir o CT-e.");
   cert.SetNumeroSerie("");
   cert.SetDadosPFX(std::string(arquivo.begin(), arquivo.end()));
-  const platform::crypto::SecretText senha = Segredo(r.field(0, 1).IsNull() ? std::string() : r.field(0, 1).AsText());
+  const platform::crypto::SecretText senha = Segredo(r.field(0, 1).IsNull() ? std::string() : r.field(0, 1).AsText(),
+              "senha do certificado da empresa " + std::to_string(FEmpresaID));
   cert.SetSenha(senha.Reveal());
 }
 
@@ -137,7 +145,7 @@ void TvxCTe::ConfigurarZORo(const std::string& Modelo) {
   conf.WebServices().SetProxyHost(FConfig->Proxyhost);
   conf.WebServices().SetProxyPort(FConfig->Proxyporta);
   conf.WebServices().SetProxyUser(FConfig->Proxyusuario);
-  conf.WebServices().SetProxyPass(Segredo(FConfig->Proxysenha).Reveal());
+  conf.WebServices().SetProxyPass(Segredo(FConfig->Proxysenha, "senha do proxy da configuração do CT-e").Reveal());
 
   conf.Arquivos().AdicionarLiteral = true;
   conf.Arquivos().Salvar = true;
@@ -164,7 +172,7 @@ void TvxCTe::ConfigurarZORo(const std::string& Modelo) {
   mail.Host = FConfig->Emailservidor;
   mail.Port = FConfig->Emailporta.HasValue() ? FConfig->Emailporta.Value() : 0;
   mail.Username = FConfig->Emailusuario;
-  mail.Password = Segredo(FConfig->Emailsenha);
+  mail.Password = Segredo(FConfig->Emailsenha, "senha do e-mail da configuração do CT-e");
   mail.From = FConfig->Emailusuario;
   mail.Tls = FConfig->Emailconseg ? platform::mail::SmtpTls::Implicit : platform::mail::SmtpTls::StartTls;
   mail.FromName = FEmit->Razaosocial;

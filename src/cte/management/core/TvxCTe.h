@@ -38,10 +38,6 @@ class TvxCTe {
   // when the user cancels or no one asks.
   using TSenhaCertificado = std::function<std::optional<platform::crypto::SecretText>()>;
   static void DefinirSenhaCertificado(TSenhaCertificado pergunta);
-  // Turns a stored secret setting (the proxy and mail passwords, the
-  // multi-company certificate password) into its plain value.
-  using TDecifraSegredo = std::function<platform::crypto::SecretText(const std::string& armazenado)>;
-  static void DefinirDecifraSegredo(TDecifraSegredo decifra);
 
   // Loads the configuration and the issuer and configures the component for
   // model 57; any failure leaves the constructor.
@@ -77,7 +73,12 @@ class TvxCTe {
   void ExibirStatusZORo();
   // The document folder: the configured one, or "Docs" in the data folder.
   [[nodiscard]] std::string PastaDocumentos() const;
-  [[nodiscard]] platform::crypto::SecretText Segredo(const std::string& armazenado) const;
+  // The plain value of a stored secret setting (the proxy and mail passwords,
+  // the multi-company certificate password): an "enc1:" text is deciphered with
+  // the program's secrets key; a text stored before the cipher passes as it is.
+  // Raises naming the setting (`campo`), never the value, when an enciphered
+  // text cannot be read.
+  [[nodiscard]] static platform::crypto::SecretText Segredo(const std::string& armazenado, const std::string& campo);
 
   // ---- filling the document tree: one new document in the emptied collection,
   // with cnf (first time) and datahoraemissao (every time) saved to the CT-e first
