@@ -17,7 +17,7 @@
 
 #include "FixturasCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 
 namespace {

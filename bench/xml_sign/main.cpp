@@ -17,7 +17,7 @@
 #include <iterator>
 #include <string>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 
 namespace {

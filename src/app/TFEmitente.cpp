@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/forms/TVerificaFormulario.h"
+#include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
@@ -18,13 +19,15 @@
 #include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
 #include "platform/fiscal/ValidadorDocumento.h"
-#include "platform/dataset/Query.h"
-#include "registers/cidade/TFuncoesModuloCidade.h"
-#include "registers/documentos/TFuncoesDocumentos.h"
-#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 #include "ui_TFEmitente.h"
 
 namespace app {
+
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::ListaCidade;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::ListaRegimeTributario;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::PesquisaCidade;
+std::function<void(kit::TDBLookupComboBoxC&)> TFEmitente::PesquisaRegimeTributario;
+std::function<bool(platform::dataset::DataField&)> TFEmitente::ValidaDocumentoCampo;
 
 TFEmitente::TFEmitente(QWidget* parent)
     : QDialog(parent), DSTabEmitente(new kit::TDataSource(this)), ui_(std::make_unique<Ui::TFEmitente>()) {
@@ -37,20 +40,18 @@ TFEmitente::TFEmitente(QWidget* parent)
   DSTabEmitente->SetDataSet(&TConexaoPrincipal::Instancia().TabEmitente());
   // The required flags were set before the labels became their controls'
   // buddies; set again, they mark their captions.
-  for (auto* c : findChildren<kit::TDBEditC*>()) {
-    c->SetDataSource(DSTabEmitente);
-    c->set_01Obrigatorio(c->Obrigatorio());
-  }
-  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) {
-    c->SetDataSource(DSTabEmitente);
-    c->set_01Obrigatorio(c->Obrigatorio());
-  }
+  kit::IControleDados::LigarTodos(*this, DSTabEmitente);
+  for (auto* c : findChildren<kit::TDBEditC*>()) c->set_01Obrigatorio(c->Obrigatorio());
+  for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->set_01Obrigatorio(c->Obrigatorio());
   for (auto* c : {ui_->DBEditC8, ui_->DBEditC9, ui_->DBEditC10, ui_->DBEditC14, ui_->DBEditC19})
     c->installEventFilter(this);
-  connect(ui_->btnPesquisaCidade, &QAbstractButton::clicked, this,
-          [this] { (void)registers::TFuncoesModuloCidade::Pesquisa(*ui_->DBLookupComboBoxC1); });
-  connect(ui_->btnPesquisaRegimeTributario, &QAbstractButton::clicked, this,
-          [this] { (void)registers::TFuncoesModuloRegime_Tributario::Pesquisa(*ui_->DBLookupComboBoxC2); });
+  // The searches belong to the city and regime registers; the program hands them over at start.
+  connect(ui_->btnPesquisaCidade, &QAbstractButton::clicked, this, [this] {
+    if (PesquisaCidade) PesquisaCidade(*ui_->DBLookupComboBoxC1);
+  });
+  connect(ui_->btnPesquisaRegimeTributario, &QAbstractButton::clicked, this, [this] {
+    if (PesquisaRegimeTributario) PesquisaRegimeTributario(*ui_->DBLookupComboBoxC2);
+  });
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, [this] { BtnConfirmarClick(); });
   connect(ui_->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
   connect(ui_->BtnSuporte, &QPushButton::clicked, this, [this] { BtnSuporteClick(); });
@@ -78,8 +79,8 @@ void TFEmitente::showEvent(QShowEvent* e) {
 }
 
 void TFEmitente::FormShow() {
-  registers::TFuncoesModuloCidade::Lista(*ui_->DBLookupComboBoxC1);
-  registers::TFuncoesModuloRegime_Tributario::Lista(*ui_->DBLookupComboBoxC2);
+  if (ListaCidade) ListaCidade(*ui_->DBLookupComboBoxC1);
+  if (ListaRegimeTributario) ListaRegimeTributario(*ui_->DBLookupComboBoxC2);
   for (auto* c : findChildren<kit::TDBLookupComboBoxC*>()) c->LerDoCampo();
   ui_->DBEditC1->setFocus();
 }
@@ -106,7 +107,7 @@ void TFEmitente::ValidaDocumentoAoSair(kit::TDBEditC& controle) {
   if (campo == nullptr) return;
   // An optional document left empty is not a wrong one.
   if (!controle.Obrigatorio() && TUteis::Trim(campo->AsString()).empty()) return;
-  (void)registers::TFuncoesDocumentos::ValidaDocumentoCampo(*campo);
+  if (ValidaDocumentoCampo) (void)ValidaDocumentoCampo(*campo);
   controle.LerDoCampo();
 }
 

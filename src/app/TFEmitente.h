@@ -5,8 +5,12 @@
 // company, right after it is activated at login. Enter moves to the next field;
 // Confirmar checks the required fields, then the CEP (8 digits), the telephones
 // (digits and their mask only) and the state registration against the chosen
-// city's state, each failure naming its field and keeping what was typed.
+// city's state, each failure naming its field and keeping what was typed. The
+// city and regime look-ups, their searches and the CPF/CNPJ check belong to
+// their registers: the program hands them over at start through the hooks
+// below, as it does the main window's commands.
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +20,12 @@ class TFEmitente;
 namespace app::kit {
 class TDataSource;
 class TDBEditC;
+class TDBLookupComboBoxC;
 class TEnterTabC;
 }  // namespace app::kit
+namespace platform::dataset {
+class DataField;
+}
 
 namespace app {
 
@@ -30,6 +38,17 @@ class TFEmitente : public QDialog {
   // Puts TabEmitente into edit (a new row when it is empty), shows the form
   // modally, frees it and trims the working set.
   static void ChamaEmitente();
+
+  // Set by the program at start; an empty one does nothing. Fill the city and
+  // the regime combo (each time the form is shown):
+  static std::function<void(kit::TDBLookupComboBoxC&)> ListaCidade;
+  static std::function<void(kit::TDBLookupComboBoxC&)> ListaRegimeTributario;
+  // Open the city and the regime search for the combo's field (their buttons):
+  static std::function<void(kit::TDBLookupComboBoxC&)> PesquisaCidade;
+  static std::function<void(kit::TDBLookupComboBoxC&)> PesquisaRegimeTributario;
+  // Check a CPF/CNPJ field when it is left: false, with the message shown,
+  // when invalid; a valid one is written in its mask.
+  static std::function<bool(platform::dataset::DataField&)> ValidaDocumentoCampo;
 
   [[nodiscard]] Ui::TFEmitente& ui() { return *ui_; }
   kit::TDataSource* DSTabEmitente;

@@ -17,7 +17,6 @@
 #include "app/shell/TUteis.h"
 #include "app/shell/TVersaoPrograma.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
 #include "ui_TFPrincipal.h"
 
 namespace app {

@@ -12,8 +12,6 @@
 #include "app/shell/TUteis.h"
 #include "app/shell/TVersaoPrograma.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
-#include "platform/db/Connection.h"
 #include "ui_TFSugestao.h"
 
 namespace app {
@@ -42,10 +40,7 @@ void TFSugestao::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) FormShow();
 }
 
-std::string TFSugestao::VersaoPdv() {
-  const auto r = GetConn().Execute("select versao from dadospaf");
-  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string() : r.field(0, 0).AsText();
-}
+std::string TFSugestao::VersaoPdv() { return TConexaoPrincipal::Instancia().VersaoPdv(); }
 
 void TFSugestao::FormShow() {
   (void)VersaoPdv();

@@ -10,6 +10,8 @@
 //      the message loop until it closes. A cancelled login ends the program.
 //   fretixcte [--smoke]   --smoke: no windows; activates the preselected company,
 //                         prints the login caption and that database, and quits
+// This is the one place that names every module: it hands each window of the
+// application base what it takes from the feature modules (hooks, commands).
 // Linking the reports brings the layout layer's switch-off of Qt's keyword macros;
 // the kit's headers included here still use them.
 #include "app/reports/PalavrasQt.h"
@@ -42,8 +44,10 @@
 #include "print/TZORoCTeDACTeRL.h"
 #include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
 #include "registers/participante/TFuncoesModuloParticipante.h"
+#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 
 namespace {
 
@@ -99,6 +103,15 @@ int main(int argc, char** argv) {
   if (smoke) return encerrar(Verificar(configuracao));
 
   app::TAtivacaoEmpresa::ChamaEmitente = [] { app::TFEmitente::ChamaEmitente(); };
+  app::TFEmitente::ListaCidade = registers::TFuncoesModuloCidade::Lista;
+  app::TFEmitente::ListaRegimeTributario = registers::TFuncoesModuloRegime_Tributario::Lista;
+  app::TFEmitente::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+    (void)registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
+  app::TFEmitente::PesquisaRegimeTributario = [](app::kit::TDBLookupComboBoxC& combo) {
+    (void)registers::TFuncoesModuloRegime_Tributario::Pesquisa(combo);
+  };
+  app::TFEmitente::ValidaDocumentoCampo = registers::TFuncoesDocumentos::ValidaDocumentoCampo;
   // The updater's download ends on its worker; what follows runs on the UI thread.
   app::TAtualizacaoAPI::ExecutarNaPrincipal = [&application](std::function<void()> f) {
     QMetaObject::invokeMethod(&application, std::move(f), Qt::QueuedConnection);

@@ -1,17 +1,13 @@
 #include "framework/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
+
+#include "platform/crypto/Encoding.h"
 
 namespace vx {
 
 std::string Base64::Encode(const uint8_t* data, size_t size) {
-  if (size == 0) return {};
-  std::string out(4 * ((size + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return platform::crypto::Encoding::Base64(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 std::string Base64::EncodeLines(const std::vector<uint8_t>& data) {
@@ -42,11 +38,9 @@ std::vector<uint8_t> Base64::Decode(std::string_view text) {
   if (clean.back() == '=') ++pad;
   if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
   if (clean.find('=') < clean.size() - pad) throw std::invalid_argument("Invalid Base64 padding");
-  std::vector<uint8_t> out(clean.size() / 4 * 3);
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (n < 0) throw std::invalid_argument("Invalid Base64 text");
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
+  // Checked above: only the alphabet, whole quads, "=" only as the fill.
+  const std::string bytes = platform::crypto::Encoding::FromBase64(clean);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace vx

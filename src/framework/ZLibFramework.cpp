@@ -1,13 +1,12 @@
 #include "framework/ZLibFramework.h"
 
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "framework/Base64.h"
 #include "framework/ZLibCore.h"
+#include "platform/crypto/Digest.h"
 
 namespace vx {
 
@@ -30,14 +29,13 @@ std::string EZLibException::ToString() const {
 }
 
 std::string MD5Hex(const uint8_t* data, size_t size) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(data, size, md, &len, EVP_md5(), nullptr) != 1) throw std::runtime_error("MD5 failed");
+  const std::string md = platform::crypto::Digest::Compute(
+      platform::crypto::DigestAlgorithm::MD5, std::string_view(reinterpret_cast<const char*>(data), size));
   static const char* hex = "0123456789abcdef";
   std::string out;
-  for (unsigned int i = 0; i < len; ++i) {
-    out.push_back(hex[md[i] >> 4]);
-    out.push_back(hex[md[i] & 15]);
+  for (const unsigned char b : md) {
+    out.push_back(hex[b >> 4]);
+    out.push_back(hex[b & 15]);
   }
   return out;
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"

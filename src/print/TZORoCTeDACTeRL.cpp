@@ -8,7 +8,7 @@
 #include "cte/transmission/TInfEventoCollection.h"
 #include "print/TfrmCTeDAEventoRLRetrato.h"
 #include "print/TfrmDACTeRLRetrato.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "print/core/IComponenteCTe.h"
 
 namespace print {

@@ -36,6 +36,9 @@
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
 #include "platform/fiscal/ValidadorDocumento.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
+#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
 #include "ui_TFEmitente.h"
 #include "ui_TFLogin.h"
 #include "ui_TFPrincipal.h"
@@ -335,6 +338,24 @@ class EmitenteTest : public LoginPrincipalTest {
     (void)c.Execute("delete from cidade");
     (void)c.Execute("insert into cidade (nomecidade, uf) values ('Curitiba', 'PR'), ('Araucária', 'PR')");
     app::TAtivacaoEmpresa::AbreConfiguracao();
+    // The registers reach the form as the program's start hands them over.
+    app::TFEmitente::ListaCidade = registers::TFuncoesModuloCidade::Lista;
+    app::TFEmitente::ListaRegimeTributario = registers::TFuncoesModuloRegime_Tributario::Lista;
+    app::TFEmitente::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
+      (void)registers::TFuncoesModuloCidade::Pesquisa(combo);
+    };
+    app::TFEmitente::PesquisaRegimeTributario = [](app::kit::TDBLookupComboBoxC& combo) {
+      (void)registers::TFuncoesModuloRegime_Tributario::Pesquisa(combo);
+    };
+    app::TFEmitente::ValidaDocumentoCampo = registers::TFuncoesDocumentos::ValidaDocumentoCampo;
+  }
+  void TearDown() override {
+    app::TFEmitente::ListaCidade = nullptr;
+    app::TFEmitente::ListaRegimeTributario = nullptr;
+    app::TFEmitente::PesquisaCidade = nullptr;
+    app::TFEmitente::PesquisaRegimeTributario = nullptr;
+    app::TFEmitente::ValidaDocumentoCampo = nullptr;
+    LoginPrincipalTest::TearDown();
   }
   // Fills every required field of the open form with valid values.
   static void Preencher(app::TFEmitente& f) {

@@ -12,7 +12,7 @@
 #include "FixturasEvento.h"
 #include "cte/model/TCTeXmlWriter.h"
 #include "cte/transmission/Conhecimento.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TZORoCTe.h"

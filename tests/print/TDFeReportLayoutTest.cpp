@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "FerramentasPdf.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/Arquivos.h"
 #include "print/TDFeReportLayout.h"
 

@@ -15,7 +15,7 @@
 #include "core/CTeSubstituto.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "print/TZORoCTeDACTeRL.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 
 using fxtest::TCTeSubstituto;
 using print::TZORoCTeDACTeRL;

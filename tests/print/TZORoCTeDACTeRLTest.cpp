@@ -11,7 +11,7 @@
 #include "FixturasCTe.h"
 #include "core/CTeSubstituto.h"
 #include "print/TZORoCTeDACTeRL.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 
 using fxtest::TCTeSubstituto;
 using print::TZORoCTeDACTeRL;

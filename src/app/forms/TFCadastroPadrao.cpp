@@ -4,14 +4,13 @@
 #include <QKeyEvent>
 #include <exception>
 
+#include "app/forms/TConsultaFormulario.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/IControleDados.h"
 #include "app/kit/TEnterTabC.h"
-#include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/dataset/Query.h"
 #include "ui_TFCadastroPadrao.h"
 
 namespace app::forms {
@@ -140,7 +139,7 @@ void TFCadastroPadrao::Navegar(void (ds::DataSet::*mover)(), const char* rotina)
     ds::DataSet* d = DSTabela->DataSet();
     if (d == nullptr || d->Editing() || ListaChamada == nullptr) return;
     (ListaChamada->*mover)();
-    if (auto* q = dynamic_cast<ds::Query*>(d)) TFuncoesFormulario::PreencheParametro(*q, *ListaChamada);
+    TConsultaFormulario::PreencheParametro(d, *ListaChamada);
     NavegacaoHabilitar();
   } catch (const std::exception& e) {
     Log(rotina, e);

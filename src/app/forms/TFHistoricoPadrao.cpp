@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <exception>
 
+#include "app/forms/TConsultaFormulario.h"
 #include "app/forms/TFVisualizaHistoricoRegistro.h"
 #include "app/forms/TPesquisaLista.h"
 #include "app/kit/TFADM.h"
@@ -11,7 +12,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
-#include "platform/dataset/Query.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/types/TDateTime.h"
 #include "ui_TFHistoricoPadrao.h"
 
@@ -65,20 +66,23 @@ void TFHistoricoPadrao::FormShow() {
 void TFHistoricoPadrao::FiltrarHistoricoRegistro() {
   try {
     ui_->edtFiltro->clear();
-    auto* q = dynamic_cast<ds::Query*>(dsHistoricoRegistro->DataSet());
-    if (q == nullptr) return;
+    ds::DataSet* q = dsHistoricoRegistro->DataSet();
+    if (!TConsultaFormulario::EhConsulta(q)) return;
     q->Close();
     const QDate a = ui_->dtInicial->date(), b = ui_->dtFinal->date().addDays(1);
+    const auto parametro = [q](const char* nome, const db::Value& valor) {
+      TConsultaFormulario::DefinirParametro(q, nome, valor);
+    };
     // Whole days: from the first day's midnight to (not including) the midnight after the last.
-    q->Params().Set("d1", db::Value(vx::TDateTime::Encode(a.year(), a.month(), a.day())));
-    q->Params().Set("d2", db::Value(vx::TDateTime::Encode(b.year(), b.month(), b.day())));
-    q->Params().Set("modulo", db::Value(modulo));
-    q->Params().Set("codigo", db::Value(static_cast<std::int64_t>(CodigoSelecionado)));
+    parametro("d1", db::Value(vx::TDateTime::Encode(a.year(), a.month(), a.day())));
+    parametro("d2", db::Value(vx::TDateTime::Encode(b.year(), b.month(), b.day())));
+    parametro("modulo", db::Value(modulo));
+    parametro("codigo", db::Value(static_cast<std::int64_t>(CodigoSelecionado)));
     const bool todosUsuarios = ui_->rbUsuarioTodos->isChecked();
-    q->Params().Set("tipofuncionario", db::Value(todosUsuarios ? "Todos" : "Logado"));
-    q->Params().Set("codfuncionario", db::Value(static_cast<std::int32_t>(
-                                          TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario)));
-    q->Params().Set("tiporegistro", db::Value(ui_->rbRegistroTodos->isChecked() ? "Todos" : "Selecionado"));
+    parametro("tipofuncionario", db::Value(todosUsuarios ? "Todos" : "Logado"));
+    parametro("codfuncionario",
+              db::Value(static_cast<std::int32_t>(TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario)));
+    parametro("tiporegistro", db::Value(ui_->rbRegistroTodos->isChecked() ? "Todos" : "Selecionado"));
     q->Open();
   } catch (const std::exception& e) {
     TLogErro::GravaLog("FHistoricoPadrao", "", "FiltrarHistoricoRegistro", e.what(), true, false);

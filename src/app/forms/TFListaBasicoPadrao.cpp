@@ -7,11 +7,12 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/forms/TConsultaFormulario.h"
 #include "app/forms/TLayoutFormulario.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TDBGridC.h"
 #include "app/shell/TLogErro.h"
-#include "platform/dataset/Query.h"
+#include "platform/dataset/DataSet.h"
 
 namespace app::forms {
 
@@ -78,10 +79,10 @@ void TFListaBasicoPadrao::closeEvent(QCloseEvent* e) {
 
 void TFListaBasicoPadrao::IniciaLista() {
   try {
-    auto* q = dynamic_cast<ds::Query*>(DSLista->DataSet());
-    if (q == nullptr) return;
+    platform::dataset::DataSet* q = DSLista->DataSet();
+    if (!TConsultaFormulario::EhConsulta(q)) return;
     q->Close();
-    q->Params().Set(CampoPai, platform::db::Value(static_cast<std::int64_t>(CodigoPai)));
+    TConsultaFormulario::DefinirParametro(q, CampoPai, platform::db::Value(static_cast<std::int64_t>(CodigoPai)));
     q->Open();
   } catch (const std::exception& e) {
     TLogErro::GravaLog("TFListaBasicoPadrao", "", "IniciaLista", e.what(), true, false);

@@ -1,6 +1,7 @@
 #include "app/forms/TFListaPadrao.h"
 
 #include "app/forms/TComandosFormulario.h"
+#include "app/forms/TConsultaFormulario.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,8 +15,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
-#include "platform/db/NamedSql.h"
+#include "platform/dataset/DataSet.h"
 #include "ui_TFListaPadrao.h"
 
 namespace app::forms {
@@ -101,14 +101,8 @@ void TFListaPadrao::IniciaLista() {
   try {
     ds::DataSet* d = DSLista->DataSet();
     if (d == nullptr) return;
-    if (auto* q = dynamic_cast<ds::Query*>(d)) {
-      const auto nomes = q->ParamNames();
-      for (const auto& [nome, valor] : Parametros) {
-        if (nome.empty() || valor.empty()) continue;
-        for (const auto& n : nomes)
-          if (platform::db::NamedSql::SameName(n, nome)) q->Params().Set(n, platform::db::Value(valor));
-      }
-    }
+    for (const auto& [nome, valor] : Parametros)
+      if (!nome.empty() && !valor.empty()) TConsultaFormulario::DefinirParametroPorNome(d, nome, valor);
     if (d->Active()) d->Refresh();
     else d->Open();
     if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);

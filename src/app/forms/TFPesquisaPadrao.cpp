@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/forms/TComandosFormulario.h"
+#include "app/forms/TConsultaFormulario.h"
 #include "app/forms/TFFiltroPadrao.h"
 #include "app/forms/TFiltroTipado.h"
 #include "app/forms/TLayoutFormulario.h"
@@ -14,8 +15,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
-#include "platform/dataset/Query.h"
-#include "platform/db/NamedSql.h"
+#include "platform/dataset/DataSet.h"
 #include "ui_TFPesquisaPadrao.h"
 
 namespace app::forms {
@@ -90,11 +90,11 @@ void TFPesquisaPadrao::FormShow() {
     ui_->edtPesquisaSimples->blockSignals(false);
     ui_->edtPesquisaAvancada->clear();
     ui_->edtPesquisaSimples->setFocus();
-    auto* q = dynamic_cast<ds::Query*>(DSPesquisa->DataSet());
-    SqlOriginal = q != nullptr ? q->SQL() : std::string();
+    ds::DataSet* d = DSPesquisa->DataSet();
+    SqlOriginal = TConsultaFormulario::Sql(d);
     ui_->mFiltroAplicado->clear();
     IniciaLista();
-    if (q != nullptr) filtros_ = std::make_unique<TFiltroTipado>(*q, SqlOriginal);
+    if (auto filtros = TConsultaFormulario::NovoFiltro(d, SqlOriginal)) filtros_ = std::move(filtros);
     resize(917, 482);
     MudaLabelPesquisar();
   } catch (const std::exception& e) {
@@ -108,10 +108,8 @@ void TFPesquisaPadrao::IniciaLista() {
     if (d == nullptr) return;
     d->Close();
     d->SetFilter("");
-    if (auto* q = dynamic_cast<ds::Query*>(d)) {
-      for (const auto& [nome, valor] : Parametros)
-        if (!nome.empty() && !valor.empty()) q->Params().Set(nome, db::Value(valor));
-    }
+    for (const auto& [nome, valor] : Parametros)
+      if (!nome.empty() && !valor.empty()) TConsultaFormulario::DefinirParametro(d, nome, db::Value(valor));
     d->Open();
     if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);
   } catch (const std::exception& e) {
@@ -252,7 +250,7 @@ void TFPesquisaPadrao::FormClose() {
         d->RecordCount() != ListaChamada->RecordCount())
       ListaChamada->Refresh();
     d->Close();
-    if (auto* q = dynamic_cast<ds::Query*>(d); q != nullptr && !SqlOriginal.empty()) q->SetSQL(SqlOriginal);
+    if (!SqlOriginal.empty()) TConsultaFormulario::DefinirSql(d, SqlOriginal);
     filtros_.reset();
   } catch (const std::exception& e) {
     Log("FormClose", e);

@@ -44,18 +44,7 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
   pesquisa_ = std::make_unique<ds::Query>(c);
   pesquisa_->SetSQL(def_.selectPesquisa.empty() ? def_.select : def_.selectPesquisa);
   pesquisa_->SetKeyFields({def_.campoChave});
-  historico_ = std::make_unique<ds::Query>(c);
-  historico_->SetSQL(SqlHistorico(def_.tabela, def_.campoChave, def_.colunaDescricao, def_.rotuloDescricao));
-  const struct {
-    const char* campo;
-    const char* rotulo;
-  } historico[] = {{"datahora", "Data / Hora"}, {"fhnome", "Funcionário"}, {"codregistro", "Código"},
-                   {"descricao", nullptr},     {"tipoalteracao", "Operação"}};
-  for (const char* oculto : {"codhistoricoregistro", "codfuncionario", "modulo", "tabelabanco", "sequenciaregistro",
-                             "informacoes"})
-    historico_->DeclareField(oculto, ds::FieldDeclaration().Visible(false));
-  for (const auto& h : historico)
-    historico_->DeclareField(h.campo, ds::FieldDeclaration().Label(h.rotulo != nullptr ? h.rotulo : def_.rotuloDescricao));
+  historico_ = NovoHistorico(c, def_.tabela, def_.campoChave, def_.colunaDescricao, def_.rotuloDescricao);
   lookup_ = std::make_unique<ds::Query>(c);
   lookup_->SetSQL(!def_.selectLookup.empty()
                       ? def_.selectLookup
@@ -86,6 +75,25 @@ ds::Query& TModuloRegistro::Tab() { return Conectada(*tab_); }
 ds::Query& TModuloRegistro::QPesquisa() { return Conectada(*pesquisa_); }
 ds::Query& TModuloRegistro::QHistorico() { return Conectada(*historico_); }
 ds::Query& TModuloRegistro::QLookup() { return Conectada(*lookup_); }
+
+std::unique_ptr<ds::Query> TModuloRegistro::NovoHistorico(db::Connection& conexao, const std::string& tabela,
+                                                          const std::string& campoChave,
+                                                          const std::string& colunaDescricao,
+                                                          const std::string& rotuloDescricao) {
+  auto q = std::make_unique<ds::Query>(conexao);
+  q->SetSQL(SqlHistorico(tabela, campoChave, colunaDescricao, rotuloDescricao));
+  const struct {
+    const char* campo;
+    const char* rotulo;
+  } historico[] = {{"datahora", "Data / Hora"}, {"fhnome", "Funcionário"}, {"codregistro", "Código"},
+                   {"descricao", nullptr},     {"tipoalteracao", "Operação"}};
+  for (const char* oculto : {"codhistoricoregistro", "codfuncionario", "modulo", "tabelabanco", "sequenciaregistro",
+                             "informacoes"})
+    q->DeclareField(oculto, ds::FieldDeclaration().Visible(false));
+  for (const auto& h : historico)
+    q->DeclareField(h.campo, ds::FieldDeclaration().Label(h.rotulo != nullptr ? h.rotulo : rotuloDescricao));
+  return q;
+}
 
 void TModuloRegistro::Declarar(ds::DataSet& d) {
   for (const auto& [campo, declaracao] : def_.campos) d.DeclareField(campo, declaracao);

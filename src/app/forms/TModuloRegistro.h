@@ -106,6 +106,10 @@ class TModuloRegistro {
   // "Excluído" for a record deleted since, in time order).
   [[nodiscard]] static std::string SqlHistorico(const std::string& tabela, const std::string& campoChave,
                                                 const std::string& colunaDescricao, const std::string& rotulo);
+  // That history query with its columns hidden or labelled for the history form.
+  [[nodiscard]] static std::unique_ptr<platform::dataset::Query> NovoHistorico(
+      platform::db::Connection& conexao, const std::string& tabela, const std::string& campoChave,
+      const std::string& colunaDescricao, const std::string& rotuloDescricao);
 
   // Opens the edit form on a new row / on the list's current row; false when
   // nothing was opened (an empty list for Alterar).

@@ -4,9 +4,7 @@
 
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncionarios.h"
-#include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
-#include "platform/db/Connection.h"
 #include "ui_TFADM.h"
 
 namespace app::kit {
@@ -15,18 +13,8 @@ TFADM::TFADM(int quem, QWidget* parent) : QDialog(parent), ui_(std::make_unique<
   ui_->setupUi(this);
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   ui_->Label1->setText(quem == 0 ? "Administrador" : "Usuário");
-  auto& conn = GetConn();
-  const bool ocultarInativos =
-      conn.Execute("select coalesce(bool_or(naoexibir_usuario_inativo), false) from configuracao", {})
-          .field(0, 0)
-          .AsBool();
-  const auto r = conn.Execute(
-      "select codfuncionario, nome from funcionario f where (:todos or f.administrador) "
-      "and (not :ocultar or not coalesce(f.inativo, false)) order by nome",
-      {{"todos", quem != 0}, {"ocultar", ocultarInativos}});
-  for (int i = 0; i < r.rowCount(); ++i)
-    ui_->DBLookupComboBox1->addItem(QString::fromStdString(r.field(i, 1).AsText()),
-                                    static_cast<int>(r.field(i, 0).AsInt32()));
+  for (const auto& f : TFuncionarios::ListaAutorizadores(GetConn(), quem == 0))
+    ui_->DBLookupComboBox1->addItem(QString::fromStdString(f.nome), f.codfuncionario);
   ui_->DBLookupComboBox1->setCurrentIndex(-1);
   connect(ui_->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui_->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -57,13 +45,7 @@ bool TFADM::SolicitaSenhaADM(int quem, std::string_view operacao, std::string_vi
 }
 
 void TFADM::RegistraOperacao(std::string_view formulario, std::string_view operacao, int codusuario) {
-  GetConn().Execute(
-      "insert into operacaoadm (formulario, codusuario, dataoperacao, tipooperacao) "
-      "values (:formulario, :codusuario, :dataoperacao, :tipooperacao)",
-      {{"formulario", std::string(formulario)},
-       {"codusuario", codusuario},
-       {"dataoperacao", TRelogio::Agora()},
-       {"tipooperacao", std::string(operacao)}});
+  TFuncionarios::RegistraOperacaoAdm(GetConn(), formulario, operacao, codusuario);
 }
 
 }  // namespace app::kit

@@ -18,17 +18,9 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 TFListaCampos_Ordenacao::TFListaCampos_Ordenacao(QWidget* parent, long long codordenacao, kit::TDBGridC& gridOrigem)
-    : TFListaBasicoPadrao(parent), lista_(std::make_unique<ds::Query>(GetConn())), gridOrigem_(gridOrigem) {
+    : TFListaBasicoPadrao(parent), lista_(TOrdenacoes::NovaListaCampos(GetConn())), gridOrigem_(gridOrigem) {
   setObjectName("TFListaCampos_Ordenacao");
   setWindowTitle("Campos Ordenação");
-  lista_->SetSQL(
-      "select codordenacaocampo, codordenacao, campo, caption, decrescente, posicao from ordenacaocampo "
-      "where codordenacao = :codordenacao order by posicao");
-  for (const char* oculto : {"codordenacaocampo", "codordenacao", "campo"})
-    lista_->DeclareField(oculto, ds::FieldDeclaration().Visible(false));
-  lista_->DeclareField("caption", ds::FieldDeclaration().Label("Coluna").Width(160));
-  lista_->DeclareField("decrescente", ds::FieldDeclaration().Label("Decrescente"));
-  lista_->DeclareField("posicao", ds::FieldDeclaration().Label("Sequência"));
   CampoPai = "codordenacao";
   CodigoPai = codordenacao;
   DSLista->SetDataSet(lista_.get());

@@ -22,7 +22,7 @@ namespace db = platform::db;
 std::function<void(QWidget&)> TFListaOrdenacao::AoCriarJanela;
 
 TFListaOrdenacao::TFListaOrdenacao(std::string moduloOrigem, kit::TDBGridC& gridOrigem, QWidget* parent)
-    : TFListaPadrao(parent), ModuloOrigem(std::move(moduloOrigem)), lista_(std::make_unique<ds::Query>(GetConn())),
+    : TFListaPadrao(parent), ModuloOrigem(std::move(moduloOrigem)), lista_(TOrdenacoes::NovaListaOrdenacao(GetConn())),
       gridOrigem_(gridOrigem) {
   setObjectName("TFListaOrdenacao");
   setWindowTitle("Lista Ordenação Filtro");
@@ -35,12 +35,6 @@ TFListaOrdenacao::TFListaOrdenacao(std::string moduloOrigem, kit::TDBGridC& grid
   ui().StatusBar->setVisible(false);
   ui().BtnPesquisa->setVisible(false);
   Modulo = TOrdenacoes::kModulo;
-  lista_->SetSQL(
-      "select codordenacao, nomeordenacao, posicionainiciolista from ordenacao "
-      "where modulo = :modulo and tipo = 'ordenacao'");
-  lista_->DeclareField("codordenacao", ds::FieldDeclaration().Label("Código"));
-  lista_->DeclareField("nomeordenacao", ds::FieldDeclaration().Label("Nome Ordenação").Width(260));
-  lista_->DeclareField("posicionainiciolista", ds::FieldDeclaration().Label("Posicionar no Início da Lista").Width(200));
   Parametros[0] = {"modulo", ModuloOrigem};
   DSLista->SetDataSet(lista_.get());
 }
@@ -105,22 +99,14 @@ void TFListaOrdenacao::BtnApagarClick() {
 
 void TFListaOrdenacao::BtnHistoricoClick() {
   TFListaPadrao::BtnHistoricoClick();
-  ds::Query historico(GetConn());
-  historico.SetSQL(forms::TModuloRegistro::SqlHistorico(TOrdenacoes::kTabela, "codordenacao", "nomeordenacao",
-                                                        "Nome Ordenação"));
-  for (const char* oculto : {"codhistoricoregistro", "codfuncionario", "modulo", "tabelabanco", "sequenciaregistro",
-                             "informacoes"})
-    historico.DeclareField(oculto, ds::FieldDeclaration().Visible(false));
-  const std::pair<const char*, const char*> rotulos[] = {{"datahora", "Data / Hora"}, {"fhnome", "Funcionário"},
-                                                         {"codregistro", "Código"}, {"descricao", "Nome Ordenação"},
-                                                         {"tipoalteracao", "Operação"}};
-  for (const auto& [campo, rotulo] : rotulos) historico.DeclareField(campo, ds::FieldDeclaration().Label(rotulo));
+  const auto historico = forms::TModuloRegistro::NovoHistorico(GetConn(), TOrdenacoes::kTabela, "codordenacao",
+                                                               "nomeordenacao", "Nome Ordenação");
   forms::TFHistoricoPadrao f(this);
   f.setObjectName("TFHistoricoOrdenacao");
   f.setWindowTitle("Histórico Ordenação Filtro");
   f.modulo = TOrdenacoes::kModulo;
   if (lista_->Active() && !lista_->IsEmpty()) f.CodigoSelecionado = lista_->FieldByName("codordenacao").AsInteger();
-  f.dsHistoricoRegistro->SetDataSet(&historico);
+  f.dsHistoricoRegistro->SetDataSet(historico.get());
   if (AoCriarJanela) AoCriarJanela(f);
   f.exec();
   f.dsHistoricoRegistro->SetDataSet(nullptr);

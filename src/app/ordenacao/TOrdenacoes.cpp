@@ -63,6 +63,30 @@ int TOrdenacoes::CarregaOrdenacoesModulo(const std::string& modulo, ds::Query& e
   return codigoEmVigor;
 }
 
+std::unique_ptr<ds::Query> TOrdenacoes::NovaListaOrdenacao(db::Connection& conexao) {
+  auto q = std::make_unique<ds::Query>(conexao);
+  q->SetSQL(
+      "select codordenacao, nomeordenacao, posicionainiciolista from ordenacao "
+      "where modulo = :modulo and tipo = 'ordenacao'");
+  q->DeclareField("codordenacao", ds::FieldDeclaration().Label("Código"));
+  q->DeclareField("nomeordenacao", ds::FieldDeclaration().Label("Nome Ordenação").Width(260));
+  q->DeclareField("posicionainiciolista", ds::FieldDeclaration().Label("Posicionar no Início da Lista").Width(200));
+  return q;
+}
+
+std::unique_ptr<ds::Query> TOrdenacoes::NovaListaCampos(db::Connection& conexao) {
+  auto q = std::make_unique<ds::Query>(conexao);
+  q->SetSQL(
+      "select codordenacaocampo, codordenacao, campo, caption, decrescente, posicao from ordenacaocampo "
+      "where codordenacao = :codordenacao order by posicao");
+  for (const char* oculto : {"codordenacaocampo", "codordenacao", "campo"})
+    q->DeclareField(oculto, ds::FieldDeclaration().Visible(false));
+  q->DeclareField("caption", ds::FieldDeclaration().Label("Coluna").Width(160));
+  q->DeclareField("decrescente", ds::FieldDeclaration().Label("Decrescente"));
+  q->DeclareField("posicao", ds::FieldDeclaration().Label("Sequência"));
+  return q;
+}
+
 std::unique_ptr<ds::Query> TOrdenacoes::NovaTabOrdenacao(db::Connection& conexao) {
   auto q = std::make_unique<ds::Query>(conexao);
   q->SetSQL(

@@ -44,6 +44,10 @@ class TOrdenacoes {
   static int CarregaOrdenacoesModulo(const std::string& modulo, platform::dataset::Query& escolha,
                                      platform::dataset::DataSet& dados, int& codigoEmVigor);
 
+  // The list of a module's orderings (parameter modulo) and the list of an
+  // ordering's columns in position order (parameter codordenacao).
+  [[nodiscard]] static std::unique_ptr<platform::dataset::Query> NovaListaOrdenacao(platform::db::Connection& conexao);
+  [[nodiscard]] static std::unique_ptr<platform::dataset::Query> NovaListaCampos(platform::db::Connection& conexao);
   // Edit queries (cached updates, keys drawn from their sequences on append).
   [[nodiscard]] static std::unique_ptr<platform::dataset::Query> NovaTabOrdenacao(platform::db::Connection& conexao);
   [[nodiscard]] static std::unique_ptr<platform::dataset::Query> NovaTabCampos(platform::db::Connection& conexao);

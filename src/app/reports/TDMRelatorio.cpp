@@ -3,6 +3,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/THistoricoRegistro.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Result.h"
 #include "platform/db/Transaction.h"
 
 namespace app::reports {
@@ -18,6 +19,13 @@ void Reabrir(ds::Query& q, int codrelatorio) {
   q.Close();
   q.Params().Set("codrelatorio", Chave(codrelatorio));
   q.Open();
+}
+
+// An open list shows the row just written.
+void MostrarGravado(ds::Query& lista, const char* chave, int codigo) {
+  if (!lista.Active()) return;
+  lista.Refresh();
+  lista.Locate(chave, {Chave(codigo)});
 }
 
 }  // namespace
@@ -104,6 +112,145 @@ void TDMRelatorio::AbreDefinicoesRelatorio(int codrelatorio) {
   Reabrir(TabCampo, codrelatorio);
   Reabrir(QListaFiltro, codrelatorio);
   Reabrir(QListaOrdenacao, codrelatorio);
+}
+
+void TDMRelatorio::ReabrirLista(ds::Query& lista, int codrelatorio) { Reabrir(lista, codrelatorio); }
+
+std::unique_ptr<ds::Query> TDMRelatorio::NovaPesquisaRelatorio(const std::string& modulo) {
+  auto q = std::make_unique<ds::Query>(conexao);
+  q->SetSQL(
+      "select codrelatorio, nomerelatorio, modulo, orientacao, numerorelatorio, arquivorelatorio, "
+      "to_char(datarelatorio, 'DD/MM/YYYY') as datarelatorio from relatorio where modulo = :modulo order by codrelatorio");
+  q->SetCachedUpdates(true);
+  q->Params().Set("modulo", db::Value(modulo));
+  q->DeclareField("codrelatorio", ds::FieldDeclaration().Label("Código"));
+  q->DeclareField("nomerelatorio", ds::FieldDeclaration().Label("Nome Relatório"));
+  q->DeclareField("orientacao", ds::FieldDeclaration().Label("Orientação"));
+  return q;
+}
+
+std::optional<TDMRelatorio::TCampoCalculado> TDMRelatorio::LerCampoCalculado(int codrelatorio, int codrelatoriocampo) {
+  const db::Result r = conexao.Execute(
+      "select caption, formula from relatoriocampo where codrelatorio = :r and codrelatoriocampo = :c",
+      {{"r", Chave(codrelatorio)}, {"c", Chave(codrelatoriocampo)}});
+  if (r.rowCount() == 0) return std::nullopt;
+  return TCampoCalculado{r.field(0, 0).AsText(), r.field(0, 1).AsText()};
+}
+
+bool TDMRelatorio::CaptionEmUso(int codrelatorio, int codrelatoriocampo, const std::string& caption) {
+  return conexao
+             .Execute("select count(*) from relatoriocampo where codrelatorio = :r and codrelatoriocampo <> :c and "
+                      "lower(caption) = lower(:caption)",
+                      {{"r", Chave(codrelatorio)}, {"c", Chave(codrelatoriocampo)}, {"caption", caption}})
+             .field(0, 0)
+             .AsInt64() > 0;
+}
+
+int TDMRelatorio::GravarCampoCalculado(int codrelatorio, int codrelatoriocampo, const std::string& caption,
+                                       const std::string& formula) {
+  const db::Value rel = Chave(codrelatorio);
+  if (codrelatoriocampo > 0) {
+    conexao.Execute(
+        "update relatoriocampo set caption = :caption, formula = :formula where codrelatorio = :r and "
+        "codrelatoriocampo = :c",
+        {{"caption", caption}, {"formula", formula}, {"r", rel}, {"c", Chave(codrelatoriocampo)}});
+  } else {
+    codrelatoriocampo =
+        conexao
+            .Execute(
+                "insert into relatoriocampo (codrelatorio, campo, caption, tipocampo, largura, posicao, formula) "
+                "select :r, '', :caption, 'Calculado', 65, coalesce(max(posicao) + 1, 0), :formula from relatoriocampo "
+                "where codrelatorio = :r returning codrelatoriocampo",
+                {{"r", rel}, {"caption", caption}, {"formula", formula}})
+            .field(0, 0)
+            .AsInt32();
+  }
+  MostrarGravado(TabCampo, "codrelatoriocampo", codrelatoriocampo);
+  return codrelatoriocampo;
+}
+
+std::optional<TDMRelatorio::TFiltro> TDMRelatorio::LerFiltro(int codrelatorio, int codrelatoriofiltro) {
+  const db::Result r = conexao.Execute(
+      "select campo, filtro, valorpadrao, tipocampo from relatoriofiltro where codrelatorio = :codrelatorio and "
+      "codrelatoriofiltro = :codrelatoriofiltro",
+      {{"codrelatorio", Chave(codrelatorio)}, {"codrelatoriofiltro", Chave(codrelatoriofiltro)}});
+  if (r.rowCount() == 0) return std::nullopt;
+  return TFiltro{r.field(0, 0).AsText(), r.field(0, 1).AsText(), r.field(0, 2).AsText(), r.field(0, 3).AsText()};
+}
+
+int TDMRelatorio::GravarFiltro(int codrelatorio, int codrelatoriofiltro, const TFiltro& filtro,
+                               const std::string& caption) {
+  const db::Params p{{"codrelatorio", Chave(codrelatorio)},
+                     {"codrelatoriofiltro", Chave(codrelatoriofiltro)},
+                     {"campo", filtro.campo},
+                     {"caption", caption},
+                     {"filtro", filtro.filtro},
+                     {"valorpadrao", filtro.valorpadrao},
+                     {"tipocampo", filtro.tipocampo}};
+  if (codrelatoriofiltro > 0) {
+    conexao.Execute(
+        "update relatoriofiltro set campo = :campo, caption = :caption, filtro = :filtro, valorpadrao = :valorpadrao, "
+        "tipocampo = :tipocampo where codrelatorio = :codrelatorio and codrelatoriofiltro = :codrelatoriofiltro",
+        p);
+  } else {
+    codrelatoriofiltro = conexao
+                             .Execute("insert into relatoriofiltro (codrelatorio, campo, caption, filtro, valorpadrao, "
+                                      "tipocampo) values (:codrelatorio, :campo, :caption, :filtro, :valorpadrao, "
+                                      ":tipocampo) returning codrelatoriofiltro",
+                                      p)
+                             .field(0, 0)
+                             .AsInt32();
+  }
+  MostrarGravado(QListaFiltro, "codrelatoriofiltro", codrelatoriofiltro);
+  return codrelatoriofiltro;
+}
+
+std::optional<TDMRelatorio::TOrdenacao> TDMRelatorio::LerOrdenacao(int codrelatorio, int codrelatorioordenacao) {
+  const db::Result r = conexao.Execute(
+      "select campo, decrescente from relatorioordenacao where codrelatorio = :r and codrelatorioordenacao = :c",
+      {{"r", Chave(codrelatorio)}, {"c", Chave(codrelatorioordenacao)}});
+  if (r.rowCount() == 0) return std::nullopt;
+  return TOrdenacao{r.field(0, 0).AsText(), !r.field(0, 1).IsNull() && r.field(0, 1).AsBool()};
+}
+
+int TDMRelatorio::GravarOrdenacao(int codrelatorio, int codrelatorioordenacao, const TOrdenacao& ordenacao,
+                                  const std::string& caption) {
+  const db::Params p{{"r", Chave(codrelatorio)},
+                     {"c", Chave(codrelatorioordenacao)},
+                     {"campo", ordenacao.campo},
+                     {"caption", caption},
+                     {"decrescente", ordenacao.decrescente}};
+  if (codrelatorioordenacao > 0) {
+    conexao.Execute(
+        "update relatorioordenacao set campo = :campo, caption = :caption, decrescente = :decrescente "
+        "where codrelatorio = :r and codrelatorioordenacao = :c",
+        p);
+  } else {
+    codrelatorioordenacao =
+        conexao
+            .Execute("insert into relatorioordenacao (codrelatorio, campo, caption, decrescente, posicao) select :r, "
+                     ":campo, :caption, :decrescente, coalesce(max(posicao) + 1, 0) from relatorioordenacao where "
+                     "codrelatorio = :r returning codrelatorioordenacao",
+                     p)
+            .field(0, 0)
+            .AsInt32();
+  }
+  MostrarGravado(QListaOrdenacao, "codrelatorioordenacao", codrelatorioordenacao);
+  return codrelatorioordenacao;
+}
+
+void TDMRelatorio::ExcluirLinha(ds::DataSet& lista, const std::string& tabela, const std::string& chave) {
+  if (lista.Editing()) lista.Post();
+  const db::Value cod = lista.FieldByName(chave).Value();
+  // Table and key are the designer's own constants.
+  conexao.Execute("delete from " + tabela + " where " + chave + " = :chave", {{"chave", cod}});
+  std::optional<db::Value> anterior;
+  if (lista.RecNo() > 1) {
+    lista.Prior();
+    anterior = lista.FieldByName(chave).Value();
+  }
+  lista.Refresh();
+  if (anterior) lista.Locate(chave, {*anterior});
 }
 
 void TDMRelatorio::CarregaCamposRelatorio(int codrelatorio, const std::vector<kit::TColunaGrid>& colunas,

@@ -1,8 +1,10 @@
 #pragma once
 // The report tables' data module: the queries the report list, search and designer
-// edit through, on one connection (the program's main one), and the report-level
-// routines that do more than one statement, each in one transaction.
+// edit through, on one connection (the program's main one), the report-level
+// routines that do more than one statement, each in one transaction, and the
+// statements of the designer's column, filter and sort-key dialogs.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,46 @@ class TDMRelatorio {
   platform::dataset::Query QListaCamposOrdenacao;  // visible columns a sort key may use
 
   void AbreDefinicoesRelatorio(int codrelatorio);
+  // Reopens one of the report's lists for codrelatorio.
+  void ReabrirLista(platform::dataset::Query& lista, int codrelatorio);
+  // The search among the reports of one module.
+  [[nodiscard]] std::unique_ptr<platform::dataset::Query> NovaPesquisaRelatorio(const std::string& modulo);
+
+  // A calculated column's heading and formula; nullopt when the report has no such column.
+  struct TCampoCalculado {
+    std::string caption, formula;
+  };
+  [[nodiscard]] std::optional<TCampoCalculado> LerCampoCalculado(int codrelatorio, int codrelatoriocampo);
+  // True when another column of the report has the heading, in any letter case.
+  [[nodiscard]] bool CaptionEmUso(int codrelatorio, int codrelatoriocampo, const std::string& caption);
+  // Writes a calculated column (0: a new one after the last, 65 wide, unticked), then
+  // refreshes TabCampo onto it when open; returns its code.
+  int GravarCampoCalculado(int codrelatorio, int codrelatoriocampo, const std::string& caption,
+                           const std::string& formula);
+
+  // A filter's field, operator, default value and field class.
+  struct TFiltro {
+    std::string campo, filtro, valorpadrao, tipocampo;
+  };
+  [[nodiscard]] std::optional<TFiltro> LerFiltro(int codrelatorio, int codrelatoriofiltro);
+  // Writes a filter (0: a new one) with the field's heading, then refreshes QListaFiltro
+  // onto it when open; returns its code.
+  int GravarFiltro(int codrelatorio, int codrelatoriofiltro, const TFiltro& filtro, const std::string& caption);
+
+  // A sort key's field and direction.
+  struct TOrdenacao {
+    std::string campo;
+    bool decrescente = false;
+  };
+  [[nodiscard]] std::optional<TOrdenacao> LerOrdenacao(int codrelatorio, int codrelatorioordenacao);
+  // Writes a sort key (0: a new one after the last) with the field's heading, then
+  // refreshes QListaOrdenacao onto it when open; returns its code.
+  int GravarOrdenacao(int codrelatorio, int codrelatorioordenacao, const TOrdenacao& ordenacao,
+                      const std::string& caption);
+
+  // Deletes the current row of a list (TabCampo, QListaFiltro or QListaOrdenacao) and
+  // refreshes the list onto the row before it.
+  void ExcluirLinha(platform::dataset::DataSet& lista, const std::string& tabela, const std::string& chave);
   // Replaces the report's columns by the grid's, all in one transaction: position =
   // grid index, visible = the column's visibility, width = its width, the field's
   // label, class name, and "R$ 2 Casas Decimais" for a currency float field.

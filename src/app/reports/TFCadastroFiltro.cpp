@@ -8,8 +8,6 @@
 #include "app/reports/TDMRelatorio.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Result.h"
 #include "ui_PainelCadastroFiltro.h"
 
 namespace app::reports {
@@ -39,9 +37,7 @@ TFCadastroFiltro::TFCadastroFiltro(TDMRelatorio& dm, int codrelatorio, int codre
   resize(323, 159 + 56);
   CodigoPai = codrelatorio;
   CampoPai = "codrelatorio";
-  dm_.QListaCamposFiltro.Close();
-  dm_.QListaCamposFiltro.Params().Set("codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio)));
-  dm_.QListaCamposFiltro.Open();
+  dm_.ReabrirLista(dm_.QListaCamposFiltro, codrelatorio);
   campos_->SetDataSet(&dm_.QListaCamposFiltro);
   painel_->CbCampo->SetLista(campos_, "campo", "caption");
   painel_->PcFiltro->setCurrentWidget(painel_->TabString);
@@ -51,15 +47,10 @@ TFCadastroFiltro::TFCadastroFiltro(TDMRelatorio& dm, int codrelatorio, int codre
   for (const auto& o : TDMRelatorio::Operadores("TDateField")) painel_->CbFiltroDate->addItem(QString::fromStdString(o));
   painel_->edtDate->setDate(QDate::currentDate());
   if (codrelatoriofiltro_ > 0) {
-    const db::Result r = dm_.conexao.Execute(
-        "select campo, filtro, valorpadrao, tipocampo from relatoriofiltro where codrelatorio = :codrelatorio and "
-        "codrelatoriofiltro = :codrelatoriofiltro",
-        {{"codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio))},
-         {"codrelatoriofiltro", db::Value(static_cast<std::int64_t>(codrelatoriofiltro))}});
-    if (r.rowCount() > 0) {
-      painel_->CbCampo->SetKeyValue(QString::fromStdString(r.field(0, 0).AsText()));
-      const std::string tipo = r.field(0, 3).AsText();
-      const QString valor = QString::fromStdString(r.field(0, 2).AsText());
+    if (const auto filtro = dm_.LerFiltro(codrelatorio, codrelatoriofiltro)) {
+      painel_->CbCampo->SetKeyValue(QString::fromStdString(filtro->campo));
+      const std::string& tipo = filtro->tipocampo;
+      const QString valor = QString::fromStdString(filtro->valorpadrao);
       if (tipo == "TIntegerField" || tipo == "TFloatField") {
         painel_->PcFiltro->setCurrentWidget(painel_->TabInteiroFloat);
         painel_->edtInteiro->setText(valor);
@@ -70,7 +61,7 @@ TFCadastroFiltro::TFCadastroFiltro(TDMRelatorio& dm, int codrelatorio, int codre
       } else {
         painel_->edtString->setText(valor);
       }
-      Operadores(*painel_)->setCurrentText(QString::fromStdString(r.field(0, 1).AsText()));
+      Operadores(*painel_)->setCurrentText(QString::fromStdString(filtro->filtro));
     }
   }
   connect(painel_->CbCampo, &kit::TDBLookupComboBoxC::_OnChange, this, [this] { MudarCampo(); });
@@ -123,31 +114,8 @@ bool TFCadastroFiltro::FiltroGravar() {
     if (tipo == "TStringField") valor = painel_->edtString->text().toStdString();
     else if (tipo == "TIntegerField" || tipo == "TFloatField") valor = painel_->edtInteiro->text().toStdString();
     else if (tipo == "TDateField") valor = painel_->edtDate->date().toString("dd/MM/yyyy").toStdString();
-    const db::Params p{{"codrelatorio", db::Value(static_cast<std::int64_t>(codrelatorio_))},
-                       {"codrelatoriofiltro", db::Value(static_cast<std::int64_t>(codrelatoriofiltro_))},
-                       {"campo", chave.toString().toStdString()},
-                       {"caption", caption},
-                       {"filtro", operador},
-                       {"valorpadrao", valor},
-                       {"tipocampo", tipo}};
-    if (codrelatoriofiltro_ > 0) {
-      dm_.conexao.Execute(
-          "update relatoriofiltro set campo = :campo, caption = :caption, filtro = :filtro, valorpadrao = :valorpadrao, "
-          "tipocampo = :tipocampo where codrelatorio = :codrelatorio and codrelatoriofiltro = :codrelatoriofiltro",
-          p);
-    } else {
-      codrelatoriofiltro_ = dm_.conexao
-                                .Execute("insert into relatoriofiltro (codrelatorio, campo, caption, filtro, valorpadrao, "
-                                         "tipocampo) values (:codrelatorio, :campo, :caption, :filtro, :valorpadrao, "
-                                         ":tipocampo) returning codrelatoriofiltro",
-                                         p)
-                                .field(0, 0)
-                                .AsInt32();
-    }
-    if (dm_.QListaFiltro.Active()) {
-      dm_.QListaFiltro.Refresh();
-      dm_.QListaFiltro.Locate("codrelatoriofiltro", {db::Value(static_cast<std::int64_t>(codrelatoriofiltro_))});
-    }
+    codrelatoriofiltro_ = dm_.GravarFiltro(codrelatorio_, codrelatoriofiltro_,
+                                           {chave.toString().toStdString(), operador, valor, tipo}, caption);
     TShell::Alerta().Alerta("Operação realizada com sucesso!", TTipoAlerta::TAPressioneESC);
     accept();
     return true;

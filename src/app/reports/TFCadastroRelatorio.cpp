@@ -213,7 +213,7 @@ void TFCadastroRelatorio::RestaurarCampos() {
 
 namespace {
 
-bool Vazia(ds::Query& lista) {
+bool Vazia(ds::DataSet& lista) {
   if (lista.Active() && !lista.IsEmpty()) return false;
   TShell::Alerta().Alerta("Não Existe Informação A Ser Alterada!", TTipoAlerta::TAPressioneESC);
   return true;
@@ -261,23 +261,13 @@ void TFCadastroRelatorio::OrdenacaoRelatorioAlterar() {
                                         static_cast<int>(l.FieldByName("codrelatorioordenacao").AsInteger()), this);
 }
 
-void TFCadastroRelatorio::ExcluirLinha(ds::Query& lista, const char* tabela, const char* chave) {
+void TFCadastroRelatorio::ExcluirLinha(ds::DataSet& lista, const char* tabela, const char* chave) {
   if (!lista.Active() || lista.IsEmpty()) {
     TShell::Alerta().Alerta("Não Existe Informação A Ser Excluída!", TTipoAlerta::TAPressioneESC);
     return;
   }
   if (!TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", TTipoAlerta::TASimNao)) return;
-  if (lista.Editing()) lista.Post();
-  const db::Value cod = lista.FieldByName(chave).Value();
-  // Table and key are this form's own constants.
-  dm_.conexao.Execute(std::string("delete from ") + tabela + " where " + chave + " = :chave", {{"chave", cod}});
-  std::optional<db::Value> anterior;
-  if (lista.RecNo() > 1) {
-    lista.Prior();
-    anterior = lista.FieldByName(chave).Value();
-  }
-  lista.Refresh();
-  if (anterior) lista.Locate(chave, {*anterior});
+  dm_.ExcluirLinha(lista, tabela, chave);
 }
 
 void TFCadastroRelatorio::BtnConfirmarClick() {

@@ -9,7 +9,7 @@
 
 #include "app/forms/TFCadastroPadrao.h"
 #include "app/reports/TGradeModulo.h"
-#include "platform/dataset/Query.h"
+#include "platform/dataset/DataSet.h"
 
 namespace Ui {
 class PainelCadastroRelatorio;
@@ -48,7 +48,7 @@ class TFCadastroRelatorio : public forms::TFCadastroPadrao {
  private:
   void LerColuna();
   void GravarColuna();
-  void ExcluirLinha(platform::dataset::Query& lista, const char* tabela, const char* chave);
+  void ExcluirLinha(platform::dataset::DataSet& lista, const char* tabela, const char* chave);
   [[nodiscard]] int Codigo() const;
   TDMRelatorio& dm_;
   std::unique_ptr<Ui::PainelCadastroRelatorio> painel_;

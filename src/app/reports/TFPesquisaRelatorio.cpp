@@ -9,19 +9,15 @@
 namespace app::reports {
 
 TFPesquisaRelatorio::TFPesquisaRelatorio(TDMRelatorio& dm, std::string modulo, TGradeModulo grade, QWidget* parent)
-    : TFPesquisaPadrao(parent), ModuloRelatorio(std::move(modulo)), DGListaModulo(std::move(grade)), QPesquisaRelatorio(dm.conexao) {
+    : TFPesquisaPadrao(parent),
+      ModuloRelatorio(std::move(modulo)),
+      DGListaModulo(std::move(grade)),
+      pesquisa_(dm.NovaPesquisaRelatorio(ModuloRelatorio)),
+      QPesquisaRelatorio(*pesquisa_) {
   setWindowTitle("Pesquisa Relatório");
   Modulo = "Relatório";
   CampoCodigo = "codrelatorio";
   Parametros[0] = {"modulo", ModuloRelatorio};
-  QPesquisaRelatorio.SetSQL(
-      "select codrelatorio, nomerelatorio, modulo, orientacao, numerorelatorio, arquivorelatorio, "
-      "to_char(datarelatorio, 'DD/MM/YYYY') as datarelatorio from relatorio where modulo = :modulo order by codrelatorio");
-  QPesquisaRelatorio.SetCachedUpdates(true);
-  QPesquisaRelatorio.Params().Set("modulo", platform::db::Value(ModuloRelatorio));
-  QPesquisaRelatorio.DeclareField("codrelatorio", platform::dataset::FieldDeclaration().Label("Código"));
-  QPesquisaRelatorio.DeclareField("nomerelatorio", platform::dataset::FieldDeclaration().Label("Nome Relatório"));
-  QPesquisaRelatorio.DeclareField("orientacao", platform::dataset::FieldDeclaration().Label("Orientação"));
   DSPesquisa->SetDataSet(&QPesquisaRelatorio);
   ui().DGLista->SetColunas({{"codrelatorio", "Código", 60}, {"nomerelatorio", "Nome Relatório", 300},
                             {"orientacao", "Orientação", 150}});
@@ -31,6 +27,8 @@ TFPesquisaRelatorio::TFPesquisaRelatorio(TDMRelatorio& dm, std::string modulo, T
   connect(ui().BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
   IniciaLista();
 }
+
+TFPesquisaRelatorio::~TFPesquisaRelatorio() { DSPesquisa->SetDataSet(nullptr); }
 
 void TFPesquisaRelatorio::BtnNovoClick() {
   TFPesquisaPadrao::BtnNovoClick();

@@ -99,4 +99,9 @@ db::Connection& TConexaoPrincipal::GetConn() {
   return *conexao_;
 }
 
+std::string TConexaoPrincipal::VersaoPdv() {
+  const auto r = GetConn().Execute("select versao from dadospaf");
+  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string() : r.field(0, 0).AsText();
+}
+
 }  // namespace app

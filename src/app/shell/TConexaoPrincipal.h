@@ -56,6 +56,8 @@ class TConexaoPrincipal {
   [[nodiscard]] platform::dataset::Query& QAtivaRegras() { return Q(qAtivaRegras_); }
   // The backup settings of configuracao (cached updates).
   [[nodiscard]] platform::dataset::Query& TabConfiguracaoBackup() { return Q(tabConfiguracaoBackup_); }
+  // The point-of-sale version of the company database (dadospaf); "" when it has none.
+  [[nodiscard]] std::string VersaoPdv();
 
   // The main connection's error event: logs (screenshot, shown) and returns.
   static void DBPostgresError(const std::exception& erro);

@@ -1,7 +1,6 @@
 #include "app/shell/TFuncionarios.h"
 
-#include <openssl/crypto.h>
-
+#include "app/shell/TRelogio.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Connection.h"
 
@@ -24,7 +23,7 @@ std::optional<TFuncionarioConferido> TFuncionarios::Conferir(db::Connection& con
       confere = PasswordHash::Verify(senha, guardada);
     } else {
       // A password still in clear: compared in constant time, replaced by its hash below.
-      confere = guardada.size() == senha.size() && CRYPTO_memcmp(guardada.data(), senha.data(), senha.size()) == 0;
+      confere = PasswordHash::VerifyPlain(senha, guardada);
       converter = confere;
     }
     if (!confere) continue;
@@ -62,6 +61,32 @@ int TFuncionarios::CriarFuncionario(db::Connection& conexao, const std::string& 
 void TFuncionarios::AlterarSenha(db::Connection& conexao, int codfuncionario, const std::string& senha) {
   (void)conexao.Execute("update funcionario set senha = :senha where codfuncionario = :cod",
                         {{"senha", PasswordHash::Make(senha)}, {"cod", codfuncionario}});
+}
+
+std::vector<TFuncionarioListado> TFuncionarios::ListaAutorizadores(db::Connection& conexao,
+                                                                  bool somenteAdministradores) {
+  const bool ocultarInativos =
+      conexao.Execute("select coalesce(bool_or(naoexibir_usuario_inativo), false) from configuracao", {})
+          .field(0, 0)
+          .AsBool();
+  const auto r = conexao.Execute(
+      "select codfuncionario, nome from funcionario f where (:todos or f.administrador) "
+      "and (not :ocultar or not coalesce(f.inativo, false)) order by nome",
+      {{"todos", !somenteAdministradores}, {"ocultar", ocultarInativos}});
+  std::vector<TFuncionarioListado> lista;
+  for (int i = 0; i < r.rowCount(); ++i) lista.push_back({r.field(i, 0).AsInt32(), r.field(i, 1).AsText()});
+  return lista;
+}
+
+void TFuncionarios::RegistraOperacaoAdm(db::Connection& conexao, std::string_view formulario,
+                                        std::string_view operacao, int codusuario) {
+  conexao.Execute(
+      "insert into operacaoadm (formulario, codusuario, dataoperacao, tipooperacao) "
+      "values (:formulario, :codusuario, :dataoperacao, :tipooperacao)",
+      {{"formulario", std::string(formulario)},
+       {"codusuario", codusuario},
+       {"dataoperacao", TRelogio::Agora()},
+       {"tipooperacao", std::string(operacao)}});
 }
 
 bool TFuncionarios::Login(const std::string& usuario, const std::string& senha) {

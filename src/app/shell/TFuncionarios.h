@@ -6,6 +6,8 @@
 // display: only this service reads it.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/shell/TConexaoPrincipal.h"
 
@@ -14,6 +16,12 @@ class Connection;
 }
 
 namespace app {
+
+// A user as the authorisation window lists them.
+struct TFuncionarioListado {
+  int codfuncionario = 0;
+  std::string nome;
+};
 
 struct TFuncionarioConferido {
   int codfuncionario = 0;
@@ -37,6 +45,15 @@ class TFuncionarios {
   static int CriarFuncionario(platform::db::Connection& conexao, const std::string& nome, const std::string& usuario,
                               const std::string& senha, bool administrador);
   static void AlterarSenha(platform::db::Connection& conexao, int codfuncionario, const std::string& senha);
+
+  // The users an authorisation may name, by name: administrators only, or
+  // everyone; inactive users left out when configuracao says to hide them.
+  [[nodiscard]] static std::vector<TFuncionarioListado> ListaAutorizadores(platform::db::Connection& conexao,
+                                                                          bool somenteAdministradores);
+  // One operacaoadm row: the form, the operation, the authorising user and the
+  // current date and time.
+  static void RegistraOperacaoAdm(platform::db::Connection& conexao, std::string_view formulario,
+                                  std::string_view operacao, int codusuario);
 
   // The login's check: on success the user becomes the logged-in user of the
   // main connection.

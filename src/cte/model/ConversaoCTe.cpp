@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "cte/model/TabelaCodigos.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace cte {
 

@@ -7,7 +7,7 @@
 
 #include "cte/model/TCTe.h"
 #include "dfe/codes/Conversao.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Utf8.h"

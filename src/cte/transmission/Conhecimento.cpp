@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "cte/model/ConversaoCTeServicos.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/codes/Conversao.h"

@@ -4,7 +4,7 @@
 // authorised: it must be consulted, never re-sent or taken as rejected.
 #include <string>
 
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 
 namespace cte {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "cte/model/ConversaoCTeServicos.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 #include "cte/transmission/EZORoCTeExceptionTransporte.h"
 #include "cte/transmission/LeituraResposta.h"
@@ -12,7 +12,7 @@
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/codes/ConversaoLegada.h"
 #include "dfe/core/ChaveAcesso.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Valores.h"

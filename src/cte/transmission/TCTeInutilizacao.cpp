@@ -1,7 +1,7 @@
 #include "cte/transmission/TCTeInutilizacao.h"
 
 #include "cte/model/ConversaoCTeServicos.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Utf8.h"

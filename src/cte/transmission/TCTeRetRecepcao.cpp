@@ -8,7 +8,7 @@
 #include "cte/model/TCTe.h"
 #include "cte/model/TProcCTe.h"
 #include "cte/transmission/Conhecimento.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/LeituraResposta.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TZORoCTe.h"

@@ -1,7 +1,7 @@
 #include "cte/transmission/TCTeWebService.h"
 
 #include "cte/model/ConversaoCTeServicos.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/util/Numeros.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/util/Arquivos.h"

@@ -1,6 +1,6 @@
 #include "cte/transmission/TWebServices.h"
 
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TZORoCTe.h"
 

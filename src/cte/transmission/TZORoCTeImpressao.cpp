@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "dfe/core/ChaveAcesso.h"

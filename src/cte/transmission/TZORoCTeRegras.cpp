@@ -3,7 +3,7 @@
 
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTe.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "dfe/codes/Conversao.h"
 #include "dfe/core/ChaveAcesso.h"

@@ -1,6 +1,6 @@
 #include "cte/transmission/XmlCTe.h"
 
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "dfe/xml/TZORoXmlAttribute.h"
 
 namespace cte::xmlcte {

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "dfe/codes/TabelaCodigos.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace dfe {
 namespace {

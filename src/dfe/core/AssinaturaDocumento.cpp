@@ -1,13 +1,12 @@
 #include "dfe/core/AssinaturaDocumento.h"
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/util/FusoHorario.h"
 #include "dfe/util/Texto.h"
 #include "dfe/xml/AlgoritmosAssinatura.h"
 #include "dfe/xml/XmlHtml.h"
+#include "platform/crypto/Digest.h"
+#include "platform/crypto/Encoding.h"
 
 namespace dfe {
 
@@ -87,11 +86,8 @@ std::string ExtrairGrupoComNamespace(std::string_view Xml, std::string_view Tag,
 
 std::string CalcularHashCSRT(std::string_view CSRT, std::string_view ChaveAcesso) {
   const std::string dados = TextoParaAnsi(std::string(CSRT) + std::string(ChaveAcesso));
-  unsigned char resumo[SHA_DIGEST_LENGTH];
-  SHA1(reinterpret_cast<const unsigned char*>(dados.data()), dados.size(), resumo);
-  unsigned char base64[4 * ((SHA_DIGEST_LENGTH + 2) / 3) + 1];
-  const int n = EVP_EncodeBlock(base64, resumo, SHA_DIGEST_LENGTH);
-  return std::string(reinterpret_cast<const char*>(base64), static_cast<size_t>(n));
+  using platform::crypto::Digest;
+  return platform::crypto::Encoding::Base64(Digest::Compute(platform::crypto::DigestAlgorithm::SHA1, dados));
 }
 
 vx::TDateTime DataHoraNoFusoConfigurado(const TTimeZoneConf& TimeZoneConf, std::string_view UF) {

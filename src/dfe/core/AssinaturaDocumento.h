@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "dfe/security/SSLTipos.h"
+#include "dfe/base/SSLTipos.h"
 #include "dfe/util/TTimeZoneConf.h"
 #include "platform/types/TDateTime.h"
 

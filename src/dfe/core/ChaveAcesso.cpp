@@ -1,13 +1,12 @@
 #include "dfe/core/ChaveAcesso.h"
 
-#include <openssl/rand.h>
-
 #include <optional>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/VerificacoesDFe.h"
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/Texto.h"
+#include "platform/crypto/Random.h"
 #include "platform/fiscal/ValidadorDocumento.h"
 
 namespace dfe {
@@ -43,7 +42,7 @@ std::uint64_t Sortear(std::uint64_t limite) {
   const std::uint64_t teto = UINT64_MAX - UINT64_MAX % limite;  // rejects the biased top range
   for (;;) {
     std::uint64_t v = 0;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(&v), sizeof v) != 1)
+    if (!platform::crypto::Random::Fill(&v, sizeof v))
       throw EZORoDFeException("Falha ao gerar o código numérico da chave de acesso");
     if (v < teto) return v % limite;
   }

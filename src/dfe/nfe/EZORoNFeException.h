@@ -4,7 +4,7 @@
 // file by file.
 #include <string>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 namespace nfe {
 

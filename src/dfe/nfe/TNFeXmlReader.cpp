@@ -1,14 +1,12 @@
 #include "dfe/nfe/TNFeXmlReader.h"
 
-#include <libxml/tree.h>
-
 #include <charconv>
-#include <cstring>
 #include <stdexcept>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/nfe/EZORoNFeException.h"
 #include "dfe/util/Datas.h"
+#include "platform/xml/ElementoXml.h"
 #include "platform/xml/LeituraXml.h"
 
 namespace nfe {
@@ -17,28 +15,20 @@ namespace {
 
 constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
 
-using No = const xmlNode*;
+using No = platform::xml::ElementoXml;
 
 // An element of the NF-e namespace with that local name.
-bool Elemento(No n, const char* nome) {
-  return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr && n->ns->href != nullptr &&
-         std::strcmp(reinterpret_cast<const char*>(n->ns->href), kNamespace) == 0 &&
-         std::strcmp(reinterpret_cast<const char*>(n->name), nome) == 0;
-}
+bool Elemento(const No& n, const char* nome) { return n.E(nome) && n.Namespace() == kNamespace; }
 
-No Filho(No pai, const char* nome) {
-  if (pai == nullptr) return nullptr;
-  for (No c = pai->children; c != nullptr; c = c->next)
+No Filho(const No& pai, const char* nome) {
+  for (No c = pai.PrimeiroFilho(); c; c = c.Proximo())
     if (Elemento(c, nome)) return c;
-  return nullptr;
+  return {};
 }
 
 // The element's text without the blanks around it; empty for an absent one.
-std::string Texto(No n) {
-  if (n == nullptr) return {};
-  xmlChar* v = xmlNodeGetContent(n);
-  std::string s = v != nullptr ? reinterpret_cast<const char*>(v) : "";
-  xmlFree(v);
+std::string Texto(const No& n) {
+  const std::string s = n.Texto();
   const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   std::size_t ini = 0, fim = s.size();
   while (ini < fim && branco(s[ini])) ++ini;
@@ -50,15 +40,14 @@ class Leitura {
  public:
   explicit Leitura(const std::string& arquivo) : FArquivo(arquivo) {}
 
-  [[noreturn]] void Invalido(No n, const std::string& texto) const {
-    throw EZORoNFeException("Valor inválido em " + std::string(reinterpret_cast<const char*>(n->name)) + " (" +
-                            texto + ") no arquivo " + FArquivo);
+  [[noreturn]] void Invalido(const No& n, const std::string& texto) const {
+    throw EZORoNFeException("Valor inválido em " + n.Nome() + " (" + texto + ") no arquivo " + FArquivo);
   }
 
   // Absent or empty: 0. Anything but a whole number: an error, since these
   // values go into the CT-e as they are.
   template <class T>
-  T Inteiro(No pai, const char* nome) const {
+  T Inteiro(const No& pai, const char* nome) const {
     No n = Filho(pai, nome);
     const std::string t = Texto(n);
     if (t.empty()) return 0;
@@ -68,7 +57,7 @@ class Leitura {
     return v;
   }
 
-  double Decimal(No pai, const char* nome) const {
+  double Decimal(const No& pai, const char* nome) const {
     No n = Filho(pai, nome);
     const std::string t = Texto(n);
     if (t.empty()) return 0;
@@ -78,7 +67,7 @@ class Leitura {
     return v;
   }
 
-  vx::Currency Moeda(No pai, const char* nome) const {
+  vx::Currency Moeda(const No& pai, const char* nome) const {
     No n = Filho(pai, nome);
     const std::string t = Texto(n);
     if (t.empty()) return {};
@@ -90,7 +79,7 @@ class Leitura {
     }
   }
 
-  vx::TDateTime Data(No n) const {
+  vx::TDateTime Data(const No& n) const {
     const std::string t = Texto(n);
     try {
       return dfe::TextoParaDataMesAno(t);
@@ -113,9 +102,9 @@ TNFe TNFeXmlReader::Ler(std::string_view xml, const std::string& arquivo) {
   if (!doc) throw EZORoNFeException("XML inválido no arquivo " + arquivo + ": " + falha.mensagem);
 
   const auto naoENFe = [&] { return EZORoNFeException("O arquivo não é uma NF-e: " + arquivo); };
-  No raiz = xmlDocGetRootElement(doc.get());
-  No nota = nullptr;
-  No protocolo = nullptr;
+  const No raiz = No::Raiz(doc);
+  No nota;
+  No protocolo;
   if (Elemento(raiz, "nfeProc")) {
     nota = Filho(raiz, "NFe");
     protocolo = Filho(Filho(raiz, "protNFe"), "infProt");
@@ -125,7 +114,7 @@ TNFe TNFeXmlReader::Ler(std::string_view xml, const std::string& arquivo) {
   No inf = Filho(nota, "infNFe");
   No ide = Filho(inf, "ide");
   No icmsTot = Filho(Filho(inf, "total"), "ICMSTot");
-  if (ide == nullptr || icmsTot == nullptr) throw naoENFe();
+  if (!ide || !icmsTot) throw naoENFe();
 
   const Leitura l(arquivo);
   TNFe r;
@@ -133,10 +122,10 @@ TNFe TNFeXmlReader::Ler(std::string_view xml, const std::string& arquivo) {
   r.ide.serie = l.Inteiro<int32_t>(ide, "serie");
   r.ide.nNF = l.Inteiro<int32_t>(ide, "nNF");
   No emissao = Filho(ide, "dhEmi");
-  r.ide.dEmi = l.Data(emissao != nullptr ? emissao : Filho(ide, "dEmi"));
+  r.ide.dEmi = l.Data(emissao ? emissao : Filho(ide, "dEmi"));
   r.total.ICMSTot.vNF = l.Moeda(icmsTot, "vNF");
-  if (No transp = Filho(inf, "transp"); transp != nullptr) {
-    for (No v = transp->children; v != nullptr; v = v->next) {
+  if (const No transp = Filho(inf, "transp")) {
+    for (No v = transp.PrimeiroFilho(); v; v = v.Proximo()) {
       if (!Elemento(v, "vol")) continue;
       TVol vol;
       vol.qVol = l.Inteiro<int64_t>(v, "qVol");

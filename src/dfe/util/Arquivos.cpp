@@ -19,7 +19,7 @@
 #include <system_error>
 #include <thread>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
 #include "platform/files/Pastas.h"

@@ -4,7 +4,7 @@
 // with a default.
 #include <string>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace dfe {
 

@@ -1,6 +1,6 @@
 #include "dfe/util/TTimeZoneConf.h"
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/FusoHorario.h"
 #include "dfe/util/Utf8.h"
 

@@ -5,7 +5,7 @@
 // from a failed fiscal operation; both share the layer's root.
 #include <string>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace dfe {
 

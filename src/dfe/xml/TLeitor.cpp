@@ -5,7 +5,7 @@
 #include <iterator>
 #include <tuple>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Utf8.h"

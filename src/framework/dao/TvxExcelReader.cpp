@@ -1,15 +1,14 @@
 #include "framework/dao/TvxExcelReader.h"
 
-#include <libxml/tree.h>
 #include <zip.h>
 
-#include <cstring>
 #include <new>
 #include <set>
 #include <stdexcept>
 
 #include "framework/TFormatSettings.h"
 #include "framework/TextoHelper.h"
+#include "platform/xml/ElementoXml.h"
 #include "platform/xml/LeituraXml.h"
 
 namespace vx {
@@ -22,6 +21,7 @@ struct ZipFileDeleter {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 using Doc = platform::xml::DocumentoPtr;
+using Elemento = platform::xml::ElementoXml;
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -63,47 +63,25 @@ bool LeEntrada(zip_t* z, const std::string& nome, std::string& out, const std::s
 Doc Analisa(const std::string& xml, const std::string& nome, const std::string& arquivo) {
   platform::xml::LeituraXml::Falha falha;
   Doc d = platform::xml::LeituraXml::Ler(xml, falha, TvxExcelReader::kMaxNosParte);
-  if (!d || xmlDocGetRootElement(d.get()) == nullptr)
+  if (!Elemento::Raiz(d))
     throw EvxExcel("XML inválido em \"" + nome + "\" de " + arquivo + (falha.mensagem.empty() ? "" : ": " + falha.mensagem));
   return d;
 }
 
-bool E(const xmlNode* n, const char* nome) {
-  return n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), nome) == 0;
-}
-
-std::string Atributo(const xmlNode* n, const char* nome) {
-  for (const xmlAttr* a = n->properties; a != nullptr; a = a->next) {
-    if (std::strcmp(reinterpret_cast<const char*>(a->name), nome) != 0) continue;
-    xmlChar* v = xmlNodeGetContent(a->children);
-    std::string s = v ? reinterpret_cast<const char*>(v) : "";
-    xmlFree(v);
-    return s;
-  }
-  return {};
-}
-
-std::string Texto(const xmlNode* n) {
-  xmlChar* v = xmlNodeGetContent(n);
-  std::string s = v ? reinterpret_cast<const char*>(v) : "";
-  xmlFree(v);
-  return s;
-}
-
 // Text of the <t> elements under n (rich text runs), skipping phonetic runs.
-void JuntaT(const xmlNode* n, std::string& out) {
-  for (const xmlNode* c = n->children; c != nullptr; c = c->next) {
-    if (E(c, "t")) out += Texto(c);
-    else if (c->type == XML_ELEMENT_NODE && !E(c, "rPh")) JuntaT(c, out);
+void JuntaT(const Elemento& n, std::string& out) {
+  for (Elemento c = n.PrimeiroFilho(); c; c = c.Proximo()) {
+    if (c.E("t")) out += c.Texto();
+    else if (!c.E("rPh")) JuntaT(c, out);
   }
 }
 
+// n, its following siblings and every element inside them, in document order.
 template <class F>
-void Percorre(const xmlNode* n, const F& f) {
-  for (const xmlNode* c = n; c != nullptr; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
+void Percorre(const Elemento& n, const F& f) {
+  for (Elemento c = n; c; c = c.Proximo()) {
     f(c);
-    Percorre(c->children, f);
+    Percorre(c.PrimeiroFilho(), f);
   }
 }
 
@@ -173,16 +151,16 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
   std::string rid;
   {
     Doc wb = Analisa(xml, "xl/workbook.xml", AFileName);
-    Percorre(xmlDocGetRootElement(wb.get()), [&](const xmlNode* n) {
-      if (rid.empty() && E(n, "sheet")) rid = Atributo(n, "id");
+    Percorre(Elemento::Raiz(wb), [&](const Elemento& n) {
+      if (rid.empty() && n.E("sheet")) rid = n.Atributo("id");
     });
   }
   if (rid.empty()) throw EvxExcel(AFileName + " não tem planilhas");
   std::string alvo;
   if (LeEntrada(z.get(), "xl/_rels/workbook.xml.rels", xml, AFileName)) {
     Doc rels = Analisa(xml, "xl/_rels/workbook.xml.rels", AFileName);
-    Percorre(xmlDocGetRootElement(rels.get()), [&](const xmlNode* n) {
-      if (E(n, "Relationship") && Atributo(n, "Id") == rid) alvo = Atributo(n, "Target");
+    Percorre(Elemento::Raiz(rels), [&](const Elemento& n) {
+      if (n.E("Relationship") && n.Atributo("Id") == rid) alvo = n.Atributo("Target");
     });
   }
   if (alvo.empty()) throw EvxExcel(AFileName + ": a primeira planilha não foi encontrada");
@@ -191,8 +169,8 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
   std::vector<std::string> compartilhados;
   if (LeEntrada(z.get(), "xl/sharedStrings.xml", xml, AFileName)) {
     Doc ss = Analisa(xml, "xl/sharedStrings.xml", AFileName);
-    for (const xmlNode* n = xmlDocGetRootElement(ss.get())->children; n != nullptr; n = n->next) {
-      if (!E(n, "si")) continue;
+    for (Elemento n = Elemento::Raiz(ss).PrimeiroFilho(); n; n = n.Proximo()) {
+      if (!n.E("si")) continue;
       std::string s;
       JuntaT(n, s);
       compartilhados.push_back(std::move(s));
@@ -203,15 +181,15 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
   if (LeEntrada(z.get(), "xl/styles.xml", xml, AFileName)) {
     Doc st = Analisa(xml, "xl/styles.xml", AFileName);
     std::set<int> formatosData;
-    Percorre(xmlDocGetRootElement(st.get()), [&](const xmlNode* n) {
-      if (E(n, "numFmt") && FormatoData(Atributo(n, "formatCode")))
-        formatosData.insert(std::atoi(Atributo(n, "numFmtId").c_str()));
+    Percorre(Elemento::Raiz(st), [&](const Elemento& n) {
+      if (n.E("numFmt") && FormatoData(n.Atributo("formatCode")))
+        formatosData.insert(std::atoi(n.Atributo("numFmtId").c_str()));
     });
-    Percorre(xmlDocGetRootElement(st.get()), [&](const xmlNode* n) {
-      if (!E(n, "cellXfs")) return;
-      for (const xmlNode* x = n->children; x != nullptr; x = x->next) {
-        if (!E(x, "xf")) continue;
-        const int id = std::atoi(Atributo(x, "numFmtId").c_str());
+    Percorre(Elemento::Raiz(st), [&](const Elemento& n) {
+      if (!n.E("cellXfs")) return;
+      for (Elemento x = n.PrimeiroFilho(); x; x = x.Proximo()) {
+        if (!x.E("xf")) continue;
+        const int id = std::atoi(x.Atributo("numFmtId").c_str());
         estiloData.push_back(IdData(id) || formatosData.count(id) > 0);
       }
     });
@@ -219,21 +197,21 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
 
   if (!LeEntrada(z.get(), alvo, xml, AFileName)) throw EvxExcel(AFileName + " não tem " + alvo);
   Doc sh = Analisa(xml, alvo, AFileName);
-  Percorre(xmlDocGetRootElement(sh.get()), [&](const xmlNode* c) {
-    if (!E(c, "c")) return;
+  Percorre(Elemento::Raiz(sh), [&](const Elemento& c) {
+    if (!c.E("c")) return;
     int linha = 0, coluna = 0;
-    if (!Referencia(Atributo(c, "r"), linha, coluna, AFileName)) return;
+    if (!Referencia(c.Atributo("r"), linha, coluna, AFileName)) return;
     FRowCount = std::max(FRowCount, linha);
     FColCount = std::max(FColCount, coluna);
-    const std::string t = Atributo(c, "t");
-    const std::string s = Atributo(c, "s");
+    const std::string t = c.Atributo("t");
+    const std::string s = c.Atributo("s");
     std::string v;
     bool temV = false;
-    for (const xmlNode* x = c->children; x != nullptr; x = x->next) {
-      if (E(x, "v")) {
-        v = Texto(x);
+    for (Elemento x = c.PrimeiroFilho(); x; x = x.Proximo()) {
+      if (x.E("v")) {
+        v = x.Texto();
         temV = true;
-      } else if (E(x, "is")) {
+      } else if (x.E("is")) {
         JuntaT(x, v);
         temV = true;
       }

@@ -68,4 +68,8 @@ bool PasswordHash::Verify(std::string_view password, std::string_view stored) {
   return CRYPTO_memcmp(derived.data(), parts.hash.data(), derived.size()) == 0;
 }
 
+bool PasswordHash::VerifyPlain(std::string_view password, std::string_view stored) {
+  return stored.size() == password.size() && CRYPTO_memcmp(stored.data(), password.data(), password.size()) == 0;
+}
+
 }  // namespace platform::crypto

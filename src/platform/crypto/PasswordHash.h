@@ -22,6 +22,9 @@ class PasswordHash {
   // True when the password matches the stored hash (compared in constant time).
   // A stored text that is not a well-formed hash is false.
   [[nodiscard]] static bool Verify(std::string_view password, std::string_view stored);
+  // True when a password kept in clear (a row from before hashing) is the one
+  // given; compared in constant time (a length that differs answers at once).
+  [[nodiscard]] static bool VerifyPlain(std::string_view password, std::string_view stored);
 };
 
 }  // namespace platform::crypto

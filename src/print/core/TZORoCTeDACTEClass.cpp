@@ -1,7 +1,7 @@
 #include "print/core/TZORoCTeDACTEClass.h"
 
 #include "cte/model/TCTe.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "dfe/util/Arquivos.h"
 #include "print/core/IComponenteCTe.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cte/model/ConversaoCTe.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace cte {
 namespace {

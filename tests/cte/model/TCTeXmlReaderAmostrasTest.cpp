@@ -7,7 +7,7 @@
 
 #include "LeituraCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace cte {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LeituraCTe.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/EConvertError.h"
 #include "dfe/xml/EZORoXmlException.h"
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "TransmissaoFixture.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 
 namespace cte::teste {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "TransmissaoFixture.h"
 #include "cte/model/ConversaoCTeServicos.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "platform/crypto/Encoding.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dfe/codes/Conversao.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 using namespace dfe;
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "dfe/core/AssinaturaDocumento.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 using namespace dfe;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/core/EZORoDFeExceptionNoPrivateKey.h"
-#include "dfe/core/EZORoDFeExceptionTimeOut.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeExceptionNoPrivateKey.h"
+#include "dfe/base/EZORoDFeExceptionTimeOut.h"
 
 using namespace dfe;
 

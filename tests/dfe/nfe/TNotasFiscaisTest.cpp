@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/nfe/EZORoNFeException.h"
 #include "dfe/nfe/TZORoNFe.h"
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "SecurityFixture.h"
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/core/EZORoDFeExceptionNoPrivateKey.h"
-#include "dfe/security/TDadosCertificado.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeExceptionNoPrivateKey.h"
+#include "dfe/security/base/TDadosCertificado.h"
 #include "dfe/security/crypto/RotinasCertificado.h"
 #include "platform/crypto/Encoding.h"
 

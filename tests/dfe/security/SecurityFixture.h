@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestPki.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 #include "platform/crypto/CertStore.h"
 

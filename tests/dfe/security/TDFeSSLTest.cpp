@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "SecurityFixture.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "platform/crypto/Encoding.h"
 
 using namespace dfe;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/Arquivos.h"
 
 using namespace dfe;

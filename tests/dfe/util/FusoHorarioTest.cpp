@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/util/FusoHorario.h"
 #include "dfe/util/TTimeZoneConf.h"
 

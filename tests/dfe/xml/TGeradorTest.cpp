@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "XmlLint.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 #include "dfe/xml/TGerador.h"
 #include "dfe/xml/TLeitor.h"
 #include "dfe/xml/TSignatureTexto.h"

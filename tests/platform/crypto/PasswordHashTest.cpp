@@ -30,4 +30,15 @@ TEST(PasswordHash, MalformedStoredTextsAreNeverAccepted) {
   }
 }
 
+TEST(PasswordHash, APasswordStillInClearMatchesOnlyItself) {
+  const struct {
+    const char* guardada;
+    const char* dada;
+    bool confere;
+  } casos[] = {{"segredo", "segredo", true},   {"segredo", "Segredo", false}, {"segredo", "segred", false},
+               {"segredo", "segredo ", false}, {"", "", true},                {"", "x", false},
+               {"x", "", false}};
+  for (const auto& c : casos) EXPECT_EQ(PasswordHash::VerifyPlain(c.dada, c.guardada), c.confere) << c.guardada << "/" << c.dada;
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "CTeSubstituto.h"
-#include "cte/transmission/EZORoCTeException.h"
+#include "cte/model/EZORoCTeException.h"
 #include "dfe/util/Arquivos.h"
 #include "print/core/TZORoCTeDACTEClass.h"
 

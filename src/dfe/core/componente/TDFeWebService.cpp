@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "dfe/core/AssinaturaDocumento.h"
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/core/EZORoDFeExceptionTimeOut.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeExceptionTimeOut.h"
 #include "dfe/core/componente/TZORoDFe.h"
 #include "dfe/security/http/ErrosHttp.h"
 #include "dfe/util/Datas.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dfe/codes/Enumeracoes.h"
-#include "dfe/security/SSLTipos.h"
+#include "dfe/base/SSLTipos.h"
 
 namespace dfe {
 

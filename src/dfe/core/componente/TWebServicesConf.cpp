@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TConfiguracoes.h"
 #include "dfe/security/TDFeSSL.h"
 #include "dfe/util/Arquivos.h"

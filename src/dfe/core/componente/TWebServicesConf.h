@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dfe/codes/Enumeracoes.h"
-#include "dfe/security/SSLTipos.h"
+#include "dfe/base/SSLTipos.h"
 #include "dfe/util/TTimeZoneConf.h"
 
 namespace dfe {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"
 #include "dfe/xml/XmlHtml.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/core/EZORoDFeExceptionNoPrivateKey.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeExceptionNoPrivateKey.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Encoding.h"
 

@@ -5,8 +5,8 @@
 
 #include <ctime>
 
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/security/TDFeSSL.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/security/base/TDFeSSLBase.h"
 #include "dfe/security/crypto/RotinasCertificado.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Encoding.h"
@@ -41,7 +41,7 @@ std::string MotivoArquivo(CryptoError::Kind kind) {
 
 }  // namespace
 
-TDFeWinCrypt::TDFeWinCrypt(TDFeSSL& ssl) : TDFeSSLCryptClass(ssl) { Clear(); }
+TDFeWinCrypt::TDFeWinCrypt(TDFeSSLBase& ssl) : TDFeSSLCryptClass(ssl) { Clear(); }
 
 TDFeWinCrypt::~TDFeWinCrypt() {
   try {

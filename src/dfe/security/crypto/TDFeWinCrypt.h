@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "dfe/security/TDFeSSLCryptClass.h"
+#include "dfe/security/base/TDFeSSLCryptClass.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Pkcs12.h"
@@ -17,7 +17,7 @@ namespace dfe {
 
 class TDFeWinCrypt : public TDFeSSLCryptClass {
  public:
-  explicit TDFeWinCrypt(TDFeSSL& ssl);
+  explicit TDFeWinCrypt(TDFeSSLBase& ssl);
   ~TDFeWinCrypt() override;
 
   [[nodiscard]] std::string ClassName() const override { return "TDFeWinCrypt"; }

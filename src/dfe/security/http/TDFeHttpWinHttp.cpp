@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "dfe/security/TDFeSSL.h"
+#include "dfe/security/base/TDFeSSLBase.h"
 #include "dfe/security/http/ErrosHttp.h"
 #include "dfe/security/http/EZORoWinReqResp.h"
 #include "platform/crypto/Pkcs12.h"

@@ -4,14 +4,14 @@
 // certificate go into one request, the reply and both codes come back.
 #include <string>
 
-#include "dfe/security/TDFeSSLHttpClass.h"
+#include "dfe/security/base/TDFeSSLHttpClass.h"
 #include "platform/http/HttpsClient.h"
 
 namespace dfe {
 
 class TDFeHttpWinHttp : public TDFeSSLHttpClass {
  public:
-  explicit TDFeHttpWinHttp(TDFeSSL& ssl) : TDFeSSLHttpClass(ssl) {}
+  explicit TDFeHttpWinHttp(TDFeSSLBase& ssl) : TDFeSSLHttpClass(ssl) {}
 
   [[nodiscard]] std::string ClassName() const override { return "TDFeHttpWinHttp"; }
   void Execute() override;

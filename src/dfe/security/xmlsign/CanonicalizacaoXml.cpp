@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 namespace dfe {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dfe/core/AssinaturaDocumento.h"
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/security/TDFeSSL.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/security/base/TDFeSSLBase.h"
 #include "dfe/security/xmlsign/CacheSchemas.h"
 #include "dfe/security/xmlsign/CanonicalizacaoXml.h"
 #include "dfe/util/Texto.h"
@@ -186,7 +186,7 @@ std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
 
 }  // namespace
 
-TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& ssl) : TDFeSSLXmlSignClass(ssl) {}
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSLBase& ssl) : TDFeSSLXmlSignClass(ssl) {}
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
@@ -307,7 +307,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, 
   msgErro.clear();
   InicializarLibXml2();
   struct Descarregar {
-    TDFeSSL& ssl;
+    TDFeSSLBase& ssl;
     ~Descarregar() {
       try {
         ssl.DescarregarCertificado();

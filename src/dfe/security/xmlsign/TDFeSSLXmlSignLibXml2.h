@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "dfe/security/TDFeSSLXmlSignClass.h"
+#include "dfe/security/base/TDFeSSLXmlSignClass.h"
 
 namespace dfe {
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  public:
-  explicit TDFeSSLXmlSignLibXml2(TDFeSSL& ssl);
+  explicit TDFeSSLXmlSignLibXml2(TDFeSSLBase& ssl);
   [[nodiscard]] std::string ClassName() const override { return "TDFeSSLXmlSignLibXml2"; }
 
   // Line breaks are taken out of the text before anything is digested, so the

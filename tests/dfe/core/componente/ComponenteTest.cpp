@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "SmtpPeer.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
 
 namespace {

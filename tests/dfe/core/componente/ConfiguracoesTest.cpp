@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TestPki.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
 #include "platform/files/Pastas.h"
 

@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "HttpsPeer.h"
 #include "TestPki.h"
-#include "dfe/core/EZORoDFeExceptionTimeOut.h"
+#include "dfe/base/EZORoDFeExceptionTimeOut.h"
 #include "dfe/core/componente/TDFeWebService.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
 #include "dfe/security/http/ErrosHttp.h"
 #include "dfe/xml/XmlHtml.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "HttpsPeer.h"
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 #include "dfe/security/http/ErrosHttp.h"
 #include "dfe/security/http/TDFeHttpWinHttp.h"

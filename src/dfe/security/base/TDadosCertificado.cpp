@@ -1,4 +1,4 @@
-#include "dfe/security/TDadosCertificado.h"
+#include "dfe/security/base/TDadosCertificado.h"
 
 #include "dfe/core/VerificacoesDFe.h"
 #include "dfe/util/Texto.h"

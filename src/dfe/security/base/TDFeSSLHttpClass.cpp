@@ -1,8 +1,8 @@
-#include "dfe/security/TDFeSSLHttpClass.h"
+#include "dfe/security/base/TDFeSSLHttpClass.h"
 
 #include <cstdio>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 namespace dfe {
 

@@ -4,10 +4,10 @@
 #include <exception>
 #include <type_traits>
 
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/core/EZORoDFeExceptionNoPrivateKey.h"
-#include "dfe/core/EZORoDFeExceptionTimeOut.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeExceptionNoPrivateKey.h"
+#include "dfe/base/EZORoDFeExceptionTimeOut.h"
+#include "dfe/base/EZORoException.h"
 
 namespace dfe {
 static_assert(std::is_base_of_v<std::exception, EZORoException>);

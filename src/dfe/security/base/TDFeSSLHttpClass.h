@@ -5,15 +5,15 @@
 #include <sstream>
 #include <string>
 
-#include "dfe/security/THttpHeader.h"
+#include "dfe/security/base/THttpHeader.h"
 
 namespace dfe {
 
-class TDFeSSL;
+class TDFeSSLBase;
 
 class TDFeSSLHttpClass {
  public:
-  explicit TDFeSSLHttpClass(TDFeSSL& ssl) : FSSL(ssl) {}
+  explicit TDFeSSLHttpClass(TDFeSSLBase& ssl) : FSSL(ssl) {}
   virtual ~TDFeSSLHttpClass() = default;
   TDFeSSLHttpClass(const TDFeSSLHttpClass&) = delete;
   TDFeSSLHttpClass& operator=(const TDFeSSLHttpClass&) = delete;
@@ -48,7 +48,7 @@ class TDFeSSLHttpClass {
   bool CorpoEnviado = false;
 
  protected:
-  TDFeSSL& FSSL;
+  TDFeSSLBase& FSSL;
 };
 
 }  // namespace dfe

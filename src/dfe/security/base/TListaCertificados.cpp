@@ -1,4 +1,4 @@
-#include "dfe/security/TListaCertificados.h"
+#include "dfe/security/base/TListaCertificados.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "dfe/security/THttpHeader.h"
+#include "dfe/security/base/THttpHeader.h"
 
 #include <strings.h>
 

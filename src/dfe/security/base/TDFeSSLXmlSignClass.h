@@ -3,15 +3,15 @@
 // signature checking, all refused by the base.
 #include <string>
 
-#include "dfe/security/SSLTipos.h"
+#include "dfe/base/SSLTipos.h"
 
 namespace dfe {
 
-class TDFeSSL;
+class TDFeSSLBase;
 
 class TDFeSSLXmlSignClass {
  public:
-  explicit TDFeSSLXmlSignClass(TDFeSSL& ssl) : FSSL(ssl) {}
+  explicit TDFeSSLXmlSignClass(TDFeSSLBase& ssl) : FSSL(ssl) {}
   virtual ~TDFeSSLXmlSignClass() = default;
   TDFeSSLXmlSignClass(const TDFeSSLXmlSignClass&) = delete;
   TDFeSSLXmlSignClass& operator=(const TDFeSSLXmlSignClass&) = delete;
@@ -33,7 +33,7 @@ class TDFeSSLXmlSignClass {
   static TSSLDgst LerAlgoritmoDigest(const std::string& signatureText);
 
  protected:
-  TDFeSSL& FSSL;
+  TDFeSSLBase& FSSL;
 };
 
 }  // namespace dfe

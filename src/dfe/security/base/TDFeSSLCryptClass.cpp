@@ -1,4 +1,4 @@
-#include "dfe/security/TDFeSSLCryptClass.h"
+#include "dfe/security/base/TDFeSSLCryptClass.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "dfe/core/EZORoDFeException.h"
-#include "dfe/security/TDFeSSL.h"
+#include "dfe/base/EZORoDFeException.h"
+#include "dfe/security/base/TDFeSSLBase.h"
 
 namespace dfe {
 
@@ -31,7 +31,7 @@ double DiaLocal(std::time_t t) {
 
 }  // namespace
 
-TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL& ssl) : FSSL(ssl) {}
+TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSLBase& ssl) : FSSL(ssl) {}
 
 void TDFeSSLCryptClass::NaoSuportado(const std::string& operacao) const {
   throw EZORoDFeException("\"" + operacao + "\" não suportado em: " + ClassName());

@@ -5,9 +5,9 @@
 #include <istream>
 #include <string>
 
-#include "dfe/security/SSLTipos.h"
-#include "dfe/security/TDadosCertificado.h"
-#include "dfe/security/TListaCertificados.h"
+#include "dfe/base/SSLTipos.h"
+#include "dfe/security/base/TDadosCertificado.h"
+#include "dfe/security/base/TListaCertificados.h"
 
 namespace platform::crypto {
 struct Pkcs12Content;
@@ -15,11 +15,11 @@ struct Pkcs12Content;
 
 namespace dfe {
 
-class TDFeSSL;
+class TDFeSSLBase;
 
 class TDFeSSLCryptClass {
  public:
-  explicit TDFeSSLCryptClass(TDFeSSL& ssl);
+  explicit TDFeSSLCryptClass(TDFeSSLBase& ssl);
   virtual ~TDFeSSLCryptClass() = default;
   TDFeSSLCryptClass(const TDFeSSLCryptClass&) = delete;
   TDFeSSLCryptClass& operator=(const TDFeSSLCryptClass&) = delete;
@@ -64,7 +64,7 @@ class TDFeSSLCryptClass {
 
  protected:
   [[noreturn]] void NaoSuportado(const std::string& operacao) const;
-  TDFeSSL& FSSL;
+  TDFeSSLBase& FSSL;
   TDadosCertificado FDadosCertificado;
   TListaCertificados FListaCertificados;
   bool FCertificadoLido = false;

@@ -1,7 +1,7 @@
 #pragma once
 // Raised when the transport reports a socket time-out, so that callers can retry or
 // report the time-out apart from every other failure.
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 namespace dfe {
 

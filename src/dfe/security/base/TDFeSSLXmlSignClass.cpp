@@ -1,8 +1,8 @@
-#include "dfe/security/TDFeSSLXmlSignClass.h"
+#include "dfe/security/base/TDFeSSLXmlSignClass.h"
 
 #include <cctype>
 
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/util/Texto.h"
 
 namespace dfe {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "dfe/security/SSLTipos.h"
+#include "dfe/base/SSLTipos.h"
 #include "platform/types/TDateTime.h"
 
 namespace dfe {

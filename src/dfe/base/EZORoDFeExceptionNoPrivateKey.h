@@ -1,7 +1,7 @@
 #pragma once
 // Raised when a certificate does not allow its private key to be exported, so that
 // callers can tell that case apart from every other failure.
-#include "dfe/core/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeException.h"
 
 namespace dfe {
 

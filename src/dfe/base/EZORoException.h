@@ -1,8 +1,8 @@
 #pragma once
 // Root of every exception raised by the fiscal-document layer. The code converters
 // raise it directly; every other failure of the layer raises a subclass.
-// Header-only on purpose: the code tables, the XML layer and the core all raise it
-// without having to link one another.
+// At the bottom of the core, and header-only, so that every folder of the core
+// raises it.
 #include <stdexcept>
 #include <string>
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "dfe/security/TDadosCertificado.h"
+#include "dfe/security/base/TDadosCertificado.h"
 
 namespace dfe {
 

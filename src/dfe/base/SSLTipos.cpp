@@ -1,4 +1,4 @@
-#include "dfe/security/SSLTipos.h"
+#include "dfe/base/SSLTipos.h"
 
 namespace dfe {
 

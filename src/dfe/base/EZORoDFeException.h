@@ -4,7 +4,7 @@
 // components (the CT-e component's own type) derive from it.
 #include <string>
 
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 namespace dfe {
 
