@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentoBase.h"
-#include "dfe/core/EZORoException.h"
+#include "dfe/base/EZORoException.h"
 
 using namespace ctetest;
 

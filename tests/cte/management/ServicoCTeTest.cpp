@@ -389,9 +389,13 @@ TEST_F(ServicoCTe, VariasEmpresasLeOCertificadoDaTabela) {
 
 TEST_F(ServicoCTe, SegredosNuncaVaoParaOLog) {
   const fs::path pasta = programa.pasta() / "xml";
+  // The proxy password stored enciphered, the mail password as stored before the cipher.
+  DefinirChaveSegredos('k');
+  const platform::crypto::SecretCipher cifra(platform::crypto::SecretText(std::string(32, 'k')));
   conn().ExecuteRaw("update configuracaocte set caminhoxml = '" + pasta.string() +
                     "', ufambiente = 'SP', tipoambiente = 'Homologação', proxyhost = '127.0.0.1', proxyporta = '1', "
-                    "proxyusuario = 'usuario-proxy', proxysenha = 'Proxy#Segredo1', emailsenha = 'Mail#Segredo2'");
+                    "proxyusuario = 'usuario-proxy', proxysenha = '" +
+                    cifra.Encrypt(platform::crypto::SecretText("Proxy#Segredo1")) + "', emailsenha = 'Mail#Segredo2'");
   TvxCTe::DefinirSenhaCertificado(
       [] { return std::optional<platform::crypto::SecretText>(platform::crypto::SecretText("Cert#Segredo3")); });
   TArquivoConfigCTe::GravarNumeroSerie("11222333000181", "0BADC0DE");
