@@ -2,12 +2,12 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <memory>
 
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Encoding.h"
+#include "platform/crypto/Random.h"
 
 namespace platform::crypto {
 namespace {
@@ -68,7 +68,7 @@ bool SecretCipher::IsEncrypted(std::string_view stored) noexcept {
 
 std::string SecretCipher::Encrypt(const SecretText& plain) const {
   std::string nonce(kNonceSize, '\0');
-  if (RAND_bytes(U(nonce), static_cast<int>(nonce.size())) != 1)
+  if (!Random::Fill(nonce.data(), nonce.size()))
     throw CryptoError(CryptoError::Kind::Library, "no random bytes for the secret's nonce");
   Ctx ctx = NewContext(true, key_, nonce);
   const std::string& in = plain.Reveal();

@@ -4,15 +4,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <cctype>
 #include <exception>
 
 #include "app/forms/TFCadastroPadrao.h"
+#include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/Connection.h"
@@ -124,6 +126,38 @@ class PesquisaDoTipo {
   platform::dataset::Query& q_;
 };
 
+constexpr const char* kSoDigitos[] = {"cbCstIpi", "cbReceitaPis", "cbReceitaCofins"};
+
+class FiltroDigitos : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* alvo, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const QString t = static_cast<QKeyEvent*>(e)->text();
+      if (!t.isEmpty() && t.at(0).isPrint())
+        for (QChar c : t)
+          if (!c.isDigit()) return true;
+    }
+    return QObject::eventFilter(alvo, e);
+  }
+};
+
+bool VerificarCadastro(app::forms::TFCadastroPadrao& f) {
+  for (const char* nome : kSoDigitos) {
+    auto* c = f.findChild<app::kit::TDBComboBoxC*>(nome);
+    if (c == nullptr) continue;
+    const QString t = c->currentText().trimmed();
+    bool digitos = true;
+    for (QChar ch : t) digitos = digitos && ch >= '0' && ch <= '9';
+    if (digitos) continue;
+    (void)app::TShell::Alerta().Alerta((c->Rotulo() + ": \"" + t + "\" não é um número").toStdString(),
+                                       app::TTipoAlerta::TAPressioneESC);
+    c->setFocus();
+    return false;
+  }
+  return true;
+}
+
 void AoMostrarCadastro(app::forms::TFCadastroPadrao& f) {
   auto* abas = f.findChild<QTabWidget*>("pcCFOP");
   auto* especifica = f.findChild<QCheckBox*>("DBCheckBox9");
@@ -147,10 +181,15 @@ void AoMostrarCadastro(app::forms::TFCadastroPadrao& f) {
   QObject::connect(pdv, &QCheckBox::clicked, naoAltera, [naoAltera](bool marcado) {
     if (marcado) naoAltera->setEnabled(false);
   });
-  // The codes without a fixed list take digits only, typed or pasted.
-  for (const char* nome : {"cbCstIpi", "cbReceitaPis", "cbReceitaCofins"}) {
-    if (auto* c = f.findChild<QComboBox*>(nome); c != nullptr && c->lineEdit() != nullptr)
-      c->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), c));
+  // The codes without a fixed list take digits only: a typed letter never
+  // appears (a pasted one is refused at the save).
+  for (const char* nome : kSoDigitos) {
+    if (auto* c = f.findChild<QComboBox*>(nome); c != nullptr && c->lineEdit() != nullptr) {
+      // The box hands its keys to its line edit directly: both are watched.
+      auto* filtro = new FiltroDigitos(c);
+      c->installEventFilter(filtro);
+      c->lineEdit()->installEventFilter(filtro);
+    }
   }
   if (auto* conta = f.findChild<app::kit::TDBLookupComboBoxC*>("dblPlanoConta")) {
     if (TFuncoesModuloCFOP::ListaPlanoConta) {
@@ -185,6 +224,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCFOP::Definicao() {
       .colunaLookup = "codigo",
       .ordemLookup = "codigo",
       .aoMostrarCadastro = AoMostrarCadastro,
+      .verificarCadastro = VerificarCadastro,
   };
 }
 

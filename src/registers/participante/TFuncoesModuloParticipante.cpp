@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <exception>
+#include <functional>
 
 #include "app/forms/TFCadastroPadrao.h"
 #include "app/forms/TFListaPadrao.h"
@@ -15,6 +16,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
 #include "ui_PainelCadastroParticipante.h"
@@ -23,6 +25,8 @@ namespace registers {
 
 namespace ds = platform::dataset;
 using app::kit::TDBEditC;
+
+std::function<long long(app::kit::TDBLookupComboBoxC&)> TFuncoesModuloParticipante::PesquisaCidade;
 
 namespace {
 
@@ -53,7 +57,9 @@ void AoMostrarCadastro(app::forms::TFCadastroPadrao& f) {
     TFuncoesModuloCidade::Lista(*cidade);
     cidade->LerDoCampo();
     if (auto* b = f.findChild<QPushButton*>("btnPesquisaCidade"))
-      QObject::connect(b, &QPushButton::clicked, cidade, [cidade] { (void)TFuncoesModuloCidade::Pesquisa(*cidade); });
+      QObject::connect(b, &QPushButton::clicked, cidade, [cidade] {
+        if (TFuncoesModuloParticipante::PesquisaCidade) (void)TFuncoesModuloParticipante::PesquisaCidade(*cidade);
+      });
   }
   if (auto* documento = f.findChild<TDBEditC*>("edCnpj")) {
     // The alphanumeric CNPJ has letters: they are taken, upper-cased, with the
@@ -74,6 +80,22 @@ void AoMostrarCadastro(app::forms::TFCadastroPadrao& f) {
                        [telefone] { FormataTelefoneAoSair(*telefone); });
   }
 }
+
+// The main connection shows every database error it meets; the import's
+// find-or-create writes its own log line instead and shows nothing.
+class SemAvisoDaConexao {
+ public:
+  explicit SemAvisoDaConexao(platform::db::Connection& c) : c_(c), observador_(c.ErrorObserver()) {
+    c_.SetErrorObserver(nullptr);
+  }
+  ~SemAvisoDaConexao() { c_.SetErrorObserver(std::move(observador_)); }
+  SemAvisoDaConexao(const SemAvisoDaConexao&) = delete;
+  SemAvisoDaConexao& operator=(const SemAvisoDaConexao&) = delete;
+
+ private:
+  platform::db::Connection& c_;
+  std::function<void(const platform::db::DbError&)> observador_;
+};
 
 void AoCriarLista(app::forms::TFListaPadrao& lista) {
   auto* acao = new QAction("Tranformar Em Cliente", &lista);
@@ -146,6 +168,7 @@ int TFuncoesModuloParticipante::LocalizaOuInsereParticipante(
     (void)CriarDM();
     const std::string documento = TFuncoesDocumentos::FormataCPFCNPJ(cnpjcpf);
     platform::db::Connection& c = app::GetConn();
+    const SemAvisoDaConexao silencio(c);
     const auto achado = c.Execute(
         "select p.codparticipante from participante p where p.cnpjcpf = :cnpjcpf order by p.codparticipante limit 1",
         {{"cnpjcpf", documento}});

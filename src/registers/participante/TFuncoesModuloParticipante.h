@@ -4,6 +4,7 @@
 // lookup of the CT-e screens' party combos, the CT-e import finds or creates
 // the parties of an imported document here, and a participant can be copied
 // into the client table of the finance screens.
+#include <functional>
 #include <string>
 
 #include "app/forms/TFuncoesModulo.h"
@@ -42,6 +43,10 @@ class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesM
   // of that name (or else of that document) exists; says what came of it.
   static void TransformaremCliente(int codparticipante, const std::string& razaossocialnome,
                                    const std::string& cnpjcpf);
+
+  // The city register's search window behind the edit form's "..." button,
+  // given by the program's composition (the button does nothing without it).
+  static std::function<long long(app::kit::TDBLookupComboBoxC&)> PesquisaCidade;
 };
 
 }  // namespace registers

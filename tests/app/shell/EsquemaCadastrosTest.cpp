@@ -4,6 +4,7 @@
 // participants, series and vehicles over real rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,6 +127,68 @@ TEST_F(EsquemaCadastros, TablesAsTheRegistersUseThem) {
   EXPECT_EQ(Contagem("select count(*) from regimetributario where nomeregime in "
                      "('Simples', 'Lucro Presumido', 'Lucro Real')"),
             3);
+}
+
+// The remaining registers and the two finance tables they write first: every
+// column is there, and the ones a new row relies on carry their defaults.
+TEST_F(EsquemaCadastros, RemainingRegistersAndFinanceTables) {
+  struct Tabela {
+    const char* nome;
+    std::size_t colunas;
+    std::vector<std::string> esperadas;  // "column type default" of some columns
+  };
+  const Tabela tabelas[] = {
+      {"cfop", 82,
+       {"codigo integer 0", "nomecfop character varying(80) -", "am integer 0", "rj integer 0", "rn integer -",
+        "to_2 integer -", "ex integer -", "naoalteraestoque boolean false", "gerafinanceiro boolean true",
+        "tipopreco character varying(1) 'V'::character varying",
+        "tipocfop character varying(10) 'Tributado'::character varying", "referenciado boolean -",
+        "aliquotadiferenciadapis double precision -", "codreceitapagamentopis character varying(11) -",
+        "finalidade character varying 'Venda'::character varying",
+        "cstpiscofinssaida character varying(2) ''::character varying", "csticmssped character varying(3) -",
+        "cstpiscofinstrocar character varying(2) ''::character varying",
+        "apuracaoregimeespecial_estornodebitodireto boolean false", "transferencia boolean false",
+        "eh_venda boolean false", "eh_compra boolean false", "eh_gerencial boolean false",
+        "eh_entrada boolean false", "eh_saida boolean false"}},
+      {"planoconta", 26,
+       {"descicao character varying(41) -", "tipo character(1) -", "datacadastro date ('now'::text)::date",
+        "ind_cta character varying -", "contarelacionada text -", "influenciarelatoriofechamento boolean true",
+        "planoanual boolean false", "abrirgavetaaolancarnolivrocaixa boolean true"}},
+      {"centrocusto", 3,
+       {"codcentrocusto integer nextval('centrocusto_codcentrocusto_seq'::regclass)",
+        "descricao character varying(45) -", "datacadastro date ('now'::text)::date"}},
+      {"banco", 39,
+       {"nomebanco character varying(80) -", "digbanco character(2) -", "numconta character varying -",
+        "digconta character(1) -", "boleto_clientesecret character varying(255) -",
+        "boleto_keyuser character varying(255) -", "boleto_chavepix character varying(2000) -",
+        "tamanhonossonumero integer 8", "bloqueado boolean false", "utilizarqrcodepixboleto boolean false"}},
+      {"contabanco", 8,
+       {"codconta integer nextval('contabanco_codconta_seq'::regclass)", "numeroconta character varying(10) -",
+        "saldinicial double precision -", "saldatual double precision -", "datacadastro date -"}},
+      {"cliente", 18,
+       {"codcliente integer nextval('cliente_codcliente_seq'::regclass)", "razaosocialnome character varying(60) -",
+        "telefone character varying(14) -", "celular character varying(14) -",
+        "inscricaomunicipal character varying(10) -", "cnpjcpf character varying(18) -",
+        "datacadastro date ('now'::text)::date", "codparticipantecte integer -"}},
+      {"livrocaixa", 4,
+       {"codlivrocaixa integer nextval('livrocaixa_codlivrocaixa_seq'::regclass)", "codplanoconta integer -",
+        "valor double precision -", "tipoambos character varying(1) -"}},
+  };
+  for (const auto& t : tabelas) {
+    const auto colunas = Colunas(t.nome);
+    EXPECT_EQ(colunas.size(), t.colunas) << t.nome;
+    for (const auto& e : t.esperadas)
+      EXPECT_NE(std::find(colunas.begin(), colunas.end(), e), colunas.end()) << t.nome << ": " << e;
+    EXPECT_EQ(Contagem(std::string("select count(*) from ") + t.nome), 0) << t.nome << " is not seeded";
+  }
+  for (const auto& [tabela, chave] : {std::pair{"cfop", "codcfop"}, std::pair{"planoconta", "codplanoconta"},
+                                      std::pair{"banco", "codbanco"}}) {
+    EXPECT_EQ(conn().Execute("select pg_get_serial_sequence(:t, :c)", {{"t", tabela}, {"c", chave}}).field(0, 0).AsText(),
+              std::string("public.") + tabela + "_" + chave + "_seq");
+  }
+  // The longest owner type now fits.
+  conn().ExecuteRaw("insert into veiculomdfe (placa, tipoproprietario) values ('TAC0A00', 'TAC Independente')");
+  EXPECT_EQ(Contagem("select count(*) from veiculomdfe where tipoproprietario = 'TAC Independente'"), 1);
 }
 
 TEST_F(EsquemaCadastros, EmptyCityRegisterIsFilledOnceWithTheMunicipalities) {
