@@ -37,9 +37,13 @@
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TDMvxCte.h"
+#include "cte/management/core/TFuncoesModuloCTE.h"
+#include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/memoria/RetencaoMemoria.h"
 #include "registers/banco/TFuncoesModuloBanco.h"
+#include "print/TZORoCTeDACTeRL.h"
 #include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
@@ -163,6 +167,14 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["RTAliquota1"] = [] { tax::forms::TFuncoesModuloRT_Aliquota::ChamaLista(); };
   app::TFPrincipal::Comandos()["TipoOperacao1"] = [] { tax::forms::TFuncoesModuloTipoOperacao::ChamaLista(); };
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
+  // The CT-e service prints with the DACTE printer, opens the store's certificate
+  // files with the password asked once per run, and names the issuer's certificate
+  // for the official-table update.
+  cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<print::TZORoCTeDACTeRL>(); });
+  cte::gestao::TvxCTe::DefinirSenhaCertificado([] { return app::kit::TFSelecionaCertificado::SenhaDaSessao(); });
+  app::TFPrincipal::LerNumeroSerieCertificado = [] {
+    return cte::gestao::TFuncoesModuloCTE::LerNumeroSerieCertificado();
+  };
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

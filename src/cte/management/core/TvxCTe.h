@@ -1,0 +1,120 @@
+#pragma once
+// The CT-e service: one object per user action that turns a stored CT-e into a
+// signed, sent, stored, printed and mailed document. It owns its own CT-e
+// component (TDMvxCte), configures it from the stored CT-e configuration and
+// from configcte.ini, shows the component's progress in the shell's loading
+// window and fills the document tree from the CT-e's rows. Callers create it,
+// call one or two operations and free it.
+//
+// Company 0 (what every caller passes) is the single issuing company of the
+// database; above 0 the multi-company mode reads the company's certificate from
+// the table certificados.
+//
+// The document builders write two columns back to the CT-e before anything is
+// signed: cnf, drawn once and kept for every later attempt, and
+// datahoraemissao, stamped at each build.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cte/management/core/TCTE.h"
+#include "cte/management/core/TCteConfiguracao.h"
+#include "cte/management/core/TCteXml.h"
+#include "cte/management/core/TDMvxCte.h"
+#include "cte/management/core/TEmitenteDFe.h"
+#include "platform/crypto/SecretText.h"
+
+namespace cte {
+class TCTe;
+}
+
+namespace cte::gestao {
+
+class TvxCTe {
+ public:
+  // The password of the certificate files, asked of the user once per run and
+  // kept in memory only (the program's start sets the window that asks); none
+  // when the user cancels or no one asks.
+  using TSenhaCertificado = std::function<std::optional<platform::crypto::SecretText>()>;
+  static void DefinirSenhaCertificado(TSenhaCertificado pergunta);
+
+  // Loads the configuration and the issuer and configures the component for
+  // model 57; any failure leaves the constructor.
+  TvxCTe(int32_t aEmpresaID, bool aExibeStatus);
+  ~TvxCTe();
+  TvxCTe(const TvxCTe&) = delete;
+  TvxCTe& operator=(const TvxCTe&) = delete;
+
+  void ExibeStatus(bool aExibeStatus) { FExibeStatus = aExibeStatus; }
+
+ private:
+  // The tests reach the shared steps through it.
+  friend class TvxCTeAcesso;
+
+  // ---- configuration and helpers shared by the operations
+  void ConfigurarZORo(const std::string& Modelo);
+  void ConfigurarCertificado();
+  // "57" moCTe, "67" moCTeOS; raises "Modelo \"%s\" não suportado (use 57 ou 67)."
+  void DefinirModelo(const std::string& Modelo);
+  // "57" for no CT-e, no model/series or an empty model; else the trimmed model.
+  [[nodiscard]] std::string ModeloDoCTe(const TCTE* CTe) const;
+  // Raises "CT-e %d não encontrado." when there is no such CT-e.
+  [[nodiscard]] std::unique_ptr<TCTE> CarregarCTe(int32_t CodCte) const;
+  void LimparDocumentos();
+  [[nodiscard]] std::string CaminhoXmlCTe(const std::string& Chave);
+  // Raises "XML do CT-e não encontrado em \"%s\"." when the file is missing.
+  void CarregarXmlCTe(const std::string& Chave);
+  // The CT-e's xmlcte row, or a new one for it.
+  [[nodiscard]] std::unique_ptr<TCteXml> ObterXmlCTe(int32_t CodCte) const;
+  void GravarStatus(int32_t CodCte, const std::string& Status) const;
+  void MarcarCancelada(const std::string& Status);
+  [[nodiscard]] std::string CaminhoEventoCancelamento(const std::string& Chave);
+  void ExibirStatusZORo();
+  // The document folder: the configured one, or "Docs" in the data folder.
+  [[nodiscard]] std::string PastaDocumentos() const;
+  // The plain value of a stored secret setting (the proxy and mail passwords,
+  // the multi-company certificate password): an "enc1:" text is deciphered with
+  // the program's secrets key; a text stored before the cipher passes as it is.
+  // Raises naming the setting (`campo`), never the value, when an enciphered
+  // text cannot be read.
+  [[nodiscard]] static platform::crypto::SecretText Segredo(const std::string& armazenado, const std::string& campo);
+
+  // ---- filling the document tree: one new document in the emptied collection,
+  // with cnf (first time) and datahoraemissao (every time) saved to the CT-e first
+  bool GerarCTeModelo57(TCTE& CTe);
+  bool GerarCTeModelo67(TCTE& CTe);
+  void PreencherIde(TCTE& CTe, cte::TCTe& doc);
+  void PreencherPrestacao(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherEmitente(cte::TCTe& doc) const;
+  void PreencherComponentes(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherParticipantes(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherTomador(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherComplemento(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherSubstituicao(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherObservacoes(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherPercurso(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherSeguros(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherICMS(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherIBSCBS(TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherTributosFederais(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherRodoviario(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherQuantidadesCarga(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherDocAnteriores(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherDocumentos(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherDocReferenciados(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherServicoOS(const TCTE& CTe, cte::TCTe& doc) const;
+  void PreencherVeiculoOS(int32_t codveiculomdfe, cte::TCTe& doc) const;
+  [[nodiscard]] bool RegrasReformaAtivas() const;
+  // A new document in the emptied collection, filled up to its value components.
+  [[nodiscard]] cte::TCTe& DocumentoNovo(TCTE& CTe);
+
+  int32_t FEmpresaID = 0;
+  std::unique_ptr<TDMvxCte> FDM;
+  std::unique_ptr<TCteConfiguracao> FConfig;
+  std::unique_ptr<TEmitenteDFe> FEmit;
+  bool FExibeStatus = false;
+  std::string FModelo;
+};
+
+}  // namespace cte::gestao
