@@ -40,10 +40,12 @@ void TController_CteCCe::Excluir(int32_t codcte_cce) {
 }
 
 void TController_CteCCe::AtualizarRetorno(int32_t codcte_cce, const std::string& status, const std::string& mensagem,
-                                          const std::string& numeroprotocolo) {
-  GetDao()->Update({TCampoValor::New("status", status, twIgual), TCampoValor::New("mensagem", mensagem, twIgual),
-                    TCampoValor::New("numeroprotocolo", numeroprotocolo, twIgual)},
-                   {TCampoValor::New("codcte_cce", codcte_cce, twIgual)});
+                                          const std::string& numeroprotocolo, const vx::TDateTime* datahoraevento) {
+  std::vector<TCampoValor> campos{TCampoValor::New("status", status, twIgual),
+                                  TCampoValor::New("mensagem", mensagem, twIgual),
+                                  TCampoValor::New("numeroprotocolo", numeroprotocolo, twIgual)};
+  if (datahoraevento) campos.push_back(TCampoValor::New("datahoraevento", *datahoraevento, twIgual));
+  GetDao()->Update(campos, {TCampoValor::New("codcte_cce", codcte_cce, twIgual)});
 }
 
 void TController_CteCCe::AtualizarArquivoXml(int32_t codcte_cce, const std::string& nomearquivoxml) {

@@ -23,9 +23,10 @@ class TController_CteCCe {
   static void Salvar(TCteCCe& cce);
   // Its corrections go with it (cascading key).
   static void Excluir(int32_t codcte_cce);
-  // The outcome of sending the letter: status, mensagem and numeroprotocolo.
+  // The outcome of sending the letter: status, mensagem and numeroprotocolo,
+  // and with a registered event its sending time, in the same statement.
   static void AtualizarRetorno(int32_t codcte_cce, const std::string& status, const std::string& mensagem,
-                               const std::string& numeroprotocolo);
+                               const std::string& numeroprotocolo, const vx::TDateTime* datahoraevento = nullptr);
   static void AtualizarArquivoXml(int32_t codcte_cce, const std::string& nomearquivoxml);
 };
 

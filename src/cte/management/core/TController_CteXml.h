@@ -1,6 +1,7 @@
 #pragma once
 // Reads and writes of the stored outcome of a CT-e (table xmlcte).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cte/management/core/TCteXml.h"
@@ -17,6 +18,21 @@ class TController_CteXml {
   static void Salvar(TCteXml& xml);
   // Sets status of the CT-e's rows; without a row nothing changes.
   static void AtualizarStatus(int32_t codcte, const std::string& status);
+
+  // What one write changes in the stored outcome; a column left unset keeps its value.
+  struct TAlteracao {
+    std::optional<std::string> Numerorecibo;
+    std::optional<std::string> Numeroprotocolo;
+    std::optional<std::string> Chaveacesso;
+    std::optional<std::string> Status;
+  };
+  // The one way the CT-e service writes xmlcte: in its own transaction, locks
+  // the CT-e's row, then updates the CT-e's newest xmlcte row or inserts one, so
+  // two writers of the same CT-e never leave two rows.
+  static void Gravar(int32_t codcte, int32_t empresa_id, const TAlteracao& alteracao);
+  // Puts the row back as `anterior` held it; an `anterior` without a key means
+  // the CT-e had no row, so the rows written since are deleted.
+  static void Restaurar(int32_t codcte, const TCteXml& anterior);
 };
 
 }  // namespace cte::gestao

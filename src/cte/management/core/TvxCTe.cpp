@@ -225,7 +225,9 @@ std::unique_ptr<TCteXml> TvxCTe::ObterXmlCTe(int32_t CodCte) const {
 }
 
 void TvxCTe::GravarStatus(int32_t CodCte, const std::string& Status) const {
-  TController_CteXml::AtualizarStatus(CodCte, Status);
+  TController_CteXml::TAlteracao a;
+  a.Status = Status;
+  TController_CteXml::Gravar(CodCte, FEmpresaID, a);
 }
 
 void TvxCTe::MarcarCancelada(const std::string& Status) {

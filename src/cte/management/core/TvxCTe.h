@@ -20,6 +20,7 @@
 
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TCteConfiguracao.h"
+#include "cte/management/core/TCteCorrecaoItem.h"
 #include "cte/management/core/TCteXml.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/core/TEmitenteDFe.h"
@@ -48,6 +49,33 @@ class TvxCTe {
 
   void ExibeStatus(bool aExibeStatus) { FExibeStatus = aExibeStatus; }
 
+  // ---- transmission, queries and events (TvxCTeTransmissao.cpp, TvxCTeEventos.cpp).
+  // Each returns True only on success and puts the text for the user in Mensagem.
+
+  // The status of a CT-e whose request left for the authority and whose answer
+  // never came back: its key is stored, and the next transmission or
+  // consultation settles it by querying that key before anything is resent.
+  static constexpr const char* kEnviadaSemRetorno = "Enviada sem retorno";
+  // Builds, signs, sends and records one CT-e; True when authorised (100 or 150).
+  // A missing CT-e raises to the caller.
+  [[nodiscard]] bool Transmitir(int32_t CodCte, std::string& Mensagem);
+  // True when the service answered 107; Mensagem "<code> - <reason>".
+  [[nodiscard]] bool StatusServico(const std::string& Modelo, std::string& Mensagem);
+  // Queries the typed key, else the stored one, and records what the answer says.
+  [[nodiscard]] bool Consultar(int32_t CodCte, const std::string& ChaveAcesso, std::string& Mensagem);
+  [[nodiscard]] bool Cancelar(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem);
+  // Event of service in disagreement (model 57 only).
+  [[nodiscard]] bool Anular(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem);
+  // Voids the number of a CT-e never transmitted.
+  [[nodiscard]] bool Inutilizar(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem);
+  // A correction letter; NSeqEvento 0 takes the CT-e's highest sequence plus 1.
+  [[nodiscard]] bool CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem);
+  // The same, naming the processed event file in NomeArquivoXml when registered.
+  [[nodiscard]] bool CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem,
+                         std::string& NomeArquivoXml);
+  // Sends a stored letter (cte_cce) and records its outcome in it.
+  [[nodiscard]] bool EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem);
+
  private:
   // The tests reach the shared steps through it.
   friend class TvxCTeAcesso;
@@ -71,6 +99,23 @@ class TvxCTe {
   void MarcarCancelada(const std::string& Status);
   [[nodiscard]] std::string CaminhoEventoCancelamento(const std::string& Chave);
   void ExibirStatusZORo();
+
+  // ---- transmission and events
+  // Records an authorisation of the collection's document: key, receipt,
+  // protocol and "Transmitida".
+  void GravarRetornoEnvio(int32_t CodCte);
+  enum class TPendencia { Autorizado, Livre, SemResposta };
+  // Settles a CT-e left "Enviada sem retorno" by one query of its stored key:
+  // authorised (recorded, its processed XML saved and its DACTE printed), free
+  // (the authority does not know it: the pending state is cleared) or still
+  // unknown (no answer; Mensagem says so).
+  [[nodiscard]] TPendencia ResolverPendente(int32_t CodCte, const TCteXml& Anterior, std::string& Mensagem);
+  // Saves the processed document of the collection and prints its DACTE;
+  // a failure becomes the returned text (the authorisation stands).
+  [[nodiscard]] std::string GravarProcessadoEImprimir();
+  // Sends the event batch and tells whether the authority registered it;
+  // Mensagem gets the event service's reason.
+  [[nodiscard]] bool EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem);
   // The document folder: the configured one, or "Docs" in the data folder.
   [[nodiscard]] std::string PastaDocumentos() const;
   // The plain value of a stored secret setting (the proxy and mail passwords,

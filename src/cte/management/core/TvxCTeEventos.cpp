@@ -1,0 +1,375 @@
+// The operations that talk to the authority after, or instead of, the
+// transmission: service status, consultation, cancellation, disagreement,
+// number voiding and correction letters, with the status each one records.
+#include "cte/management/core/CatalogoCCe.h"
+#include "cte/management/core/TArquivoConfigCTe.h"
+#include "cte/management/core/TController_CteCCe.h"
+#include "cte/management/core/TController_CteCCeCorrecao.h"
+#include "cte/management/core/TController_CteXml.h"
+#include "cte/management/core/TvxCTe.h"
+#include "cte/transmission/TCTeConsulta.h"
+#include "cte/transmission/TCTeEnvEvento.h"
+#include "cte/transmission/TCTeInutilizacao.h"
+#include "cte/transmission/TConhecimentos.h"
+#include "cte/transmission/TEventoCTe.h"
+#include "cte/transmission/TWebServices.h"
+#include "dfe/util/Valores.h"
+#include "framework/TextoHelper.h"
+#include "framework/controllers/TController_ModeloSerie.h"
+#include "platform/types/TDateTime.h"
+
+namespace cte::gestao {
+
+namespace {
+
+constexpr const char* kRegistrado = "Evento registrado e vinculado";
+constexpr const char* kSemChave = "CT-e ainda não foi transmitido (sem chave de acesso).";
+
+bool Contem(const std::string& texto, const char* trecho) { return texto.find(trecho) != std::string::npos; }
+
+// Justifications and texts count characters, not bytes.
+size_t Caracteres(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string PrimeirosCaracteres(const std::string& s, size_t n) {
+  size_t contados = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && contados++ == n) return s.substr(0, i);
+  return s;
+}
+
+bool JustificativaCurta(const std::string& j) { return Caracteres(vx::Trim(j)) < 15; }
+
+std::string SoDigitos(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+
+vx::TDateTime Agora() { return vx::TDateTime(vx::TDayCount::Now()); }
+
+}  // namespace
+
+bool TvxCTe::EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem) {
+  cte::TZORoCTe& zoro = FDM->ZORoCTe1();
+  (void)zoro.EnviarEvento(Lote);
+  auto& lista = zoro.EventoCTe().Evento();
+  Mensagem = lista.Count() > 0 ? lista[lista.Count() - 1].RetInfEvento.xMotivo : std::string();
+  if (Mensagem.empty()) Mensagem = zoro.EnvEvento().xMotivo;
+  return Contem(Mensagem, kRegistrado);
+}
+
+bool TvxCTe::StatusServico(const std::string& Modelo, std::string& Mensagem) {
+  Mensagem.clear();
+  try {
+    ConfigurarZORo(Modelo);
+    cte::TCTeStatusServico& s = FDM->ZORoCTe1().WebServices().StatusServico();
+    (void)s.Executar();
+    Mensagem = std::to_string(s.cStat) + " - " + s.xMotivo;
+    return s.cStat == 107;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
+}
+
+bool TvxCTe::Consultar(int32_t CodCte, const std::string& ChaveAcesso, std::string& Mensagem) {
+  Mensagem.clear();
+  try {
+    const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+    ConfigurarZORo(ModeloDoCTe(cte.get()));
+    const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
+    std::string chave = vx::Trim(ChaveAcesso);
+    if (chave.empty()) chave = vx::Trim(xml->Chaveacesso);
+    chave = TArquivoConfigCTe::ChaveServico(chave);
+    if (chave.size() != 44) {
+      Mensagem = "CT-e sem chave de acesso valida para consultar. Informe manualmente a chave (44 digitos).";
+      return false;
+    }
+    LimparDocumentos();
+    cte::TCTeConsulta& q = FDM->ZORoCTe1().Consulta();
+    q.SetCTeChave(chave);
+    (void)q.Executar();
+    Mensagem = q.XMotivo;
+
+    std::string status;
+    if (Contem(Mensagem, "Autorizado o uso do CT-e")) status = "Transmitida";
+    if (Contem(Mensagem, "Cancelamento de CT-e homologado")) status = "Cancelada";
+    if (!status.empty()) {
+      // The key and protocol go with the status: a typed key of a CT-e without
+      // a row creates it, and a later cancellation finds what it cites.
+      TController_CteXml::TAlteracao a;
+      a.Chaveacesso = chave;
+      if (!q.protCTe.nProt.empty()) a.Numeroprotocolo = q.protCTe.nProt;
+      a.Status = status;
+      TController_CteXml::Gravar(CodCte, FEmpresaID, a);
+    } else if (q.cStat == 217 && vx::Trim(xml->Status) == kEnviadaSemRetorno &&
+               vx::Trim(xml->Chaveacesso) == chave) {
+      // The request that left without an answer never reached the authority.
+      if (vx::Trim(xml->Numeroprotocolo).empty()) {
+        TController_CteXml::Restaurar(CodCte, TCteXml());
+      } else {
+        TController_CteXml::TAlteracao a;
+        a.Status = "";
+        TController_CteXml::Gravar(CodCte, FEmpresaID, a);
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
+}
+
+bool TvxCTe::Cancelar(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem) {
+  Mensagem.clear();
+  if (JustificativaCurta(Justificativa)) {
+    Mensagem = "Justificativa de cancelamento deve ter ao menos 15 caracteres.";
+    return false;
+  }
+  const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  ConfigurarZORo(ModeloDoCTe(cte.get()));
+  const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
+  const std::string chave = vx::Trim(xml->Chaveacesso);
+  if (xml->Codxmlcte <= 0 || chave.empty()) {
+    Mensagem = kSemChave;
+    return false;
+  }
+  LimparDocumentos();
+  CarregarXmlCTe(chave);
+  cte::TInfEvento& ev = FDM->ZORoCTe1().EventoCTe().Evento().New().InfEvento;
+  ev.chCTe = chave;
+  ev.CNPJ = TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf);
+  ev.dhEvento = Agora();
+  ev.tpEvento = dfe::teCancelamento;
+  ev.nSeqEvento = 1;
+  ev.detEvento.nProt = xml->Numeroprotocolo;
+  ev.detEvento.xJust = vx::Trim(Justificativa);
+  try {
+    if (!EnviarEventoRegistrado(1, Mensagem)) return false;
+    GravarStatus(CodCte, "Cancelada");
+    return true;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
+}
+
+bool TvxCTe::Anular(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem) {
+  Mensagem.clear();
+  if (JustificativaCurta(Justificativa)) {
+    Mensagem = "Justificativa da anulação deve ter ao menos 15 caracteres.";
+    return false;
+  }
+  const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  if (ModeloDoCTe(cte.get()) != "57") {
+    Mensagem = "Anulação só é aplicável ao CT-e modelo 57.";
+    return false;
+  }
+  ConfigurarZORo("57");
+  const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
+  const std::string chave = vx::Trim(xml->Chaveacesso);
+  if (chave.empty()) {
+    Mensagem = kSemChave;
+    return false;
+  }
+  LimparDocumentos();
+  CarregarXmlCTe(chave);
+  cte::TInfEvento& ev = FDM->ZORoCTe1().EventoCTe().Evento().New().InfEvento;
+  ev.SetcOrgao(dfe::SiglaUFParaCodigo(vx::Trim(FEmit->Uf)));
+  ev.chCTe = chave;
+  ev.CNPJ = TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf);
+  ev.dhEvento = Agora();
+  ev.tpEvento = dfe::tePrestDesacordo;
+  ev.nSeqEvento = 1;
+  ev.detEvento.xOBS = vx::Trim(Justificativa);
+  try {
+    if (!EnviarEventoRegistrado(1, Mensagem)) return false;
+    GravarStatus(CodCte, "Anulado");
+    return true;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
+}
+
+bool TvxCTe::Inutilizar(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem) {
+  Mensagem.clear();
+  if (JustificativaCurta(Justificativa)) {
+    Mensagem = "Justificativa de inutilização deve ter ao menos 15 caracteres.";
+    return false;
+  }
+  const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
+  if (!vx::Trim(xml->Chaveacesso).empty()) {
+    Mensagem = "CT-e já transmitido não pode ser inutilizado. Use Cancelar (ate 168h) ou Anular (Prestacao em "
+               "Desacordo).";
+    return false;
+  }
+  ConfigurarZORo(ModeloDoCTe(cte.get()));
+  const auto serie = vx::TController_ModeloSerie::Get(cte->Codmodeloserie);
+  if (!serie || serie->Codmodeloserie <= 0) {
+    Mensagem = "Modelo/Série do CT-e não localizado.";
+    return false;
+  }
+  const auto inteiro = [](const std::string& s) {
+    const std::string t = vx::Trim(s);
+    if (t.empty() || t.size() > 9 || SoDigitos(t) != t) return 0;
+    return std::stoi(t);
+  };
+  const int modelo = inteiro(serie->Modelo);
+  const int numSerie = inteiro(serie->Serie);
+  if (modelo == 0 || cte->Numerocte <= 0) {
+    Mensagem = "Modelo/Série/Número inválidos para inutilização.";
+    return false;
+  }
+  const int ano = (!cte->Datahoraemissao.IsZero() ? cte->Datahoraemissao : Agora()).Parts().year;
+  LimparDocumentos();
+  try {
+    cte::TZORoCTe& zoro = FDM->ZORoCTe1();
+    (void)zoro.Inutilizar(TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf), vx::Trim(Justificativa), ano, numSerie,
+                          cte->Numerocte, cte->Numerocte);
+    const cte::TCTeInutilizacao& s = zoro.Inutilizacao();
+    Mensagem = std::to_string(s.cStat) + " - " + s.xMotivo;
+    if (s.cStat != 102) return false;
+    TController_CteXml::TAlteracao a;
+    a.Status = "Inutilizada";
+    a.Numeroprotocolo = s.Protocolo;
+    TController_CteXml::Gravar(CodCte, FEmpresaID, a);
+    return true;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
+}
+
+bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem) {
+  std::string arquivo;
+  return CCe(CodCte, Correcoes, NSeqEvento, Mensagem, arquivo);
+}
+
+bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem,
+                 std::string& NomeArquivoXml) {
+  Mensagem.clear();
+  NomeArquivoXml.clear();
+  if (Correcoes.empty()) {
+    Mensagem = "Informe ao menos uma correção.";
+    return false;
+  }
+  if (Correcoes.size() > 20) {
+    Mensagem = "Uma Carta de Correção aceita no máximo 20 alterações (MOC §6.4).";
+    return false;
+  }
+  const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  const std::string modelo = ModeloDoCTe(cte.get());
+  ConfigurarZORo(modelo);
+  const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
+  const std::string chave = vx::Trim(xml->Chaveacesso);
+  if (chave.empty()) {
+    Mensagem = kSemChave;
+    return false;
+  }
+  if (vx::Trim(xml->Status) == "Cancelada") {
+    Mensagem = "CT-e cancelado não aceita Carta de Correção (MOC O06).";
+    return false;
+  }
+  for (size_t i = 0; i < Correcoes.size(); ++i) {
+    const TCteCorrecaoItem& c = Correcoes[i];
+    const std::string n = "Correção " + std::to_string(i + 1) + ": ";
+    const std::string grupo = vx::Trim(c.GrupoAlterado);
+    const std::string campo = vx::Trim(c.CampoAlterado);
+    std::string erro;
+    if (grupo.empty() || campo.empty())
+      erro = "GrupoAlterado e CampoAlterado são obrigatórios.";
+    else if (Caracteres(grupo) > 20)
+      erro = "GrupoAlterado tem mais de 20 caracteres.";
+    else if (Caracteres(campo) > 20)
+      erro = "CampoAlterado tem mais de 20 caracteres.";
+    else if (Caracteres(c.ValorAlterado) > 500)
+      erro = "ValorAlterado tem mais de 500 caracteres.";
+    else if (c.NroItemAlterado < 0 || c.NroItemAlterado > 99)
+      erro = "NroItemAlterado deve estar entre 1 e 99 (0 = não aplicável).";
+    else if (CampoProibidoCCe(modelo, grupo, campo))
+      erro = "campo \"" + grupo + "." + campo +
+             "\" é PROIBIDO de alteração por CC-e (MOC §13 - rejeição 681 garantida).\r\nVariáveis de valor/imposto, "
+             "identidade fiscal das partes e data de emissão não podem ser corrigidos por CC-e (Art. 58-B SINIEF "
+             "06/89). Use CT-e Substituto/Complemento se necessário.";
+    if (!erro.empty()) {
+      Mensagem = n + erro;
+      return false;
+    }
+  }
+  const int32_t seq = NSeqEvento > 0 ? NSeqEvento : TController_CteCCe::UltimaSequencia(CodCte) + 1;
+  if (seq < 1 || seq > 20) {
+    Mensagem = "Número sequencial da CC-e fora da faixa permitida (1..20). Valor: " + std::to_string(seq) +
+               ". MOC §6.4 - rejeição 636.";
+    return false;
+  }
+  LimparDocumentos();
+  CarregarXmlCTe(chave);
+  cte::TInfEvento& ev = FDM->ZORoCTe1().EventoCTe().Evento().New().InfEvento;
+  ev.chCTe = chave;
+  ev.CNPJ = TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf);
+  ev.dhEvento = Agora();
+  ev.tpEvento = dfe::teCCe;
+  ev.nSeqEvento = seq;
+  ev.detEvento.SetxCondUso("");
+  for (const TCteCorrecaoItem& c : Correcoes) {
+    auto& item = ev.detEvento.infCorrecao().New();
+    item.grupoAlterado = vx::Trim(c.GrupoAlterado);
+    item.campoAlterado = vx::Trim(c.CampoAlterado);
+    item.valorAlterado = c.ValorAlterado;
+    item.nroItemAlterado = c.NroItemAlterado;
+  }
+  try {
+    if (!EnviarEventoRegistrado(seq, Mensagem)) return false;
+    auto& lista = FDM->ZORoCTe1().EventoCTe().Evento();
+    if (lista.Count() > 0) NomeArquivoXml = SoDigitos(lista[0].InfEvento.Id) + "-procEventoCTe.xml";
+    return true;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
+}
+
+bool TvxCTe::EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem) {
+  Mensagem.clear();
+  const std::unique_ptr<TCteCCe> cce = TController_CteCCe::Get(CodCteCCe);
+  if (!cce || cce->Codcte_cce <= 0) {
+    Mensagem = "CC-e cód. " + std::to_string(CodCteCCe) + " não encontrada.";
+    return false;
+  }
+  const auto correcoes = TController_CteCCeCorrecao::ListarPorCCe(CodCteCCe);
+  if (!correcoes || correcoes->Count() == 0) {
+    Mensagem = "CC-e sem correções — adicione ao menos uma antes de enviar.";
+    return false;
+  }
+  TCteCorrecoes lista;
+  for (int32_t i = 0; i < correcoes->Count(); ++i) {
+    const TCteCCeCorrecao& c = (*correcoes)[i];
+    lista.push_back({c.Grupoalterado, c.Campoalterado, c.Valoralterado, c.Nroitemalterado});
+  }
+  std::string arquivo;
+  const bool registrado = CCe(cce->Codcte, lista, cce->Nseqevento, Mensagem, arquivo);
+  std::string protocolo;
+  std::string status;
+  if (registrado) {
+    status = "Enviado";
+    auto& eventos = FDM->ZORoCTe1().EventoCTe().Evento();
+    if (eventos.Count() > 0) protocolo = eventos[0].RetInfEvento.nProt;
+  } else {
+    status = Contem(Mensagem, "Rejei") ? "Rejeitado" : "Erro";
+  }
+  const vx::TDateTime agora = Agora();
+  TController_CteCCe::AtualizarRetorno(CodCteCCe, status, PrimeirosCaracteres(Mensagem, 500), protocolo,
+                                       registrado ? &agora : nullptr);
+  if (!arquivo.empty()) TController_CteCCe::AtualizarArquivoXml(CodCteCCe, arquivo);
+  return registrado;
+}
+
+}  // namespace cte::gestao
