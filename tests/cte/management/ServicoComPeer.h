@@ -1,0 +1,134 @@
+#pragma once
+// The CT-e service against the local authority peer (homologation in SP):
+// stored CT-es of the carrier's registers, the service's component pointed at
+// the peer, a DACTE printer that records its calls, and readers of what the
+// service left behind (the xmlcte row, the files, the peer's requests).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DACTEGravador.h"
+#include "DocumentoBase.h"
+#include "HttpsPeer.h"
+#include "cte/management/core/TvxCTe.h"
+#include "cte/transmission/TZORoCTe.h"
+
+namespace ctetest {
+
+class ServicoComPeer : public DocumentoBase {
+ protected:
+  void SetUp() override {
+    DocumentoBase::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
+      ::unsetenv(v);
+    // The component validates against the schemas beside the program.
+    fs::create_directories(programa.pasta() / "Schemas");
+    fs::create_directory_symlink(std::string(FX_SHARED_DIR) + "/schemas/CTe", programa.pasta() / "Schemas" / "CTe");
+    cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<cte::teste::TDACTEGravador>(); });
+    peer = fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
+  }
+
+  void TearDown() override {
+    if (peer) {
+      EXPECT_EQ(peer->RespostasInvalidas(), "") << "o peer produziu respostas fora do schema";
+    }
+    cte::gestao::TDMvxCte::DefinirFabricaDACTE(nullptr);
+    DocumentoBase::TearDown();
+  }
+
+  // A service whose component talks to the peer; `falha` fails the reception
+  // and event services, `falhaConsulta` the protocol query (see cte_sefaz.py).
+  std::unique_ptr<cte::gestao::TvxCTe> Servico(const std::string& falha = "", const std::string& falhaConsulta = "") {
+    auto s = std::make_unique<cte::gestao::TvxCTe>(0, false);
+    cte::TZORoCTe& zoro = cte::gestao::TvxCTeAcesso(*s).Componente();
+    auto& ws = zoro.Configuracoes().WebServices();
+    ws.SetArquivoCA(fxtest::TestCert("ca.pem"));
+    // Far above what the peer needs on a busy machine; no test waits for it.
+    ws.SetTimeOut(60000);
+    const std::string base = "https://127.0.0.1:" + std::to_string(peer->Port());
+    const std::string q = falha.empty() ? "" : "?falha=" + falha;
+    const std::string qc = falhaConsulta.empty() ? "" : "?falha=" + falhaConsulta;
+    ws.SetParams({
+        "[CTe_SP_H]",
+        "CTeStatusServico_4.00=" + base + "/ws/cte/status",
+        "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
+        "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+        "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+        "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
+        "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
+        "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
+        "[CTeOS_SP_H]",
+        "CTeStatusServico_4.00=" + base + "/ws/cte/status",
+        "CTeRecepcaoOS_4.00=" + base + "/ws/cte/recepcaoOS" + q,
+        "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+        "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+        "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
+        "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
+    });
+    zoro.CarregarTabelaServicos(false);
+    return s;
+  }
+
+  // A road CT-e ready to be sent (its cargo quantity included).
+  int CTeRodoviario(int numero = 1234) {
+    const int c = NovoCTe({{"numerocte", std::to_string(numero)}});
+    Quantidade(c);
+    return c;
+  }
+  // A chartered bus service of model 67 with the issuer's own vehicle.
+  int CTeOS(int numero = 77) {
+    const int veiculo = Id(
+        "insert into veiculomdfe (placa, renanvan, ufplaca, emitenteproprietario, cpfcnpj, nome, ie) values "
+        "('XYZ9A87', '98765432100', 'RJ', 'Emitente', '07658708000183', 'NAO VAI', '123') returning codveiculomdfe");
+    return NovoCTe({{"codmodeloserie", std::to_string(codSerie67)},
+                    {"numerocte", std::to_string(numero)},
+                    {"tiposervico", "'Transporte de Pessoas'"},
+                    {"tipotomador", "'Outros'"},
+                    {"codtomador", std::to_string(codOutro)},
+                    {"codremetente", "null"},
+                    {"coddestinatario", "null"},
+                    {"xdescserv", "'FRETAMENTO DE ONIBUS'"},
+                    {"qcarga", "40"},
+                    {"taf", "'123456789012'"},
+                    {"nroregestadual", "''"},
+                    {"codveiculonomdfe", std::to_string(veiculo)},
+                    {"tpfretamento", "'Eventual'"},
+                    {"dhviagem", "'2026-03-12 07:30:00'"}});
+  }
+
+  struct Linha {
+    bool existe = false;
+    std::string chave, protocolo, recibo, status;
+    int linhas = 0;
+  };
+  Linha Xml(int codcte) {
+    Linha l;
+    const auto r = conn().ExecuteRaw("select coalesce(chaveacesso, ''), coalesce(numeroprotocolo, ''), "
+                                     "coalesce(numerorecibo, ''), coalesce(status, '') from xmlcte where codcte = " +
+                                     std::to_string(codcte) + " order by codxmlcte desc");
+    l.linhas = static_cast<int>(r.rowCount());
+    if (l.linhas == 0) return l;
+    l.existe = true;
+    l.chave = r.field(0, 0).AsText();
+    l.protocolo = r.field(0, 1).AsText();
+    l.recibo = r.field(0, 2).AsText();
+    l.status = r.field(0, 3).AsText();
+    return l;
+  }
+
+  // Requests the peer received on a path that starts with `servico`.
+  int Pedidos(const std::string& servico) {
+    int n = 0;
+    for (const auto& r : peer->Requests())
+      if (r.path.rfind(servico, 0) == 0) ++n;
+    return n;
+  }
+
+  std::unique_ptr<fxtest::HttpsPeer> peer;
+};
+
+}  // namespace ctetest

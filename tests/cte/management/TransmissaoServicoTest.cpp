@@ -1,0 +1,233 @@
+// Transmission of stored CT-es through the service against the local authority
+// peer: what xmlcte, the files, the message and the peer's request log hold
+// after an authorisation, a rejection, and every way the answer can be lost
+// between the request and the stored row. An authorised CT-e is never left
+// recorded as failed, and a request whose outcome is unknown is never sent a
+// second time before a query settles it.
+#include <fstream>
+
+#include "ServicoComPeer.h"
+#include "app/shell/TRelogio.h"
+#include "cte/management/core/EvxCTe.h"
+#include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
+
+using namespace ctetest;
+using cte::gestao::TvxCTe;
+using cte::gestao::TvxCTeAcesso;
+
+namespace {
+
+std::string Ler(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Impressos(TvxCTe& s) {
+  auto* g = dynamic_cast<cte::teste::TDACTEGravador*>(TvxCTeAcesso(s).DM().DACTERL());
+  return g ? g->chamadas : std::vector<std::string>{};
+}
+
+class TransmissaoServico : public ServicoComPeer {
+ protected:
+  std::string Arquivo(TvxCTe& s, const std::string& chave) { return TvxCTeAcesso(s).CaminhoXmlCTe(chave); }
+  std::string Coluna(int codcte, const std::string& coluna) {
+    return conn().ExecuteRaw("select coalesce(" + coluna + "::text, '') from cte where codcte = " +
+                             std::to_string(codcte)).field(0, 0).AsText();
+  }
+};
+
+struct Forma {
+  const char* nome;
+  bool os;
+  const char* pasta;
+  const char* raiz;
+  const char* schema;
+};
+
+class AutorizacaoServico : public TransmissaoServico, public ::testing::WithParamInterface<Forma> {};
+
+TEST_P(AutorizacaoServico, GravaTransmitidaArquivoProcessadoEImprime) {
+  const Forma& f = GetParam();
+  const int c = f.os ? CTeOS() : CTeRodoviario();
+  auto s = Servico();
+  std::string msg;
+  ASSERT_TRUE(s->Transmitir(c, msg)) << msg;
+  EXPECT_EQ(msg, "Autorizado o uso do CT-e");
+
+  const Linha l = Xml(c);
+  EXPECT_EQ(l.linhas, 1);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.chave.size(), 44u);
+  EXPECT_EQ(l.protocolo.size(), 15u);
+  EXPECT_NE(peer->Autorizados().find(l.protocolo), std::string::npos);
+
+  const fs::path arquivo = Arquivo(*s, l.chave);
+  EXPECT_EQ(arquivo, pastaXml / f.pasta / (l.chave + "-cte.xml"));
+  const std::string texto = Ler(arquivo);
+  EXPECT_NE(texto.find("<" + std::string(f.raiz)), std::string::npos) << texto.substr(0, 200);
+  EXPECT_NE(texto.find(l.protocolo), std::string::npos);
+  EXPECT_EQ(cte::teste::ErrosSchema(arquivo.string(), f.schema), "");
+  EXPECT_EQ(cte::teste::ErrosAssinatura(arquivo.string()), "");
+  EXPECT_EQ(Impressos(*s), std::vector<std::string>{"DACTe todos"});
+  EXPECT_EQ(Pedidos(f.os ? "/ws/cte/recepcaoOS" : "/ws/cte/recepcao"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modelos, AutorizacaoServico,
+                         ::testing::Values(Forma{"cte", false, "CTe", "cteProc", "procCTe_v4.00.xsd"},
+                                           Forma{"cteos", true, "CTeOS", "cteOSProc", "procCTeOS_v4.00.xsd"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(TransmissaoServico, RejeicaoNaoDeixaLinhaEGuardaOCnf) {
+  const int primeiro = CTeRodoviario(1234);
+  std::string msg;
+  ASSERT_TRUE(Servico()->Transmitir(primeiro, msg)) << msg;
+  // Same number, another numeric code: the authority refuses the second key.
+  const int c = CTeRodoviario(1234);
+  ASSERT_FALSE(Servico()->Transmitir(c, msg));
+  EXPECT_NE(msg.find("Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso"), std::string::npos) << msg;
+  EXPECT_FALSE(Xml(c).existe);
+  const std::string cnf = Coluna(c, "cnf");
+  const std::string emissao = Coluna(c, "datahoraemissao");
+  EXPECT_FALSE(cnf.empty());
+
+  app::TRelogio::Fixar(vx::TDateTime::Encode(2026, 3, 10, 11, 0, 0));
+  ASSERT_FALSE(Servico()->Transmitir(c, msg));
+  EXPECT_EQ(Coluna(c, "cnf"), cnf) << "the numeric code is drawn once";
+  EXPECT_NE(Coluna(c, "datahoraemissao"), emissao) << "the emission time is stamped anew";
+  EXPECT_FALSE(Xml(c).existe);
+}
+
+TEST_F(TransmissaoServico, DuplicidadeDeChaveJaAutorizadaERegistrada) {
+  const int c = CTeRodoviario();
+  std::string msg;
+  ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
+  const Linha antes = Xml(c);
+  // The row lost (restored from a backup of the day before, say): the same key
+  // is sent again, answered 204, and the component's query settles it.
+  conn().ExecuteRaw("delete from xmlcte");
+  ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
+  const Linha l = Xml(c);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.chave, antes.chave);
+  EXPECT_EQ(l.protocolo, antes.protocolo);
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 2);
+}
+
+enum class Fim { Registrado, Pendente, Livre };
+
+struct Perda {
+  const char* recepcao;
+  const char* consulta;
+  Fim fim;
+};
+
+class PerdaDaResposta : public TransmissaoServico, public ::testing::WithParamInterface<Perda> {};
+
+TEST_P(PerdaDaResposta, ConciliadaPelaConsulta) {
+  const Perda& p = GetParam();
+  const int c = CTeRodoviario();
+  std::string msg;
+  const bool ok = Servico(p.recepcao, p.consulta)->Transmitir(c, msg);
+  Linha l = Xml(c);
+  switch (p.fim) {
+    case Fim::Registrado:
+      EXPECT_TRUE(ok) << msg;
+      EXPECT_EQ(l.status, "Transmitida");
+      EXPECT_EQ(l.protocolo.size(), 15u);
+      break;
+    case Fim::Livre:
+      EXPECT_FALSE(ok);
+      EXPECT_NE(msg.find("não consta"), std::string::npos) << msg;
+      EXPECT_FALSE(l.existe) << "the CT-e is editable and sendable again";
+      break;
+    case Fim::Pendente: {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(l.status, TvxCTe::kEnviadaSemRetorno);
+      EXPECT_EQ(l.chave.size(), 44u);
+      EXPECT_EQ(msg, cte::EZORoCTeExceptionResultadoIncerto::Texto(l.chave));
+      // Still no answer: the state stays and nothing is sent again.
+      EXPECT_FALSE(Servico("", "fault-antes")->Transmitir(c, msg));
+      EXPECT_EQ(msg, cte::EZORoCTeExceptionResultadoIncerto::Texto(l.chave));
+      EXPECT_EQ(Xml(c).status, TvxCTe::kEnviadaSemRetorno);
+      // The query answers: recorded without a second reception.
+      auto s = Servico();
+      EXPECT_TRUE(s->Transmitir(c, msg)) << msg;
+      l = Xml(c);
+      EXPECT_EQ(l.status, "Transmitida");
+      EXPECT_EQ(l.protocolo.size(), 15u);
+      EXPECT_NE(Ler(Arquivo(*s, l.chave)).find("<cteProc"), std::string::npos);
+      EXPECT_EQ(Impressos(*s), std::vector<std::string>{"DACTe todos"});
+      break;
+    }
+  }
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
+  EXPECT_EQ(Xml(c).linhas, p.fim == Fim::Livre ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, PerdaDaResposta,
+    ::testing::Values(Perda{"reset-antes", "", Fim::Livre}, Perda{"fault-depois", "", Fim::Registrado},
+                      Perda{"vazio-depois", "", Fim::Registrado}, Perda{"naoxml-depois", "", Fim::Registrado},
+                      Perda{"reset-depois", "", Fim::Registrado}, Perda{"fault-depois", "fault-antes", Fim::Pendente},
+                      Perda{"reset-depois", "reset-antes", Fim::Pendente},
+                      Perda{"vazio-depois", "naoxml-antes", Fim::Pendente}),
+    [](const auto& i) {
+      std::string n = std::string(i.param.recepcao) + "_" + (*i.param.consulta ? i.param.consulta : "consulta");
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
+
+TEST_F(TransmissaoServico, PendenteQueASefazNaoConheceEEnviadoDeNovo) {
+  const int c = CTeRodoviario();
+  std::string msg;
+  // The request failed before the authority recorded it, and the query too.
+  ASSERT_FALSE(Servico("fault-antes", "fault-antes")->Transmitir(c, msg));
+  ASSERT_EQ(Xml(c).status, TvxCTe::kEnviadaSemRetorno);
+  ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
+  const Linha l = Xml(c);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.linhas, 1);
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 2);
+}
+
+TEST_F(TransmissaoServico, ErroDoBancoDepoisDaAutorizacaoAvisaEConsultarRegistra) {
+  // The database refuses the authorisation's row, as a dropped connection would.
+  conn().ExecuteRaw(
+      "create function recusa_transmitida() returns trigger language plpgsql as $$ begin "
+      "if new.status = 'Transmitida' then raise exception 'banco indisponível'; end if; return new; end $$");
+  conn().ExecuteRaw("create trigger recusa before insert or update on xmlcte for each row execute function "
+                    "recusa_transmitida()");
+  const int c = CTeRodoviario();
+  std::string msg;
+  auto s = Servico();
+  const bool ok = s->Transmitir(c, msg);
+  conn().ExecuteRaw("drop trigger recusa on xmlcte; drop function recusa_transmitida()");
+  ASSERT_TRUE(ok) << msg;
+  EXPECT_EQ(msg.rfind("Autorizado o uso do CT-e\r\nCT-e autorizado, mas o resultado não foi gravado: ", 0), 0u) << msg;
+  EXPECT_NE(msg.find("banco indisponível"), std::string::npos) << msg;
+  EXPECT_EQ(msg.substr(msg.size() - 32), ". Use Consultar para registrá-lo.");
+  Linha l = Xml(c);
+  EXPECT_EQ(l.status, TvxCTe::kEnviadaSemRetorno) << "the key is kept: never a failure on record";
+  EXPECT_NE(Ler(Arquivo(*s, l.chave)).find("<cteProc"), std::string::npos);
+  EXPECT_EQ(Impressos(*s), std::vector<std::string>{"DACTe todos"});
+
+  ASSERT_TRUE(Servico()->Consultar(c, "", msg)) << msg;
+  l = Xml(c);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.protocolo.size(), 15u);
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
+}
+
+TEST_F(TransmissaoServico, CTeAusenteEModeloNaoSuportado) {
+  std::string msg = "antiga";
+  EXPECT_THROW((void)Servico()->Transmitir(9999, msg), cte::gestao::EvxCTe);
+  EXPECT_EQ(msg, "");
+  const int serie = Id("insert into modeloserie (modelo, serie) values ('58', '1') returning codmodeloserie");
+  const int c = NovoCTe({{"codmodeloserie", std::to_string(serie)}});
+  EXPECT_FALSE(Servico()->Transmitir(c, msg));
+  EXPECT_EQ(msg, "Modelo \"58\" não suportado (use 57 ou 67).");
+  EXPECT_EQ(Pedidos("/ws/"), 0);
+}
+
+}  // namespace
