@@ -106,11 +106,11 @@ TEST_F(EventosServico, JustificativasDeCancelamento) {
   EXPECT_EQ(Xml(c).status, "Transmitida");
   EXPECT_EQ(Pedidos("/ws/cte/evento"), 0);
 
-  ASSERT_TRUE(Servico()->Cancelar(c, " Cancelamento15 ", msg)) << msg;
+  ASSERT_TRUE(Servico()->Cancelar(c, " Cancelamento 15 ", msg)) << msg;
   EXPECT_NE(msg.find("Evento registrado e vinculado"), std::string::npos) << msg;
   EXPECT_EQ(Xml(c).status, "Cancelada");
   const auto pedidos = peer->Requests();
-  EXPECT_NE(pedidos.back().body.find("<xJust>Cancelamento15</xJust>"), std::string::npos);
+  EXPECT_NE(pedidos.back().body.find("<xJust>Cancelamento 15</xJust>"), std::string::npos);
 }
 
 TEST_F(EventosServico, CancelarSemChaveEAnular) {
@@ -220,7 +220,7 @@ TEST_F(EventosServico, SequenciaSeguinteAsCartasGravadas) {
   std::string msg, arquivo;
   ASSERT_TRUE(Servico()->CCe(c, Obs(), 0, msg, arquivo)) << msg;
   EXPECT_NE(msg.find("Evento registrado e vinculado"), std::string::npos);
-  EXPECT_EQ(arquivo, "110110" + chave + "03-procEventoCTe.xml");
+  EXPECT_EQ(arquivo, "110110" + chave + "003-procEventoCTe.xml");
   const auto pedidos = peer->Requests();
   EXPECT_NE(pedidos.back().body.find("<nSeqEvento>3</nSeqEvento>"), std::string::npos);
   EXPECT_NE(pedidos.back().body.find("<grupoAlterado>compl</grupoAlterado><campoAlterado>xObs</campoAlterado>"
@@ -242,7 +242,7 @@ TEST_F(EventosServico, CartaDoBancoGravaOResultado) {
   EXPECT_EQ(l.protocolo.size(), 15u);
   EXPECT_TRUE(l.comDataHora);
   EXPECT_EQ(l.arquivo.substr(0, 6), "110110");
-  EXPECT_EQ(l.arquivo.substr(l.arquivo.size() - 20), "01-procEventoCTe.xml");
+  EXPECT_EQ(l.arquivo.substr(l.arquivo.size() - 21), "001-procEventoCTe.xml");
 
   // The same letter again: the authority answers 631 and the query finds it registered.
   conn().ExecuteRaw("update cte_cce set status = 'Pendente', datahoraevento = null, numeroprotocolo = null");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DACTEGravador.h"
 #include "DocumentoBase.h"
@@ -52,23 +53,30 @@ class ServicoComPeer : public DocumentoBase {
     const std::string base = "https://127.0.0.1:" + std::to_string(peer->Port());
     const std::string q = falha.empty() ? "" : "?falha=" + falha;
     const std::string qc = falhaConsulta.empty() ? "" : "?falha=" + falhaConsulta;
-    ws.SetParams({
-        "[CTe_SP_H]",
-        "CTeStatusServico_4.00=" + base + "/ws/cte/status",
-        "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
-        "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
-        "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
-        "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
-        "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
-        "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
-        "[CTeOS_SP_H]",
-        "CTeStatusServico_4.00=" + base + "/ws/cte/status",
-        "CTeRecepcaoOS_4.00=" + base + "/ws/cte/recepcaoOS" + q,
-        "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
-        "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
-        "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
-        "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
-    });
+    // The same addresses for both environments: the peer answers in its own
+    // and refuses a document of the other.
+    std::vector<std::string> tabela;
+    for (const char* amb : {"H", "P"}) {
+      const std::string h = amb;
+      for (const std::string& l : std::vector<std::string>{
+               "[CTe_SP_" + h + "]",
+               "CTeStatusServico_4.00=" + base + "/ws/cte/status",
+               "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
+               "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+               "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+               "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
+               "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
+               "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
+               "[CTeOS_SP_" + h + "]",
+               "CTeStatusServico_4.00=" + base + "/ws/cte/status",
+               "CTeRecepcaoOS_4.00=" + base + "/ws/cte/recepcaoOS" + q,
+               "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+               "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+               "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
+               "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta"})
+        tabela.push_back(l);
+    }
+    ws.SetParams(tabela);
     zoro.CarregarTabelaServicos(false);
     return s;
   }

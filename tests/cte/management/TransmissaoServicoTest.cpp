@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Modelos, AutorizacaoServico,
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(TransmissaoServico, RejeicaoNaoDeixaLinhaEGuardaOCnf) {
-  const int primeiro = CTeRodoviario(1234);
-  std::string msg;
-  ASSERT_TRUE(Servico()->Transmitir(primeiro, msg)) << msg;
-  // Same number, another numeric code: the authority refuses the second key.
+  // A document of production sent to the peer of homologation is refused.
+  conn().ExecuteRaw("update configuracaocte set tipoambiente = 'Produção'");
   const int c = CTeRodoviario(1234);
+  std::string msg;
   ASSERT_FALSE(Servico()->Transmitir(c, msg));
-  EXPECT_NE(msg.find("Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("Rejeição: Ambiente informado diverge do Ambiente de recebimento"), std::string::npos) << msg;
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
   EXPECT_FALSE(Xml(c).existe);
   const std::string cnf = Coluna(c, "cnf");
   const std::string emissao = Coluna(c, "datahoraemissao");
@@ -206,7 +206,8 @@ TEST_F(TransmissaoServico, ErroDoBancoDepoisDaAutorizacaoAvisaEConsultarRegistra
   ASSERT_TRUE(ok) << msg;
   EXPECT_EQ(msg.rfind("Autorizado o uso do CT-e\r\nCT-e autorizado, mas o resultado não foi gravado: ", 0), 0u) << msg;
   EXPECT_NE(msg.find("banco indisponível"), std::string::npos) << msg;
-  EXPECT_EQ(msg.substr(msg.size() - 32), ". Use Consultar para registrá-lo.");
+  const std::string fim = ". Use Consultar para registrá-lo.";
+  EXPECT_EQ(msg.substr(msg.size() - fim.size()), fim);
   Linha l = Xml(c);
   EXPECT_EQ(l.status, TvxCTe::kEnviadaSemRetorno) << "the key is kept: never a failure on record";
   EXPECT_NE(Ler(Arquivo(*s, l.chave)).find("<cteProc"), std::string::npos);
