@@ -97,6 +97,19 @@ TEST_F(TransmissaoServico, RejeicaoNaoDeixaLinhaEGuardaOCnf) {
   EXPECT_FALSE(Xml(c).existe);
 }
 
+TEST_F(TransmissaoServico, AutorizadoForaDePrazoComoAutorizado) {
+  const int c = CTeRodoviario();
+  std::string msg;
+  auto s = Servico("fora-prazo");
+  ASSERT_TRUE(s->Transmitir(c, msg)) << msg;
+  EXPECT_EQ(msg, "Autorizado o uso do CT-e, concedido fora de prazo");
+  const Linha l = Xml(c);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.protocolo.size(), 15u);
+  EXPECT_NE(Ler(Arquivo(*s, l.chave)).find("<cStat>150</cStat>"), std::string::npos);
+  EXPECT_EQ(Impressos(*s), std::vector<std::string>{"DACTe todos"});
+}
+
 TEST_F(TransmissaoServico, DuplicidadeDeChaveJaAutorizadaERegistrada) {
   const int c = CTeRodoviario();
   std::string msg;

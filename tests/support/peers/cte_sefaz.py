@@ -23,6 +23,7 @@ Failures on request, by the query parameter "falha" of the service address:
   outra-chave                    a protocol for another key
   outro-ambiente                 a protocol of the other environment
   nao-consta                     (query) every key unknown, as before its authorisation
+  fora-prazo                     authorised out of time (150)
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
@@ -315,7 +316,9 @@ class Sefaz:
         if falha == 'digval':
             digval = base64.b64encode(b'\x01' * 20).decode()
         outro_amb = ('2' if self.tpamb == '1' else '1') if falha == 'outro-ambiente' else None
-        prot = self.prot(chave_prot, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'], digval, outro_amb)
+        cstat, motivo = ('150', 'Autorizado o uso do CT-e, concedido fora de prazo') if falha == 'fora-prazo' else \
+            ('100', 'Autorizado o uso do CT-e')
+        prot = self.prot(chave_prot, cstat, motivo, reg['nProt'], reg['dhRecbto'], digval, outro_amb)
         self.responder(h, resultado, servico, self.ret(retraiz, '104', 'Arquivo processado', prot), retschema)
 
     # ---- status ----
