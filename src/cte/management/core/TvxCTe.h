@@ -116,6 +116,8 @@ class TvxCTe {
   // Sends the event batch and tells whether the authority registered it;
   // Mensagem gets the event service's reason.
   [[nodiscard]] bool EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem);
+  // Sends the batch (lot 1) and, when registered, records Status for the CT-e.
+  [[nodiscard]] bool EnviarEventoDoCTe(int32_t CodCte, const std::string& Status, std::string& Mensagem);
   // The document folder: the configured one, or "Docs" in the data folder.
   [[nodiscard]] std::string PastaDocumentos() const;
   // The plain value of a stored secret setting (the proxy and mail passwords,

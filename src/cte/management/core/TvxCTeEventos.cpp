@@ -53,6 +53,18 @@ std::string SoDigitos(const std::string& s) {
 
 vx::TDateTime Agora() { return vx::TDateTime(vx::TDayCount::Now()); }
 
+// The one event of the batch for the CT-e whose XML the collection holds.
+cte::TInfEvento& NovoEvento(cte::TZORoCTe& zoro, const std::string& chave, const std::string& cnpj,
+                            dfe::TZORoTipoEvento tipo, int32_t sequencia) {
+  cte::TInfEvento& ev = zoro.EventoCTe().Evento().New().InfEvento;
+  ev.chCTe = chave;
+  ev.CNPJ = cnpj;
+  ev.dhEvento = Agora();
+  ev.tpEvento = tipo;
+  ev.nSeqEvento = sequencia;
+  return ev;
+}
+
 }  // namespace
 
 bool TvxCTe::EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem) {
@@ -62,6 +74,17 @@ bool TvxCTe::EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem) {
   Mensagem = lista.Count() > 0 ? lista[lista.Count() - 1].RetInfEvento.xMotivo : std::string();
   if (Mensagem.empty()) Mensagem = zoro.EnvEvento().xMotivo;
   return Contem(Mensagem, kRegistrado);
+}
+
+bool TvxCTe::EnviarEventoDoCTe(int32_t CodCte, const std::string& Status, std::string& Mensagem) {
+  try {
+    if (!EnviarEventoRegistrado(1, Mensagem)) return false;
+    GravarStatus(CodCte, Status);
+    return true;
+  } catch (const std::exception& e) {
+    Mensagem = e.what();
+    return false;
+  }
 }
 
 bool TvxCTe::StatusServico(const std::string& Modelo, std::string& Mensagem) {
@@ -142,22 +165,11 @@ bool TvxCTe::Cancelar(int32_t CodCte, const std::string& Justificativa, std::str
   }
   LimparDocumentos();
   CarregarXmlCTe(chave);
-  cte::TInfEvento& ev = FDM->ZORoCTe1().EventoCTe().Evento().New().InfEvento;
-  ev.chCTe = chave;
-  ev.CNPJ = TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf);
-  ev.dhEvento = Agora();
-  ev.tpEvento = dfe::teCancelamento;
-  ev.nSeqEvento = 1;
+  cte::TInfEvento& ev =
+      NovoEvento(FDM->ZORoCTe1(), chave, TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf), dfe::teCancelamento, 1);
   ev.detEvento.nProt = xml->Numeroprotocolo;
   ev.detEvento.xJust = vx::Trim(Justificativa);
-  try {
-    if (!EnviarEventoRegistrado(1, Mensagem)) return false;
-    GravarStatus(CodCte, "Cancelada");
-    return true;
-  } catch (const std::exception& e) {
-    Mensagem = e.what();
-    return false;
-  }
+  return EnviarEventoDoCTe(CodCte, "Cancelada", Mensagem);
 }
 
 bool TvxCTe::Anular(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem) {
@@ -180,22 +192,11 @@ bool TvxCTe::Anular(int32_t CodCte, const std::string& Justificativa, std::strin
   }
   LimparDocumentos();
   CarregarXmlCTe(chave);
-  cte::TInfEvento& ev = FDM->ZORoCTe1().EventoCTe().Evento().New().InfEvento;
+  cte::TInfEvento& ev =
+      NovoEvento(FDM->ZORoCTe1(), chave, TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf), dfe::tePrestDesacordo, 1);
   ev.SetcOrgao(dfe::SiglaUFParaCodigo(vx::Trim(FEmit->Uf)));
-  ev.chCTe = chave;
-  ev.CNPJ = TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf);
-  ev.dhEvento = Agora();
-  ev.tpEvento = dfe::tePrestDesacordo;
-  ev.nSeqEvento = 1;
   ev.detEvento.xOBS = vx::Trim(Justificativa);
-  try {
-    if (!EnviarEventoRegistrado(1, Mensagem)) return false;
-    GravarStatus(CodCte, "Anulado");
-    return true;
-  } catch (const std::exception& e) {
-    Mensagem = e.what();
-    return false;
-  }
+  return EnviarEventoDoCTe(CodCte, "Anulado", Mensagem);
 }
 
 bool TvxCTe::Inutilizar(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem) {
@@ -312,12 +313,8 @@ bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEve
   }
   LimparDocumentos();
   CarregarXmlCTe(chave);
-  cte::TInfEvento& ev = FDM->ZORoCTe1().EventoCTe().Evento().New().InfEvento;
-  ev.chCTe = chave;
-  ev.CNPJ = TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf);
-  ev.dhEvento = Agora();
-  ev.tpEvento = dfe::teCCe;
-  ev.nSeqEvento = seq;
+  cte::TInfEvento& ev =
+      NovoEvento(FDM->ZORoCTe1(), chave, TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf), dfe::teCCe, seq);
   ev.detEvento.SetxCondUso("");
   for (const TCteCorrecaoItem& c : Correcoes) {
     auto& item = ev.detEvento.infCorrecao().New();
