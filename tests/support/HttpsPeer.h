@@ -3,6 +3,7 @@
 // SOAP peer started on them, with the requests it recorded.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -62,6 +63,10 @@ class HttpsPeer {
   [[nodiscard]] std::string RespostasInvalidas() const { return ReadWholeFile(log_ + ".invalidas"); }
   // The keys it authorised, one JSON object a line.
   [[nodiscard]] std::string Autorizados() const { return ReadWholeFile(log_ + ".autorizados"); }
+  // Lets go the replies held by the failure "segurar".
+  void Liberar() const {
+    if (FILE* f = std::fopen((log_ + ".liberar").c_str(), "w")) std::fclose(f);
+  }
   [[nodiscard]] int Port() const { return peer_->Port(); }
   [[nodiscard]] std::string Url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(Port()) + path;

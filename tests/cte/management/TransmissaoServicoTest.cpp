@@ -4,7 +4,9 @@
 // between the request and the stored row. An authorised CT-e is never left
 // recorded as failed, and a request whose outcome is unknown is never sent a
 // second time before a query settles it.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "ServicoComPeer.h"
 #include "app/shell/TRelogio.h"
@@ -228,6 +230,35 @@ TEST_F(TransmissaoServico, ErroDoBancoDepoisDaAutorizacaoAvisaEConsultarRegistra
 
   ASSERT_TRUE(Servico()->Consultar(c, "", msg)) << msg;
   l = Xml(c);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.protocolo.size(), 15u);
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
+}
+
+TEST_F(TransmissaoServico, ConexaoEncerradaDepoisDaAutorizacao) {
+  const int c = CTeRodoviario();
+  const std::string pid = conn().ExecuteRaw("select pg_backend_pid()::text").field(0, 0).AsText();
+  // The authority records the authorisation and holds its reply until the
+  // program's database connection is gone.
+  std::thread vigia([&] {
+    for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    platform::db::Connection outra(database().params());
+    (void)outra.ExecuteRaw("select pg_terminate_backend(" + pid + ")");
+    peer->Liberar();
+  });
+  std::string msg;
+  auto s = Servico("segurar");
+  const bool ok = s->Transmitir(c, msg);
+  vigia.join();
+  EXPECT_TRUE(ok) << msg;
+  EXPECT_NE(msg.find("\r\nCT-e autorizado, mas o resultado não foi gravado: "), std::string::npos) << msg;
+
+  // A new connection: the consultation records what the transmission could not.
+  conn().Reopen(database().params());
+  EXPECT_EQ(Xml(c).status, TvxCTe::kEnviadaSemRetorno);
+  ASSERT_TRUE(Servico()->Consultar(c, "", msg)) << msg;
+  const Linha l = Xml(c);
   EXPECT_EQ(l.status, "Transmitida");
   EXPECT_EQ(l.protocolo.size(), 15u);
   EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);

@@ -24,6 +24,8 @@ Failures on request, by the query parameter "falha" of the service address:
   outro-ambiente                 a protocol of the other environment
   nao-consta                     (query) every key unknown, as before its authorisation
   fora-prazo                     authorised out of time (150)
+  segurar                        authorised, recorded, then the reply held until the
+                                 test writes LOG.liberar (at most two minutes)
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
@@ -309,6 +311,10 @@ class Sefaz:
             return
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
+        if falha == 'segurar':
+            limite = time.time() + 120
+            while not os.path.exists(self.log + '.liberar') and time.time() < limite:
+                time.sleep(0.05)
         chave_prot = chave
         if falha == 'outra-chave':
             base = chave[:25] + '%09d' % ((int(chave[25:34]) + 1) % 10 ** 9) + chave[34:43]
