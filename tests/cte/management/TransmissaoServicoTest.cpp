@@ -4,6 +4,10 @@
 // between the request and the stored row. An authorised CT-e is never left
 // recorded as failed, and a request whose outcome is unknown is never sent a
 // second time before a query settles it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -11,6 +15,7 @@
 #include "ServicoComPeer.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/EvxCTe.h"
+#include "framework/controllers/TConexaoDAO.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 
 using namespace ctetest;
@@ -262,6 +267,37 @@ TEST_F(TransmissaoServico, ConexaoEncerradaDepoisDaAutorizacao) {
   EXPECT_EQ(l.status, "Transmitida");
   EXPECT_EQ(l.protocolo.size(), 15u);
   EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
+}
+
+TEST_F(TransmissaoServico, ProcessoMortoDepoisDaAutorizacao) {
+  const int c = CTeRodoviario();
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    // The transmitting program, with a connection of its own.
+    platform::db::Connection propria(database().params());
+    vx::TConexaoDAO::Define(&propria);
+    std::string msg;
+    (void)Servico("segurar")->Transmitir(c, msg);
+    ::_exit(0);
+  }
+  for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(filho, SIGKILL);
+  int estado = 0;
+  ::waitpid(filho, &estado, 0);
+  peer->Liberar();
+  EXPECT_TRUE(WIFSIGNALED(estado));
+  EXPECT_EQ(Xml(c).status, TvxCTe::kEnviadaSemRetorno) << "stored before the request left";
+
+  std::string msg;
+  auto s = Servico();
+  ASSERT_TRUE(s->Transmitir(c, msg)) << msg;
+  const Linha l = Xml(c);
+  EXPECT_EQ(l.status, "Transmitida");
+  EXPECT_EQ(l.protocolo.size(), 15u);
+  EXPECT_NE(Ler(Arquivo(*s, l.chave)).find("<cteProc"), std::string::npos);
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1) << "settled by query, never sent again";
 }
 
 TEST_F(TransmissaoServico, CTeAusenteEModeloNaoSuportado) {
