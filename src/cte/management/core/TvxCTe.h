@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TCteConfiguracao.h"
@@ -47,6 +48,29 @@ class TvxCTe {
   TvxCTe& operator=(const TvxCTe&) = delete;
 
   void ExibeStatus(bool aExibeStatus) { FExibeStatus = aExibeStatus; }
+
+  // ---- reprint, e-mail and export of a transmitted CT-e, from its stored XML
+  // (the document "<key>-cte.xml" in the model's folder). True on success; the
+  // text for the user goes to Mensagem.
+  // Loading the CT-e and configuring the component are unprotected here: their
+  // failures reach the caller.
+  [[nodiscard]] bool Imprimir(int32_t CodCte, std::string& Mensagem);
+  [[nodiscard]] bool ImprimirEventoCancelamento(int32_t CodCte, std::string& Mensagem);
+  [[nodiscard]] bool ImprimirEventoCCe(int32_t CodCteCCe, std::string& Mensagem);
+  [[nodiscard]] bool EnviarEmail(int32_t CodCte, const std::string& EmailDestino,
+                                 const std::string& ComplementoMensagem, std::string& Mensagem);
+  // Copies the XML to PastaXml and writes the DACTE as PDF to PastaPdf (a failed
+  // PDF leaves no file); a missing cancellation event is only reported.
+  [[nodiscard]] bool ExportarXmlPdf(int32_t CodCte, const std::string& PastaXml, const std::string& PastaPdf,
+                                    bool IncluirEventoCancelamento, std::string& Mensagem);
+
+  // ---- checks before a transmission; they read only and let "CT-e %d não
+  // encontrado." reach the caller.
+  // The amounts: one line per failed rule, each ended by CR LF.
+  [[nodiscard]] bool ValidarValoresCTe(int32_t CodCte, std::string& Erros);
+  // Identification, parties, RNTRC and the amounts; no rule gives a warning.
+  [[nodiscard]] bool ValidarCTeAntesTransmissao(int32_t CodCte, std::vector<std::string>& Erros,
+                                                std::vector<std::string>& Avisos);
 
  private:
   // The tests reach the shared steps through it.
