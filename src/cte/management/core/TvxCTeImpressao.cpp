@@ -61,6 +61,24 @@ class MostraStatusGuardado {
   bool valor_;
 };
 
+// Prints the processed event of the file through the component's printer;
+// `qual` names the event in the messages ("de cancelamento").
+bool ImprimirEventoDoArquivo(cte::TZORoCTe& zoro, const std::string& arquivo, const std::string& qual,
+                             std::string& Mensagem) {
+  if (!fs::is_regular_file(arquivo)) {
+    Mensagem = "XML do evento " + qual + " não encontrado em \"" + arquivo + "\".";
+    return false;
+  }
+  cte::TEventoCTe& eventos = zoro.EventoCTe();
+  eventos.Evento().Clear();
+  if (!eventos.LerXML(arquivo)) {
+    Mensagem = "Falha ao ler XML do evento " + qual + ".";
+    return false;
+  }
+  zoro.ImprimirEvento();
+  return true;
+}
+
 }  // namespace
 
 bool TvxCTe::Imprimir(int32_t CodCte, std::string& Mensagem) {
@@ -102,19 +120,7 @@ bool TvxCTe::ImprimirEventoCancelamento(int32_t CodCte, std::string& Mensagem) {
     }
     LimparDocumentos();
     CarregarXmlCTe(chave);
-    const std::string arquivo = CaminhoEventoCancelamento(chave);
-    if (!fs::is_regular_file(arquivo)) {
-      Mensagem = "XML do evento de cancelamento não encontrado em \"" + arquivo + "\".";
-      return false;
-    }
-    cte::TEventoCTe& eventos = FDM->ZORoCTe1().EventoCTe();
-    eventos.Evento().Clear();
-    if (!eventos.LerXML(arquivo)) {
-      Mensagem = "Falha ao ler XML do evento de cancelamento.";
-      return false;
-    }
-    FDM->ZORoCTe1().ImprimirEvento();
-    return true;
+    return ImprimirEventoDoArquivo(FDM->ZORoCTe1(), CaminhoEventoCancelamento(chave), "de cancelamento", Mensagem);
   } catch (const std::exception& e) {
     Mensagem = e.what();
     return false;
@@ -150,18 +156,7 @@ bool TvxCTe::ImprimirEventoCCe(int32_t CodCteCCe, std::string& Mensagem) {
     const std::string nome = vx::Trim(cce->Nomearquivoxml);
     const std::string arquivo =
         pasta + (nome.empty() ? "110110" + chave + TresDigitos(cce->Nseqevento) + "-procEventoCTe.xml" : nome);
-    if (!fs::is_regular_file(arquivo)) {
-      Mensagem = "XML do evento de Carta de Correção não encontrado em \"" + arquivo + "\".";
-      return false;
-    }
-    cte::TEventoCTe& eventos = FDM->ZORoCTe1().EventoCTe();
-    eventos.Evento().Clear();
-    if (!eventos.LerXML(arquivo)) {
-      Mensagem = "Falha ao ler XML do evento de Carta de Correção.";
-      return false;
-    }
-    FDM->ZORoCTe1().ImprimirEvento();
-    return true;
+    return ImprimirEventoDoArquivo(FDM->ZORoCTe1(), arquivo, "de Carta de Correção", Mensagem);
   } catch (const std::exception& e) {
     Mensagem = e.what();
     return false;
