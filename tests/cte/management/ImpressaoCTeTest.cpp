@@ -15,6 +15,7 @@
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TConhecimentos.h"
+#include "framework/TextoHelper.h"
 #include "platform/crypto/Encoding.h"
 #include "print/TZORoCTeDACTeRL.h"
 
@@ -54,6 +55,9 @@ class ImpressaoCTe : public ctetest::DocumentoBase {
     TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<print::TZORoCTeDACTeRL>(); });
     DocumentoBase::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // Production: a homologation DACTE carries its own marking in place of the
+    // cancelled one.
+    conn().ExecuteRaw("update configuracaocte set tipoambiente = 'Produção'");
     codcte = NovoCTe({{"numerocte", "123"}});
     Quantidade(codcte);
   }
@@ -356,7 +360,7 @@ TEST_F(EmailCTe, ChegaAoServidorComAssuntoCorpoEAnexos) {
 
 TEST_F(EmailCTe, CanceladaSaiComAMarcaDeCancelamento) {
   const std::string chave = Transmitido("Cancelada");
-  fxtest::SmtpPeer peer;
+  fxtest::SmtpPeer peer(false, false, "cte@fretix.test:senha-do-correio");
   Configurar(peer.Port(), false, "");
   auto s = ServicoCorreio();
   std::string msg;

@@ -20,7 +20,8 @@ class ValidacaoCTe : public ctetest::DocumentoBase {
   int CTe(const std::map<std::string, std::string>& colunas = {}) {
     std::map<std::string, std::string> c = {{"tiposervico", "'Normal'"}, {"tipotomador", "'Remetente'"},
                                             {"tipomodal", "'Rodoviário'"}, {"tiporemetente", "'Com Remetente'"},
-                                            {"tipodestinatario", "'Com Destinatário'"}};
+                                            {"tipodestinatario", "'Com Destinatário'"},
+                                            {"numerocte", std::to_string(++numero)}};
     for (const auto& [k, v] : colunas) c[k] = v;
     return NovoCTe(c);
   }
@@ -43,6 +44,7 @@ class ValidacaoCTe : public ctetest::DocumentoBase {
   void Componente(int codcte, const std::string& valor) {
     Inserir("cteoutrosvalores", codcte, "descricao, valortotal", "'FRETE', " + valor);
   }
+  int numero = 1000;
 };
 
 TEST_F(ValidacaoCTe, UmCTeCorretoPassa) { EXPECT_EQ(Erros(CTe()), std::vector<std::string>{}); }
