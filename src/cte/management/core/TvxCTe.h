@@ -73,6 +73,15 @@ class TvxCTe {
                                                 std::vector<std::string>& Avisos);
 
  private:
+  // Shared by the reprint, mail and export: loads the CT-e (into *CTe when
+  // given), configures the component for its model and reads its xmlcte row;
+  // the row's trimmed key goes to Chave.
+  [[nodiscard]] std::unique_ptr<TCteXml> CTeGravado(int32_t CodCte, std::string& Chave,
+                                                    std::unique_ptr<TCTE>* CTe = nullptr);
+
+ public:
+
+ private:
   // The tests reach the shared steps through it.
   friend class TvxCTeAcesso;
 

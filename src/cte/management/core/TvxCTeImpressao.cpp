@@ -81,6 +81,15 @@ bool ImprimirEventoDoArquivo(cte::TZORoCTe& zoro, const std::string& arquivo, co
 
 }  // namespace
 
+std::unique_ptr<TCteXml> TvxCTe::CTeGravado(int32_t CodCte, std::string& Chave, std::unique_ptr<TCTE>* CTe) {
+  auto cte = CarregarCTe(CodCte);
+  ConfigurarZORo(ModeloDoCTe(cte.get()));
+  auto xml = ObterXmlCTe(CodCte);
+  Chave = vx::Trim(xml->Chaveacesso);
+  if (CTe) *CTe = std::move(cte);
+  return xml;
+}
+
 bool TvxCTe::Imprimir(int32_t CodCte, std::string& Mensagem) {
   Mensagem.clear();
   const auto CTe = CarregarCTe(CodCte);
@@ -106,10 +115,8 @@ bool TvxCTe::Imprimir(int32_t CodCte, std::string& Mensagem) {
 bool TvxCTe::ImprimirEventoCancelamento(int32_t CodCte, std::string& Mensagem) {
   Mensagem.clear();
   try {
-    const auto CTe = CarregarCTe(CodCte);
-    ConfigurarZORo(ModeloDoCTe(CTe.get()));
-    const auto xml = ObterXmlCTe(CodCte);
-    const std::string chave = vx::Trim(xml->Chaveacesso);
+    std::string chave;
+    const auto xml = CTeGravado(CodCte, chave);
     if (chave.empty()) {
       Mensagem = "CT-e ainda não foi transmitido (sem chave de acesso).";
       return false;
@@ -140,10 +147,8 @@ bool TvxCTe::ImprimirEventoCCe(int32_t CodCteCCe, std::string& Mensagem) {
                  ") fora da faixa 1..20 — CC-e inválida.";
       return false;
     }
-    const auto CTe = CarregarCTe(cce->Codcte);
-    ConfigurarZORo(ModeloDoCTe(CTe.get()));
-    const auto xml = ObterXmlCTe(cce->Codcte);
-    const std::string chave = vx::Trim(xml->Chaveacesso);
+    std::string chave;
+    const auto xml = CTeGravado(cce->Codcte, chave);
     if (chave.empty()) {
       Mensagem = "CT-e ainda não foi transmitido (sem chave de acesso).";
       return false;
@@ -167,10 +172,9 @@ bool TvxCTe::EnviarEmail(int32_t CodCte, const std::string& EmailDestino, const 
                          std::string& Mensagem) {
   Mensagem.clear();
   try {
-    const auto CTe = CarregarCTe(CodCte);
-    ConfigurarZORo(ModeloDoCTe(CTe.get()));
-    const auto xml = ObterXmlCTe(CodCte);
-    const std::string chave = vx::Trim(xml->Chaveacesso);
+    std::string chave;
+    std::unique_ptr<TCTE> CTe;
+    const auto xml = CTeGravado(CodCte, chave, &CTe);
     if (chave.empty()) {
       Mensagem = "CT-e ainda não foi transmitido (sem XML para envio).";
       return false;
@@ -200,10 +204,8 @@ bool TvxCTe::ExportarXmlPdf(int32_t CodCte, const std::string& PastaXml, const s
                             bool IncluirEventoCancelamento, std::string& Mensagem) {
   Mensagem.clear();
   try {
-    const auto CTe = CarregarCTe(CodCte);
-    ConfigurarZORo(ModeloDoCTe(CTe.get()));
-    const auto xml = ObterXmlCTe(CodCte);
-    const std::string chave = vx::Trim(xml->Chaveacesso);
+    std::string chave;
+    const auto xml = CTeGravado(CodCte, chave);
     if (xml->Codxmlcte <= 0 || chave.empty()) {
       Mensagem = "CT-e ainda não foi transmitido (sem XML).";
       return false;
