@@ -334,4 +334,30 @@ void Conhecimento::ImprimirPDF() {
   FComponente.DACTE()->ImprimirDACTePDF(FCTe.get());
 }
 
+void Conhecimento::EnviarEmail(const std::string& para, const std::string& assunto,
+                               const std::vector<std::string>& mensagem, bool enviaPDF,
+                               const std::vector<std::string>* cc, const std::vector<std::string>* anexos,
+                               const std::vector<std::string>* responderPara, bool manterPDF,
+                               const std::vector<std::string>* cco) {
+  std::vector<std::string> lista;
+  if (anexos != nullptr) lista = *anexos;
+  std::string pdf;
+  if (enviaPDF) {
+    ImprimirPDF();
+    pdf = FComponente.DACTE()->ArquivoPDF();
+    if (!pdf.empty()) lista.push_back(pdf);
+  }
+  std::string xml = XMLOriginal().empty() ? GerarXML() : XMLOriginal();
+  try {
+    FComponente.EnviarEmail(para, assunto, &mensagem, cc, &lista, &xml, NumID() + "-cte.xml", responderPara, cco);
+  } catch (...) {
+    if (!manterPDF && !pdf.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(pdf, ec);
+    }
+    throw;
+  }
+  if (!manterPDF && !pdf.empty()) std::filesystem::remove(pdf);
+}
+
 }  // namespace cte

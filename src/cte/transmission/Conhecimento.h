@@ -5,6 +5,7 @@
 // with an XML declaration.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cte/model/TCTe.h"
 #include "cte/model/TCTeXmlReader.h"
@@ -37,6 +38,15 @@ class Conhecimento {
   [[nodiscard]] std::string CalcularNomeArquivoCompleto(std::string nomeArquivo = "", std::string pasta = "");
   void Imprimir();
   void ImprimirPDF();
+  // Mails the XML as "<key>-cte.xml" and, with enviaPDF, the DACTE written to
+  // the printer's PDF folder as "<key>-cte.pdf" (removed after sending unless
+  // manterPDF). Raises "Componente ZORoMail não associado" without a mail
+  // component and the mail's own failure as it came.
+  void EnviarEmail(const std::string& para, const std::string& assunto, const std::vector<std::string>& mensagem,
+                   bool enviaPDF = true, const std::vector<std::string>* cc = nullptr,
+                   const std::vector<std::string>* anexos = nullptr,
+                   const std::vector<std::string>* responderPara = nullptr, bool manterPDF = true,
+                   const std::vector<std::string>* cco = nullptr);
 
   [[nodiscard]] const std::string& XML() const { return FXMLOriginal; }
   [[nodiscard]] const std::string& XMLOriginal() const { return FXMLOriginal; }

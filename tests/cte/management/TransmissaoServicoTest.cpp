@@ -104,6 +104,24 @@ TEST_F(TransmissaoServico, RejeicaoNaoDeixaLinhaEGuardaOCnf) {
   EXPECT_FALSE(Xml(c).existe);
 }
 
+TEST_F(TransmissaoServico, ValoresInconsistentesNaoSaoEnviadosNemSorteiamONumero) {
+  const int c = CTeRodoviario();
+  conn().ExecuteRaw("update cte set valortotal = 0, valorreceber = -1, cnf = null where codcte = " +
+                    std::to_string(c));
+  const std::string emissao = Coluna(c, "datahoraemissao");
+  std::string msg;
+  ASSERT_FALSE(Servico()->Transmitir(c, msg));
+  EXPECT_EQ(msg,
+            "Inconsistência nos valores do CT-e:\r\n"
+            "- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n"
+            "- Valor a receber não pode ser negativo.\r\n"
+            "\r\nCorrija os valores antes de transmitir.");
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 0);
+  EXPECT_FALSE(Xml(c).existe);
+  EXPECT_EQ(Coluna(c, "cnf"), "") << "nothing is drawn for a CT-e that is not sent";
+  EXPECT_EQ(Coluna(c, "datahoraemissao"), emissao);
+}
+
 TEST_F(TransmissaoServico, AutorizadoForaDePrazoComoAutorizado) {
   const int c = CTeRodoviario();
   std::string msg;

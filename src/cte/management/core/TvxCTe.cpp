@@ -174,7 +174,12 @@ void TvxCTe::ConfigurarZORo(const std::string& Modelo) {
   mail.Username = FConfig->Emailusuario;
   mail.Password = Segredo(FConfig->Emailsenha, "senha do e-mail da configuração do CT-e");
   mail.From = FConfig->Emailusuario;
-  mail.Tls = FConfig->Emailconseg ? platform::mail::SmtpTls::Implicit : platform::mail::SmtpTls::StartTls;
+  // The mail always travels encrypted and the server's certificate is always
+  // checked: "secure connection" picks implicit TLS on its port 465, STARTTLS on
+  // any other; off still asks for STARTTLS (a server without TLS is refused)
+  // rather than sending the password and the documents in the clear.
+  mail.Tls = FConfig->Emailconseg && mail.Port == 465 ? platform::mail::SmtpTls::Implicit
+                                                       : platform::mail::SmtpTls::StartTls;
   mail.FromName = FEmit->Razaosocial;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TCteConfiguracao.h"
@@ -75,6 +76,38 @@ class TvxCTe {
                          std::string& NomeArquivoXml);
   // Sends a stored letter (cte_cce) and records its outcome in it.
   [[nodiscard]] bool EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem);
+
+  // ---- reprint, e-mail and export of a transmitted CT-e, from its stored XML
+  // (the document "<key>-cte.xml" in the model's folder). True on success; the
+  // text for the user goes to Mensagem.
+  // Loading the CT-e and configuring the component are unprotected here: their
+  // failures reach the caller.
+  [[nodiscard]] bool Imprimir(int32_t CodCte, std::string& Mensagem);
+  [[nodiscard]] bool ImprimirEventoCancelamento(int32_t CodCte, std::string& Mensagem);
+  [[nodiscard]] bool ImprimirEventoCCe(int32_t CodCteCCe, std::string& Mensagem);
+  [[nodiscard]] bool EnviarEmail(int32_t CodCte, const std::string& EmailDestino,
+                                 const std::string& ComplementoMensagem, std::string& Mensagem);
+  // Copies the XML to PastaXml and writes the DACTE as PDF to PastaPdf (a failed
+  // PDF leaves no file); a missing cancellation event is only reported.
+  [[nodiscard]] bool ExportarXmlPdf(int32_t CodCte, const std::string& PastaXml, const std::string& PastaPdf,
+                                    bool IncluirEventoCancelamento, std::string& Mensagem);
+
+  // ---- checks before a transmission; they read only and let "CT-e %d não
+  // encontrado." reach the caller.
+  // The amounts: one line per failed rule, each ended by CR LF.
+  [[nodiscard]] bool ValidarValoresCTe(int32_t CodCte, std::string& Erros);
+  // Identification, parties, RNTRC and the amounts; no rule gives a warning.
+  [[nodiscard]] bool ValidarCTeAntesTransmissao(int32_t CodCte, std::vector<std::string>& Erros,
+                                                std::vector<std::string>& Avisos);
+
+ private:
+  // Shared by the reprint, mail and export: loads the CT-e (into *CTe when
+  // given), configures the component for its model and reads its xmlcte row;
+  // the row's trimmed key goes to Chave.
+  [[nodiscard]] std::unique_ptr<TCteXml> CTeGravado(int32_t CodCte, std::string& Chave,
+                                                    std::unique_ptr<TCTE>* CTe = nullptr);
+
+ public:
 
  private:
   // The tests reach the shared steps through it.

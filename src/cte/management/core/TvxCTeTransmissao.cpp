@@ -34,6 +34,13 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
       Mensagem.clear();
     }
 
+    // Amounts that do not add up are refused before anything is drawn, built or sent.
+    std::string erros;
+    if (!ValidarValoresCTe(CodCte, erros)) {
+      Mensagem = "Inconsistência nos valores do CT-e:\r\n" + erros + "\r\n" + "Corrija os valores antes de transmitir.";
+      return false;
+    }
+
     cte::TZORoCTe& zoro = FDM->ZORoCTe1();
     if (FModelo == "67")
       (void)GerarCTeModelo67(*cte);

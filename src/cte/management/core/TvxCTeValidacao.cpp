@@ -1,0 +1,76 @@
+// The checks run before a CT-e is built and sent: what the tax authority would
+// refuse on sight (missing identification, parties, RNTRC, amounts that do not
+// add up).
+#include <cmath>
+
+#include "cte/management/core/ConversoesCTe.h"
+#include "cte/management/core/TController_CteOutrosValores.h"
+#include "cte/management/core/TvxCTe.h"
+#include "framework/TFormatSettings.h"
+#include "framework/TextoHelper.h"
+
+namespace cte::gestao {
+
+namespace {
+
+// The components may differ from the total by one cent (their own rounding);
+// the margin keeps a difference of exactly one cent, stored as binary
+// fractions, from counting as more.
+constexpr double kToleranciaSoma = 0.01 + 1e-9;
+
+std::string Valor(double v) { return vx::FloatToStrFixo(v, 2, vx::FormatoRegional()); }
+
+}  // namespace
+
+bool TvxCTe::ValidarValoresCTe(int32_t CodCte, std::string& Erros) {
+  Erros.clear();
+  const auto CTe = CarregarCTe(CodCte);
+  auto linha = [&](const std::string& texto) { Erros += texto + "\r\n"; };
+
+  if (CTe->Valortotal <= 0) linha("- Valor total da prestação (vTPrest) deve ser maior que zero.");
+  if (CTe->Valorreceber < 0) linha("- Valor a receber não pode ser negativo.");
+  const auto componentes = TController_CteOutrosValores::ListarPorCte(CodCte);
+  if (componentes && componentes->Count() > 0) {
+    double soma = 0;
+    for (const auto& c : *componentes) soma += c->Valortotal;
+    if (std::fabs(soma - CTe->Valortotal) > kToleranciaSoma)
+      linha("- Soma dos componentes (" + Valor(soma) + ") difere do valor total da prestação (" +
+            Valor(CTe->Valortotal) + ").");
+  }
+  if (CTe->Baseicms < 0) linha("- Base de cálculo do ICMS não pode ser negativa.");
+  if (CTe->Valoricms < 0) linha("- Valor do ICMS não pode ser negativo.");
+  return vx::Trim(Erros).empty();
+}
+
+bool TvxCTe::ValidarCTeAntesTransmissao(int32_t CodCte, std::vector<std::string>& Erros,
+                                        std::vector<std::string>& Avisos) {
+  Erros.clear();
+  Avisos.clear();
+  const auto CTe = CarregarCTe(CodCte);
+  auto erro = [&](const std::string& texto) { Erros.push_back(texto); };
+
+  if (CTe->Codmodeloserie <= 0) erro("Modelo/série do CT-e não definido.");
+  if (CTe->Numerocte <= 0) erro("Número do CT-e inválido.");
+  if (CTe->Codcidadeinicioprestacao <= 0) erro("Cidade de início da prestação não definida.");
+  if (CTe->Codcidadefimprestacao <= 0) erro("Cidade de fim da prestação não definida.");
+  if (CTe->Codcfop <= 0) erro("CFOP não definido.");
+  if (vx::Trim(CTe->Tiposervico).empty()) erro("Tipo de serviço não definido.");
+  if (vx::Trim(CTe->Ibscbs_cclasstrib).empty() && RegrasReformaAtivas())
+    erro("Classificação Tributária do IBS/CBS (cClassTrib) não informada.");
+  if (vx::Trim(CTe->Tipotomador).empty())
+    erro("Tipo de tomador não definido.");
+  else if (MesmoTexto(CTe->Tipotomador, "Outros") && CTe->Codtomador <= 0)
+    erro("Tipo de tomador = \"Outros\" exige cadastro do tomador.");
+  if (CTe->Tiporemetente == "Com Remetente" && CTe->Codremetente <= 0)
+    erro("Remetente marcado como \"Com Remetente\" mas não cadastrado.");
+  if (CTe->Tipodestinatario == "Com Destinatário" && CTe->Coddestinatario <= 0)
+    erro("Destinatário marcado como \"Com Destinatário\" mas não cadastrado.");
+  if ((CTe->Tipomodal == "Rodoviario" || CTe->Tipomodal == "Rodoviário") &&
+      vx::Utf8Length(NormalizarRNTRC(CTe->Rntrc)) != 8)
+    erro("RNTRC inválido (deve ter 8 dígitos numéricos).");
+  std::string valores;
+  if (!ValidarValoresCTe(CodCte, valores)) erro("Valores inconsistentes: \r\n" + valores);
+  return Erros.empty();
+}
+
+}  // namespace cte::gestao

@@ -1,0 +1,182 @@
+// The checks before a transmission: each rule alone on an otherwise sound CT-e,
+// the amounts with and without value components, and what reaches the caller.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DocumentoBase.h"
+#include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TvxCTe.h"
+
+using namespace cte::gestao;
+
+namespace {
+
+class ValidacaoCTe : public ctetest::DocumentoBase {
+ protected:
+  // A CT-e every rule accepts, with the columns given over it.
+  int CTe(const std::map<std::string, std::string>& colunas = {}) {
+    std::map<std::string, std::string> c = {{"tiposervico", "'Normal'"}, {"tipotomador", "'Remetente'"},
+                                            {"tipomodal", "'Rodoviário'"}, {"tiporemetente", "'Com Remetente'"},
+                                            {"tipodestinatario", "'Com Destinatário'"},
+                                            {"numerocte", std::to_string(++numero)}};
+    for (const auto& [k, v] : colunas) c[k] = v;
+    return NovoCTe(c);
+  }
+  std::vector<std::string> Erros(int codcte) {
+    TvxCTe s(0, false);
+    std::vector<std::string> erros, avisos{"antigo"};
+    const bool ok = s.ValidarCTeAntesTransmissao(codcte, erros, avisos);
+    EXPECT_EQ(ok, erros.empty());
+    EXPECT_TRUE(avisos.empty()) << "no rule warns, and the list comes back emptied";
+    return erros;
+  }
+  std::string ErrosValores(int codcte, bool* ok = nullptr) {
+    TvxCTe s(0, false);
+    std::string erros = "antigo";
+    const bool r = s.ValidarValoresCTe(codcte, erros);
+    if (ok) *ok = r;
+    EXPECT_EQ(r, erros.empty());
+    return erros;
+  }
+  void Componente(int codcte, const std::string& valor) {
+    Inserir("cteoutrosvalores", codcte, "descricao, valortotal", "'FRETE', " + valor);
+  }
+  int numero = 1000;
+};
+
+TEST_F(ValidacaoCTe, UmCTeCorretoPassa) { EXPECT_EQ(Erros(CTe()), std::vector<std::string>{}); }
+
+TEST_F(ValidacaoCTe, CadaRegraSozinha) {
+  struct Caso {
+    std::map<std::string, std::string> colunas;
+    std::vector<std::string> erros;
+  };
+  const std::vector<Caso> casos = {
+      {{{"codmodeloserie", "null"}}, {"Modelo/série do CT-e não definido."}},
+      {{{"numerocte", "0"}}, {"Número do CT-e inválido."}},
+      {{{"numerocte", "-3"}}, {"Número do CT-e inválido."}},
+      {{{"codcidadeinicioprestacao", "null"}}, {"Cidade de início da prestação não definida."}},
+      {{{"codcidadefimprestacao", "null"}}, {"Cidade de fim da prestação não definida."}},
+      {{{"codcfop", "null"}}, {"CFOP não definido."}},
+      {{{"tiposervico", "'  '"}}, {"Tipo de serviço não definido."}},
+      // An empty taker kind says only that, whatever the taker.
+      {{{"tipotomador", "''"}}, {"Tipo de tomador não definido."}},
+      {{{"tipotomador", "'OUTROS'"}}, {"Tipo de tomador = \"Outros\" exige cadastro do tomador."}},
+      {{{"tipotomador", "'Outros'"}, {"codtomador", "0"}}, {"Tipo de tomador = \"Outros\" exige cadastro do tomador."}},
+      {{{"codremetente", "null"}}, {"Remetente marcado como \"Com Remetente\" mas não cadastrado."}},
+      {{{"codremetente", "null"}, {"tiporemetente", "'Sem Remetente'"}}, {}},
+      {{{"coddestinatario", "null"}}, {"Destinatário marcado como \"Com Destinatário\" mas não cadastrado."}},
+      {{{"coddestinatario", "null"}, {"tipodestinatario", "'Sem Destinatário'"}}, {}},
+      // The RNTRC as the authority takes it: digits, a leading zero dropped.
+      {{{"rntrc", "'012345678'"}}, {}},
+      {{{"rntrc", "'12345678'"}}, {}},
+      {{{"rntrc", "'1234567'"}}, {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
+      {{{"rntrc", "''"}}, {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
+      {{{"rntrc", "null"}, {"tipomodal", "'Rodoviario'"}}, {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
+      {{{"rntrc", "null"}, {"tipomodal", "'Aéreo'"}}, {}},
+      {{{"rntrc", "'1234567'"}, {"codmodeloserie", std::to_string(codSerie67)}},
+       {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
+      {{{"valortotal", "0"}},
+       {"Valores inconsistentes: \r\n- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n"}},
+  };
+  for (const auto& c : casos) {
+    std::string nome;
+    for (const auto& [k, v] : c.colunas) nome += k + "=" + v + " ";
+    EXPECT_EQ(Erros(CTe(c.colunas)), c.erros) << nome;
+  }
+}
+
+TEST_F(ValidacaoCTe, VariosErrosNaOrdemDasRegras) {
+  const int cod = CTe({{"codcfop", "null"}, {"numerocte", "0"}, {"tiposervico", "null"}, {"rntrc", "'1'"},
+                       {"valorreceber", "-1"}, {"valoricms", "-2"}});
+  EXPECT_EQ(Erros(cod), (std::vector<std::string>{
+                            "Número do CT-e inválido.", "CFOP não definido.", "Tipo de serviço não definido.",
+                            "RNTRC inválido (deve ter 8 dígitos numéricos).",
+                            "Valores inconsistentes: \r\n- Valor a receber não pode ser negativo.\r\n- Valor do ICMS "
+                            "não pode ser negativo.\r\n"}));
+}
+
+TEST_F(ValidacaoCTe, ClassificacaoTributariaSoComRegrasDaReforma) {
+  const int cod = CTe({{"ibscbs_cclasstrib", "'  '"}});
+  EXPECT_EQ(Erros(cod), std::vector<std::string>{}) << "reform rules off: a blank classification is accepted";
+  conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
+  EXPECT_EQ(Erros(cod), std::vector<std::string>{"Classificação Tributária do IBS/CBS (cClassTrib) não informada."});
+  EXPECT_EQ(Erros(CTe({{"ibscbs_cclasstrib", "'000001'"}})), std::vector<std::string>{});
+}
+
+TEST_F(ValidacaoCTe, Valores) {
+  struct Caso {
+    std::map<std::string, std::string> colunas;
+    std::string erros;
+  };
+  const std::vector<Caso> casos = {
+      {{}, ""},
+      {{{"valortotal", "0"}}, "- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n"},
+      {{{"valortotal", "-10"}}, "- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n"},
+      {{{"valorreceber", "0"}}, ""},
+      {{{"valorreceber", "-0.01"}}, "- Valor a receber não pode ser negativo.\r\n"},
+      {{{"baseicms", "-1"}}, "- Base de cálculo do ICMS não pode ser negativa.\r\n"},
+      {{{"valoricms", "-1"}}, "- Valor do ICMS não pode ser negativo.\r\n"},
+      {{{"valortotal", "0"}, {"valorreceber", "-1"}, {"baseicms", "-1"}, {"valoricms", "-1"}},
+       "- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n- Valor a receber não pode ser "
+       "negativo.\r\n- Base de cálculo do ICMS não pode ser negativa.\r\n- Valor do ICMS não pode ser negativo.\r\n"},
+  };
+  for (const auto& c : casos) {
+    std::string nome;
+    for (const auto& [k, v] : c.colunas) nome += k + "=" + v + " ";
+    EXPECT_EQ(ErrosValores(CTe(c.colunas)), c.erros) << nome;
+  }
+}
+
+TEST_F(ValidacaoCTe, SomaDosComponentes) {
+  struct Caso {
+    std::vector<std::string> componentes;
+    std::string erros;
+  };
+  const std::vector<Caso> casos = {
+      {{}, ""},  // no components: the sum rule is skipped
+      {{"100.005"}, ""},
+      {{"60", "40.01"}, ""},  // a difference of exactly one cent passes
+      {{"99.99"}, ""},
+      {{"100.02"}, "- Soma dos componentes (100,02) difere do valor total da prestação (100,00).\r\n"},
+      {{"60", "30"}, "- Soma dos componentes (90,00) difere do valor total da prestação (100,00).\r\n"},
+      {{"0"}, "- Soma dos componentes (0,00) difere do valor total da prestação (100,00).\r\n"},
+  };
+  for (const auto& c : casos) {
+    const int cod = CTe({{"valortotal", "100"}, {"valorreceber", "100"}});
+    std::string nome;
+    for (const auto& v : c.componentes) {
+      Componente(cod, v);
+      nome += v + " ";
+    }
+    EXPECT_EQ(ErrosValores(cod), c.erros) << nome;
+  }
+}
+
+TEST_F(ValidacaoCTe, CTeInexistenteChegaAoChamador) {
+  TvxCTe s(0, false);
+  std::vector<std::string> erros, avisos;
+  std::string texto;
+  try {
+    (void)s.ValidarCTeAntesTransmissao(987, erros, avisos);
+    ADD_FAILURE() << "no exception";
+  } catch (const EvxCTe& e) {
+    EXPECT_STREQ(e.what(), "CT-e 987 não encontrado.");
+  }
+  EXPECT_THROW((void)s.ValidarValoresCTe(987, texto), EvxCTe);
+}
+
+TEST_F(ValidacaoCTe, AsVerificacoesNaoMudamNada) {
+  const int cod = CTe({{"numerocte", "0"}});
+  const std::string antes = conn().ExecuteRaw("select cte::text from cte where codcte = " + std::to_string(cod))
+                                .field(0, 0).AsText();
+  (void)Erros(cod);
+  EXPECT_EQ(conn().ExecuteRaw("select cte::text from cte where codcte = " + std::to_string(cod)).field(0, 0).AsText(),
+            antes);
+  EXPECT_EQ(conn().ExecuteRaw("select count(*) from xmlcte").field(0, 0).AsInt32(), 0);
+}
+
+}  // namespace
