@@ -14,12 +14,16 @@ constexpr int32_t kClasseBloqueio = 0x43546500;  // "CTe\0"
 constexpr const char* kUnicoNumero = "23505";
 }  // namespace
 
-int32_t TNumeracaoCTe::UltimoNumeroBloqueado(db::Connection& conexao, int32_t codmodeloserie) {
-  conexao.Execute("select pg_advisory_xact_lock(:classe, :serie)",
-                  {{"classe", db::Value(kClasseBloqueio)}, {"serie", db::Value(codmodeloserie)}});
+int32_t TNumeracaoCTe::UltimoNumero(db::Connection& conexao, int32_t codmodeloserie) {
   const auto r = conexao.Execute("select coalesce(max(numerocte), 0) from cte where codmodeloserie = :serie",
                                  {{"serie", db::Value(codmodeloserie)}});
   return r.field(0, 0).AsInt32();
+}
+
+int32_t TNumeracaoCTe::UltimoNumeroBloqueado(db::Connection& conexao, int32_t codmodeloserie) {
+  conexao.Execute("select pg_advisory_xact_lock(:classe, :serie)",
+                  {{"classe", db::Value(kClasseBloqueio)}, {"serie", db::Value(codmodeloserie)}});
+  return UltimoNumero(conexao, codmodeloserie);
 }
 
 int32_t TNumeracaoCTe::NumerarEGravar(db::Connection& conexao, int32_t codmodeloserie, int32_t primeiro,

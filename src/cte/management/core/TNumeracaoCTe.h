@@ -26,6 +26,10 @@ class TNumeracaoCTe {
   static int32_t NumerarEGravar(platform::db::Connection& conexao, int32_t codmodeloserie, int32_t primeiro,
                                 const std::function<void(int32_t numero)>& gravar);
 
+  // The highest number stored for the model/series, read without the lock
+  // (to know whether the first number must be asked); 0 when none.
+  [[nodiscard]] static int32_t UltimoNumero(platform::db::Connection& conexao, int32_t codmodeloserie);
+
   // Within the caller's transaction: waits for the model/series' lock (held
   // to the transaction's end) and returns the highest number stored; 0 when none.
   [[nodiscard]] static int32_t UltimoNumeroBloqueado(platform::db::Connection& conexao, int32_t codmodeloserie);

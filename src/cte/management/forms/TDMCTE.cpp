@@ -115,6 +115,27 @@ void TDMCTE::GravarConfiguracao() {
   tx.Commit();
 }
 
+std::optional<std::string> TDMCTE::StatusXml(int32_t codcte) {
+  const auto r = app::GetConn().Execute("select coalesce(status, '') from xmlcte where codcte = :c order by codxmlcte",
+                                        {{"c", db::Value(codcte)}});
+  if (r.rowCount() == 0) return std::nullopt;
+  return r.field(0, 0).AsText();
+}
+
+void TDMCTE::GravarStatusXml(int32_t codcte, const std::string& status, const std::optional<std::string>& chave) {
+  db::Connection& conexao = app::GetConn();
+  db::Transaction tx(conexao);
+  db::Params p{{"c", db::Value(codcte)}, {"s", db::Value(status)}};
+  if (chave) p.Set("k", db::Value(*chave));
+  const std::string alterar = chave ? "update xmlcte set status = :s, chaveacesso = :k where codcte = :c"
+                                    : "update xmlcte set status = :s where codcte = :c";
+  if (conexao.Execute(alterar, p).affectedRows() == 0)
+    conexao.Execute(chave ? "insert into xmlcte (codcte, status, chaveacesso) values (:c, :s, :k)"
+                          : "insert into xmlcte (codcte, status) values (:c, :s)",
+                    p);
+  tx.Commit();
+}
+
 void TDMCTE::CancelarConfiguracao() {
   Cancelar(*tabConfiguracaoCTE_);
   Cancelar(*tabConfiguracao2_);

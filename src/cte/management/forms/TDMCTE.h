@@ -5,6 +5,7 @@
 // component, whose progress the status window shows.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dataset/Query.h"
@@ -39,6 +40,11 @@ class TDMCTE {
   void EditarConfiguracao();
   // Writes the pending edits of the three queries, all or none.
   void GravarConfiguracao();
+  // The status stored for the CT-e in xmlcte; nothing when it has no row.
+  [[nodiscard]] std::optional<std::string> StatusXml(int32_t codcte);
+  // Sets the status of the CT-e's xmlcte row (created when it has none), and
+  // its access key when one is given; the other columns stay.
+  void GravarStatusXml(int32_t codcte, const std::string& status, const std::optional<std::string>& chave);
   // Drops the pending edits of the three queries.
   void CancelarConfiguracao();
   // Stores one folder of the configuration row at once, leaving every other
