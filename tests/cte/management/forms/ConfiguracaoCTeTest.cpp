@@ -136,16 +136,7 @@ class ConfiguracaoCTe : public RegistroTeste {
     auto& emitente = app::TConexaoPrincipal::Instancia().TabEmitente();
     if (emitente.Active()) emitente.Refresh();
     else emitente.Open();
-    TFuncoesModuloCTE::aoCriarJanela = [this](QWidget& w) {
-      janelas.push_back(w.objectName().toStdString());
-      if (acoes.empty()) return;
-      auto acao = std::move(acoes.front());
-      acoes.pop_front();
-      QTimer::singleShot(0, &w, [&w, acao] {
-        acao(w);
-        if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
-      });
-    };
+    TFuncoesModuloCTE::aoCriarJanela = Condutor();
   }
   void TearDown() override {
     TFuncoesModuloCTE::aoCriarJanela = nullptr;
