@@ -17,6 +17,7 @@
 #include "framework/RTTIHelper.h"
 #include "framework/TransferenciaValor.h"
 #include "framework/dao/TvxDAO.h"
+#include "cte/management/core/TEmitenteDFe.h"
 #include "tax/rt/TRT_Anexo.h"
 
 namespace {
@@ -78,6 +79,31 @@ std::vector<EntidadeComAlias> Entidades() {
   };
 }
 
+// Entities whose aliased columns come from a joined table only: the object reads
+// them and never writes them, so there is no round trip to make; the test below
+// holds them to that.
+struct EntidadeSoLeitura {
+  const char* fonte;
+  const vx::TvxTipo& tipo;
+};
+
+std::vector<EntidadeSoLeitura> EntidadesSoLeitura() {
+  return {{"cte/management/core/TEmitenteDFe.cpp", cte::gestao::TEmitenteDFe::VxTipo()}};
+}
+
+TEST(EntidadesComAliasLista, ReadOnlyAliasesAreNeverWritten) {
+  for (const auto& e : EntidadesSoLeitura()) {
+    SCOPED_TRACE(e.tipo.NomeQualificado);
+    int aliases = 0;
+    for (const auto& p : e.tipo.Propriedades) {
+      if (!vx::IsAliasCampo(p)) continue;
+      ++aliases;
+      EXPECT_FALSE(vx::IsInsertable(p, true, false)) << vx::ColumnName(p, true) << " would be written";
+    }
+    EXPECT_GT(aliases, 0) << "no alias declared: the case belongs elsewhere";
+  }
+}
+
 // The program's schema on the suite's database.
 class EntidadesComAlias : public rtteste::RTDb {};
 
@@ -103,6 +129,7 @@ TEST(EntidadesComAliasLista, CoversEveryFileThatDeclaresAnAlias) {
   }
   std::set<std::string> cobertos;
   for (const auto& e : Entidades()) cobertos.insert(e.fonte);
+  for (const auto& e : EntidadesSoLeitura()) cobertos.insert(e.fonte);
   EXPECT_EQ(cobertos, declarantes);
 }
 
