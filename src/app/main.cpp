@@ -38,6 +38,7 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["RTAliquota1"] = [] { tax::forms::TFuncoesModuloRT_Aliquota::ChamaLista(); };
   app::TFPrincipal::Comandos()["TipoOperacao1"] = [] { tax::forms::TFuncoesModuloTipoOperacao::ChamaLista(); };
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
+  app::TFPrincipal::Comandos()["ParametrosdoSistema1"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaConfiguracao(); };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.

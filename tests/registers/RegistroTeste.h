@@ -143,7 +143,12 @@ class RegistroTeste : public testsupport::DbTestSuite {
   // without an action left is only recorded).
   void Conduzir(app::forms::TModuloRegistro& modulo) {
     modulos_.push_back(&modulo);
-    modulo.aoCriarJanela = [this](QWidget& w) {
+    modulo.aoCriarJanela = Condutor();
+  }
+
+  // The hook that drives each window it is given with the next queued action.
+  std::function<void(QWidget&)> Condutor() {
+    return [this](QWidget& w) {
       janelas.push_back(w.objectName().toStdString());
       if (acoes.empty()) return;
       auto acao = std::move(acoes.front());

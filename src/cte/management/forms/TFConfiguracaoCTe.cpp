@@ -1,0 +1,193 @@
+#include "cte/management/forms/TFConfiguracaoCTe.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <exception>
+
+#include "app/kit/IControleDados.h"
+#include "app/kit/TDBEditC.h"
+#include "app/shell/TShell.h"
+#include "cte/management/forms/TDMCTE.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "cte/transmission/TZORoCTe.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/Query.h"
+#include "tax/forms/TFuncoesModuloRT_Classificacao.h"
+#include "ui_TFConfiguracaoCTe.h"
+
+namespace cte::gestao::telas {
+
+namespace ds = platform::dataset;
+using tax::forms::TFuncoesModuloRT_Classificacao;
+
+TFConfiguracaoCTe::TFConfiguracaoCTe(TDMCTE& dm, QWidget* parent)
+    : TFConfiguracaoPadrao(parent),
+      DSConfiguracaoCTE(new app::kit::TDataSource(this)),
+      DSConfiguracao2(new app::kit::TDataSource(this)),
+      DSConfiguracaoBoleto(new app::kit::TDataSource(this)),
+      dm_(dm),
+      uiCTe_(std::make_unique<Ui::TFConfiguracaoCTe>()) {
+  setObjectName("TFConfiguracaoCTe");
+  // The tabs of the Designer form move into the base form's page control.
+  auto* paginas = new QTabWidget;
+  uiCTe_->setupUi(paginas);
+  setWindowTitle(paginas->windowTitle());
+  while (paginas->count() > 0) {
+    QWidget* pagina = paginas->widget(0);
+    const QString titulo = paginas->tabText(0);
+    paginas->removeTab(0);
+    PageControl1().addTab(pagina, titulo);
+  }
+  delete paginas;
+  PageControl1().setCurrentIndex(0);
+  resize(760, 560);
+
+  DSConfiguracaoCTE->setObjectName("DSConfiguracaoCTE");
+  DSConfiguracao2->setObjectName("DSConfiguracao2");
+  DSConfiguracaoBoleto->setObjectName("DSConfiguracaoBoleto");
+  DSConfiguracaoCTE->SetDataSet(&dm_.TabConfiguracaoCTE());
+  DSConfiguracao2->SetDataSet(&dm_.TabConfiguracao2());
+  DSConfiguracaoBoleto->SetDataSet(&dm_.QConfiguracaoBoleto());
+  app::kit::IControleDados::LigarTodos(*this, DSConfiguracaoCTE);
+  uiCTe_->ckAtivaReforma->SetDataSource(DSConfiguracao2);
+  app::kit::IControleDados::LigarTodos(*uiCTe_->tsBoleto, DSConfiguracaoBoleto);
+
+  auto ligar = [this](QPushButton* b, void (TFConfiguracaoCTe::*h)()) {
+    connect(b, &QPushButton::clicked, this, [this, h] {
+      try {
+        (this->*h)();
+      } catch (const std::exception& e) {
+        app::TShell::Alerta().Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+      }
+    });
+  };
+  ligar(uiCTe_->btnLocalizaCertificadoDigital, &TFConfiguracaoCTe::btnLocalizaCertificadoDigitalClick);
+  ligar(uiCTe_->btnPesquisaCclassTribCte, &TFConfiguracaoCTe::btnPesquisaCclassTribCteClick);
+  ligar(uiCTe_->btnPesquisaCclassTribCTeOs, &TFConfiguracaoCTe::btnPesquisaCclassTribCTeOsClick);
+  ligar(uiCTe_->PngSpeedButton1, &TFConfiguracaoCTe::PngSpeedButton1Click);
+  ligar(uiCTe_->PngSpeedButton2, &TFConfiguracaoCTe::PngSpeedButton2Click);
+  ligar(uiCTe_->PngSpeedButton3, &TFConfiguracaoCTe::PngSpeedButton3Click);
+  ligar(uiCTe_->SpeedButton7, &TFConfiguracaoCTe::SpeedButton7Click);
+  ligar(uiCTe_->SpeedButton8, &TFConfiguracaoCTe::SpeedButton8Click);
+  ligar(uiCTe_->SpeedButton9, &TFConfiguracaoCTe::SpeedButton9Click);
+}
+
+TFConfiguracaoCTe::~TFConfiguracaoCTe() = default;
+
+const std::vector<std::pair<const char*, const char*>>& TFConfiguracaoCTe::Senhas() {
+  static const std::vector<std::pair<const char*, const char*>> senhas{{"edProxySenha", "proxysenha"},
+                                                                        {"edEmailSenha", "emailsenha"}};
+  return senhas;
+}
+
+std::string TFConfiguracaoCTe::RotuloSenha(const char* edicao) {
+  return std::string(edicao) == "edProxySenha" ? "Senha do Proxy" : "Senha do Email";
+}
+
+std::string TFConfiguracaoCTe::NumeroSerie() const { return uiCTe_->edtNumSerie->text().trimmed().toStdString(); }
+
+void TFConfiguracaoCTe::MostrarSenhas() {
+  ds::Query& q = dm_.TabConfiguracaoCTE();
+  for (const auto& [edicao, coluna] : Senhas()) {
+    auto* e = findChild<QLineEdit*>(edicao);
+    e->clear();
+    bool definida = false;
+    if (q.Active() && !q.IsEmpty()) {
+      const std::string* t = q.FieldByName(coluna).Value().text();
+      definida = t != nullptr && !t->empty();
+    }
+    e->setPlaceholderText(definida ? TFuncoesModuloCTE::kDefinido : "");
+  }
+}
+
+void TFConfiguracaoCTe::FormShow() {
+  TFConfiguracaoPadrao::FormShow();
+  uiCTe_->edtNumSerie->setText(QString::fromStdString(TFuncoesModuloCTE::LerNumeroSerieCertificado()));
+  TFuncoesModuloRT_Classificacao::Lista_CTE(*uiCTe_->dblCClassTribCTe);
+  TFuncoesModuloRT_Classificacao::Lista_CTEOs(*uiCTe_->dblCClassTribCTeOs);
+  MostrarSenhas();
+  // No control of this screen is bound to the per-user form settings (table
+  // config), so there is nothing to load from there.
+}
+
+void TFConfiguracaoCTe::BtnConfirmarClick() {
+  TFConfiguracaoPadrao::BtnConfirmarClick();
+  if (!TFuncoesModuloCTE::GravarConfiguracao(*this)) return;
+  done(QDialog::Accepted);
+}
+
+void TFConfiguracaoCTe::BtnCancelarClick() {
+  TFConfiguracaoPadrao::BtnCancelarClick();
+  TFuncoesModuloCTE::CancelarConfiguracao();
+  done(QDialog::Rejected);
+}
+
+void TFConfiguracaoCTe::btnLocalizaCertificadoDigitalClick() {
+  const std::string serie = dm_.ZORoCTe1().SSL().SelecionarCertificado();
+  uiCTe_->edtNumSerie->setText(QString::fromStdString(serie));
+}
+
+void TFConfiguracaoCTe::btnPesquisaCclassTribCteClick() {
+  TFuncoesModuloRT_Classificacao::Pesquisa(*uiCTe_->dblCClassTribCTe, tax::rt::TTipoPesquisaCClassTrib::tpcCTE, false,
+                                           false, false, false, false, "");
+}
+
+void TFConfiguracaoCTe::btnPesquisaCclassTribCTeOsClick() {
+  TFuncoesModuloRT_Classificacao::Pesquisa(*uiCTe_->dblCClassTribCTeOs, tax::rt::TTipoPesquisaCClassTrib::tpcCTEOs,
+                                           false, false, false, false, false, "");
+}
+
+void TFConfiguracaoCTe::PngSpeedButton1Click() {
+  QFileDialog dialogo(this, "Selecione o Logo", QString::fromStdString(app::TShell::PastaPrograma().string()),
+                      "Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)");
+  dialogo.setObjectName("dlgLogo");
+  dialogo.setDefaultSuffix("bmp");
+  dialogo.setFileMode(QFileDialog::ExistingFile);
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  if (TFuncoesModuloCTE::aoCriarJanela) TFuncoesModuloCTE::aoCriarJanela(dialogo);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+  ds::Query& q = dm_.TabConfiguracaoCTE();
+  if (!q.Editing()) q.Edit();
+  q.FieldByName("logodanfe").SetValue(platform::db::Value(dialogo.selectedFiles().front().toStdString()));
+}
+
+QString TFConfiguracaoCTe::EscolherPasta(const QString& inicio) {
+  const QString pasta =
+      inicio.trimmed().isEmpty() ? QString::fromStdString(app::TShell::PastaPrograma().string()) : inicio.trimmed();
+  QFileDialog dialogo(this, "Selecione a Pasta", pasta);
+  dialogo.setObjectName("dlgPasta");
+  dialogo.setFileMode(QFileDialog::Directory);
+  dialogo.setOption(QFileDialog::ShowDirsOnly);
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  if (TFuncoesModuloCTE::aoCriarJanela) TFuncoesModuloCTE::aoCriarJanela(dialogo);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+  return dialogo.selectedFiles().front();
+}
+
+void TFConfiguracaoCTe::PastaDaConfiguracao(const char* coluna) {
+  ds::Query& q = dm_.TabConfiguracaoCTE();
+  const std::string* atual = q.Active() && !q.IsEmpty() ? q.FieldByName(coluna).Value().text() : nullptr;
+  const QString pasta = EscolherPasta(atual != nullptr ? QString::fromStdString(*atual) : QString());
+  if (pasta.isEmpty()) return;
+  dm_.GravarPastaConfiguracao(coluna, pasta.toStdString());
+}
+
+void TFConfiguracaoCTe::PngSpeedButton2Click() { PastaDaConfiguracao("caminhorespostas"); }
+void TFConfiguracaoCTe::PngSpeedButton3Click() { PastaDaConfiguracao("caminhoxml"); }
+
+void TFConfiguracaoCTe::PastaDoBoleto(const char* edicao) {
+  auto* e = findChild<app::kit::TDBEditC*>(edicao);
+  const QString pasta = EscolherPasta(e->text());
+  if (pasta.isEmpty()) return;
+  e->setText(pasta);
+  (void)e->GravarNoCampo();
+}
+
+void TFConfiguracaoCTe::SpeedButton7Click() { PastaDoBoleto("edBoletoRemessa"); }
+void TFConfiguracaoCTe::SpeedButton8Click() { PastaDoBoleto("edBoletoRetorno"); }
+void TFConfiguracaoCTe::SpeedButton9Click() { PastaDoBoleto("edBoletoLogotipo"); }
+
+}  // namespace cte::gestao::telas

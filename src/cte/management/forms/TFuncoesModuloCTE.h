@@ -1,0 +1,62 @@
+#pragma once
+// The CT-e module's routines: the CT-e configuration screen ("Parâmetros do
+// Sistema") with what its Confirmar and Cancelar do, the number of a new CT-e
+// and the status set by hand. The data module is made on first use and kept to the end.
+//
+// Confirmar writes the certificate serial to configcte.ini, then the CT-e
+// configuration, the reform switch and the boleto settings in one transaction.
+// The proxy and mail passwords are never shown: their edits stay empty, with
+// "definido" as placeholder while one is stored; what is typed there is stored
+// enciphered with the program's secrets key, and without that key a typed
+// password is refused (naming the field) and nothing is saved.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace platform::dataset {
+class DataSet;
+}
+
+namespace cte::gestao::telas {
+
+class TDMCTE;
+class TFConfiguracaoCTe;
+
+class TFuncoesModuloCTE {
+ public:
+  static constexpr const char* kModulo = "CTE";
+  static constexpr const char* kTabela = "cte";
+  static constexpr const char* kCampoChave = "codcte";
+  static constexpr const char* kDefinido = "definido";
+
+  // The data module with the configuration read again.
+  static TDMCTE& CriarDM();
+
+  static void ChamaConfiguracao();
+  // Confirmar of the screen; false (said why) when nothing was saved because a
+  // typed password cannot be kept enciphered.
+  static bool GravarConfiguracao(TFConfiguracaoCTe& tela);
+  static void CancelarConfiguracao();
+
+  // The number of the first save of a new CT-e of the model/series: the
+  // highest stored + 1 (read again under the series' lock when the save runs),
+  // or, for the first CT-e of the series, the number the user types ("Número
+  // do CTe Não Informado!" and 0 when none).
+  [[nodiscard]] static int32_t ProximoNumeroCTe(int32_t codmodeloserie);
+
+  // "Alterar Status" of the list's current CT-e: "Transmitida" or "Cancelada"
+  // with the access key the user types (a CT-e without status only), or "" to
+  // clear any status. The list is read again and kept on the CT-e.
+  static void AlterarStatus(platform::dataset::DataSet* lista, const std::string& status);
+
+  static void GravarNumeroSerieCertificado(const std::string& serial);
+  [[nodiscard]] static std::string LerNumeroSerieCertificado();
+
+  // Called with every window the module creates, before it is shown (tests
+  // drive and photograph them here).
+  static std::function<void(QWidget&)> aoCriarJanela;
+};
+
+}  // namespace cte::gestao::telas
