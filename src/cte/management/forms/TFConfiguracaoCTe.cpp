@@ -141,7 +141,7 @@ void TFConfiguracaoCTe::btnPesquisaCclassTribCTeOsClick() {
 }
 
 void TFConfiguracaoCTe::PngSpeedButton1Click() {
-  QFileDialog dialogo(this, "Selecione o Logo", QString::fromStdString(app::TShell::PastaPrograma().string()),
+  QFileDialog dialogo(this, "Selecione o Logo", QString::fromStdString(app::TShell::PastaDados().string()),
                       "Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)");
   dialogo.setObjectName("dlgLogo");
   dialogo.setDefaultSuffix("bmp");
@@ -156,7 +156,7 @@ void TFConfiguracaoCTe::PngSpeedButton1Click() {
 
 QString TFConfiguracaoCTe::EscolherPasta(const QString& inicio) {
   const QString pasta =
-      inicio.trimmed().isEmpty() ? QString::fromStdString(app::TShell::PastaPrograma().string()) : inicio.trimmed();
+      inicio.trimmed().isEmpty() ? QString::fromStdString(app::TShell::PastaDados().string()) : inicio.trimmed();
   QFileDialog dialogo(this, "Selecione a Pasta", pasta);
   dialogo.setObjectName("dlgPasta");
   dialogo.setFileMode(QFileDialog::Directory);
