@@ -29,8 +29,9 @@ using TAcaoListaCTe = std::function<void(platform::dataset::DataSet* lista)>;
 struct TGanchosModuloCTE {
   // The entry form of a CT-e of the model ("57" or "67"), made on the module
   // (whose edit query holds the CT-e: TModuloRegistro::Tab()). The module sets
-  // its ListaChamada before it shows. Unset: "Novo" and "Alterar" open the
-  // register's plain edit form.
+  // its ListaChamada before it shows. Its Confirmar and navigation run
+  // TFuncoesModuloCTE::ConfirmarCadastro, its Cancelar
+  // TFuncoesModuloCTE::CancelarCadastro. Unset: the list hides "Novo" and "Alterar".
   static inline std::function<std::unique_ptr<app::forms::TFCadastroRegistro>(app::forms::TModuloRegistro& modulo,
                                                                       const std::string& modelo)>
       CriarCadastro;
