@@ -432,11 +432,15 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
     formulario.done(QDialog::Accepted);
     Mensagem("Operação realizada com sucesso!");
   }
-  if (formulario.ListaChamada != nullptr) {
-    formulario.ListaChamada->Refresh();
-    (void)formulario.ListaChamada->Locate(kCampoChave, {db::Value(codcte)});
+  try {
+    if (ds::DataSet* lista = formulario.ListaChamada; lista != nullptr && lista->Active()) {
+      lista->Refresh();
+      (void)lista->Locate(kCampoChave, {db::Value(codcte)});
+    }
+    if (!fechar && !tab.Editing()) tab.Edit();
+  } catch (const std::exception& e) {
+    Log("ConfirmarCadastro", e);
   }
-  if (!fechar && !tab.Editing()) tab.Edit();
   return true;
 }
 

@@ -144,11 +144,12 @@ TEST_F(CadastroCTe, PrimeiroNumeroPerguntadoEDepoisOSeguinte) {
     Responder(QString("15"));
     Confirmar(f);
   });
+  Posicionar(Cte(1, Dia(QDate::currentDate()), serie67));  // the list the form was opened from
   ASSERT_TRUE(TFuncoesModuloCTE::Novo("57", lista.get()));
   EXPECT_EQ(Numero(codcte), 15);
   EXPECT_EQ(Mensagem(), "Operação realizada com sucesso!");
   // The first save of a new CT-e is recorded as a change.
-  EXPECT_EQ(Historico(), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(Historico(), (std::vector<std::string>{"Alteração"}));
   EXPECT_EQ(lista->FieldByName("codcte").AsInteger(), codcte);
 
   int segundo = 0;
@@ -195,6 +196,7 @@ TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
       "$$ begin raise exception 'recusado'; end $$");
   conn().ExecuteRaw("create trigger fx_recusa before update on cte for each row execute function fx_recusa()");
   NoCadastro([](app::forms::TFCadastroRegistro& f) {
+    TFuncoesModuloCTE::Registro().Tab().FieldByName("observacoesgerais").SetValue(db::Value("nova"));
     Confirmar(f);
     EXPECT_TRUE(f.isVisible());
     Cancelar(f);
@@ -244,7 +246,7 @@ TEST_F(CadastroCTe, ExcluirSoSemLinhaXmlEEmUmaTransacao) {
   EXPECT_TRUE(TFuncoesModuloCTE::Excluir(lista.get()));
   EXPECT_EQ(Contagem("select count(*) from cte where codcte = " + std::to_string(livre)), 0);
   EXPECT_EQ(ContarSubRegistros(), 0);
-  EXPECT_EQ(Historico(), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Historico(), (std::vector<std::string>{"Exclusão"}));
 }
 
 TEST_F(CadastroCTe, DuasEstacoesAoMesmoTempoTomamDoisNumeros) {
