@@ -101,9 +101,9 @@ using app::forms::TModuloRegistro;
 // the emission time itself, so the series/emission index serves it.
 constexpr const char* kColunasLista =
     "select c.codcte, c.codcfop, c.codmodeloserie, c.numerocte, ms.modelo, ms.serie, c.finalidade, cf.codigo, "
-    "c.datahoraemissao, c.tipomodal, c.tiposervico, c.valortotal, "
+    "c.datahoraemissao, x.status, c.tipomodal, c.tiposervico, c.valortotal, "
     "cast(cidi.nomecidade || ' - ' || cidi.uf as varchar(43)) as cidadeinicio, "
-    "cast(cidf.nomecidade || ' - ' || cidf.uf as varchar(43)) as cidadefim, x.status";
+    "cast(cidf.nomecidade || ' - ' || cidf.uf as varchar(43)) as cidadefim";
 constexpr const char* kOrigemLista =
     " from cte c join cfop cf on cf.codcfop = c.codcfop "
     "join modeloserie ms on ms.codmodeloserie = c.codmodeloserie "
@@ -204,32 +204,35 @@ TModuloRegistro& TFuncoesModuloCTE::Registro() {
   return modulo;
 }
 
+void TFuncoesModuloCTE::PrepararLista(TFListaCTE& lista) {
+  TDMCTE& dm = CriarDM();
+  TModuloRegistro& registro = Registro();
+  lista.setObjectName("FListaCTE");
+  lista.setWindowTitle("Lista CTE");
+  lista.Modulo = kModulo;
+  lista.DSLista->SetDataSet(&registro.QLista());
+  auto& combo = *lista.uiCTe().dblMoseloSerie;
+  {
+    // The list follows the combo only once it is open.
+    const QSignalBlocker parado(&combo);
+    registers::TFuncoesModuloModelo_Serie::Lista(combo, "modelo in ('57','67')", false);
+    const std::string ultima = TextoConfig(dm.TabConfiguracaoCTE(), "ultcodmodeloseriecte");
+    if (!ultima.empty()) combo.SetKeyValue(QString::fromStdString(ultima));
+  }
+  const auto [inicio, fim] = TFListaCTE::Periodo(
+      TFListaCTE::TPeriodo::MesAtual, lista.DataReferencia.isValid() ? lista.DataReferencia : QDate::currentDate());
+  lista.uiCTe().rbMesAtual->setChecked(true);
+  lista.uiCTe().edtDataInicial->setText(inicio.toString("dd/MM/yyyy"));
+  lista.uiCTe().edtDataFinal->setText(fim.toString("dd/MM/yyyy"));
+  lista.Parametros[0] = {"codmodeloserie", std::to_string(lista.CodModeloSerie())};
+  lista.Parametros[1] = {"d1", lista.uiCTe().edtDataInicial->text().toStdString()};
+  lista.Parametros[2] = {"d2", lista.uiCTe().edtDataFinal->text().toStdString()};
+}
+
 void TFuncoesModuloCTE::ChamaLista() {
   try {
-    TDMCTE& dm = CriarDM();
-    TModuloRegistro& registro = Registro();
     TFListaCTE lista(QApplication::activeWindow());
-    lista.setObjectName("FListaCTE");
-    lista.setWindowTitle("Lista CTE");
-    lista.Modulo = kModulo;
-    lista.DSLista->SetDataSet(&registro.QLista());
-    auto& combo = *lista.uiCTe().dblMoseloSerie;
-    {
-      // The list follows the combo only once it is open.
-      const QSignalBlocker parado(&combo);
-      registers::TFuncoesModuloModelo_Serie::Lista(combo, "modelo in ('57','67')", false);
-      const std::string ultima = TextoConfig(dm.TabConfiguracaoCTE(), "ultcodmodeloseriecte");
-      if (!ultima.empty()) combo.SetKeyValue(QString::fromStdString(ultima));
-    }
-    const auto [inicio, fim] = TFListaCTE::Periodo(TFListaCTE::TPeriodo::MesAtual,
-                                                   lista.DataReferencia.isValid() ? lista.DataReferencia
-                                                                                  : QDate::currentDate());
-    lista.uiCTe().rbMesAtual->setChecked(true);
-    lista.uiCTe().edtDataInicial->setText(inicio.toString("dd/MM/yyyy"));
-    lista.uiCTe().edtDataFinal->setText(fim.toString("dd/MM/yyyy"));
-    lista.Parametros[0] = {"codmodeloserie", std::to_string(lista.CodModeloSerie())};
-    lista.Parametros[1] = {"d1", lista.uiCTe().edtDataInicial->text().toStdString()};
-    lista.Parametros[2] = {"d2", lista.uiCTe().edtDataFinal->text().toStdString()};
+    PrepararLista(lista);
     if (aoCriarJanela) aoCriarJanela(lista);
     lista.exec();
     lista.DSLista->SetDataSet(nullptr);

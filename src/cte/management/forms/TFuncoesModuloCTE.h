@@ -45,6 +45,9 @@ class TFuncoesModuloCTE {
 
   // The list of the series last chosen, in the current month.
   static void ChamaLista();
+  // What ChamaLista sets on the list before showing it (its rows, series
+  // combo, period and parameters).
+  static void PrepararLista(TFListaCTE& lista);
   // The list's series combo moved to another series: remembered in the
   // configuration and the list read again.
   static void AlterarModeloSerie(TFListaCTE& lista);
