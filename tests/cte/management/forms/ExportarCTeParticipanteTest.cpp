@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QToolButton>
 #include <filesystem>
 
 #include "RegistroTeste.h"
@@ -105,6 +106,25 @@ TEST_F(ExportarCTeParticipante, RecusasComMensagemEFoco) {
   });
 }
 
+TEST_F(ExportarCTeParticipante, PesquisaEscolheNoCombo) {
+  TDBLookupComboBoxC* pesquisado = nullptr;
+  TFExportarCTeParticipante::PesquisaParticipante = [&](TDBLookupComboBoxC& c) {
+    pesquisado = &c;
+    c.SetKeyValue(2);
+    return 2LL;
+  };
+  Abrir([&](TFExportarCTeParticipante& t) {
+    Filho<QToolButton>(t, "btnPesquisaParticipante").click();
+    EXPECT_EQ(pesquisado, t.ui().dblParticipante);
+    EXPECT_EQ(t.ui().dblParticipante->currentText().toStdString(), "SEM DOCUMENTOS SA");
+    programa.alerta.Limpar();
+    t.ui().BtnConfirmar->click();
+    EXPECT_EQ(programa.alerta.Mensagens(),
+              std::vector<std::string>{"Nenhum CT-e transmitido encontrado para este participante."});
+  });
+  TFExportarCTeParticipante::PesquisaParticipante = nullptr;
+}
+
 TEST_F(ExportarCTeParticipante, F9ConfirmaEF10Fecha) {
   Abrir([&](TFExportarCTeParticipante& t) {
     Focar(*t.ui().dtFinal);
@@ -145,6 +165,17 @@ TEST_F(ExportarCTeParticipante, PastaEscolhidaExportaEResume) {
     EXPECT_TRUE(programa.alerta.Mensagens().empty()) << "cancelled silently";
     EXPECT_FALSE(fs::exists(destino / "XML"));
 
+    // While the copies run the form takes no input.
+    struct AlertaDoFormulario : testsupport::AlertaGravador {
+      QWidget* formulario = nullptr;
+      std::vector<bool> habilitado;
+      void AtualizaTextoCarregando(std::string_view texto) override {
+        habilitado.push_back(formulario->isEnabled());
+        AlertaGravador::AtualizaTextoCarregando(texto);
+      }
+    } alerta;
+    alerta.formulario = &t;
+    app::TShell::DefinirAlerta(&alerta);
     acoes.push_back([&](QWidget& dialogo) {
       auto& d = dynamic_cast<QFileDialog&>(dialogo);
       d.setDirectory(QString::fromStdString(destino.string()));
@@ -152,7 +183,9 @@ TEST_F(ExportarCTeParticipante, PastaEscolhidaExportaEResume) {
       static_cast<QDialog&>(d).accept();
     });
     t.ui().BtnConfirmar->click();
-    const auto m = programa.alerta.Mensagens();
+    app::TShell::DefinirAlerta(&programa.alerta);
+    EXPECT_EQ(alerta.habilitado, (std::vector<bool>{false, false}));
+    const auto m = alerta.Mensagens();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("0 de 1 CT-e exportados para:\r\n" + destino.string() +
                              "\r\n\r\nRelação: Relação de CT-e - TRANSPORTADORA A-B LTDA.xlsx\r\n\r\nOcorrências (1):\r\n",
@@ -165,8 +198,6 @@ TEST_F(ExportarCTeParticipante, PastaEscolhidaExportaEResume) {
     EXPECT_TRUE(fs::is_directory(destino / "PDF"));
     t.ui().BtnCancelar->click();
   });
-  const auto eventos = programa.alerta.Eventos();
-  EXPECT_NE(std::find(eventos.begin(), eventos.end(), "carregando: Exportando CT-e 1 de 1..."), eventos.end());
 }
 
 }  // namespace
