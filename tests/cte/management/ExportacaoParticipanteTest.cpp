@@ -3,15 +3,11 @@
 // and read back, the listing read back with openpyxl, and the ways a run can
 // go wrong (a CT-e that fails, a failure in the middle, a folder or a
 // spreadsheet that cannot be written).
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <fstream>
 #include <map>
 
 #include "Comando.h"
+#include "DiscoCheio.h"
 #include "FerramentasPdf.h"
 #include "ServicoComPeer.h"
 #include "cte/management/core/TExportacaoCTeParticipante.h"
@@ -108,6 +104,14 @@ class ExportacaoParticipante : public ServicoComPeer {
   // The DACTE printed for real from here on (the transmissions only record it).
   void DacteReal() {
     cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<print::TZORoCTeDACTeRL>(); });
+  }
+
+  // CT-e numbered from `primeiro` recorded as transmitted whose XML file was
+  // never written.
+  void SemArquivo(int primeiro, int quantos) {
+    for (int n = primeiro; n < primeiro + quantos; ++n)
+      conn().ExecuteRaw("insert into xmlcte (codcte, chaveacesso, status) values (" +
+                        std::to_string(CTeRodoviario(n)) + ", '" + Chave(n) + "', 'Transmitida')");
   }
 
   std::unique_ptr<TExportacaoCTeParticipante> Exportacao(int participante, const std::string& nome) {
@@ -246,11 +250,7 @@ TEST_F(ExportacaoParticipante, PeriodoDeEmissao) {
 // Twenty CT-e whose stored XML is gone: none exported, each an occurrence
 // and a "Não exportado" row; the summary shows fifteen of them.
 TEST_F(ExportacaoParticipante, VinteOcorrenciasMostramQuinze) {
-  for (int n = 1; n <= 20; ++n) {
-    const int c = CTeRodoviario(3000 + n);
-    conn().ExecuteRaw("insert into xmlcte (codcte, chaveacesso, status) values (" + std::to_string(c) + ", '" +
-                      Chave(3000 + n) + "', 'Transmitida')");
-  }
+  SemArquivo(3001, 20);
   auto x = Exportacao(codRem, "");
   ASSERT_EQ(x->AbrirConsulta(), 20);
   const auto linhas = Linhas(x->Exportar(destino.string()), "\r\n");
@@ -333,11 +333,7 @@ TEST_F(ExportacaoParticipante, PastaESPlanilhaQueNaoSeGravam) {
 // The disk fills while the listing is saved over an earlier one: the earlier
 // one comes through whole.
 TEST_F(ExportacaoParticipante, GravacaoQueFalhaNoMeioPreservaARelacaoAnterior) {
-  for (int n = 1; n <= 60; ++n) {
-    const int c = CTeRodoviario(6000 + n);
-    conn().ExecuteRaw("insert into xmlcte (codcte, chaveacesso, status) values (" + std::to_string(c) + ", '" +
-                      Chave(6000 + n) + "', 'Transmitida')");
-  }
+  SemArquivo(6001, 60);
   auto x = Exportacao(codRem, "Parceiro");
   ASSERT_EQ(x->AbrirConsulta(), 60);
   fs::create_directories(destino);
@@ -347,27 +343,11 @@ TEST_F(ExportacaoParticipante, GravacaoQueFalhaNoMeioPreservaARelacaoAnterior) {
   const std::string antes = Ler(planilha);
   ASSERT_GT(antes.size(), 2048u);
 
-  const pid_t filho = fork();
-  ASSERT_GE(filho, 0);
-  if (filho == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{1024, 1024};
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::map<int32_t, std::string> outras;
-    outras[1] = "outra";
-    try {
-      x->GerarRelacao(planilha.string(), outras);
-    } catch (const platform::xlsx::EPlanilhaXlsx&) {
-      _exit(0);
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(1);
-  }
-  int estado = 0;
-  ASSERT_EQ(waitpid(filho, &estado, 0), filho);
-  ASSERT_TRUE(WIFEXITED(estado));
-  EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: gravou sem falhar; 2: outra exceção";
+  std::map<int32_t, std::string> outras{{1, "outra"}};
+  EXPECT_EQ(fxtest::GravarComDiscoCheio<platform::xlsx::EPlanilhaXlsx>(
+                1024, [&] { x->GerarRelacao(planilha.string(), outras); }),
+            0)
+      << "1: gravou sem falhar; 2: outra exceção";
   EXPECT_EQ(Ler(planilha), antes);
   std::vector<std::string> arquivos;
   for (const auto& e : fs::directory_iterator(destino)) arquivos.push_back(e.path().filename().string());
