@@ -36,21 +36,6 @@ using cte::gestao::telas::TFuncoesModuloCTE;
 
 namespace {
 
-class AlertaMudo : public app::IAlerta {
- public:
-  bool Alerta(std::string_view, app::TTipoAlerta, std::string_view, std::string_view) override { return false; }
-  void Carregando(app::TTipoCarregando) override {}
-  void AtualizaTextoCarregando(std::string_view) override {}
-  void ProgressoAtualizacaoInicio(int, std::string_view) override {}
-  void ProgressoAtualizacao(int, std::string_view) override {}
-  void ProgressoAtualizacaoFim() override {}
-  void CopiaSegurancaInicio() override {}
-  void CopiaSegurancaFim() override {}
-  std::string EscolherArquivoSalvar(std::string_view, std::string_view) override { return {}; }
-  bool SalvarFoto(const std::string&) override { return false; }
-  void ProcessarEventos() override {}
-};
-
 double Segundos(std::chrono::steady_clock::time_point inicio) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -118,8 +103,8 @@ int main(int argc, char** argv) {
   const auto pasta = std::filesystem::temp_directory_path() / ("cte_list_" + std::to_string(::getpid()));
   std::filesystem::create_directories(pasta);
   app::TShell::DefinirArquivoPrograma(pasta / "cte_list");
-  AlertaMudo alerta;
-  app::TShell::DefinirAlerta(&alerta);
+  // The shell's own silent alert: nothing is shown or asked.
+  app::IAlerta& alerta = app::TShell::Alerta();
 
   db::Connection admin;
   const std::string banco = "fxbench_cte_list_" + std::to_string(getpid());

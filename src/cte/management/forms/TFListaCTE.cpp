@@ -21,6 +21,7 @@
 #include "cte/management/forms/TGanchosModuloCTE.h"
 #include "framework/controllers/TController_ModeloSerie.h"
 #include "platform/dataset/DataField.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
 #include "platform/dataset/DataSet.h"
 #include "ui_TFListaCTE.h"
 
@@ -38,17 +39,6 @@ std::string Aparado(const std::string& s) { return app::TUteis::Trim(s); }
 
 bool IguaisSemCaixa(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-// The ASCII letters and digits of a typed key, upper-cased.
-std::string SoLetrasEDigitos(const std::string& texto) {
-  std::string r;
-  for (const char c : texto) {
-    if (c >= '0' && c <= '9') r += c;
-    else if (c >= 'a' && c <= 'z') r += static_cast<char>(c - 'a' + 'A');
-    else if (c >= 'A' && c <= 'Z') r += c;
-  }
-  return r;
 }
 
 // Rows keep their status colour; the rest of the drawing is the grid's.
@@ -347,7 +337,7 @@ void TFListaCTE::BitBtn11Click() {
     if (!TFObterCampo::ObterCampo("Consulta de CT-e", "Chave de acesso (44 digitos)", chave, 44, 44,
                                   TCOperacaoCampo::tcString))
       return;
-    chave = SoLetrasEDigitos(chave);
+    chave = registers::TFuncoesDocumentos::SomenteLetrasNumerosMaiusculas(chave);
     if (chave.size() != 44) return Mensagem("Chave inválida: deve ter 44 dígitos numéricos.");
   }
   std::string mensagem;
