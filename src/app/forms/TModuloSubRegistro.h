@@ -31,6 +31,7 @@
 
 #include "app/forms/TFCadastroBasicoPadrao.h"
 #include "app/forms/TFListaBasicoPadrao.h"
+#include "app/forms/TModuloRegistro.h"  // PainelDe
 #include "platform/dataset/Query.h"
 #include "platform/db/Value.h"
 

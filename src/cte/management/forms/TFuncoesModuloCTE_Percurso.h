@@ -18,11 +18,14 @@ class TFuncoesModuloCTE_Percurso : public app::forms::TRotinasSubRegistro<TFunco
 
   [[nodiscard]] static app::forms::TDefinicaoSubRegistro Definicao();
 
-  // The 28 codes of the dialog's full list ("EX": abroad), in their order.
-  [[nodiscard]] static const std::vector<std::string>& ListaUF();
-  // What the combo offers: an empty item, then the list without the two states
-  // (exact comparison; an empty state leaves nothing out).
-  [[nodiscard]] static std::vector<std::string> UFsOferecidas(const std::string& ufInicio, const std::string& ufFim);
+  // What the combo offers from the dialog's full list of states: an empty
+  // item, then the list without the two states and without empty items (exact
+  // comparison; an empty state leaves nothing out).
+  [[nodiscard]] static std::vector<std::string> UFsOferecidas(const std::vector<std::string>& lista,
+                                                              const std::string& ufInicio, const std::string& ufFim);
+  // The state of a city of the CT-e row (its key in that column of the host's
+  // row); "" when the column is empty or anything fails.
+  [[nodiscard]] static std::string UFDaCidade(app::kit::TDataSource* host, const std::string& coluna);
 };
 
 }  // namespace cte::gestao::telas
