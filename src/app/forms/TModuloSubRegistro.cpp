@@ -333,17 +333,7 @@ bool TModuloSubRegistro::ConfirmarCadastro(TFCadastroSubRegistro& formulario, bo
 }
 
 void TModuloSubRegistro::CancelarCadastro(TFCadastroSubRegistro& formulario) {
-  try {
-    const bool inserindo = tab_->state() == ds::DataSet::State::Insert;
-    if (tab_->Editing()) tab_->Cancel();
-    tab_->CancelUpdates();
-    // Only moves the sequence past keys typed above it; the key drawn for the
-    // abandoned row is not given back, so no key is ever drawn twice.
-    if (inserindo) TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
-  } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Cancelar", e.what(), true, false);
-  }
-  TProjeto::Cancelar(def_.modulo, def_.tabela, *tab_, def_.campoChave);
+  TModuloRegistro::DescartaEdicao(def_.modulo, def_.tabela, *tab_, def_.campoChave);
   formulario.done(QDialog::Rejected);
   if (def_.aposCancelar) def_.aposCancelar(formulario.DSPai);
 }
