@@ -23,7 +23,8 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 db::Value Inteiro(long long v) { return db::Value(static_cast<std::int64_t>(v)); }
 
-// The direct inserts show nothing: their caller decides what a failure means.
+// The direct inserts and the by-parent delete say nothing of the server's
+// error through the connection: their caller, or the routine itself, does.
 class SemAvisoDaConexao {
  public:
   explicit SemAvisoDaConexao(db::Connection& c) : c_(c), observador_(c.ErrorObserver()) { c_.SetErrorObserver(nullptr); }
@@ -259,6 +260,8 @@ bool TModuloSubRegistro::ExcluirPorPai(long long codigoPai) {
   try {
     Conectar();
     db::Connection& c = tab_->connection();
+    // Logged under "Excluir" below, and told in the routine's own words.
+    const SemAvisoDaConexao semAviso(c);
     db::Params p;
     p.Set("pai", Inteiro(codigoPai));
     (void)c.Execute("delete from " + c.QuoteIdentifier(def_.tabela) + " where " + c.QuoteIdentifier(def_.campoPai) +

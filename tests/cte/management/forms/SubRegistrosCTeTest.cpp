@@ -176,6 +176,19 @@ TEST_F(SubRegistrosCTe, ExcluirPorCteApagaSoAsLinhasDoCteSemAuditoria) {
   // The keys of the deleted rows are not drawn again.
   Quantidade(cteA, "D");
   EXPECT_EQ(Contagem("select max(codqtdcargacet) from qtdcargacet"), 4);
+
+  // A refused delete says so and leaves every row.
+  conn().ExecuteRaw(
+      "create or replace function fx_recusa() returns trigger language plpgsql as "
+      "$$ begin raise exception 'recusado'; end $$;"
+      "create trigger fx_recusa before delete on qtdcargacet for each row execute function fx_recusa()");
+  programa.alerta.Limpar();
+  const bool excluiu = Qtd::Excluir(cteA);
+  conn().ExecuteRaw("drop trigger fx_recusa on qtdcargacet; drop function fx_recusa()");
+  EXPECT_FALSE(excluiu);
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Não Foi Possível Excluir O Registro Selecionado!"});
+  EXPECT_NE(programa.LerLog().find("recusado"), std::string::npos);
+  EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cteA)), 1);
 }
 
 TEST_F(SubRegistrosCTe, InsercoesDiretasDaImportacao) {
