@@ -133,6 +133,16 @@ class SubRegistroTeste : public RegistroTeste {
                   "from historicoregistro order by codhistoricoregistro");
   }
 
+  // The server refuses every delete from the table while the action runs.
+  void ComExclusaoRecusada(const std::string& tabela, const std::function<void()>& acao) {
+    conn().ExecuteRaw(
+        "create or replace function fx_recusa() returns trigger language plpgsql as "
+        "$$ begin raise exception 'recusado'; end $$;"
+        "create trigger fx_recusa before delete on " + tabela + " for each row execute function fx_recusa()");
+    acao();
+    conn().ExecuteRaw("drop trigger fx_recusa on " + tabela + "; drop function fx_recusa()");
+  }
+
   long long codSP = 0, codRJ = 0;
   int cteA = 0, cteB = 0;
   std::unique_ptr<ds::Query> host;

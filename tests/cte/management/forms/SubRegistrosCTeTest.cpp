@@ -143,15 +143,10 @@ TEST_F(SubRegistrosCTe, ExcluirComAuditoriaEPosicaoNaLinhaAnterior) {
 
 TEST_F(SubRegistrosCTe, ExclusaoRecusadaNaoDeixaAuditoria) {
   conn().Execute("insert into cte_seg (codcte, xseg) values (:c, 'SEGURADORA')", {{"c", db::Value(cteA)}});
-  conn().ExecuteRaw(
-      "create or replace function fx_recusa() returns trigger language plpgsql as "
-      "$$ begin raise exception 'recusado'; end $$;"
-      "create trigger fx_recusa before delete on cte_seg for each row execute function fx_recusa()");
   auto* lista = t::TFuncoesModuloCTE_Seguro::ChamaLista(*aba, cteA, &dsHost);
   ASSERT_NE(lista, nullptr);
   programa.alerta.Responder(true);
-  lista->BtnApagar->click();
-  conn().ExecuteRaw("drop trigger fx_recusa on cte_seg; drop function fx_recusa()");
+  ComExclusaoRecusada("cte_seg", [&] { lista->BtnApagar->click(); });
   EXPECT_EQ(Mensagem(), "Não Foi Possível Excluir o Registro Selecionado!");
   EXPECT_EQ(Contagem("select count(*) from cte_seg"), 1);
   EXPECT_TRUE(Auditoria().empty());
@@ -178,13 +173,9 @@ TEST_F(SubRegistrosCTe, ExcluirPorCteApagaSoAsLinhasDoCteSemAuditoria) {
   EXPECT_EQ(Contagem("select max(codqtdcargacet) from qtdcargacet"), 4);
 
   // A refused delete says so and leaves every row.
-  conn().ExecuteRaw(
-      "create or replace function fx_recusa() returns trigger language plpgsql as "
-      "$$ begin raise exception 'recusado'; end $$;"
-      "create trigger fx_recusa before delete on qtdcargacet for each row execute function fx_recusa()");
   programa.alerta.Limpar();
-  const bool excluiu = Qtd::Excluir(cteA);
-  conn().ExecuteRaw("drop trigger fx_recusa on qtdcargacet; drop function fx_recusa()");
+  bool excluiu = true;
+  ComExclusaoRecusada("qtdcargacet", [&] { excluiu = Qtd::Excluir(cteA); });
   EXPECT_FALSE(excluiu);
   EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Não Foi Possível Excluir O Registro Selecionado!"});
   EXPECT_NE(programa.LerLog().find("recusado"), std::string::npos);
