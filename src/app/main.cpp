@@ -39,6 +39,7 @@
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TFExportarCTeParticipante.h"
+#include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
@@ -157,6 +158,13 @@ int main(int argc, char** argv) {
   };
   registers::TFuncoesModuloParticipante::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
     return registers::TFuncoesModuloCidade::Pesquisa(combo);
+  };
+  // The previous documents of a CT-e name their issuer among the participants.
+  cte::gestao::telas::TFuncoesModuloCET_Doc_Anterior::ListaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloParticipante::Lista(combo);
+  };
+  cte::gestao::telas::TFuncoesModuloCET_Doc_Anterior::PesquisaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloParticipante::Pesquisa(combo);
   };
   app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
   app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
