@@ -381,6 +381,31 @@ TEST_F(FinanceiroCTe, DestinatarioSemClienteViraClienteUmaVez) {
             2);
 }
 
+TEST_F(FinanceiroCTe, HomonimoNuncaRecebeAsParcelasDoDestinatario) {
+  // A client of the same name that is not linked to the recipient.
+  conn().ExecuteRaw("insert into cliente (razaosocialnome, cnpjcpf) values ('Destino Comercio', '99.888.777/0001-66')");
+  struct Caso {
+    bool exportar;
+    int64_t parcelas;
+  };
+  for (const Caso c : {Caso{false, 0}, Caso{true, 1}}) {
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);       // generate receivables?
+    programa.alerta.Responder(c.exportar);  // a client of that name exists: export anyway?
+    acoes.push_back([](QWidget& w) {
+      GerarNoDialogo(w, "80", "1", "05/03/2025", "30", "Aluguel");
+      if (Filho<QPushButton>(w, "BtnConfirmar").isEnabled()) Filho<QPushButton>(w, "BtnConfirmar").click();
+      else Filho<QPushButton>(w, "btnCancelar").click();
+    });
+    GerarFinanceiro(42, "A Pagar", 80.0);
+    EXPECT_EQ(Contagem("select count(*) from contasareceber"), c.parcelas) << c.exportar;
+    EXPECT_EQ(Contagem("select count(*) from contasareceber where codcliente = 1"), 0) << c.exportar;
+  }
+  EXPECT_EQ(Contagem("select count(*) from contasareceber r join cliente c on c.codcliente = r.codcliente "
+                     "where c.codparticipantecte = " + std::to_string(destinatario)),
+            1);
+}
+
 TEST_F(FinanceiroCTe, EdicaoRemoveOsLancamentosDoIndicadorAnterior) {
   const int cliente = ClienteDe(destinatario);
   TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 100.0, 2));
