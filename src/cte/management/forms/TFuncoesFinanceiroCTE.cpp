@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <cmath>
+#include <exception>
 
 #include "app/shell/IAlerta.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/forms/TFGeraParcelasContasReceber.h"
 #include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
@@ -16,6 +18,12 @@ namespace cte::gestao::telas {
 std::function<void(QWidget&)> TFuncoesFinanceiroCTE::aoCriarJanela;
 
 namespace {
+// The save that runs these routines has already stored the CT-e: a failure
+// here is shown and logged and goes no further.
+void Falha(const char* rotina, const std::exception& e) {
+  app::TLogErro::GravaLog("CTE", "cte", rotina, e.what(), true, false);
+}
+
 bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
 
 void LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
@@ -58,18 +66,26 @@ void GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortot
 void TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                                double valortotal, int32_t numerocte, vx::TDateTime datahoraemissao,
                                                const std::string& indicadordepagamento) {
-  if (indicadordepagamento == TFinanceiroCTe::kPago)
-    LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao);
-  else if (indicadordepagamento == TFinanceiroCTe::kAPagar)
-    GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao);
+  try {
+    if (indicadordepagamento == TFinanceiroCTe::kPago)
+      LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao);
+    else if (indicadordepagamento == TFinanceiroCTe::kAPagar)
+      GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao);
+  } catch (const std::exception& e) {
+    Falha("GerarFinanceiroCTe", e);
+  }
 }
 
 void TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior) {
-  auto& conexao = app::GetConn();
-  if (indicadordepagamentoAnterior == TFinanceiroCTe::kPago)
-    TFinanceiroCTe::RemoverLivroCaixa(conexao, codcte);
-  else if (indicadordepagamentoAnterior == TFinanceiroCTe::kAPagar)
-    TFinanceiroCTe::RemoverContasReceber(conexao, codcte);
+  try {
+    auto& conexao = app::GetConn();
+    if (indicadordepagamentoAnterior == TFinanceiroCTe::kPago)
+      TFinanceiroCTe::RemoverLivroCaixa(conexao, codcte);
+    else if (indicadordepagamentoAnterior == TFinanceiroCTe::kAPagar)
+      TFinanceiroCTe::RemoverContasReceber(conexao, codcte);
+  } catch (const std::exception& e) {
+    Falha("RemoverFinanceiroCTe", e);
+  }
 }
 
 std::vector<TOpcaoLista> TFuncoesFinanceiroCTE::PlanosConta() { return TFinanceiroCTe::PlanosConta(app::GetConn()); }

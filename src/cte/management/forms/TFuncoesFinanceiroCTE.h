@@ -7,7 +7,8 @@
 // records nothing. RemoverFinanceiroCTe removes the entries of the indicator
 // stored before an edit; the CT-e module runs it only in the save of that
 // edit, right before GerarFinanceiroCTe, so a cancelled edit loses nothing.
-// Neither catches database errors: they reach the save.
+// Both run after the CT-e was stored: an error is shown and written to the
+// error log (module "CTE") and never reaches the save.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -438,3 +438,19 @@ TEST_F(FinanceiroCTe, EdicaoRemoveOsLancamentosDoIndicadorAnterior) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FinanceiroCTe, FalhaDoBancoMostradaENaoChegaAoSalvar) {
+  // The CT-e is already stored when these run: a failing table is shown and
+  // logged, never thrown into the save.
+  conn().ExecuteRaw("alter table livrocaixa rename to livrocaixa_fora");
+  EXPECT_NO_THROW(GerarFinanceiro(42, "Pago"));
+  EXPECT_NE(Mensagem().find("livrocaixa"), std::string::npos) << Mensagem();
+  EXPECT_NO_THROW(TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Pago"));
+  EXPECT_NE(programa.LerLog().find("RemoverFinanceiroCTe"), std::string::npos);
+  conn().ExecuteRaw("alter table livrocaixa_fora rename to livrocaixa");
+  EXPECT_TRUE(janelas.empty());
+}
+
+}  // namespace
