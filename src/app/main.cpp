@@ -40,7 +40,9 @@
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TFExportarCTeParticipante.h"
 #include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
+#include "cte/management/forms/TFuncoesFinanceiroCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "cte/management/forms/TGanchosModuloCTE.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
@@ -197,6 +199,10 @@ int main(int argc, char** argv) {
   app::TFPrincipal::LerNumeroSerieCertificado = [] {
     return cte::gestao::TFuncoesModuloCTE::LerNumeroSerieCertificado();
   };
+  // Saving a CT-e records its receivable instalments or its cash-book entry.
+  cte::gestao::telas::TGanchosModuloCTE::GerarFinanceiroCTe = &cte::gestao::telas::TFuncoesFinanceiroCTE::GerarFinanceiroCTe;
+  cte::gestao::telas::TGanchosModuloCTE::RemoverFinanceiroCTe =
+      &cte::gestao::telas::TFuncoesFinanceiroCTE::RemoverFinanceiroCTe;
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

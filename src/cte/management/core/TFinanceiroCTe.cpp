@@ -1,0 +1,63 @@
+#include "cte/management/core/TFinanceiroCTe.h"
+
+#include <cmath>
+
+#include "platform/db/Connection.h"
+
+namespace cte::gestao {
+
+namespace db = platform::db;
+
+namespace {
+std::vector<TOpcaoLista> Lista(db::Connection& conexao, const char* sql) {
+  std::vector<TOpcaoLista> r{{0, ""}};
+  const auto res = conexao.ExecuteRaw(sql);
+  for (int i = 0; i < res.rowCount(); ++i) r.push_back({res.field(i, 0).AsInt32(), res.field(i, 1).AsText()});
+  return r;
+}
+}  // namespace
+
+bool TFinanceiroCTe::TemLivroCaixa(db::Connection& conexao, int32_t codcte) {
+  return conexao.Execute("select exists (select 1 from livrocaixa where codfrete = :codfrete)",
+                         {{"codfrete", db::Value(codcte)}})
+      .field(0, 0)
+      .AsBool();
+}
+
+int32_t TFinanceiroCTe::GravarLivroCaixa(db::Connection& conexao, const TLancamentoCaixaCTe& l) {
+  const vx::TDate dia(std::floor(l.datahoraemissao.value));
+  const auto r = conexao.Execute(
+      "insert into livrocaixa (codfrete, codcliente, codplanoconta, codformapagamento, valor, tipo, "
+      "datalancamento, descricao) values (:codfrete, :codcliente, :codplanoconta, :codformapagamento, :valor, 'E', "
+      ":datalancamento, :descricao) returning codlivrocaixa",
+      {{"codfrete", db::Value(l.codcte)},
+       {"codcliente", db::Value(l.codcliente)},
+       {"codplanoconta", db::Value(l.codplanoconta)},
+       {"codformapagamento", db::Value(l.codformapagamento)},
+       {"valor", db::Value(l.valor)},
+       {"datalancamento", l.datahoraemissao.value == 0 ? db::Value() : db::Value(dia)},
+       {"descricao", db::Value("Movimentação CT-e Nº: " + std::to_string(l.numerocte))}});
+  return r.field(0, 0).AsInt32();
+}
+
+int64_t TFinanceiroCTe::RemoverLivroCaixa(db::Connection& conexao, int32_t codcte) {
+  return conexao.Execute("delete from livrocaixa where codfrete = :codfrete", {{"codfrete", db::Value(codcte)}})
+      .affectedRows();
+}
+
+int64_t TFinanceiroCTe::RemoverContasReceber(db::Connection& conexao, int32_t codcte) {
+  return conexao.Execute("delete from contasareceber where codcte = :codcte", {{"codcte", db::Value(codcte)}})
+      .affectedRows();
+}
+
+std::vector<TOpcaoLista> TFinanceiroCTe::PlanosConta(db::Connection& conexao) {
+  return Lista(conexao, "select codplanoconta, coalesce(descicao, '') from planoconta order by descicao, codplanoconta");
+}
+
+std::vector<TOpcaoLista> TFinanceiroCTe::FormasPagamento(db::Connection& conexao) {
+  return Lista(conexao,
+               "select codformapagamento, coalesce(descricao, '') from formapagamento "
+               "order by descricao, codformapagamento");
+}
+
+}  // namespace cte::gestao

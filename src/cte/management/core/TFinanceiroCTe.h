@@ -1,0 +1,58 @@
+#pragma once
+// The money of a saved CT-e in the shared finance tables: the cash-book entry
+// of a paid CT-e (livrocaixa, linked by codfrete) and the receivables of one
+// still to be paid (contasareceber, linked by codcte; a boleto's receivable
+// carries no codcte and is never touched here), with the two pick lists the
+// payment dialogs offer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types/TDateTime.h"
+
+namespace platform::db {
+class Connection;
+}
+
+namespace cte::gestao {
+
+// One entry of a pick list; key 0 is the blank entry.
+struct TOpcaoLista {
+  int32_t chave = 0;
+  std::string descricao;
+  friend bool operator==(const TOpcaoLista&, const TOpcaoLista&) = default;
+};
+
+// The cash-book entry of a paid CT-e. codcliente is the participant key of
+// the payer (the CT-e's sender or recipient).
+struct TLancamentoCaixaCTe {
+  int32_t codcte = 0;
+  int32_t codcliente = 0;
+  int32_t codplanoconta = 0;
+  int32_t codformapagamento = 0;
+  double valor = 0;
+  int32_t numerocte = 0;
+  vx::TDateTime datahoraemissao;
+};
+
+class TFinanceiroCTe {
+ public:
+  // The CT-e's payment indicator texts (compared exactly).
+  static constexpr const char* kPago = "Pago";
+  static constexpr const char* kAPagar = "A Pagar";
+
+  [[nodiscard]] static bool TemLivroCaixa(platform::db::Connection& conexao, int32_t codcte);
+  // Appends the income entry ("E", dated the emission day, "Movimentação CT-e
+  // Nº: " + number) and returns its key.
+  static int32_t GravarLivroCaixa(platform::db::Connection& conexao, const TLancamentoCaixaCTe& lancamento);
+  // Deletes the cash-book entries of the CT-e; the number deleted.
+  static int64_t RemoverLivroCaixa(platform::db::Connection& conexao, int32_t codcte);
+  // Deletes the receivables of the CT-e (its instalments); the number deleted.
+  static int64_t RemoverContasReceber(platform::db::Connection& conexao, int32_t codcte);
+
+  // The blank entry, then every chart-of-accounts entry / payment form by description.
+  [[nodiscard]] static std::vector<TOpcaoLista> PlanosConta(platform::db::Connection& conexao);
+  [[nodiscard]] static std::vector<TOpcaoLista> FormasPagamento(platform::db::Connection& conexao);
+};
+
+}  // namespace cte::gestao

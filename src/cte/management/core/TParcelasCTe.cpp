@@ -1,0 +1,113 @@
+#include "cte/management/core/TParcelasCTe.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+namespace cte::gestao {
+
+namespace db = platform::db;
+
+namespace {
+// Taken while the next generation number is read and used, so that two
+// stations never write two generations under one number.
+constexpr int32_t kClasseBloqueio = 0x50524300;  // "PRC\0"
+}  // namespace
+
+std::vector<double> TParcelasCTe::Valores(double valor, int parcelas) {
+  if (parcelas < 1) throw std::invalid_argument("Parcelas: the count must be above 0");
+  if (!(valor >= 0)) throw std::invalid_argument("Valor: the value must not be negative");
+  const auto centavos = static_cast<int64_t>(std::llround(valor * 100.0));
+  const int64_t parte = centavos / parcelas;
+  std::vector<double> r(static_cast<size_t>(parcelas), static_cast<double>(parte) / 100.0);
+  r.back() = static_cast<double>(centavos - parte * (parcelas - 1)) / 100.0;
+  return r;
+}
+
+vx::TDate TParcelasCTe::MesSeguinte(vx::TDate data) {
+  const auto p = data.Parts();
+  const int ano = p.month == 12 ? p.year + 1 : p.year;
+  const int mes = p.month == 12 ? 1 : p.month + 1;
+  const int dia = std::min(p.day, vx::TDayCount::DaysInMonth(ano, mes));
+  return vx::TDate::Encode(ano, mes, dia);
+}
+
+std::vector<vx::TDate> TParcelasCTe::Vencimentos(vx::TDate primeiro, int parcelas) {
+  std::vector<vx::TDate> r;
+  vx::TDate data = primeiro;
+  for (int k = 0; k < parcelas; ++k) {
+    r.push_back(data);
+    data = MesSeguinte(data);
+  }
+  return r;
+}
+
+int32_t TParcelasCTe::ClienteDoParticipante(db::Connection& conexao, int32_t codparticipante) {
+  const auto r = conexao.Execute(
+      "select codcliente from cliente where codparticipantecte = :cod order by codcliente limit 1",
+      {{"cod", db::Value(codparticipante)}});
+  return r.rowCount() == 0 ? 0 : r.field(0, 0).AsInt32();
+}
+
+std::pair<std::string, std::string> TParcelasCTe::NomeDocumentoParticipante(db::Connection& conexao,
+                                                                         int32_t codparticipante) {
+  const auto r = conexao.Execute(
+      "select coalesce(razaossocialnome, ''), coalesce(cnpjcpf, '') from participante where codparticipante = :cod",
+      {{"cod", db::Value(codparticipante)}});
+  if (r.rowCount() == 0) return {};
+  return {r.field(0, 0).AsText(), r.field(0, 1).AsText()};
+}
+
+int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, int32_t anterior) {
+  const auto valores = Valores(g.valor, g.parcelas);
+  const auto vencimentos = Vencimentos(g.primeiroVencimento, g.parcelas);
+  db::Transaction tx(conexao);
+  if (anterior > 0) Remover(conexao, anterior, g.codcte);
+  conexao.Execute("select pg_advisory_xact_lock(:classe)", {{"classe", db::Value(kClasseBloqueio)}});
+  const int32_t geracao =
+      conexao.ExecuteRaw("select coalesce(max(codgeracaoparcela), 0) + 1 from contasareceber").field(0, 0).AsInt32();
+  const std::string n = std::to_string(g.parcelas);
+  for (int k = 1; k <= g.parcelas; ++k) {
+    const double valor = valores[static_cast<size_t>(k - 1)];
+    conexao.Execute(
+        "insert into contasareceber (codplanoconta, codcliente, documento, dataemissao, datavencimento, valor, "
+        "valorresto, situacao, parcela, geradopor, vinculo, codvendedor, observacao, codgeracaoparcela, codcte) "
+        "values (:codplanoconta, :codcliente, :documento, :dataemissao, :datavencimento, :valor, :valor, '0', "
+        ":parcela, null, null, null, '', :geracao, :codcte)",
+        {{"codplanoconta", db::Value(g.codplanoconta)},
+         {"codcliente", db::Value(g.codcliente)},
+         {"documento", db::Value("CT-E Nº.: " + g.documento + "/" + std::to_string(k))},
+         {"dataemissao", g.dataemissao.IsZero() ? db::Value() : db::Value(g.dataemissao)},
+         {"datavencimento", db::Value(vencimentos[static_cast<size_t>(k - 1)])},
+         {"valor", db::Value(valor)},
+         {"parcela", db::Value(std::to_string(k) + "/" + n)},
+         {"geracao", db::Value(geracao)},
+         {"codcte", db::Value(g.codcte)}});
+  }
+  tx.Commit();
+  return geracao;
+}
+
+int64_t TParcelasCTe::Remover(db::Connection& conexao, int32_t codgeracaoparcela, int32_t codcte) {
+  return conexao
+      .Execute("delete from contasareceber where codgeracaoparcela = :geracao and codcte = :codcte",
+               {{"geracao", db::Value(codgeracaoparcela)}, {"codcte", db::Value(codcte)}})
+      .affectedRows();
+}
+
+std::vector<TParcelaReceber> TParcelasCTe::Listar(db::Connection& conexao, int32_t codgeracaoparcela,
+                                                  int32_t codcte) {
+  const auto r = conexao.Execute(
+      "select codcontasareceber, documento, parcela, valor, datavencimento from contasareceber "
+      "where codgeracaoparcela = :geracao and codcte = :codcte and valor > 0 order by codcontasareceber",
+      {{"geracao", db::Value(codgeracaoparcela)}, {"codcte", db::Value(codcte)}});
+  std::vector<TParcelaReceber> lista;
+  for (int i = 0; i < r.rowCount(); ++i)
+    lista.push_back({r.field(i, 0).AsInt32(), r.field(i, 1).AsText(), r.field(i, 2).AsText(), r.field(i, 3).AsDouble(),
+                     r.field(i, 4).AsDate()});
+  return lista;
+}
+
+}  // namespace cte::gestao

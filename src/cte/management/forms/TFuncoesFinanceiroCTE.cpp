@@ -1,0 +1,130 @@
+#include "cte/management/forms/TFuncoesFinanceiroCTE.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <cmath>
+#include <exception>
+
+#include "app/shell/IAlerta.h"
+#include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
+#include "cte/management/forms/TFGeraParcelasContasReceber.h"
+#include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
+#include "registers/participante/TFuncoesModuloParticipante.h"
+
+namespace cte::gestao::telas {
+
+std::function<void(QWidget&)> TFuncoesFinanceiroCTE::aoCriarJanela;
+
+namespace {
+// The save that runs these routines has already stored the CT-e: a failure
+// here is shown and logged and goes no further.
+void Falha(const char* rotina, const std::exception& e) {
+  app::TLogErro::GravaLog("CTE", "cte", rotina, e.what(), true, false);
+}
+
+bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
+
+void LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
+                      int32_t numerocte, vx::TDateTime datahoraemissao) {
+  auto& conexao = app::GetConn();
+  if (TFinanceiroCTe::TemLivroCaixa(conexao, codcte)) return;
+  if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) return;
+  app::TShell::Alerta().Alerta("Informe a Forma de Pagamento e o Plano de Contas", app::TTipoAlerta::TAPressioneESC);
+  TFSelecionaPagamentoPlanoContas dialogo(QApplication::activeWindow());
+  if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
+  dialogo.exec();
+  if (dialogo.cancelado) return;
+  TLancamentoCaixaCTe l;
+  l.codcte = codcte;
+  l.codcliente = dialogo.tipoPagante == "Destinatário" ? coddestinatario : codremetente;
+  l.codplanoconta = dialogo.codplanoconta;
+  l.codformapagamento = dialogo.codformapagamento;
+  l.valor = valortotal;
+  l.numerocte = numerocte;
+  l.datahoraemissao = datahoraemissao;
+  TFinanceiroCTe::GravarLivroCaixa(conexao, l);
+  TFuncoesFinanceiroCTE::Mensagem("Registro Inserido no Livro Caixa Com Sucesso!");
+}
+
+void GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortotal, int32_t numerocte,
+                        vx::TDateTime datahoraemissao) {
+  if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) return;
+  TFGeraParcelasContasReceber dialogo(QApplication::activeWindow());
+  dialogo.codcliente = coddestinatario;
+  dialogo.dataemissao = vx::TDate(std::floor(datahoraemissao.value));
+  dialogo.documento = std::to_string(numerocte);
+  dialogo.codfrete = codcte;
+  dialogo.DefinirValor(valortotal);
+  if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
+  dialogo.exec();
+  if (dialogo.gerado) TFuncoesFinanceiroCTE::Mensagem("Contas A Receber Gerado com Sucesso!");
+}
+}  // namespace
+
+void TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
+                                               double valortotal, int32_t numerocte, vx::TDateTime datahoraemissao,
+                                               const std::string& indicadordepagamento) {
+  try {
+    if (indicadordepagamento == TFinanceiroCTe::kPago)
+      LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao);
+    else if (indicadordepagamento == TFinanceiroCTe::kAPagar)
+      GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao);
+  } catch (const std::exception& e) {
+    Falha("GerarFinanceiroCTe", e);
+  }
+}
+
+void TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior) {
+  try {
+    auto& conexao = app::GetConn();
+    if (indicadordepagamentoAnterior == TFinanceiroCTe::kPago)
+      TFinanceiroCTe::RemoverLivroCaixa(conexao, codcte);
+    else if (indicadordepagamentoAnterior == TFinanceiroCTe::kAPagar)
+      TFinanceiroCTe::RemoverContasReceber(conexao, codcte);
+  } catch (const std::exception& e) {
+    Falha("RemoverFinanceiroCTe", e);
+  }
+}
+
+std::vector<TOpcaoLista> TFuncoesFinanceiroCTE::PlanosConta() { return TFinanceiroCTe::PlanosConta(app::GetConn()); }
+
+std::vector<TOpcaoLista> TFuncoesFinanceiroCTE::FormasPagamento() {
+  return TFinanceiroCTe::FormasPagamento(app::GetConn());
+}
+
+int32_t TFuncoesFinanceiroCTE::ClienteDoDestinatario(int32_t codparticipante) {
+  auto& conexao = app::GetConn();
+  int32_t cliente = TParcelasCTe::ClienteDoParticipante(conexao, codparticipante);
+  if (cliente > 0) return cliente;
+  const auto [nome, documento] = TParcelasCTe::NomeDocumentoParticipante(conexao, codparticipante);
+  registers::TFuncoesModuloParticipante::TransformaremCliente(codparticipante, nome, documento);
+  return TParcelasCTe::ClienteDoParticipante(conexao, codparticipante);
+}
+
+int32_t TFuncoesFinanceiroCTE::GerarParcelas(const TGeracaoParcelas& geracao, int32_t anterior) {
+  return TParcelasCTe::Gerar(app::GetConn(), geracao, anterior);
+}
+
+void TFuncoesFinanceiroCTE::RemoverParcelas(int32_t codgeracaoparcela, int32_t codcte) {
+  TParcelasCTe::Remover(app::GetConn(), codgeracaoparcela, codcte);
+}
+
+std::vector<TParcelaReceber> TFuncoesFinanceiroCTE::Parcelas(int32_t codgeracaoparcela, int32_t codcte) {
+  return TParcelasCTe::Listar(app::GetConn(), codgeracaoparcela, codcte);
+}
+
+void TFuncoesFinanceiroCTE::PreencherLista(QComboBox& combo, const std::vector<TOpcaoLista>& opcoes) {
+  const QVariant escolhida = combo.currentData();
+  combo.clear();
+  for (const auto& o : opcoes) combo.addItem(QString::fromStdString(o.descricao), o.chave);
+  const int i = escolhida.isValid() ? combo.findData(escolhida) : -1;
+  combo.setCurrentIndex(i < 0 ? 0 : i);
+}
+
+void TFuncoesFinanceiroCTE::Mensagem(const std::string& texto) {
+  app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC);
+}
+
+}  // namespace cte::gestao::telas

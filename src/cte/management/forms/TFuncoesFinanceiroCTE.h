@@ -1,0 +1,53 @@
+#pragma once
+// The receivable and cash-book entries of a saved CT-e, run through the CT-e
+// module's hooks. GerarFinanceiroCTe runs after a successful save with the
+// saved values: a paid CT-e ("Pago") gets one cash-book entry (asked once:
+// a CT-e that has one is left alone), a CT-e to be paid ("A Pagar") gets
+// receivable instalments through the instalment dialog; any other indicator
+// records nothing. RemoverFinanceiroCTe removes the entries of the indicator
+// stored before an edit; the CT-e module runs it only in the save of that
+// edit, right before GerarFinanceiroCTe, so a cancelled edit loses nothing.
+// Both run after the CT-e was stored: an error is shown and written to the
+// error log (module "CTE") and never reaches the save.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cte/management/core/TFinanceiroCTe.h"
+#include "cte/management/core/TParcelasCTe.h"
+#include "platform/types/TDateTime.h"
+
+class QComboBox;
+class QWidget;
+
+namespace cte::gestao::telas {
+
+class TFuncoesFinanceiroCTE {
+ public:
+  static void GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
+                                 int32_t numerocte, vx::TDateTime datahoraemissao,
+                                 const std::string& indicadordepagamento);
+  static void RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior);
+
+  // What the two dialogs ask of the database.
+  [[nodiscard]] static std::vector<TOpcaoLista> PlanosConta();
+  [[nodiscard]] static std::vector<TOpcaoLista> FormasPagamento();
+  // The client of the recipient participant; when there is none the
+  // participant is turned into one (the user may decline): 0 when still none.
+  [[nodiscard]] static int32_t ClienteDoDestinatario(int32_t codparticipante);
+  static int32_t GerarParcelas(const TGeracaoParcelas& geracao, int32_t anterior);
+  static void RemoverParcelas(int32_t codgeracaoparcela, int32_t codcte);
+  [[nodiscard]] static std::vector<TParcelaReceber> Parcelas(int32_t codgeracaoparcela, int32_t codcte);
+
+  // Fills a combo with the entries (the key as item data), keeping the
+  // choice when its key is still listed.
+  static void PreencherLista(QComboBox& combo, const std::vector<TOpcaoLista>& opcoes);
+  static void Mensagem(const std::string& texto);
+
+  // Called with every window these routines create, before it is shown
+  // (tests drive and photograph them here).
+  static std::function<void(QWidget&)> aoCriarJanela;
+};
+
+}  // namespace cte::gestao::telas

@@ -1,0 +1,456 @@
+// The money of a saved CT-e: the instalment amounts and due dates, a
+// generation written, replaced and removed by its own number (never by
+// client, account and due date, which other receivables share), the
+// cash-book entry of a paid CT-e asked once, the instalment dialog kept or
+// cancelled, and the entries removed when an edit is saved.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "RegistroTeste.h"
+#include "cte/management/core/TFinanceiroCTe.h"
+#include "cte/management/core/TParcelasCTe.h"
+#include "cte/management/forms/TFuncoesFinanceiroCTE.h"
+
+namespace {
+
+namespace db = platform::db;
+using cte::gestao::TFinanceiroCTe;
+using cte::gestao::TGeracaoParcelas;
+using cte::gestao::TParcelasCTe;
+using cte::gestao::telas::TFuncoesFinanceiroCTE;
+using namespace registrostest;
+
+std::string Iso(vx::TDate d) { return d.ToIso(); }
+
+TEST(ParcelasCTe, ValoresEmCentavosComORestoNaUltima) {
+  struct Caso {
+    double valor;
+    int parcelas;
+    std::vector<double> esperado;
+  };
+  const Caso casos[] = {
+      {100.0, 3, {33.33, 33.33, 33.34}},
+      {200.0, 3, {66.66, 66.66, 66.68}},
+      {100.0, 1, {100.0}},
+      {10.0, 4, {2.5, 2.5, 2.5, 2.5}},
+      {0.05, 3, {0.01, 0.01, 0.03}},
+      {0.02, 3, {0.0, 0.0, 0.02}},
+      {1234.57, 2, {617.28, 617.29}},
+  };
+  for (const auto& c : casos) {
+    const auto v = TParcelasCTe::Valores(c.valor, c.parcelas);
+    EXPECT_EQ(v, c.esperado) << c.valor << " / " << c.parcelas;
+    double soma = 0;
+    for (double x : v) soma += x;
+    EXPECT_NEAR(soma, c.valor, 1e-9) << c.valor << " / " << c.parcelas;
+  }
+  EXPECT_THROW((void)TParcelasCTe::Valores(100.0, 0), std::invalid_argument);
+  EXPECT_THROW((void)TParcelasCTe::Valores(-1.0, 2), std::invalid_argument);
+}
+
+TEST(ParcelasCTe, VencimentosUmMesCalendarioDoAnterior) {
+  struct Caso {
+    vx::TDate primeiro;
+    int parcelas;
+    std::vector<std::string> esperado;
+  };
+  const Caso casos[] = {
+      {vx::TDate::Encode(2025, 1, 31), 3, {"2025-01-31", "2025-02-28", "2025-03-28"}},
+      {vx::TDate::Encode(2024, 1, 31), 3, {"2024-01-31", "2024-02-29", "2024-03-29"}},
+      {vx::TDate::Encode(2025, 11, 30), 3, {"2025-11-30", "2025-12-30", "2026-01-30"}},
+      {vx::TDate::Encode(2025, 5, 10), 1, {"2025-05-10"}},
+  };
+  for (const auto& c : casos) {
+    std::vector<std::string> r;
+    for (const auto d : TParcelasCTe::Vencimentos(c.primeiro, c.parcelas)) r.push_back(Iso(d));
+    EXPECT_EQ(r, c.esperado) << Iso(c.primeiro);
+  }
+}
+
+class FinanceiroCTe : public RegistroTeste {
+ protected:
+  void SetUp() override {
+    RegistroTeste::SetUp();
+    conn().ExecuteRaw(
+        "truncate contasareceber, livrocaixa, formapagamento, cliente, participante, planoconta restart identity cascade");
+    conn().ExecuteRaw("insert into planoconta (descicao, tipo) values ('Receita de Fretes', 'E'), ('Aluguel', 'S')");
+    conn().ExecuteRaw("insert into formapagamento (descricao) values ('PIX'), ('Dinheiro')");
+    remetente = Participante("Remetente Ltda", "11.222.333/0001-81");
+    destinatario = Participante("Destino Comercio", "44.555.666/0001-72");
+    TFuncoesFinanceiroCTE::aoCriarJanela = Condutor();
+  }
+  void TearDown() override {
+    TFuncoesFinanceiroCTE::aoCriarJanela = nullptr;
+    RegistroTeste::TearDown();
+  }
+  int Participante(const std::string& nome, const std::string& cnpj) {
+    return conn()
+        .Execute("insert into participante (razaossocialnome, cnpjcpf) values (:n, :c) returning codparticipante",
+                 {{"n", db::Value(nome)}, {"c", db::Value(cnpj)}})
+        .field(0, 0)
+        .AsInt32();
+  }
+  int ClienteDe(int codparticipante) {
+    return conn()
+        .Execute("insert into cliente (razaosocialnome, codparticipantecte) select razaossocialnome, codparticipante "
+                 "from participante where codparticipante = :p returning codcliente",
+                 {{"p", db::Value(codparticipante)}})
+        .field(0, 0)
+        .AsInt32();
+  }
+  // Receivables as "codcte|client|account|due date|value|parcela|documento", by key.
+  std::vector<std::string> Receber() {
+    std::vector<std::string> r;
+    const auto res = conn().ExecuteRaw(
+        "select coalesce(codcte::text, '-') || '|' || codcliente || '|' || codplanoconta || '|' || datavencimento || '|' "
+        "|| valor || '|' || coalesce(parcela, '') || '|' || coalesce(documento, '') from contasareceber "
+        "order by codcontasareceber");
+    for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
+    return r;
+  }
+  TGeracaoParcelas Geracao(int codcte, int cliente, double valor, int parcelas) {
+    TGeracaoParcelas g;
+    g.codcte = codcte;
+    g.codcliente = cliente;
+    g.codplanoconta = 1;
+    g.documento = std::to_string(codcte * 10);
+    g.dataemissao = vx::TDate::Encode(2025, 1, 20);
+    g.primeiroVencimento = vx::TDate::Encode(2025, 1, 31);
+    g.valor = valor;
+    g.parcelas = parcelas;
+    return g;
+  }
+  void GerarFinanceiro(int codcte, const std::string& indicador, double valor = 100.0) {
+    TFuncoesFinanceiroCTE::GerarFinanceiroCTe(codcte, remetente, destinatario, valor, 15,
+                                             vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador);
+  }
+  // Fills the instalment dialog and presses the lower "Gerar".
+  static void GerarNoDialogo(QWidget& w, const QString& valor, const QString& parcelas, const QString& data,
+                             const QString& intervalo, const QString& plano) {
+    Filho<QDoubleSpinBox>(w, "CurrencyEditvalor").setValue(valor.toDouble());
+    Colar(Filho<QLineEdit>(w, "edtparcelas"), parcelas);
+    Filho<QLineEdit>(w, "DateEditprimeiraparcela").setText(data);
+    Colar(Filho<QLineEdit>(w, "edtintervalo"), intervalo);
+    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), plano);
+    Filho<QPushButton>(w, "btnGerar").click();
+  }
+  static std::vector<std::string> Grade(QWidget& w) {
+    auto& g = Filho<QTableWidget>(w, "gridParcelas");
+    std::vector<std::string> r;
+    for (int i = 0; i < g.rowCount(); ++i) {
+      std::string linha;
+      for (int c = 0; c < g.columnCount(); ++c) linha += (c ? "|" : "") + g.item(i, c)->text().toStdString();
+      r.push_back(linha);
+    }
+    return r;
+  }
+  int remetente = 0, destinatario = 0;
+};
+
+TEST_F(FinanceiroCTe, GeracaoGravadaComSeusTextosENumero) {
+  const int cliente = ClienteDe(destinatario);
+  const int g1 = TParcelasCTe::Gerar(conn(), Geracao(7, cliente, 100.0, 3));
+  const int g2 = TParcelasCTe::Gerar(conn(), Geracao(8, cliente, 50.0, 1));
+  EXPECT_EQ(g1, 1);
+  EXPECT_EQ(g2, 2);
+  const std::vector<std::string> esperado{
+      "7|1|1|2025-01-31|33.33|1/3|CT-E Nº.: 70/1", "7|1|1|2025-02-28|33.33|2/3|CT-E Nº.: 70/2",
+      "7|1|1|2025-03-28|33.34|3/3|CT-E Nº.: 70/3", "8|1|1|2025-01-31|50|1/1|CT-E Nº.: 80/1"};
+  EXPECT_EQ(Receber(), esperado);
+  const auto r = conn().ExecuteRaw(
+      "select count(*) from contasareceber where situacao = '0' and valorresto = valor and observacao = '' and "
+      "dataemissao = '2025-01-20' and geradopor is null and vinculo is null and codvendedor is null");
+  EXPECT_EQ(r.field(0, 0).AsInt64(), 4);
+  const auto lista = TParcelasCTe::Listar(conn(), g1, 7);
+  ASSERT_EQ(lista.size(), 3u);
+  EXPECT_EQ(lista[2].parcela, "3/3");
+  EXPECT_DOUBLE_EQ(lista[2].valor, 33.34);
+  EXPECT_TRUE(TParcelasCTe::Listar(conn(), g1, 8).empty());
+}
+
+TEST_F(FinanceiroCTe, RemocaoPorGeracaoPoupaOutrosRecebiveisDoMesmoClienteContaEData) {
+  const int cliente = ClienteDe(destinatario);
+  const int minha = TParcelasCTe::Gerar(conn(), Geracao(7, cliente, 90.0, 2));
+  // Same client, account and due dates: another CT-e's generation, and a
+  // boleto's receivable without CT-e.
+  const int outra = TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 2));
+  conn().Execute(
+      "insert into contasareceber (codcliente, codplanoconta, datavencimento, valor, parcela, documento, codboleto) "
+      "values (:c, 1, '2025-01-31', 12, '1', 'Boleto 3/1', 3)",
+      {{"c", db::Value(cliente)}});
+  EXPECT_EQ(TParcelasCTe::Remover(conn(), outra, 7), 0) << "another CT-e's generation number";
+  EXPECT_EQ(TParcelasCTe::Remover(conn(), minha, 7), 2);
+  const std::vector<std::string> ficam{"9|1|1|2025-01-31|20|1/2|CT-E Nº.: 90/1", "9|1|1|2025-02-28|20|2/2|CT-E Nº.: 90/2",
+                                       "-|1|1|2025-01-31|12|1|Boleto 3/1"};
+  EXPECT_EQ(Receber(), ficam);
+
+  // A new generation in place of one of the same CT-e: the old one goes, the rest stays.
+  const int nova = TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 30.0, 1), outra);
+  EXPECT_GT(nova, 0);
+  const std::vector<std::string> depois{"-|1|1|2025-01-31|12|1|Boleto 3/1", "9|1|1|2025-01-31|30|1/1|CT-E Nº.: 90/1"};
+  EXPECT_EQ(Receber(), depois);
+
+  // A failing generation leaves the one it was to replace.
+  auto falha = Geracao(9, cliente, 30.0, 1);
+  falha.documento = std::string(80, '9');  // longer than the column
+  EXPECT_THROW(TParcelasCTe::Gerar(conn(), falha, nova), db::DbError);
+  EXPECT_EQ(Receber(), depois);
+}
+
+TEST_F(FinanceiroCTe, PagoPerguntaUmaVezEGravaOPagadorEscolhido) {
+  programa.alerta.Responder(true);
+  acoes.push_back([](QWidget& w) {
+    EXPECT_EQ(w.windowTitle().toStdString(), "Seleciona Forma Pagamento / PlanoContas");
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(ItensDe(Filho<QComboBox>(w, "cbPlanoContas")), (std::vector<std::string>{"", "Aluguel", "Receita de Fretes"}));
+    EXPECT_EQ(ItensDe(Filho<QComboBox>(w, "cbFormaPagamento")), (std::vector<std::string>{"", "Dinheiro", "PIX"}));
+    EXPECT_TRUE(Filho<QRadioButton>(w, "rbRemetente").isChecked());
+    Foto(w, "financeiro-pagamento");
+    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), "Receita de Fretes");
+    EscolherItem(Filho<QComboBox>(w, "cbFormaPagamento"), "PIX");
+    Filho<QRadioButton>(w, "rbDestinatario").setChecked(true);
+    Filho<QPushButton>(w, "btnConfirmar").click();
+  });
+  GerarFinanceiro(42, "Pago", 250.5);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Deseja Enviar Movimentação para o Livro Caixa?",
+                                      "Informe a Forma de Pagamento e o Plano de Contas",
+                                      "Registro Inserido no Livro Caixa Com Sucesso!"}));
+  const auto r = conn().ExecuteRaw(
+      "select codfrete || '|' || codcliente || '|' || codplanoconta || '|' || codformapagamento || '|' || valor || '|' "
+      "|| tipo || '|' || datalancamento || '|' || descricao from livrocaixa");
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 0).AsText(),
+            "42|" + std::to_string(destinatario) + "|1|1|250.5|E|2025-01-20|Movimentação CT-e Nº: 15");
+
+  // Saved again: the entry exists, nothing is asked.
+  programa.alerta.Limpar();
+  GerarFinanceiro(42, "Pago", 250.5);
+  EXPECT_TRUE(programa.alerta.Mensagens().empty());
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 1);
+}
+
+TEST_F(FinanceiroCTe, PagoDialogoCanceladoOuIncompletoNaoGravaEPerguntaDeNovo) {
+  programa.alerta.Responder(true);
+  acoes.push_back([this](QWidget& w) {
+    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), "Aluguel");
+    Filho<QPushButton>(w, "btnConfirmar").click();  // no payment form
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Mensagem(), "Preencha todos os campos!");
+    static_cast<QDialog&>(w).reject();  // Esc: the dialog ends only through its buttons
+    EXPECT_TRUE(w.isVisible());
+    Filho<QPushButton>(w, "btnCancelar").click();
+  });
+  GerarFinanceiro(42, "Pago");
+  EXPECT_EQ(Mensagem(), "Operação Cancelada!");
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 0);
+  EXPECT_EQ(janelas.size(), 1u);
+
+  // The next save asks again; "no" records nothing and opens nothing.
+  programa.alerta.Limpar();
+  programa.alerta.Responder(false);
+  GerarFinanceiro(42, "Pago");
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Enviar Movimentação para o Livro Caixa?"}));
+  EXPECT_EQ(janelas.size(), 1u);
+
+  // Indicators other than the two record nothing and ask nothing.
+  programa.alerta.Limpar();
+  for (const char* outro : {"", "Outros", "pago", "A pagar"}) GerarFinanceiro(42, outro);
+  EXPECT_TRUE(programa.alerta.Mensagens().empty());
+}
+
+TEST_F(FinanceiroCTe, APagarRespondidoNaoNadaGeraEPerguntaDeNovo) {
+  for (int vez = 0; vez < 2; ++vez) {
+    programa.alerta.Limpar();
+    programa.alerta.Responder(false);
+    GerarFinanceiro(42, "A Pagar");
+    EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?"}));
+  }
+  EXPECT_TRUE(janelas.empty());
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
+}
+
+TEST_F(FinanceiroCTe, DialogoGeraDuasVezesEMantemSoASegunda) {
+  const int cliente = ClienteDe(destinatario);
+  programa.alerta.Responder(true);
+  acoes.push_back([this](QWidget& w) {
+    EXPECT_EQ(w.windowTitle().toStdString(), "Gerar Parcelas");
+    EXPECT_FALSE(Filho<QPushButton>(w, "BtnConfirmar").isEnabled());
+    EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(w, "CurrencyEditvalor").value(), 100.0);
+    GerarNoDialogo(w, "100", "3", "31/01/2025", "30", "Receita de Fretes");
+    EXPECT_TRUE(Filho<QPushButton>(w, "BtnConfirmar").isEnabled());
+    EXPECT_EQ(Grade(w), (std::vector<std::string>{"CT-E Nº.: 15/1|1/3|33,33|31/01/2025",
+                                                  "CT-E Nº.: 15/2|2/3|33,33|28/02/2025",
+                                                  "CT-E Nº.: 15/3|3/3|33,34|28/03/2025"}));
+    Foto(w, "financeiro-parcelas");
+    GerarNoDialogo(w, "120", "2", "10/02/2025", "15", "");
+    EXPECT_EQ(Grade(w), (std::vector<std::string>{"CT-E Nº.: 15/1|1/2|60,00|10/02/2025",
+                                                  "CT-E Nº.: 15/2|2/2|60,00|10/03/2025"}));
+    Filho<QPushButton>(w, "BtnConfirmar").click();
+  });
+  GerarFinanceiro(42, "A Pagar");
+  const std::vector<std::string> esperado{"42|" + std::to_string(cliente) + "|0|2025-02-10|60|1/2|CT-E Nº.: 15/1",
+                                          "42|" + std::to_string(cliente) + "|0|2025-03-10|60|2/2|CT-E Nº.: 15/2"};
+  EXPECT_EQ(Receber(), esperado);
+  const auto m = programa.alerta.Mensagens();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_EQ(m[m.size() - 2], "Operação Confirmada com sucesso!");
+  EXPECT_EQ(m.back(), "Contas A Receber Gerado com Sucesso!");
+  // The recipient was a client already: not converted again.
+  EXPECT_EQ(Contagem("select count(*) from cliente"), 1);
+}
+
+TEST_F(FinanceiroCTe, DialogoCanceladoRemoveSuaGeracaoESoEla) {
+  const int cliente = ClienteDe(destinatario);
+  // Another CT-e's instalments with the same client, account and due date.
+  TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 1));
+  const auto antes = Receber();
+  programa.alerta.Responder(true);
+  acoes.push_back([](QWidget& w) {
+    GerarNoDialogo(w, "100", "2", "31/01/2025", "30", "Receita de Fretes");
+    EXPECT_EQ(Grade(w).size(), 2u);
+    Filho<QPushButton>(w, "btnCancelar").click();
+  });
+  GerarFinanceiro(42, "A Pagar");
+  EXPECT_EQ(Receber(), antes);
+  EXPECT_EQ(Mensagem(), "Operação cancelada com sucesso!");
+
+  // Cancelled before any generation: nothing written, nothing deleted, no success.
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  acoes.push_back([](QWidget& w) { Filho<QPushButton>(w, "btnCancelar").click(); });
+  GerarFinanceiro(42, "A Pagar");
+  EXPECT_EQ(Receber(), antes);
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?",
+                                                                   "Operação cancelada com sucesso!"}));
+}
+
+TEST_F(FinanceiroCTe, DialogoRecusaCamposInvalidosSemGravar) {
+  struct Caso {
+    QString valor, parcelas, data, intervalo, mensagem;
+  };
+  const Caso casos[] = {
+      {"100", "3", "31/02/2025", "30", "Data Inválida!"},
+      {"100", "3", "15/13/2025", "30", "Data Inválida!"},
+      {"100", "3", "", "30", "Campos obrigatórios em branco!"},
+      {"0", "3", "31/01/2025", "30", "Campos obrigatórios em branco!"},
+      {"100", "", "31/01/2025", "30", "Campos obrigatórios em branco!"},
+      {"100", "3", "31/01/2025", "", "Campos obrigatórios em branco!"},
+      {"100", "0", "31/01/2025", "30", "Parcelas: informe um número inteiro maior que zero!"},
+  };
+  programa.alerta.Responder(true);
+  acoes.push_back([&](QWidget& w) {
+    for (const auto& c : casos) {
+      GerarNoDialogo(w, c.valor, c.parcelas, c.data, c.intervalo, "Aluguel");
+      EXPECT_EQ(Mensagem(), c.mensagem.toStdString()) << c.data.toStdString() << " " << c.parcelas.toStdString();
+      EXPECT_FALSE(Filho<QPushButton>(w, "BtnConfirmar").isEnabled());
+      if (c.mensagem == "Data Inválida!") {
+        EXPECT_EQ(Filho<QLineEdit>(w, "DateEditprimeiraparcela").text().toStdString(), "//");
+        EXPECT_TRUE(Filho<QLineEdit>(w, "DateEditprimeiraparcela").hasFocus());
+      }
+    }
+    // Letters never reach the whole-number fields.
+    Digitar(Filho<QLineEdit>(w, "edtparcelas"), "2x");
+    EXPECT_EQ(Filho<QLineEdit>(w, "edtparcelas").text().toStdString(), "2");
+    Filho<QPushButton>(w, "btnCancelar").click();
+  });
+  GerarFinanceiro(42, "A Pagar");
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
+}
+
+TEST_F(FinanceiroCTe, DestinatarioSemClienteViraClienteUmaVez) {
+  programa.alerta.Responder(true);
+  acoes.push_back([](QWidget& w) {
+    GerarNoDialogo(w, "80", "1", "05/03/2025", "30", "Aluguel");
+    GerarNoDialogo(w, "80", "2", "05/03/2025", "30", "Aluguel");
+    Filho<QPushButton>(w, "BtnConfirmar").click();
+  });
+  GerarFinanceiro(42, "A Pagar", 80.0);
+  const auto r = conn().Execute("select codcliente, razaosocialnome, cnpjcpf from cliente where codparticipantecte = :p",
+                                {{"p", db::Value(destinatario)}});
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 1).AsText(), "Destino Comercio");
+  EXPECT_EQ(r.field(0, 2).AsText(), "44.555.666/0001-72");
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcliente = " + std::to_string(r.field(0, 0).AsInt32())),
+            2);
+}
+
+TEST_F(FinanceiroCTe, HomonimoNuncaRecebeAsParcelasDoDestinatario) {
+  // A client of the same name that is not linked to the recipient.
+  conn().ExecuteRaw("insert into cliente (razaosocialnome, cnpjcpf) values ('Destino Comercio', '99.888.777/0001-66')");
+  struct Caso {
+    bool exportar;
+    int64_t parcelas;
+  };
+  for (const Caso c : {Caso{false, 0}, Caso{true, 1}}) {
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);       // generate receivables?
+    programa.alerta.Responder(c.exportar);  // a client of that name exists: export anyway?
+    acoes.push_back([](QWidget& w) {
+      GerarNoDialogo(w, "80", "1", "05/03/2025", "30", "Aluguel");
+      if (Filho<QPushButton>(w, "BtnConfirmar").isEnabled()) Filho<QPushButton>(w, "BtnConfirmar").click();
+      else Filho<QPushButton>(w, "btnCancelar").click();
+    });
+    GerarFinanceiro(42, "A Pagar", 80.0);
+    EXPECT_EQ(Contagem("select count(*) from contasareceber"), c.parcelas) << c.exportar;
+    EXPECT_EQ(Contagem("select count(*) from contasareceber where codcliente = 1"), 0) << c.exportar;
+  }
+  EXPECT_EQ(Contagem("select count(*) from contasareceber r join cliente c on c.codcliente = r.codcliente "
+                     "where c.codparticipantecte = " + std::to_string(destinatario)),
+            1);
+}
+
+TEST_F(FinanceiroCTe, EdicaoRemoveOsLancamentosDoIndicadorAnterior) {
+  const int cliente = ClienteDe(destinatario);
+  TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 100.0, 2));
+  TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 1));
+  conn().Execute("insert into contasareceber (codcliente, valor, codboleto) values (:c, 12, 3)", {{"c", db::Value(cliente)}});
+  for (int codcte : {42, 9}) {
+    cte::gestao::TLancamentoCaixaCTe l;
+    l.codcte = codcte;
+    l.valor = 10;
+    TFinanceiroCTe::GravarLivroCaixa(conn(), l);
+  }
+  // An indicator that records nothing removes nothing.
+  TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Outros");
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 4);
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 2);
+
+  // From "A Pagar" to "Pago": the instalments go, the boleto's receivable and
+  // the other CT-e's stay; the save then offers the cash-book entry.
+  TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "A Pagar");
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 0);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 2);
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 2);
+
+  TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Pago");
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa where codfrete = 42"), 0);
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 1);
+  programa.alerta.Responder(false);
+  GerarFinanceiro(42, "Pago");
+  EXPECT_EQ(Mensagem(), "Deseja Enviar Movimentação para o Livro Caixa?");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinanceiroCTe, FalhaDoBancoMostradaENaoChegaAoSalvar) {
+  // The CT-e is already stored when these run: a failing table is shown and
+  // logged, never thrown into the save.
+  conn().ExecuteRaw("alter table livrocaixa rename to livrocaixa_fora");
+  EXPECT_NO_THROW(GerarFinanceiro(42, "Pago"));
+  EXPECT_NE(Mensagem().find("livrocaixa"), std::string::npos) << Mensagem();
+  EXPECT_NO_THROW(TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Pago"));
+  EXPECT_NE(programa.LerLog().find("RemoverFinanceiroCTe"), std::string::npos);
+  conn().ExecuteRaw("alter table livrocaixa_fora rename to livrocaixa");
+  EXPECT_TRUE(janelas.empty());
+}
+
+}  // namespace
