@@ -26,6 +26,7 @@
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/boleto/TZORoBoleto.h"
 #include "platform/boleto/TZORoBoletoFC.h"
+#include "platform/crypto/Encoding.h"
 #include "platform/dataset/Query.h"
 
 namespace {
@@ -600,6 +601,8 @@ TEST_F(EmailBoleto, DialogoEnviaOPdfDoBoletoEApagaOArquivo) {
   const auto m = peer.Messages();
   ASSERT_EQ(m.size(), 2u) << peer.Log();
   EXPECT_NE(m[0].find("boleto.pdf"), std::string::npos);
+  EXPECT_NE(m[0].find("Subject: =?UTF-8?B?" + platform::crypto::Encoding::Base64("Fretix - Boleto nº 0000000042") + "?="),
+            std::string::npos) << m[0].substr(0, 600);
   EXPECT_NE(m[0].find("financeiro@cliente.test"), std::string::npos);
   // The PDF's folder is gone.
   for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
