@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cte/management/core/TBoletoCTe.h"
+#include "cte/management/boleto/TBoletoCTe.h"
 
 namespace Ui {
 class TFEnviarBoletoEmail;

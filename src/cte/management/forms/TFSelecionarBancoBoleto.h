@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "cte/management/core/TBoletoCTe.h"
+#include "cte/management/boleto/TBoletoCTe.h"
 
 namespace Ui {
 class TFSelecionarBancoBoleto;

@@ -8,7 +8,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
-#include "cte/management/core/TBoletoCTe.h"
+#include "cte/management/boleto/TBoletoCTe.h"
 #include "cte/management/core/TEmailBoleto.h"
 #include "cte/management/forms/TFEnviarBoletoEmail.h"
 #include "cte/management/forms/TFListaBoletoCTE.h"

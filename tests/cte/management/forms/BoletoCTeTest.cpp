@@ -19,7 +19,7 @@
 #include "RegistroTeste.h"
 #include "SmtpPeer.h"
 #include "app/kit/TDBGridC.h"
-#include "cte/management/core/TBoletoCTe.h"
+#include "cte/management/boleto/TBoletoCTe.h"
 #include "cte/management/core/TEmailBoleto.h"
 #include "cte/management/forms/TFListaBoletoCTE.h"
 #include "cte/management/forms/TFuncoesBoletoCTE.h"

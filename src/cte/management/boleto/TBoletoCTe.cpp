@@ -1,4 +1,4 @@
-#include "cte/management/core/TBoletoCTe.h"
+#include "cte/management/boleto/TBoletoCTe.h"
 
 #include <cmath>
 
