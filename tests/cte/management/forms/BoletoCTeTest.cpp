@@ -455,6 +455,39 @@ TEST_F(BoletoCTe, RemessaRecusadaNaoGravaNada) {
   EXPECT_EQ(Coluna("select seqremessa from banco where codbanco = " + std::to_string(bradesco)), "2");
 }
 
+TEST_F(BoletoCTe, RemessaQueNaoSeCompletaDesfazSequenciaEStatus) {
+  // A file of the same name already there (it may be at the bank) is never
+  // replaced: nothing of the remittance stays.
+  const int banco = Banco(237, "Bradesco", "7");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  (void)Boleto(banco, codcte);
+  const fs::path pasta = PastaRemessa("Bradesco");
+  fs::create_directories(pasta);
+  const fs::path existente = pasta / ("REM-" + Hoje() + "_8.txt");
+  std::ofstream(existente) << "ja enviado";
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+  EXPECT_EQ(Mensagem().rfind("Erro : ", 0), 0u) << Mensagem();
+  EXPECT_EQ(Coluna("select seqremessa from banco"), "7");
+  EXPECT_EQ(Coluna("select status || '|' || (datahoraenvioremessa is null) from boleto"), "A|true");
+  EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{existente.filename().string()});
+  std::ifstream in(existente);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ja enviado");
+}
+
+TEST(PastaRemessaBoleto, NomeDoBancoViraUmaPastaSo) {
+  testsupport::ProgramaTemporario programa("pasta-remessa");
+  const fs::path base = programa.pasta() / "Boleto" / "Remessa";
+  struct Caso {
+    std::string nome, pasta;
+  };
+  const Caso casos[] = {
+      {"Bradesco", "Bradesco"}, {"  Caixa  ", "Caixa"}, {"../../etc", ".._.._etc"}, {"a\\b", "a_b"},
+      {"..", "Banco 237"},      {"", "Banco 237"},     {".", "Banco 237"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TBoletoCTe::PastaRemessa(c.nome, "237"), base / c.pasta) << c.nome;
+}
+
 TEST_F(BoletoCTe, RemessaDoCTeUsaOPrimeiroNaoRemetidoSenaoOUltimo) {
   const int banco = Banco(237, "Bradesco", "1");
   const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
