@@ -1,0 +1,128 @@
+#pragma once
+// The boletos of CT-es on one connection: the payer made a client, the boleto
+// stored with its numbers and charges, its receivable, the component filled
+// with it, the remittance file and the deletion. The windows ask the questions;
+// everything that writes runs here in one transaction.
+//
+// The counters (the bank's "nosso número", the document sequence of the
+// configuration and the bank's remittance sequence) are each read and advanced
+// by one "update ... returning" inside the transaction that uses the number, so
+// two users at once never get the same one.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types/TDateTime.h"
+
+namespace platform::db {
+class Connection;
+}
+namespace platform::boleto {
+class TZORoBoleto;
+class TZORoBoletoFC;
+}  // namespace platform::boleto
+
+namespace cte::gestao {
+
+// What "Gerar Boleto" asks for one boleto; the caller's charges replace those
+// of the settings when given (values above 0, dates present).
+struct TNovoBoletoCTe {
+  int32_t codcliente = 0;
+  int32_t codbanco = 0;
+  int32_t codcte = 0;
+  double valor = 0;
+  double juros = 0;
+  double multa = 0;
+  double desconto = 0;
+  vx::TDate emissao, vencimento;
+  std::optional<vx::TDate> datajuros, datamulta, dataprotesto, datadesconto, databaixar;
+};
+
+// A key and the text a lookup shows for it.
+struct TItemBoletoCTe {
+  int32_t codigo = 0;
+  std::string nome;
+};
+
+// What the boleto e-mail dialog shows.
+struct TDadosEmailBoleto {
+  std::string numero, email, nomefantasia, telefone;
+};
+
+class TBoletoCTe {
+ public:
+  static constexpr const char* kRemetidoNaoExclui = "Boleto já enviado em remessa não pode ser excluído.";
+  // The boleto list: every boleto of a CT-e with its bank, client, e-mail and
+  // status as text.
+  static constexpr const char* kSqlListaBoletos =
+      "select b.codboleto, b.numero, b.nossonumero, cl.razaosocialnome, bc.nomebanco, b.dataemissao, b.datavenc, "
+      "b.valor, b.codcte, cl.email, b.status, case coalesce(b.status, 'A') when 'A' then 'Aberto' "
+      "when 'R' then 'Remessa' when 'T' then 'Retorno' else '' end as statusconvertido from boleto b "
+      "left join banco bc on bc.codbanco = b.codbanco left join cliente cl on cl.codcliente = b.codcliente "
+      "where b.codcte > 0 order by b.codboleto";
+
+  // The banks not blocked, by key; the CT-e's parties by name; its total.
+  [[nodiscard]] static std::vector<TItemBoletoCTe> Bancos(platform::db::Connection& c);
+  [[nodiscard]] static std::vector<TItemBoletoCTe> ParticipantesDoCTe(platform::db::Connection& c, int32_t codcte);
+  [[nodiscard]] static double ValorTotalCTe(platform::db::Connection& c, int32_t codcte);
+  [[nodiscard]] static TDadosEmailBoleto DadosEmail(platform::db::Connection& c, int32_t codboleto);
+
+  // The client that pays for the participant: the one with its CNPJ/CPF
+  // (compared by letters and digits), or by name only when the participant has
+  // no document; else a client copied from the participant. Raises when the
+  // participant does not exist.
+  [[nodiscard]] static int32_t ClientePagador(platform::db::Connection& c, int32_t codparticipante);
+
+  // Interest per day of "Gerar Boleto": the monthly percentage over 30 days of
+  // the value when there is one and no interest value is set; else 0.
+  [[nodiscard]] static double JurosPorDia(platform::db::Connection& c, double valor);
+  // The day the interest starts (due date + 1) when the settings say interest
+  // runs from the day after the due date.
+  [[nodiscard]] static std::optional<vx::TDate> DataJuros(platform::db::Connection& c, vx::TDate vencimento);
+
+  // Stores the boleto with its document number and "nosso número"; its key.
+  [[nodiscard]] static int32_t GerarBoleto(platform::db::Connection& c, const TNovoBoletoCTe& novo);
+  // The boleto's receivable, linked to it; its key.
+  static int32_t GerarContasReceberBoleto(platform::db::Connection& c, int32_t codboleto);
+
+  // One title of the boleto appended to the component, with the bank and the
+  // assignor set from the registers and the settings; the print's logo folder
+  // too when a print class is given. Raises EBoletoException (or a database
+  // error) naming what does not fit.
+  static void PreencherTitulos(platform::db::Connection& c, int32_t codboleto, platform::boleto::TZORoBoleto& b,
+                               platform::boleto::TZORoBoletoFC* fc = nullptr);
+
+  // The boleto the CT-e list remits for a CT-e: its first one not yet remitted,
+  // else its last; nothing when it has none.
+  [[nodiscard]] static std::optional<int32_t> BoletoParaRemessa(platform::db::Connection& c, int32_t codcte);
+  [[nodiscard]] static std::string Status(platform::db::Connection& c, int32_t codboleto);
+
+  // The folder the remittance files of a bank go to, under the data folder.
+  [[nodiscard]] static std::filesystem::path PastaRemessa(const std::string& nomebanco, const std::string& numbanco);
+
+  // Writes the boleto's remittance file in one transaction: the bank's row
+  // locked and its sequence advanced, the file written under a temporary name
+  // and renamed, the boleto marked "R" with the time; committed last. The
+  // file's path.
+  static std::filesystem::path GerarArquivoRemessa(platform::db::Connection& c, int32_t codboleto);
+
+  // The boleto printed, or written as a PDF, through the module's component
+  // (whose bank and assignor keep the last use's values until set again; its
+  // titles are emptied after every use).
+  static void Imprimir(platform::db::Connection& c, int32_t codboleto);
+  static void GerarPDF(platform::db::Connection& c, int32_t codboleto, const std::filesystem::path& arquivo);
+  // What Imprimir does with the filled component: the preview by default
+  // (tests write a PDF).
+  static std::function<void(platform::boleto::TZORoBoleto&, platform::boleto::TZORoBoletoFC&)> imprimir;
+
+  [[nodiscard]] static bool TemVinculosReceber(platform::db::Connection& c, int32_t codboleto);
+  // Deletes the boleto with its links to receivables, or with its receivables
+  // when asked and it has no links. A remitted boleto is refused with
+  // kRemetidoNaoExclui (EBoletoException).
+  static void ExcluirBoleto(platform::db::Connection& c, int32_t codboleto, bool excluirReceber);
+};
+
+}  // namespace cte::gestao

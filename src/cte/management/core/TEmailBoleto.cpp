@@ -1,0 +1,51 @@
+#include "cte/management/core/TEmailBoleto.h"
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "app/shell/TShell.h"
+#include "app/shell/TUteis.h"
+#include "platform/ini/IniFile.h"
+#include "platform/mail/SmtpMail.h"
+
+namespace cte::gestao {
+
+std::string TEmailBoleto::CaAdicional;
+
+void TEmailBoleto::Enviar(const std::string& para, const std::string& assunto, const std::string& anexo,
+                          const std::string& mensagem, bool ssl) {
+  const platform::ini::IniFile ini(app::TShell::PastaDados() / kArquivo);
+  platform::mail::SmtpMail mail;
+  mail.Host = app::TUteis::Trim(ini.ReadString(kSecao, "Host"));
+  mail.Port = static_cast<int>(ini.ReadInteger(kSecao, "Port", 0));
+  mail.Username = ini.ReadString(kSecao, "User");
+  mail.Password.Assign(ini.ReadString(kSecao, "Pass"));
+  mail.From = mail.Username;
+  mail.FromName = mail.Username;
+  mail.Tls = mail.Port == 587 ? platform::mail::SmtpTls::StartTls
+             : mail.Port == 465 || ssl ? platform::mail::SmtpTls::Implicit
+                                       : platform::mail::SmtpTls::StartTls;
+  mail.ExtraCaBundle = CaAdicional;
+  mail.AddAddress(para);
+  mail.Subject = assunto;
+  mail.Body = mensagem;
+  mail.AddAttachmentFile(anexo);
+  mail.Send();
+}
+
+TPdfTemporarioBoleto::TPdfTemporarioBoleto() {
+  std::string modelo = (std::filesystem::temp_directory_path() / "fretix-boleto-XXXXXX").string();
+  if (::mkdtemp(modelo.data()) == nullptr)
+    throw std::runtime_error("Não foi possível criar a pasta temporária do boleto: " + std::string(std::strerror(errno)));
+  pasta_ = modelo;
+  arquivo_ = pasta_ / "boleto.pdf";
+}
+
+TPdfTemporarioBoleto::~TPdfTemporarioBoleto() {
+  std::error_code ec;
+  std::filesystem::remove_all(pasta_, ec);
+}
+
+}  // namespace cte::gestao

@@ -1,0 +1,42 @@
+#pragma once
+// "Selecionar Banco": the bank, the payer among the CT-e's parties and the
+// emission and due dates of a new boleto. "Gravar" without a bank, or
+// "Cancelar", closes it rejected and the generation is abandoned; "Gravar"
+// with a bank needs both dates ("Informe Uma data Válida!").
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cte/management/boleto/TBoletoCTe.h"
+
+namespace Ui {
+class TFSelecionarBancoBoleto;
+}
+
+namespace cte::gestao::telas {
+
+class TFSelecionarBancoBoleto : public QDialog {
+  Q_OBJECT
+ public:
+  TFSelecionarBancoBoleto(const std::vector<TItemBoletoCTe>& bancos, const std::vector<TItemBoletoCTe>& clientes,
+                          std::optional<vx::TDate> emissao, std::optional<vx::TDate> vencimento,
+                          QWidget* parent = nullptr);
+  ~TFSelecionarBancoBoleto() override;
+
+  [[nodiscard]] int32_t CodBanco() const;
+  [[nodiscard]] int32_t CodParticipante() const;
+  [[nodiscard]] std::optional<vx::TDate> Emissao() const;
+  [[nodiscard]] std::optional<vx::TDate> Vencimento() const;
+
+  // "dd/mm/yyyy" of a date; the date of such a text, nothing for an empty or
+  // impossible one.
+  [[nodiscard]] static QString TextoData(std::optional<vx::TDate> d);
+  [[nodiscard]] static std::optional<vx::TDate> LerData(const QString& texto);
+
+ private:
+  void Gravar();
+  std::unique_ptr<Ui::TFSelecionarBancoBoleto> ui_;
+};
+
+}  // namespace cte::gestao::telas

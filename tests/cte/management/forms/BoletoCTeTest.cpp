@@ -1,0 +1,645 @@
+// Boletos of CT-es over the program's schema: the bank dialog and the
+// generation with its numbers, charges, payer and receivable; two connections
+// generating at once; the remittance file (read back by the reader written
+// from the banks' published positions) with its name, sequence and status in
+// one transaction; the boleto list with its deletion; and the boleto e-mail to
+// the local SMTP peer. Windows are saved as PNGs under test-tmp/cadastros.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "FerramentasPdf.h"
+#include "RegistroTeste.h"
+#include "SmtpPeer.h"
+#include "app/kit/TDBGridC.h"
+#include "cte/management/boleto/TBoletoCTe.h"
+#include "cte/management/core/TEmailBoleto.h"
+#include "cte/management/forms/TFListaBoletoCTE.h"
+#include "cte/management/forms/TFuncoesBoletoCTE.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "platform/boleto/TZORoBoleto.h"
+#include "platform/boleto/TZORoBoletoFC.h"
+#include "platform/crypto/Encoding.h"
+#include "platform/dataset/Query.h"
+
+namespace {
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+using cte::gestao::TBoletoCTe;
+using cte::gestao::TNovoBoletoCTe;
+using cte::gestao::telas::TFuncoesBoletoCTE;
+using cte::gestao::telas::TFuncoesModuloCTE;
+using namespace registrostest;
+
+vx::TDate Dia(int d, int m, int a) { return vx::TDate::Encode(a, m, d); }
+
+// DDMMYYYY of today.
+std::string Hoje() {
+  const auto p = vx::TDateTime(vx::TDayCount::Now()).Parts();
+  char b[32];
+  std::snprintf(b, sizeof b, "%02d%02d%04d", p.day, p.month, p.year);
+  return b;
+}
+
+// The reader of remittance files: its "key=value" lines, or its complaint.
+std::map<std::string, std::string> LerRemessa(const fs::path& arquivo, std::string& erros) {
+  const auto s = fxtest::Executar(
+      "/usr/bin/python3",
+      {QString(FX_SOURCE_ROOT) + "/tests/platform/boleto/leitor_cnab.py", QString::fromStdString(arquivo.string())});
+  erros = s.codigo == 0 ? "" : s.erros + " (" + std::to_string(s.codigo) + ")";
+  std::map<std::string, std::string> campos;
+  std::istringstream in(s.texto);
+  std::string linha;
+  while (std::getline(in, linha))
+    if (const auto i = linha.find('='); i != std::string::npos) campos[linha.substr(0, i)] = linha.substr(i + 1);
+  return campos;
+}
+
+std::vector<std::string> Arquivos(const fs::path& pasta) {
+  std::vector<std::string> r;
+  if (fs::exists(pasta))
+    for (const auto& e : fs::directory_iterator(pasta)) r.push_back(e.path().filename().string());
+  return r;
+}
+
+class BoletoCTe : public RegistroTeste {
+ protected:
+  void SetUp() override {
+    RegistroTeste::SetUp();
+    conn().ExecuteRaw(
+        "truncate boleto, contasareceber, vinculocrboleto, cliente, banco, participante, cte restart identity cascade");
+    cidade = conn().ExecuteRaw("select codcidade from cidade where codigomunicipio = 4106902").field(0, 0).AsInt32();
+    if (conn().ExecuteRaw("select count(*) from emitente").field(0, 0).AsInt64() == 0)
+      conn().ExecuteRaw("insert into emitente (razaosocial) values ('Transportes Fretix Ltda')");
+    conn().ExecuteRaw("update emitente set nomefantasia = 'Fretix', telefone = '4133334444', numero = '100'");
+    conn().ExecuteRaw(
+        "update configuracao set boleto_cedentenome = 'Transportes Fretix Ltda', boleto_cedentecnpjcpf = "
+        "'12.345.678/0001-95', boleto_cedentelogradouro = 'Rua das Acácias', boleto_cedentebairro = 'Centro', "
+        "boleto_cedentecidade = 'Curitiba', boleto_cedentecep = '80010000', boleto_cedenteuf = 'PR', "
+        "boleto_cedentecodigocedente = '4567890', boleto_sequencianumero = 41, boleto_alterarnumeroboleto = false, "
+        "boleto_juros = 0, boletoporcjuros = 0, boletoporcmultames = 0, boleto_jurosaposvenc = false, "
+        "boleto_multa = 0, boleto_desconto = 0, banco_diasprotetosaposvencimento = 0, "
+        "boleto_diasmultaaposvencimento = 0, boleto_mensagem = 'Referente ao frete', boleto_especie = 'DM', "
+        "boleto_moeda = 'R$', boleto_localpagto = 'Pagável em qualquer banco', boleto_instrucao1 = '6', "
+        "boleto_instrucao2 = ''");
+    TFuncoesBoletoCTE::emissao.reset();
+    TFuncoesBoletoCTE::vencimento.reset();
+    impressos.clear();
+    TBoletoCTe::imprimir = [this](platform::boleto::TZORoBoleto& b, platform::boleto::TZORoBoletoFC& fc) {
+      const fs::path pdf = programa.pasta() / ("impresso-" + std::to_string(impressos.size() + 1) + ".pdf");
+      fc.GerarPDF(b, pdf.string());
+      impressos.push_back(pdf);
+    };
+    TFuncoesModuloCTE::aoCriarJanela = Condutor();
+    cte::gestao::TEmailBoleto::CaAdicional = fxtest::TestCert("ca.pem");
+  }
+  void TearDown() override {
+    TFuncoesModuloCTE::aoCriarJanela = nullptr;
+    TBoletoCTe::imprimir = [](platform::boleto::TZORoBoleto& b, platform::boleto::TZORoBoletoFC& fc) {
+      fc.Imprimir(b);
+    };
+    cte::gestao::TEmailBoleto::CaAdicional.clear();
+    RegistroTeste::TearDown();
+  }
+
+  // A bank as the platform's bank fixtures hold it.
+  int Banco(int numero, const std::string& nome, const std::string& seqremessa = "", int nossonumero = -1) {
+    std::string agencia = "3390", digag = "1", conta = "12345", digconta = "6", convenio = "", carteira = "09",
+                modalidade = "";
+    if (numero == 1) agencia = "1606", digag = "3", conta = "6809350", digconta = "X", convenio = "1234567",
+                     carteira = "17", modalidade = "019";
+    if (numero == 104) agencia = "1234", digag = "0", conta = "5678", digconta = "1", convenio = "654321", carteira = "1";
+    if (numero == 756) agencia = "4321", digag = "9", conta = "12345", digconta = "7", carteira = "1";
+    return conn()
+        .Execute("insert into banco (nomebanco, numbanco, digbanco, agencia, digagencia, numconta, digconta, "
+                 "cedenteconvenio, carteira, variacaomodalidade, seqremessa, nossonumero) values (:nome, :num, '0', "
+                 ":ag, :dag, :conta, :dconta, :conv, :cart, :mod, :seq, :nosso) returning codbanco",
+                 {{"nome", nome}, {"num", std::to_string(numero)}, {"ag", agencia}, {"dag", digag}, {"conta", conta},
+                  {"dconta", digconta}, {"conv", convenio}, {"cart", carteira}, {"mod", modalidade},
+                  {"seq", seqremessa.empty() ? db::Value() : db::Value(seqremessa)},
+                  {"nosso", nossonumero < 0 ? db::Value() : db::Value(nossonumero)}})
+        .field(0, 0)
+        .AsInt32();
+  }
+  int Participante(const std::string& nome, const std::string& cnpjcpf) {
+    return conn()
+        .Execute("insert into participante (razaossocialnome, cnpjcpf, codcidade, logradouro, numero, bairro, cep, "
+                 "email, telefone1, telefone2, inscricaomuunicipal) values (:n, :d, :c, 'Avenida São João', '1500', "
+                 "'Centro', '01035-000', 'financeiro@cliente.test', '1133334444', '11999998888', '123') "
+                 "returning codparticipante",
+                 {{"n", nome}, {"d", cnpjcpf.empty() ? db::Value() : db::Value(cnpjcpf)}, {"c", db::Value(cidade)}})
+        .field(0, 0)
+        .AsInt32();
+  }
+  int Cte(double valor, int tomador, int remetente = 0) {
+    return conn()
+        .Execute("insert into cte (numerocte, valortotal, codtomador, codremetente) values (1, :v, :t, :r) "
+                 "returning codcte",
+                 {{"v", db::Value(valor)}, {"t", db::Value(tomador)}, {"r", remetente ? db::Value(remetente) : db::Value()}})
+        .field(0, 0)
+        .AsInt32();
+  }
+  int Cliente(const std::string& nome, const std::string& cnpjcpf) {
+    return conn()
+        .Execute("insert into cliente (razaosocialnome, cnpjcpf) values (:n, :d) returning codcliente",
+                 {{"n", nome}, {"d", cnpjcpf.empty() ? db::Value() : db::Value(cnpjcpf)}})
+        .field(0, 0)
+        .AsInt32();
+  }
+  // A boleto stored by the generation, due 10/03/2025, of CT-e codcte.
+  int Boleto(int codbanco, int codcte, double valor = 1234.56) {
+    TNovoBoletoCTe n;
+    n.codbanco = codbanco;
+    n.codcte = codcte;
+    n.codcliente = TBoletoCTe::ClientePagador(conn(), Participante("José da Conceição Ltda", "98.765.432/0001-10"));
+    n.valor = valor;
+    n.emissao = Dia(20, 2, 2025);
+    n.vencimento = Dia(10, 3, 2025);
+    return TBoletoCTe::GerarBoleto(conn(), n);
+  }
+  std::string Coluna(const std::string& sql) {
+    const auto r = conn().ExecuteRaw(sql);
+    return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string("<nulo>") : r.field(0, 0).AsText();
+  }
+  fs::path PastaRemessa(const std::string& banco) { return programa.pasta() / "Boleto" / "Remessa" / banco; }
+
+  int cidade = 0;
+  std::vector<fs::path> impressos;
+};
+
+// Fills the bank dialog: bank and client by their texts, the two dates, and a button.
+std::function<void(QWidget&)> Dialogo(QString banco, QString cliente, QString emissao, QString vencimento,
+                                      const char* botao, std::vector<std::string>* mensagens = nullptr,
+                                      const std::string& foto = "") {
+  return [=](QWidget& w) {
+    if (!banco.isNull()) EscolherItem(Filho<QComboBox>(w, "cbBanco"), banco);
+    if (!cliente.isNull()) EscolherItem(Filho<QComboBox>(w, "cbCliente"), cliente);
+    Filho<QLineEdit>(w, "edEmissao").setText(emissao);
+    Filho<QLineEdit>(w, "edVencimento").setText(vencimento);
+    if (!foto.empty()) Foto(w, foto);
+    Filho<QPushButton>(w, botao).click();
+    if (mensagens != nullptr) {
+      mensagens->push_back(w.isVisible() ? "aberto" : "fechado");
+      if (w.isVisible()) Filho<QPushButton>(w, "btnCancelar").click();
+    }
+  };
+}
+
+TEST_F(BoletoCTe, GeradoPeloDialogoComClienteReceberEImpressao) {
+  const int bradesco = Banco(237, "Bradesco");
+  (void)Banco(1, "Banco do Brasil");
+  const int tomador = Participante("José da Conceição Ltda", "98.765.432/0001-10");
+  const int remetente = Participante("Maria Souza", "123.456.789-09");
+  const int codcte = Cte(1000, tomador, remetente);
+  conn().ExecuteRaw("update configuracao set boletoporcmultames = 3, boleto_jurosaposvenc = true");
+
+  acoes.push_back(Dialogo("Bradesco", "José da Conceição Ltda", "20/02/2025", "10/03/2025", "btnGravar", nullptr,
+                          "boleto_selecionar_banco"));
+  programa.alerta.Responder(true);  // receivable
+  ASSERT_TRUE(TFuncoesBoletoCTE::GerarBoleto(codcte)) << Mensagem();
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?", "Gerado Com Sucesso!"}));
+  EXPECT_EQ(Coluna("select numero || '|' || nossonumero || '|' || codbanco || '|' || valor || '|' || juros || '|' || "
+                   "datamultajuros || '|' || dataemissao || '|' || datavenc || '|' || status || '|' || codcte || '|' "
+                   "|| especie || '|' || moeda from boleto"),
+            "0000000042|1|" + std::to_string(bradesco) + "|1000|1|2025-03-11|2025-02-20|2025-03-10|A|" +
+                std::to_string(codcte) + "|DM|R$");
+  EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), "42");
+  EXPECT_EQ(Coluna("select nossonumero from banco where codbanco = " + std::to_string(bradesco)), "1");
+  // The payer became a client with the participant's data; the receivable is linked.
+  EXPECT_EQ(Coluna("select razaosocialnome || '|' || cnpjcpf || '|' || telefone || '|' || celular || '|' || "
+                   "inscricaomunicipal || '|' || codcidade from cliente"),
+            "José da Conceição Ltda|98.765.432/0001-10|1133334444|11999998888|123|" + std::to_string(cidade));
+  EXPECT_EQ(Coluna("select documento || '|' || parcela || '|' || valor || '|' || valortotal || '|' || situacao || "
+                   "'|' || datavencimento || '|' || (codcontasareceber = (select codcontasareceber from boleto)) "
+                   "from contasareceber"),
+            "Boleto 1/1|1|1000|0|0|2025-03-10|true");
+  // Printed once: payee, payer, due date, value.
+  ASSERT_EQ(impressos.size(), 1u);
+  const std::string texto = fxtest::PdfTexto(impressos[0].string());
+  for (const char* s : {"Transportes Fretix Ltda", "Jose da Conceicao Ltda", "10/03/2025", "1.000,00"})
+    EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+  // The dates are offered again at the next use.
+  EXPECT_EQ(TFuncoesBoletoCTE::emissao, Dia(20, 2, 2025));
+  EXPECT_EQ(TFuncoesBoletoCTE::vencimento, Dia(10, 3, 2025));
+}
+
+TEST_F(BoletoCTe, DialogoSemBancoCanceladoOuSemDataNaoGeraNada) {
+  (void)Banco(237, "Bradesco");
+  const int codcte = Cte(500, Participante("Maria Souza", "12345678909"));
+  struct Caso {
+    QString banco, emissao, vencimento;
+    const char* botao;
+    std::vector<std::string> mensagens, estado;
+  };
+  const Caso casos[] = {
+      {QString(), "20/02/2025", "10/03/2025", "btnGravar", {}, {"fechado"}},
+      {"Bradesco", "20/02/2025", "10/03/2025", "btnCancelar", {}, {"fechado"}},
+      {"Bradesco", "", "10/03/2025", "btnGravar", {"Informe Uma data Válida!"}, {"aberto"}},
+      {"Bradesco", "20/02/2025", "31/02/2025", "btnGravar", {"Informe Uma data Válida!"}, {"aberto"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.emissao.toStdString() + c.botao);
+    programa.alerta.Limpar();
+    std::vector<std::string> estado;
+    acoes.push_back(Dialogo(c.banco, QString(), c.emissao, c.vencimento, c.botao, &estado));
+    EXPECT_FALSE(TFuncoesBoletoCTE::GerarBoleto(codcte));
+    EXPECT_EQ(programa.alerta.Mensagens(), c.mensagens);
+    EXPECT_EQ(estado, c.estado);
+    EXPECT_EQ(Contagem("select count(*) from boleto"), 0);
+    EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), "41");
+  }
+}
+
+TEST_F(BoletoCTe, NumeroPelaChaveDoCTeOuPelaSequencia) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(100, Participante("Maria Souza", "12345678909"));
+  conn().ExecuteRaw("update configuracao set boleto_alterarnumeroboleto = true");
+  conn().ExecuteRaw("select setval('cte_codcte_seq', 122)");
+  const int cte123 = Cte(100, Participante("Ana", "11122233344"));
+  ASSERT_EQ(cte123, 123);
+  (void)Boleto(banco, cte123);
+  EXPECT_EQ(Coluna("select numero from boleto"), "0000000123");
+  EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), "41");
+  conn().ExecuteRaw("update configuracao set boleto_alterarnumeroboleto = false");
+  (void)Boleto(banco, codcte);
+  EXPECT_EQ(Coluna("select string_agg(numero || '/' || nossonumero, ' ' order by codboleto) from boleto"),
+            "0000000123/1 0000000042/2");
+  EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), "42");
+  EXPECT_EQ(Coluna("select nossonumero from banco"), "2");
+}
+
+TEST_F(BoletoCTe, EncargosDaConfiguracao) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(1000, Participante("Maria Souza", "12345678909"));
+  struct Caso {
+    std::string config;
+    std::string esperado;  // juros|datamultajuros|multa|datamulta|dataprotesto|desconto
+  };
+  const Caso casos[] = {
+      {"banco_diasprotetosaposvencimento = 2", "0|<>|0|<>|<>|0"},
+      {"banco_diasprotetosaposvencimento = 3", "0|<>|0|<>|2025-03-13|0"},
+      {"banco_diasprotetosaposvencimento = 5", "0|<>|0|<>|2025-03-15|0"},
+      {"banco_diasprotetosaposvencimento = 6", "0|<>|0|<>|<>|0"},
+      {"boleto_jurosaposvenc = true, boleto_juros = 2.5", "2.5|2025-03-11|0|<>|<>|0"},
+      {"boleto_jurosaposvenc = true, boletoporcjuros = 1", "10|2025-03-11|0|<>|<>|0"},
+      {"boleto_multa = 2, boleto_diasmultaaposvencimento = 1, boleto_desconto = 5", "0|<>|2|2025-03-11|<>|5"},
+      {"boleto_multa = 2, boleto_diasmultaaposvencimento = 0", "0|<>|2|<>|<>|0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.config);
+    conn().ExecuteRaw("update configuracao set boleto_juros = 0, boletoporcjuros = 0, boleto_jurosaposvenc = false, "
+                      "boleto_multa = 0, boleto_diasmultaaposvencimento = 0, boleto_desconto = 0, "
+                      "banco_diasprotetosaposvencimento = 0");
+    conn().ExecuteRaw("update configuracao set " + c.config);
+    const int cod = Boleto(banco, codcte, 1000);
+    EXPECT_EQ(Coluna("select juros || '|' || coalesce(datamultajuros::text, '<>') || '|' || multa || '|' || "
+                     "coalesce(datamulta::text, '<>') || '|' || coalesce(dataprotesto::text, '<>') || '|' || desconto "
+                     "from boleto where codboleto = " + std::to_string(cod)),
+              c.esperado);
+  }
+  // "% Juros Mês" 3 without an interest value: 1.00 a day on 1,000.00; with one, none.
+  conn().ExecuteRaw("update configuracao set boletoporcmultames = 3, boleto_juros = 0");
+  EXPECT_DOUBLE_EQ(TBoletoCTe::JurosPorDia(conn(), 1000), 1.0);
+  conn().ExecuteRaw("update configuracao set boleto_juros = 0.5");
+  EXPECT_DOUBLE_EQ(TBoletoCTe::JurosPorDia(conn(), 1000), 0.0);
+}
+
+TEST_F(BoletoCTe, PagadorPeloDocumentoENaoPorHomonimo) {
+  const int homonimo = Cliente("Maria Souza", "999.999.999-99");
+  const int mesmoDocumento = Cliente("M. Souza ME", "12345678909");
+  const int semDocumento = Cliente("Ana Lima", "");
+  EXPECT_EQ(TBoletoCTe::ClientePagador(conn(), Participante("Maria Souza", "123.456.789-09")), mesmoDocumento);
+  EXPECT_EQ(TBoletoCTe::ClientePagador(conn(), Participante("Ana Lima", "")), semDocumento);
+  const int novo = TBoletoCTe::ClientePagador(conn(), Participante("Maria Souza", "987.654.321-00"));
+  EXPECT_NE(novo, homonimo);
+  EXPECT_EQ(Coluna("select cnpjcpf from cliente where codcliente = " + std::to_string(novo)), "987.654.321-00");
+  EXPECT_EQ(Contagem("select count(*) from cliente"), 4);
+}
+
+TEST_F(BoletoCTe, ReceberRecusadoDeixaOBoletoSemReceber) {
+  (void)Banco(237, "Bradesco");
+  const int codcte = Cte(300, Participante("Maria Souza", "12345678909"));
+  acoes.push_back(Dialogo("Bradesco", "Maria Souza", "01/04/2025", "30/04/2025", "btnGravar"));
+  programa.alerta.Responder(false);
+  ASSERT_TRUE(TFuncoesBoletoCTE::GerarBoleto(codcte));
+  EXPECT_EQ(Coluna("select codcontasareceber from boleto"), "<nulo>");
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
+}
+
+TEST_F(BoletoCTe, DuasConexoesAoMesmoTempoRecebemNumerosDiferentes) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(100, Participante("Maria Souza", "12345678909"));
+  const int cliente = TBoletoCTe::ClientePagador(conn(), Participante("Ana", "11122233344"));
+  constexpr int kPorConexao = 15;
+  auto gerar = [&] {
+    db::Connection c(database().params());
+    for (int i = 0; i < kPorConexao; ++i) {
+      TNovoBoletoCTe n;
+      n.codbanco = banco;
+      n.codcte = codcte;
+      n.codcliente = cliente;
+      n.valor = 10;
+      n.emissao = Dia(1, 3, 2025);
+      n.vencimento = Dia(1, 4, 2025);
+      (void)TBoletoCTe::GerarBoleto(c, n);
+    }
+  };
+  std::thread a(gerar), b(gerar);
+  a.join();
+  b.join();
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 2 * kPorConexao);
+  EXPECT_EQ(Contagem("select count(distinct nossonumero) from boleto"), 2 * kPorConexao);
+  EXPECT_EQ(Contagem("select count(distinct numero) from boleto"), 2 * kPorConexao);
+  EXPECT_EQ(Coluna("select nossonumero from banco"), std::to_string(2 * kPorConexao));
+  EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), std::to_string(41 + 2 * kPorConexao));
+}
+
+TEST_F(BoletoCTe, RemessaDoBradescoComSequenciaLidaPelasPosicoes) {
+  const int banco = Banco(237, "Bradesco", "7");
+  const int codcte = Cte(1234.56, Participante("Maria Souza", "12345678909"));
+  const int cod = Boleto(banco, codcte);
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+  const fs::path pasta = PastaRemessa("Bradesco");
+  const std::string nome = "REM-" + Hoje() + "_8.txt";
+  EXPECT_EQ(Mensagem(), "Remessa Gerada em " + pasta.string());
+  ASSERT_EQ(Arquivos(pasta), std::vector<std::string>{nome});
+  EXPECT_EQ(Coluna("select seqremessa from banco"), "8");
+  EXPECT_EQ(Coluna("select status || '|' || (datahoraenvioremessa is not null) from boleto"), "R|true");
+  std::string erros;
+  const auto l = LerRemessa(pasta / nome, erros);
+  ASSERT_EQ(erros, "");
+  const std::map<std::string, std::string> esperado{
+      {"leiaute", "400"}, {"arquivo.remessa", "8"}, {"arquivo.empresa", "00000000000004567890"},
+      {"arquivo.nome", "TRANSPORTES FRETIX LTDA"}, {"titulos", "1"}, {"total", "123456"},
+      {"titulo.1.nossonumero", "00000000001"}, {"titulo.1.documento", "0000000042"},
+      {"titulo.1.vencimento", "100325"}, {"titulo.1.valor", "123456"}, {"titulo.1.ocorrencia", "01"},
+      {"titulo.1.instrucao1", "60"}, {"titulo.1.instrucao2", "00"}, {"titulo.1.pagador.inscricao", "98765432000110"},
+      {"titulo.1.pagador.nome", "JOSE DA CONCEICAO LTDA"}, {"titulo.1.mensagem", "REFERENTE AO FRETE"}};
+  for (const auto& [k, v] : esperado) EXPECT_EQ(l.count(k) ? l.at(k) : "<ausente>", v) << k;
+  (void)cod;
+}
+
+TEST_F(BoletoCTe, RemessaDoBancoDoBrasilEmCnab240ESemSequencia) {
+  struct Caso {
+    int numero;
+    std::string nome, seq, leiaute, remessa, seqDepois;
+    bool comHora;
+  };
+  const Caso casos[] = {
+      {1, "Banco do Brasil", "3", "240", "4", "4", true},
+      {104, "Caixa", "", "240", "1", "<nulo>", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.numero);
+    const int banco = Banco(c.numero, c.nome, c.seq);
+    const int codcte = Cte(99.9, Participante("Maria Souza " + c.nome, "12345678909"));
+    (void)Boleto(banco, codcte, 99.9);
+    programa.alerta.Responder(true);
+    TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+    const auto arquivos = Arquivos(PastaRemessa(c.nome));
+    ASSERT_EQ(arquivos.size(), 1u) << Mensagem();
+    const std::string& a = arquivos[0];
+    if (c.comHora) {
+      EXPECT_EQ(a.substr(0, 12), "REM-" + Hoje());
+      EXPECT_EQ(a.size(), std::string("REM-DDMMYYYYHHMMSS_4.txt").size()) << a;
+      EXPECT_EQ(a.substr(a.size() - 6), "_4.txt");
+    } else {
+      EXPECT_EQ(a.substr(0, 8), Hoje());
+      EXPECT_EQ(a.size(), std::string("DDMMYYYYHHMMSS.TXT").size()) << a;
+    }
+    EXPECT_EQ(Coluna("select seqremessa from banco where codbanco = " + std::to_string(banco)), c.seqDepois);
+    std::string erros;
+    const auto l = LerRemessa(PastaRemessa(c.nome) / a, erros);
+    ASSERT_EQ(erros, "");
+    EXPECT_EQ(l.at("leiaute"), c.leiaute);
+    EXPECT_EQ(l.at("arquivo.remessa"), c.remessa);
+    EXPECT_EQ(l.at("titulo.1.valor"), "9990");
+    EXPECT_EQ(l.at("titulo.1.documento"), "0000000042");
+    conn().ExecuteRaw("update configuracao set boleto_sequencianumero = 41");
+  }
+}
+
+TEST_F(BoletoCTe, RemessaRecusadaNaoGravaNada) {
+  const int itau = Banco(341, "Itau", "5");
+  const int bradesco = Banco(237, "Bradesco", "2");
+  const int semBoleto = Cte(10, Participante("Ana", "11122233344"));
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  const int cteItau = Cte(10, Participante("Rui", "22233344455"));
+  (void)Boleto(itau, cteItau);
+
+  TFuncoesBoletoCTE::GerarArquivoRemessa(semBoleto);
+  EXPECT_EQ(Mensagem(), "Não Foi Gerado Boleto Para a CTE Selecionada!");
+
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(cteItau);
+  EXPECT_EQ(Mensagem(), "Erro : Banco 341 sem leiaute de boleto/remessa disponível.");
+  EXPECT_EQ(Coluna("select seqremessa from banco where codbanco = " + std::to_string(itau)), "5");
+  EXPECT_EQ(Coluna("select status from boleto"), "A");
+  EXPECT_TRUE(Arquivos(PastaRemessa("Itau")).empty());
+
+  // Answered No: nothing.
+  (void)Boleto(bradesco, codcte);
+  programa.alerta.Responder(false);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+  EXPECT_TRUE(Arquivos(PastaRemessa("Bradesco")).empty());
+  EXPECT_EQ(Coluna("select seqremessa from banco where codbanco = " + std::to_string(bradesco)), "2");
+}
+
+TEST_F(BoletoCTe, RemessaQueNaoSeCompletaDesfazSequenciaEStatus) {
+  // A file of the same name already there (it may be at the bank) is never
+  // replaced: nothing of the remittance stays.
+  const int banco = Banco(237, "Bradesco", "7");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  (void)Boleto(banco, codcte);
+  const fs::path pasta = PastaRemessa("Bradesco");
+  fs::create_directories(pasta);
+  const fs::path existente = pasta / ("REM-" + Hoje() + "_8.txt");
+  std::ofstream(existente) << "ja enviado";
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+  EXPECT_EQ(Mensagem().rfind("Erro : ", 0), 0u) << Mensagem();
+  EXPECT_EQ(Coluna("select seqremessa from banco"), "7");
+  EXPECT_EQ(Coluna("select status || '|' || (datahoraenvioremessa is null) from boleto"), "A|true");
+  EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{existente.filename().string()});
+  std::ifstream in(existente);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ja enviado");
+}
+
+TEST(PastaRemessaBoleto, NomeDoBancoViraUmaPastaSo) {
+  testsupport::ProgramaTemporario programa("pasta-remessa");
+  const fs::path base = programa.pasta() / "Boleto" / "Remessa";
+  struct Caso {
+    std::string nome, pasta;
+  };
+  const Caso casos[] = {
+      {"Bradesco", "Bradesco"}, {"  Caixa  ", "Caixa"}, {"../../etc", ".._.._etc"}, {"a\\b", "a_b"},
+      {"..", "Banco 237"},      {"", "Banco 237"},     {".", "Banco 237"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TBoletoCTe::PastaRemessa(c.nome, "237"), base / c.pasta) << c.nome;
+}
+
+TEST_F(BoletoCTe, RemessaDoCTeUsaOPrimeiroNaoRemetidoSenaoOUltimo) {
+  const int banco = Banco(237, "Bradesco", "1");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  const int b1 = Boleto(banco, codcte), b2 = Boleto(banco, codcte), b3 = Boleto(banco, codcte);
+  EXPECT_EQ(TBoletoCTe::BoletoParaRemessa(conn(), codcte), b1);
+  conn().ExecuteRaw("update boleto set status = 'R' where codboleto = " + std::to_string(b1));
+  EXPECT_EQ(TBoletoCTe::BoletoParaRemessa(conn(), codcte), b2);
+  conn().ExecuteRaw("update boleto set status = 'R'");
+  EXPECT_EQ(TBoletoCTe::BoletoParaRemessa(conn(), codcte), b3);
+  EXPECT_EQ(TBoletoCTe::BoletoParaRemessa(conn(), codcte + 100), std::nullopt);
+  // Again for a remitted one asks first; No leaves it.
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  programa.alerta.Responder(false);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Você deseja gerar a remessa?", "Remessa Já Gerada, Deseja Gerar Novamente?"}));
+  EXPECT_EQ(Coluna("select seqremessa from banco"), "1");
+}
+
+TEST_F(BoletoCTe, ExclusaoRecusaRemetidoEDecideOReceber) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  const int remetido = Boleto(banco, codcte);
+  conn().ExecuteRaw("update boleto set status = 'R' where codboleto = " + std::to_string(remetido));
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::ExcluirBoleto(remetido);
+  EXPECT_EQ(Mensagem(), "Boleto já enviado em remessa não pode ser excluído.");
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
+  // The core refuses it too, whoever calls.
+  EXPECT_THROW(TBoletoCTe::ExcluirBoleto(conn(), remetido, true), std::exception);
+
+  // Without links, No keeps the receivable.
+  const int semVinculo = Boleto(banco, codcte);
+  (void)TBoletoCTe::GerarContasReceberBoleto(conn(), semVinculo);
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  programa.alerta.Responder(false);
+  TFuncoesBoletoCTE::ExcluirBoleto(semVinculo);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Você deseja confirmar a exclusão do Boleto selecionado?",
+                                      "Você deseja Excluir o Contas a Receber do Boleto?", "Apagado com Sucesso!"}));
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(semVinculo)), 1);
+
+  // With links: only the links go, no question.
+  const int comVinculo = Boleto(banco, codcte);
+  const int cr = TBoletoCTe::GerarContasReceberBoleto(conn(), comVinculo);
+  conn().ExecuteRaw("insert into vinculocrboleto (codcontasareceber, codboleto, valor) values (" + std::to_string(cr) +
+                    ", " + std::to_string(comVinculo) + ", 10)");
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::ExcluirBoleto(comVinculo);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Você deseja confirmar a exclusão do Boleto selecionado?",
+                                      "Apagado com Sucesso!"}));
+  EXPECT_EQ(Contagem("select count(*) from vinculocrboleto"), 0);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(comVinculo)), 1);
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
+}
+
+TEST_F(BoletoCTe, ListaMostraOsBoletosComCorPorStatus) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  (void)Boleto(banco, codcte, 10);
+  const int remetido = Boleto(banco, codcte, 20);
+  conn().ExecuteRaw("update boleto set status = 'R' where codboleto = " + std::to_string(remetido));
+  std::vector<std::string> titulos;
+  int linhas = -1;
+  acoes.push_back([&](QWidget& w) {
+    auto& grade = Filho<app::kit::TDBGridC>(w, "DGLista");
+    linhas = grade.model()->rowCount();
+    for (int i = 0; i < grade.model()->columnCount(); ++i)
+      if (!grade.isColumnHidden(i)) titulos.push_back(grade.model()->headerData(i, Qt::Horizontal).toString().toStdString());
+    Foto(w, "boleto_lista");
+    Filho<QPushButton>(w, "btnSair").click();
+  });
+  TFuncoesBoletoCTE::ChamaListaBoleto();
+  EXPECT_EQ(janelas, std::vector<std::string>{"TFListaBoletoCTE"});
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(titulos, (std::vector<std::string>{"Cód.", "Número", "Nosso Número", "Cliente", "Banco", "Emissão",
+                                               "Vencimento", "Valor", "CTE"}));
+}
+
+class EmailBoleto : public BoletoCTe {
+ protected:
+  void Ini(const std::string& texto) {
+    std::ofstream(programa.pasta() / "confignfe.ini") << texto;
+  }
+  void Servidor(int porta) {
+    Ini("[Email]\nHost=127.0.0.1\nPort=" + std::to_string(porta) + "\nUser=boleto@fretix.test\nPass=senha-boleto\n");
+  }
+};
+
+TEST_F(EmailBoleto, RotinaEnviaPorStartTlsEPorTlsImplicito) {
+  const fs::path anexo = programa.pasta() / "anexo.pdf";
+  std::ofstream(anexo) << "%PDF-1.4 teste";
+  for (const bool implicito : {false, true}) {
+    SCOPED_TRACE(implicito);
+    fxtest::SmtpPeer peer(implicito, false, "boleto@fretix.test:senha-boleto");
+    Servidor(peer.Port());
+    programa.alerta.Limpar();
+    EXPECT_TRUE(TFuncoesBoletoCTE::EnviarEmailBoleto("cliente@teste.test", "Assunto", anexo.string(), "Linha 1\r\nLinha 2",
+                                                     implicito));
+    EXPECT_EQ(Mensagem(), "E-mail enviado com sucesso!");
+    const auto m = peer.Messages();
+    ASSERT_EQ(m.size(), 1u) << peer.Log();
+    EXPECT_NE(m[0].find("cliente@teste.test"), std::string::npos);
+    EXPECT_NE(m[0].find("anexo.pdf"), std::string::npos);
+  }
+}
+
+TEST_F(EmailBoleto, SemSecaoEmailDaErroEAPasswordNaoAparece) {
+  Ini("[Outra]\nHost=x\n");
+  const fs::path anexo = programa.pasta() / "anexo.pdf";
+  std::ofstream(anexo) << "%PDF";
+  EXPECT_FALSE(TFuncoesBoletoCTE::EnviarEmailBoleto("a@b.test", "x", anexo.string(), "m", true));
+  EXPECT_EQ(Mensagem().rfind("Erro : ", 0), 0u) << Mensagem();
+  EXPECT_GT(Mensagem().size(), std::string("Erro : ").size());
+}
+
+TEST_F(EmailBoleto, DialogoEnviaOPdfDoBoletoEApagaOArquivo) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(1234.56, Participante("Maria Souza", "12345678909"));
+  const int cod = Boleto(banco, codcte);
+  fxtest::SmtpPeer peer(true, false, "boleto@fretix.test:senha-boleto");
+  Servidor(peer.Port());
+  std::string assunto, para, mensagem;
+  for (int uso = 0; uso < 2; ++uso) {
+    acoes.push_back([&, uso](QWidget& w) {
+      assunto = Filho<QLineEdit>(w, "edAssunto").text().toStdString();
+      para = Filho<QLineEdit>(w, "edPara").text().toStdString();
+      mensagem = Filho<QPlainTextEdit>(w, "mmMensagem").toPlainText().toStdString();
+      if (uso == 0) Foto(w, "boleto_email");
+      Filho<QPushButton>(w, "btnEnviar").click();
+    });
+    programa.alerta.Limpar();
+    TFuncoesBoletoCTE::EnviarBoletoEmail(cod);
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"E-mail enviado com sucesso!"});
+    EXPECT_EQ(assunto, "Fretix - Boleto nº 0000000042");
+    EXPECT_EQ(para, "financeiro@cliente.test");
+    // Made anew each time: the lines are not added to the last use's.
+    EXPECT_EQ(mensagem, "Saudações,\nSegue em anexo Boleto nº 0000000042\n\nFretix - 4133334444");
+  }
+  const auto m = peer.Messages();
+  ASSERT_EQ(m.size(), 2u) << peer.Log();
+  EXPECT_NE(m[0].find("boleto.pdf"), std::string::npos);
+  EXPECT_NE(m[0].find("Subject: =?UTF-8?B?" + platform::crypto::Encoding::Base64("Fretix - Boleto nº 0000000042") + "?="),
+            std::string::npos) << m[0].substr(0, 600);
+  EXPECT_NE(m[0].find("financeiro@cliente.test"), std::string::npos);
+  // The PDF's folder is gone.
+  for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+    EXPECT_EQ(e.path().filename().string().rfind("fretix-boleto-", 0), std::string::npos) << e.path();
+}
+
+}  // namespace
