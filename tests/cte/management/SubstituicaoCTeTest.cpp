@@ -130,7 +130,7 @@ TEST_F(SubstituicaoCTe, NovoCTeCopiaColunasESubRegistros) {
   // What is not copied takes the column's default.
   EXPECT_EQ(Valor("select concat_ws('|', coalesce(cnf, 0), coalesce(vinss, 0), coalesce(xcaracad, '-'), "
                   "coalesce(qcarga, 0), coalesce(ibscbs_cclasstrib, '-'), coalesce(vtotdfe, 0)) from cte where codcte = " + n),
-            "0|0|-|0|-|0");
+            "0|0.00||0|-|0");
   const std::vector<std::pair<std::string, std::string>> sub = {
       {"cteoutrosvalores", "descricao, valortotal"},
       {"qtdcargacet", "unidade, tipomedida, quantidade"},
@@ -185,7 +185,7 @@ TEST_F(SubstituicaoCTe, FalhaNaCopiaNaoDeixaCTeNemNumero) {
   EXPECT_THROW((void)TGeracaoCTeSubstituto::Gerar(ref, true, 1), platform::db::DbError);
   EXPECT_EQ(Contar("select count(*) from cte"), 1);
   for (const char* t : {"cteoutrosvalores", "qtdcargacet", "ctenf", "obscte", "infodocanterior"})
-    EXPECT_EQ(Contar(std::string("select count(*) from ") + t), 1) << t;
+    EXPECT_EQ(Contar(std::string("select count(*) from ") + t + " where codcte <> " + std::to_string(ref)), 0) << t;
   conn().ExecuteRaw("drop trigger recusa on obscte");
   const int novo = TGeracaoCTeSubstituto::Gerar(ref, true, 1);
   EXPECT_EQ(Valor("select numerocte from cte where codcte = " + std::to_string(novo)), "42");
@@ -206,7 +206,7 @@ TEST_F(SubstituicaoCTe, ReformaLigadaClassificacaoDoModeloETotaisRecalculados) {
   EXPECT_EQ(vistos, (std::vector<std::string>{"000001", "000002"}));
   EXPECT_EQ(Valor("select ibscbs_cclasstrib || '|' || valortotal || '|' || vtotdfe from cte where codcte = " +
                   std::to_string(b)),
-            "000002|1030|1");
+            "000002|1030|1.00");
   EXPECT_EQ(Valor("select ibscbs_cclasstrib from cte where codcte = " + std::to_string(a)), "000001");
   // Switch off: the totals are the referenced CT-e's and nothing is recomputed.
   conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = false");

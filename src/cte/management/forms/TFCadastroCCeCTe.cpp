@@ -36,7 +36,7 @@ TFCadastroCCeCTe::TFCadastroCCeCTe(QWidget* parent) : QDialog(parent), ui_(std::
   ui_->setupUi(this);
   ui_->gridCorrecoes->setColumnWidth(0, 40);
   ui_->gridCorrecoes->setColumnWidth(1, 260);
-  ui_->gridCorrecoes->setColumnWidth(2, 330);
+  ui_->gridCorrecoes->setColumnWidth(2, 300);
   connect(ui_->btnAdicionar, &QPushButton::clicked, this, [this] { btnAdicionarClick(); });
   connect(ui_->btnEditar, &QPushButton::clicked, this, [this] { btnEditarClick(); });
   connect(ui_->gridCorrecoes, &QTableWidget::cellDoubleClicked, this, [this] { btnEditarClick(); });

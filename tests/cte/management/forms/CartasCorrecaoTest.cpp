@@ -296,7 +296,9 @@ TEST_F(CartasCorrecao, ExclusaoELimiteDeVinte) {
   }
   grid.clearSelection();
   for (const char* b : {"btnEditar", "btnEnviar", "btnVisualizar", "btnExcluir", "btnImprimir"}) Clicar(lista, b);
-  EXPECT_EQ(std::vector<std::string>(programa.alerta.Mensagens().end() - 5, programa.alerta.Mensagens().end()),
+  const auto mensagens = programa.alerta.Mensagens();
+  ASSERT_GE(mensagens.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(mensagens.end() - 5, mensagens.end()),
             (std::vector<std::string>{"Selecione uma CC-e para editar.", "Selecione uma CC-e para enviar.",
                                       "Selecione uma CC-e para visualizar.", "Selecione uma CC-e para excluir.",
                                       "Selecione uma CC-e para imprimir."}));

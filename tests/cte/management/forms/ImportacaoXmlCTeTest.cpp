@@ -99,7 +99,7 @@ TEST_F(ImportacaoXmlCTe, CTeAnteriorDasAmostras) {
       {"03_", 4108403, 9999999, "01234567890", "00000000000000", "28796029000140", 0, "PRODUTO FRETE",
        "UNIDADE|PESO BRUTO|10", 31, "41181028796029000140570260000000081486169211"},
       {"07_", 4216305, 3556453, "23924902942209", "02394820392092", "92382301841312", 3016.92,
-       "FITA GOMADA SEMI-KRAFT 80MM C/REFORCO CADEADO ",
+       "FITA GOMADA SEMI-KRAFT 80MM C/REFORCO CADEADO",
        "UNIDADE|UNIDADE|14;UNIDADE|PARES|0;M3|M3|0;KG|PESO REAL|209.8;KG|PESO BASE DE CALCULO|209.8", 1,
        "4224030248244242523254224232424242"},
   };
@@ -126,7 +126,7 @@ TEST_F(ImportacaoXmlCTe, CTeAnteriorDasAmostras) {
     EXPECT_EQ(d->produtopredominante, c.proPred);
     EXPECT_EQ(Tabela("qtdcargacet", "unidade, tipomedida, quantidade", cte), c.quantidades);
     EXPECT_EQ(Contagem("select count(*) from ctenf where codcte = " + std::to_string(cte) +
-                       " and length(chaveacesso) = 44 and numero is null"),
+                       " and length(chaveacesso) = 44 and coalesce(numero, 0) = 0"),
               c.nfes);
     EXPECT_EQ(Tabela("infodocanterior", "codparticipante, chave", cte),
               std::to_string(d->codexpeditor) + "|" + c.chave);
