@@ -38,7 +38,10 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
+#include "cte/management/forms/TCartasCorrecaoCTe.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "cte/management/forms/TGanchosModuloCTE.h"
+#include "cte/management/forms/TSubstituicaoCTe.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
@@ -170,6 +173,20 @@ int main(int argc, char** argv) {
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
   app::TFPrincipal::Comandos()["BtnCTe"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaLista(); };
   app::TFPrincipal::Comandos()["ParametrosdoSistema1"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaConfiguracao(); };
+  // The CT-e list's correction letters and its substitution and complement CT-e.
+  {
+    using cte::gestao::telas::TGanchosModuloCTE;
+    using cte::gestao::telas::TSubstituicaoCTe;
+    TGanchosModuloCTE::CartaCorrecao = [](platform::dataset::DataSet* lista) {
+      cte::gestao::telas::TCartasCorrecaoCTe::ChamaListaCCe(lista->FieldByName("codcte").AsInteger());
+    };
+    TGanchosModuloCTE::GerarCTeSubstituicao = [](const std::string& modelo, platform::dataset::DataSet* lista) {
+      TSubstituicaoCTe::GerarCTeSubstitutoComplementar(modelo, lista, true);
+    };
+    TGanchosModuloCTE::GerarCTeComplemento = [](const std::string& modelo, platform::dataset::DataSet* lista) {
+      TSubstituicaoCTe::GerarCTeSubstitutoComplementar(modelo, lista, false);
+    };
+  }
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.

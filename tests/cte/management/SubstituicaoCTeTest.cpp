@@ -197,16 +197,16 @@ TEST_F(SubstituicaoCTe, ReformaLigadaClassificacaoDoModeloETotaisRecalculados) {
   const int os = Referenciado(codSerie67, 7, "Remetente");
   std::vector<std::string> vistos;
   const auto recalcular = [&](cte::gestao::TCTE& c) {
-    vistos.push_back(c.Ibscbs_cclasstrib);
-    c.Valortotal = c.Valorcte + c.Outrosvalores;
-    c.Vtotdfe = 1;
+    vistos.push_back(c.Ibscbs_cclasstrib + "|" + std::to_string(c.Valortotal));
+    c.Ibscbs_gibscbs_vibs = 1.5;
   };
   const int a = TGeracaoCTeSubstituto::Gerar(ref, true, 1, recalcular);
   const int b = TGeracaoCTeSubstituto::Gerar(os, false, 1, recalcular);
-  EXPECT_EQ(vistos, (std::vector<std::string>{"000001", "000002"}));
-  EXPECT_EQ(Valor("select ibscbs_cclasstrib || '|' || valortotal || '|' || vtotdfe from cte where codcte = " +
-                  std::to_string(b)),
-            "000002|1030|1.00");
+  EXPECT_EQ(vistos, (std::vector<std::string>{"000001|1030.000000", "000002|1030.000000"}));
+  // The referenced CT-e's totals were 1030 too, but its vtotdfe (999) is not taken.
+  EXPECT_EQ(Valor("select concat_ws('|', ibscbs_cclasstrib, valortotal, valorreceber, vtotdfe, "
+                  "ibscbs_gibscbs_vibs) from cte where codcte = " + std::to_string(b)),
+            "000002|1030|1030|1030.00|1.50");
   EXPECT_EQ(Valor("select ibscbs_cclasstrib from cte where codcte = " + std::to_string(a)), "000001");
   // Switch off: the totals are the referenced CT-e's and nothing is recomputed.
   conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = false");

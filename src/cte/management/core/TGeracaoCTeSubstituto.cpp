@@ -1,5 +1,7 @@
 #include "cte/management/core/TGeracaoCTeSubstituto.h"
 
+#include <cmath>
+
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TController_CTE.h"
@@ -83,6 +85,11 @@ void AplicarReforma(int32_t novo, const std::function<void(TCTE&)>& recalcular) 
   const bool os = modelo.rowCount() > 0 && !modelo.field(0, 0).IsNull() && modelo.field(0, 0).AsText() == "67";
   const auto config = TController_CteConfiguracao::Get();
   cte->Ibscbs_cclasstrib = os ? config->Cclasstribpadraocteos : config->Cclasstribpadraocte;
+  // vinss is not copied, so nothing is withheld from the amount to receive.
+  const double total = std::round((cte->Valorcte + cte->Outrosvalores) * 100.0) / 100.0;
+  cte->Valortotal = total;
+  cte->Valorreceber = total;
+  cte->Vtotdfe = total;
   if (recalcular) recalcular(*cte);
   TController_CTE::Salvar(*cte);
 }

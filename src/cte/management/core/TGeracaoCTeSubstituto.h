@@ -29,8 +29,9 @@ class TGeracaoCTeSubstituto {
   // series is still empty and primeiro is below 1. Its number is the series'
   // next one, taken under the lock inside the insert's transaction (primeiro
   // for an empty series). With the reform switch on, the default
-  // classification of the model is set and recalcular (when given) recomputes
-  // the totals before the row is stored again. Database errors reach the
+  // classification of the model is set, the totals become valorcte +
+  // outrosvalores, and recalcular (when given) computes the reform taxes
+  // before the row is stored again. Database errors reach the
   // caller with everything rolled back.
   [[nodiscard]] static int32_t Gerar(int32_t codReferenciado, bool substituicao, int32_t primeiro,
                                      const std::function<void(TCTE&)>& recalcular = {});

@@ -11,8 +11,7 @@
 
 namespace cte::gestao::telas {
 
-std::function<void(const std::string&, platform::dataset::DataSet*)> TSubstituicaoCTe::Alterar;
-std::function<void(cte::gestao::TCTE&)> TSubstituicaoCTe::CalcularTotais;
+std::function<void(cte::gestao::TCTE&)> TSubstituicaoCTe::CalcularIBSCBS;
 
 void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo, platform::dataset::DataSet* lista,
                                                       bool substituicao) {
@@ -33,7 +32,7 @@ void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo,
     // lock is taken; the number itself is drawn again inside the insert.
     const int32_t primeiro = TFuncoesModuloCTE::ProximoNumeroCTe(TGeracaoCTeSubstituto::ModeloSerie(referenciado));
     if (primeiro < 1) return;
-    novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro, CalcularTotais);
+    novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro, CalcularIBSCBS);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "GerarCTeSubstitutoComplementar",
                             e.what(), true, false);
@@ -42,7 +41,7 @@ void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo,
   if (novo <= 0) return;
   lista->Refresh();
   (void)lista->Locate(TFuncoesModuloCTE::kCampoChave, {platform::db::Value(novo)});
-  if (Alterar) Alterar(modelo, lista);
+  (void)TFuncoesModuloCTE::Alterar(modelo, lista);
 }
 
 }  // namespace cte::gestao::telas

@@ -25,11 +25,9 @@ class TSubstituicaoCTe {
   static void GerarCTeSubstitutoComplementar(const std::string& modelo, platform::dataset::DataSet* lista,
                                              bool substituicao);
 
-  // Set by the program's composition: the CT-e module's Alterar (opens the
-  // list's current CT-e in the entry form) and the recalculation of a CT-e's
-  // totals with the reform switch on.
-  static std::function<void(const std::string& modelo, platform::dataset::DataSet* lista)> Alterar;
-  static std::function<void(cte::gestao::TCTE&)> CalcularTotais;
+  // Set by the program's composition: the reform taxes (IBS/CBS) of a new
+  // CT-e, computed with the reform switch on before it is stored.
+  static std::function<void(cte::gestao::TCTE&)> CalcularIBSCBS;
 };
 
 }  // namespace cte::gestao::telas
