@@ -39,6 +39,7 @@
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TCartasCorrecaoCTe.h"
+#include "cte/management/forms/TFExportarCTeParticipante.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/forms/TGanchosModuloCTE.h"
 #include "cte/management/forms/TSubstituicaoCTe.h"
@@ -187,6 +188,16 @@ int main(int argc, char** argv) {
       TSubstituicaoCTe::GerarCTeSubstitutoComplementar(modelo, lista, false);
     };
   }
+  // Configurações > Gerar PDF por Participante, with the participant register's list and search.
+  app::TFPrincipal::Comandos()["GerarPDFporParticipante1"] = [] {
+    cte::gestao::telas::TFExportarCTeParticipante::Executar();
+  };
+  cte::gestao::telas::TFExportarCTeParticipante::ListaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloParticipante::Lista(combo);
+  };
+  cte::gestao::telas::TFExportarCTeParticipante::PesquisaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloParticipante::Pesquisa(combo);
+  };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.
