@@ -11,6 +11,7 @@
 #include "cte/management/forms/TFListaCCeCTe.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "print/TZORoCTeDACTeRL.h"
+#include "../../../app/CondutorJanelas.h"
 
 // Qt after the document tree, whose issuer group is named like its keyword macro.
 #include <QApplication>
@@ -69,16 +70,7 @@ class CartasCorrecao : public ServicoComPeer {
       d->ArquivoImpressao = pdf.string();
       return s;
     };
-    TFuncoesModuloCTE::aoCriarJanela = [this](QWidget& w) {
-      janelas.push_back(w.objectName().toStdString());
-      if (acoes.empty()) return;
-      auto acao = std::move(acoes.front());
-      acoes.pop_front();
-      QTimer::singleShot(0, &w, [&w, acao] {
-        acao(w);
-        if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
-      });
-    };
+    TFuncoesModuloCTE::aoCriarJanela = registrostest::Condutor(acoes, janelas);
   }
   void TearDown() override {
     TFuncoesModuloCTE::aoCriarJanela = nullptr;
