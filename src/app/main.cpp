@@ -38,11 +38,14 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
+#include "cte/management/forms/TCartasCorrecaoCTe.h"
 #include "cte/management/forms/TFExportarCTeParticipante.h"
+#include "cte/management/forms/TFuncoesBoletoCTE.h"
 #include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
 #include "cte/management/forms/TFuncoesFinanceiroCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/forms/TGanchosModuloCTE.h"
+#include "cte/management/forms/TSubstituicaoCTe.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
@@ -181,6 +184,20 @@ int main(int argc, char** argv) {
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
   app::TFPrincipal::Comandos()["BtnCTe"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaLista(); };
   app::TFPrincipal::Comandos()["ParametrosdoSistema1"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaConfiguracao(); };
+  // The CT-e list's correction letters and its substitution and complement CT-e.
+  {
+    using cte::gestao::telas::TGanchosModuloCTE;
+    using cte::gestao::telas::TSubstituicaoCTe;
+    TGanchosModuloCTE::CartaCorrecao = [](platform::dataset::DataSet* lista) {
+      cte::gestao::telas::TCartasCorrecaoCTe::ChamaListaCCe(lista->FieldByName("codcte").AsInteger());
+    };
+    TGanchosModuloCTE::GerarCTeSubstituicao = [](const std::string& modelo, platform::dataset::DataSet* lista) {
+      TSubstituicaoCTe::GerarCTeSubstitutoComplementar(modelo, lista, true);
+    };
+    TGanchosModuloCTE::GerarCTeComplemento = [](const std::string& modelo, platform::dataset::DataSet* lista) {
+      TSubstituicaoCTe::GerarCTeSubstitutoComplementar(modelo, lista, false);
+    };
+  }
   // Configurações > Gerar PDF por Participante, with the participant register's list and search.
   app::TFPrincipal::Comandos()["GerarPDFporParticipante1"] = [] {
     cte::gestao::telas::TFExportarCTeParticipante::Executar();
@@ -203,6 +220,21 @@ int main(int argc, char** argv) {
   cte::gestao::telas::TGanchosModuloCTE::GerarFinanceiroCTe = &cte::gestao::telas::TFuncoesFinanceiroCTE::GerarFinanceiroCTe;
   cte::gestao::telas::TGanchosModuloCTE::RemoverFinanceiroCTe =
       &cte::gestao::telas::TFuncoesFinanceiroCTE::RemoverFinanceiroCTe;
+  // The CT-e list's "Boleto" menu: a boleto of the CT-e, its remittance file, the boleto list.
+  {
+    using cte::gestao::telas::TFuncoesBoletoCTE;
+    using cte::gestao::telas::TGanchosModuloCTE;
+    auto codcte = [](platform::dataset::DataSet* lista) {
+      return static_cast<int32_t>(lista->FieldByName("codcte").AsInteger());
+    };
+    TGanchosModuloCTE::GerarBoleto = [codcte](platform::dataset::DataSet* lista) {
+      if (lista && lista->RecordCount() > 0) (void)TFuncoesBoletoCTE::GerarBoleto(codcte(lista));
+    };
+    TGanchosModuloCTE::GerarRemessa = [codcte](platform::dataset::DataSet* lista) {
+      if (lista && lista->RecordCount() > 0) TFuncoesBoletoCTE::GerarArquivoRemessa(codcte(lista));
+    };
+    TGanchosModuloCTE::ListaBoletos = [](platform::dataset::DataSet*) { TFuncoesBoletoCTE::ChamaListaBoleto(); };
+  }
   {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../app/AplicacaoQt.h"
+#include "../app/CondutorJanelas.h"
 #include "../app/shell/ShellTestSupport.h"
 #include "DbTestSuite.h"
 #include "app/forms/TModuloRegistro.h"
@@ -147,19 +148,7 @@ class RegistroTeste : public testsupport::DbTestSuite {
   }
 
   // The hook that drives each window it is given with the next queued action.
-  std::function<void(QWidget&)> Condutor() {
-    return [this](QWidget& w) {
-      janelas.push_back(w.objectName().toStdString());
-      if (acoes.empty()) return;
-      auto acao = std::move(acoes.front());
-      acoes.pop_front();
-      QTimer::singleShot(0, &w, [&w, acao] {
-        acao(w);
-        // Never leave a modal window open behind a failed expectation.
-        if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
-      });
-    };
-  }
+  std::function<void(QWidget&)> Condutor() { return registrostest::Condutor(acoes, janelas); }
 
   // The audit trail, oldest first: one column of every entry.
   std::vector<std::string> Historico(const std::string& coluna = "tipoalteracao") {

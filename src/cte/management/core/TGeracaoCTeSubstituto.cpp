@@ -1,0 +1,133 @@
+#include "cte/management/core/TGeracaoCTeSubstituto.h"
+
+#include <cmath>
+
+#include "app/shell/TRelogio.h"
+#include "cte/management/core/TCTE.h"
+#include "cte/management/core/TController_CTE.h"
+#include "cte/management/core/TController_CteConfiguracao.h"
+#include "cte/management/core/TNumeracaoCTe.h"
+#include "framework/controllers/TConexaoDAO.h"
+#include "framework/controllers/TController_Configuracao2.h"
+#include "platform/db/Connection.h"
+
+namespace cte::gestao {
+
+namespace {
+
+namespace db = platform::db;
+
+// Copied as they stand; every other column takes its default.
+constexpr const char* kColunasCopiadas =
+    "codmodeloserie, rntrc, cst, aliquotaicms, outrosvalores, codcfop, codcidadeinicioprestacao, "
+    "codcidadefimprestacao, tipomodal, tiposervico, codtomador, codremetente, codexpeditor, codrecebedor, "
+    "coddestinatario, tipotomador, tiporemetente, tipoexpeditor, tiporecebedor, tipodestinatario, valordacarga, "
+    "valordacargaaverbacao, produtopredominante, outrascaracteristicas, tipodocumentos, valorcte, valortotal, "
+    "valorreceber, valoribpt, reducao, baseicms, valoricms, creditopresumido, observacoesgerais, "
+    "indicadordepagamento";
+
+// Sub-records in the order they are copied, with the columns each copy takes.
+struct TCopia {
+  const char* tabela;
+  const char* chave;
+  const char* colunas;
+};
+constexpr TCopia kCopias[] = {
+    {"cteoutrosvalores", "codcteoutrosvalores", "descricao, valortotal"},
+    {"qtdcargacet", "codqtdcargacet", "unidade, tipomedida, quantidade"},
+    {"ctenf", "codctenf",
+     "serie, numero, dataemissao, cfop, modelo, numeroromaneio, numeropedido, dataentrega, baseicms, valoricms, "
+     "basest, valorst, valorprodutos, valortotal, pesototal, pin, tipounidade, chaveacesso, tipooutrosdoc, "
+     "descricao"},
+    {"obscte", "codobscte", "tipo, xcampo, xtexto"},
+    {"infodocanterior", "codinfodocanterior", "codparticipante, chave"},
+};
+
+db::Connection& Conexao() { return vx::TConexaoDAO::GetConn(); }
+
+std::string StatusArmazenado(int32_t codcte) {
+  const auto r = Conexao().Execute("select status from xmlcte where codcte = :codcte order by codxmlcte limit 1",
+                                   {{"codcte", db::Value(codcte)}});
+  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string() : r.field(0, 0).AsText();
+}
+
+int32_t Inserir(int32_t ref, bool substituicao, int32_t numero) {
+  const std::string sql =
+      std::string("insert into cte (finalidade, codctesubistituido, codtomadororiginal, numerocte, datahoraemissao, ") +
+      kColunasCopiadas +
+      ") select :finalidade, c.codcte, case c.tipotomador when 'Expeditor' then c.codexpeditor "
+      "when 'Recebedor' then c.codrecebedor when 'Destinatário' then c.coddestinatario "
+      "when 'Outros' then c.codtomador else c.codremetente end, :numero, :agora, " +
+      kColunasCopiadas + " from cte c where c.codcte = :ref returning codcte";
+  const auto r = Conexao().Execute(
+      sql, {{"finalidade", substituicao ? TGeracaoCTeSubstituto::kSubstituicao : TGeracaoCTeSubstituto::kComplemento},
+            {"numero", db::Value(numero)},
+            {"agora", db::Value(app::TRelogio::Agora())},
+            {"ref", db::Value(ref)}});
+  return r.field(0, 0).AsInt32();
+}
+
+void CopiarSubRegistros(int32_t ref, int32_t novo) {
+  for (const TCopia& c : kCopias) {
+    const std::string colunas = c.colunas;
+    Conexao().Execute("insert into " + std::string(c.tabela) + " (codcte, " + colunas + ") select :novo, " + colunas +
+                          " from " + c.tabela + " where codcte = :ref order by " + c.chave,
+                      {{"novo", db::Value(novo)}, {"ref", db::Value(ref)}});
+  }
+}
+
+void AplicarReforma(int32_t novo, const std::function<void(TCTE&)>& recalcular) {
+  const auto config2 = vx::TController_Configuracao2::Get();
+  if (!config2 || !config2->AtivaRegrasReforma) return;
+  auto cte = TController_CTE::Get(novo);
+  const auto modelo = Conexao().Execute("select modelo from modeloserie where codmodeloserie = :c",
+                                        {{"c", db::Value(cte->Codmodeloserie)}});
+  const bool os = modelo.rowCount() > 0 && !modelo.field(0, 0).IsNull() && modelo.field(0, 0).AsText() == "67";
+  const auto config = TController_CteConfiguracao::Get();
+  cte->Ibscbs_cclasstrib = os ? config->Cclasstribpadraocteos : config->Cclasstribpadraocte;
+  // vinss is not copied, so nothing is withheld from the amount to receive.
+  const double total = std::round((cte->Valorcte + cte->Outrosvalores) * 100.0) / 100.0;
+  cte->Valortotal = total;
+  cte->Valorreceber = total;
+  cte->Vtotdfe = total;
+  if (recalcular) recalcular(*cte);
+  TController_CTE::Salvar(*cte);
+}
+
+}  // namespace
+
+std::string TGeracaoCTeSubstituto::Recusa(int32_t ref, bool substituicao) {
+  if (StatusArmazenado(ref) != "Transmitida")
+    return substituicao ? "CT-e Substituído deve estar Transmitido!" : "CT-e Complementado deve estar Transmitido!";
+  if (!substituicao) return {};
+  const auto ja = Conexao().Execute(
+      "select count(*) qtd from cte c inner join xmlcte x on x.codcte = c.codcte "
+      "where c.codctesubistituido = :codcte and x.status = 'Transmitida'",
+      {{"codcte", db::Value(ref)}});
+  if (ja.field(0, 0).AsInt64() > 0) return "Já Existe CT-e de Substituição para o CT-e Informado!";
+  const auto fin =
+      Conexao().Execute("select finalidade from cte where codcte = :codcte", {{"codcte", db::Value(ref)}});
+  if (fin.rowCount() > 0 && !fin.field(0, 0).IsNull() && fin.field(0, 0).AsText() == kComplemento)
+    return "CT-e a Ser Substituído Deve Ter a Finalizada Normal Substituição!";
+  return {};
+}
+
+int32_t TGeracaoCTeSubstituto::ModeloSerie(int32_t ref) {
+  const auto r =
+      Conexao().Execute("select codmodeloserie from cte where codcte = :codcte", {{"codcte", db::Value(ref)}});
+  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : r.field(0, 0).AsInt32();
+}
+
+int32_t TGeracaoCTeSubstituto::Gerar(int32_t ref, bool substituicao, int32_t primeiro,
+                                     const std::function<void(TCTE&)>& recalcular) {
+  int32_t novo = 0;
+  const int32_t numero =
+      TNumeracaoCTe::NumerarEGravar(Conexao(), ModeloSerie(ref), primeiro, [&](int32_t n) {
+        novo = Inserir(ref, substituicao, n);
+        CopiarSubRegistros(ref, novo);
+        AplicarReforma(novo, recalcular);
+      });
+  return numero > 0 ? novo : 0;
+}
+
+}  // namespace cte::gestao

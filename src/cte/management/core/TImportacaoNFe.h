@@ -1,0 +1,43 @@
+#pragma once
+// Replaces the NF-e and cargo quantities of a CT-e by those of authorised NF-e
+// XML files. Every chosen file is read and checked before anything is
+// written: a bad selection must not cost the CT-e the documents it had. The
+// rows are then replaced in one transaction, so a failure halfway keeps the
+// old ones.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dfe/nfe/TNFe.h"
+#include "platform/types/Currency.h"
+
+namespace cte::gestao {
+
+struct TResultadoImportacaoNFe {
+  // The sum of vNF of the imported notes (exact to 4 decimals).
+  vx::Currency total;
+  // How many notes were imported; 0 means nothing was written.
+  int importadas = 0;
+  // "Arquivo: <name>" and "Erro   : <reason>" per file left out, each line
+  // ended by "\r\n"; empty when every file was imported.
+  std::string relatorio;
+};
+
+class TImportacaoNFe {
+ public:
+  // Reads the files in the given order (each through the hardened NF-e
+  // reader); a file that cannot be read, or whose note has no authorisation
+  // protocol, goes to the report. When at least one note is left, deletes
+  // every document and cargo-quantity row of the CT-e and imports the notes,
+  // all in one transaction on the controllers' connection. Database errors
+  // reach the caller with that transaction rolled back.
+  [[nodiscard]] static TResultadoImportacaoNFe ImportarArquivos(int32_t codcte,
+                                                               const std::vector<std::string>& arquivos);
+
+  // One note into the CT-e: its document row (found by the protocol's key,
+  // or new) and, from its first volume, the gross weight into the "KG" row and
+  // the volumes into the "UNIDADE" row of their species.
+  static void ImportarNFe(int32_t codcte, const nfe::TNFe& nota);
+};
+
+}  // namespace cte::gestao

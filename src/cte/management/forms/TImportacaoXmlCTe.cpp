@@ -1,0 +1,176 @@
+#include "cte/management/forms/TImportacaoXmlCTe.h"
+
+// The document tree first: its issuer group is named "emit", which Qt's
+// keyword macro would erase once a Qt header is in.
+#include "cte/transmission/TConhecimentos.h"
+#include "cte/transmission/TZORoCTe.h"
+
+#include <QFileDialog>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
+#include "cte/management/core/FuncoesDFE.h"
+#include "cte/management/core/TController_CteDocAnterior.h"
+#include "cte/management/core/TController_CteNf.h"
+#include "cte/management/core/TController_QtdCargaCet.h"
+#include "cte/management/core/TImportacaoNFe.h"
+#include "cte/management/forms/TDMCTE.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "framework/controllers/TConexaoDAO.h"
+#include "platform/db/Transaction.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/participante/TFuncoesModuloParticipante.h"
+
+// This file emits no signal; the issuer group is read below by its name.
+#undef emit
+
+namespace cte::gestao::telas {
+
+namespace {
+
+using registers::TFuncoesModuloParticipante;
+
+// The CEP as stored in the register: its eight digits (a leading zero kept).
+std::string TextoCep(int32_t cep) {
+  if (cep <= 0) return {};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08d", cep);
+  return buf;
+}
+
+int32_t Participante(const char* papel, const std::string& cnpjcpf, const std::string& ie, const std::string& nome,
+                     const std::string& fantasia, const std::string& fone, const std::string& lgr,
+                     const std::string& nro, const std::string& bairro, const std::string& cpl, int32_t cMun,
+                     int32_t cep) {
+  const int cod = TFuncoesModuloParticipante::LocalizaOuInsereParticipante(cnpjcpf, ie, nome, fantasia, fone, lgr, nro,
+                                                                          bairro, cpl, cMun, TextoCep(cep), "");
+  // The register logged why; the import must not name a party that is not there.
+  if (cod <= 0) throw std::runtime_error(std::string("Participante não gravado: ") + papel + " " + cnpjcpf);
+  return cod;
+}
+
+std::string EscolherXmlPadrao() {
+  return QFileDialog::getOpenFileName(nullptr, QString(), QString(), "XML (*.xml)").toStdString();
+}
+
+std::vector<std::string> EscolherXmlsNFePadrao() {
+  std::vector<std::string> r;
+  for (const QString& a :
+       QFileDialog::getOpenFileNames(nullptr, "Selecione arquivos XML", QString(), "Arquivos XML (*.xml)"))
+    r.push_back(a.toStdString());
+  return r;
+}
+
+}  // namespace
+
+std::function<std::string()> TImportacaoXmlCTe::EscolherXml = EscolherXmlPadrao;
+std::function<std::vector<std::string>()> TImportacaoXmlCTe::EscolherXmlsNFe = EscolherXmlsNFePadrao;
+
+TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::string& arquivo) {
+  cte::TConhecimentos& docs = TFuncoesModuloCTE::CriarDM().ZORoCTe1().Conhecimentos();
+  docs.Clear();
+  if (!docs.LoadFromFile(arquivo) || docs.Count() == 0)
+    throw std::runtime_error("Não é um CT-e: " + arquivo);
+  const cte::TCTe& d = docs.Items(0).CTe();
+
+  platform::db::Transaction tx(vx::TConexaoDAO::GetConn());
+  TDadosCTeAnterior r;
+  r.codcidadeinicioprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(d.ide.cMunIni);
+  r.codcidadefimprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(d.ide.cMunFim);
+  const auto& er = d.rem.enderReme;
+  r.codremetente = Participante("remetente", d.rem.CNPJCPF, d.rem.IE, d.rem.xNome, d.rem.xFant, d.rem.fone, er.xLgr,
+                                er.nro, er.xBairro, er.xCpl, er.cMun, er.CEP);
+  const auto& ed = d.dest.enderDest;
+  r.coddestinatario = Participante("destinatário", d.dest.CNPJCPF, d.dest.IE, d.dest.xNome, "", d.dest.fone, ed.xLgr,
+                                   ed.nro, ed.xBairro, ed.xCpl, ed.cMun, ed.CEP);
+  // The carrier that issued the previous CT-e ships the cargo to this one.
+  const auto& ee = d.emit.enderEmit;
+  r.codexpeditor = Participante("expedidor", d.emit.CNPJ, d.emit.IE, d.emit.xNome, d.emit.xFant, ee.fone, ee.xLgr,
+                                ee.nro, ee.xBairro, ee.xCpl, ee.cMun, ee.CEP);
+  r.tiporemetente = "Com Remetente";
+  r.tipodestinatario = "Com Destinatário";
+  r.tipoexpeditor = "Com Expeditor";
+  r.tipotomador = "Expeditor";
+  const auto& carga = d.infCTeNorm.infCarga;
+  r.valordacarga = carga.vCarga.ToDouble();
+  r.produtopredominante = carga.proPred;
+
+  if (codcte > 0) {
+    for (int i = 0; i < carga.infQ.Count(); ++i) {
+      const auto& q = carga.infQ.Items(i);
+      TQtdCargaCet linha;
+      linha.Codcte = codcte;
+      linha.Unidade = UnidadeMedidaParaDescricao(q.cUnid);
+      linha.Tipomedida = q.tpMed;
+      linha.Quantidade = q.qCarga.ToDouble();
+      TController_QtdCargaCet::GetDao()->InsertOrUpdate(linha, 0);
+    }
+    const auto& nfes = d.infCTeNorm.infDoc.infNFe;
+    for (int i = 0; i < nfes.Count(); ++i) {
+      TCteNf linha;
+      linha.Codcte = codcte;
+      linha.Chaveacesso = nfes.Items(i).chave;
+      TController_CteNf::Salvar(linha);
+    }
+    TCteDocAnterior anterior;
+    anterior.Codcte = codcte;
+    anterior.Codparticipante = r.codexpeditor;
+    anterior.Chave = d.procCTe.chCTe;
+    TController_CteDocAnterior::GetDao()->InsertOrUpdate(anterior, 0);
+  }
+  tx.Commit();
+  return r;
+}
+
+void TImportacaoXmlCTe::ImportarCTeAnterior(int32_t codcte,
+                                            const std::function<void(const TDadosCTeAnterior&)>& aplicar) {
+  app::IAlerta& alerta = app::TShell::Alerta();
+  if (!alerta.Alerta("Deseja Importar os Dados Do CT-e Anterior", app::TTipoAlerta::TASimNao)) return;
+  const std::string arquivo = EscolherXml ? EscolherXml() : std::string();
+  if (arquivo.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(arquivo, ec)) {
+    (void)alerta.Alerta("Arquivo Inválido", app::TTipoAlerta::TAPressioneESC);
+    return;
+  }
+  TDadosCTeAnterior dados;
+  try {
+    dados = LerCTeAnterior(codcte, arquivo);
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
+                            false, false);
+    (void)alerta.Alerta("Arquivos Inválido", app::TTipoAlerta::TAPressioneESC);
+    return;
+  }
+  if (aplicar) aplicar(dados);
+}
+
+std::optional<double> TImportacaoXmlCTe::ImportarXMLNFe(int32_t codcte) {
+  app::IAlerta& alerta = app::TShell::Alerta();
+  if (!alerta.Alerta("Ao Importar as NF-e Pelo Arquivo XML, o Valor da Carga e as Quantidades de Carga Serão Geradas "
+                     "Através dos Dados Presentes no Arquivo XML\r\nDeseja Continuar?",
+                     app::TTipoAlerta::TASimNao))
+    return std::nullopt;
+  const std::vector<std::string> arquivos = EscolherXmlsNFe ? EscolherXmlsNFe() : std::vector<std::string>{};
+  if (arquivos.empty()) return std::nullopt;
+  TResultadoImportacaoNFe r;
+  try {
+    r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarXMLNFe", e.what(), true,
+                            false);
+    return std::nullopt;
+  }
+  if (!r.relatorio.empty())
+    (void)alerta.Alerta("Os Seguintes Arquivos Não Foram Importados\r\n" + r.relatorio,
+                        app::TTipoAlerta::TAPressioneESC);
+  if (r.importadas == 0) return std::nullopt;
+  return r.total.ToDouble();
+}
+
+}  // namespace cte::gestao::telas

@@ -1,0 +1,178 @@
+// NF-e XML files into a CT-e: the sum of the notes, one document row per key,
+// weights and volumes added up by species, and the files left out reported
+// one by one. Every file is read before anything is written, and the rows are
+// replaced in one transaction, so a bad selection or a database failure
+// keeps what the CT-e had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BancoCTe.h"
+#include "NotasXmlTeste.h"
+#include "cte/management/core/TImportacaoNFe.h"
+#include "platform/db/DbError.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cte::gestao::TImportacaoNFe;
+using nfetest::Nota;
+using nfetest::Processada;
+using nfetest::Vol;
+using vx::Currency;
+
+std::string Chave(int n) {
+  std::string s = std::to_string(n);
+  return "3525031234567800019555001000001234" + std::string(10 - s.size(), '0') + s;
+}
+
+class ImportacaoNFe : public ctetest::BancoCTe {
+ protected:
+  void SetUp() override {
+    BancoCTe::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    pasta = fs::path(FX_TEST_TMP) / "importacao_nfe";
+    fs::create_directories(pasta);
+    codcte = Id("insert into cte (codmodeloserie, numerocte, valordacarga) values (" + std::to_string(codSerie57) +
+                ", 0, 777) returning codcte");
+  }
+  std::string Gravar(const std::string& nome, const std::string& texto) {
+    const auto arquivo = (pasta / nome).string();
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << texto;
+    return arquivo;
+  }
+  // "modelo|serie|numero|data|valor|chave" of the CT-e's document rows, by key.
+  std::vector<std::string> Documentos() {
+    return Linhas("select coalesce(modelo,'') || '|' || coalesce(serie,'') || '|' || coalesce(numero,0) || '|' || "
+                  "coalesce(dataemissao::text,'') || '|' || coalesce(valortotal,0) || '|' || coalesce(chaveacesso,'') "
+                  "from ctenf where codcte = " + std::to_string(codcte) + " order by codctenf");
+  }
+  // "unidade|tipomedida|quantidade" of the CT-e's cargo rows, by key.
+  std::vector<std::string> Quantidades() {
+    return Linhas("select unidade || '|' || tipomedida || '|' || quantidade from qtdcargacet where codcte = " +
+                  std::to_string(codcte) + " order by codqtdcargacet");
+  }
+  std::vector<std::string> Linhas(const std::string& sql) {
+    std::vector<std::string> r;
+    const auto res = conn().ExecuteRaw(sql);
+    for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
+    return r;
+  }
+  // A paper note and a quantity the CT-e had before the import.
+  void LinhasAnteriores() {
+    conn().ExecuteRaw("insert into ctenf (codcte, modelo, numero) values (" + std::to_string(codcte) + ", '01', 55)");
+    conn().ExecuteRaw("insert into qtdcargacet (codcte, unidade, tipomedida, quantidade) values (" +
+                      std::to_string(codcte) + ", 'KG', 'PESO BRUTO', 9)");
+  }
+  fs::path pasta;
+  int codcte = 0;
+};
+
+TEST_F(ImportacaoNFe, TresNotasSomamValoresExatos) {
+  LinhasAnteriores();
+  const auto r = TImportacaoNFe::ImportarArquivos(
+      codcte, {Gravar("a.xml", Processada(Nota("1000.00", {}, "<dhEmi>2025-03-10T23:59:00-03:00</dhEmi>", "1"), Chave(1))),
+               Gravar("b.xml", Processada(Nota("2500.50", {}, "<dEmi>2019-07-01</dEmi>", "2"), Chave(2))),
+               Gravar("c.xml", Processada(Nota("0.01", {}, "<dhEmi>2025-03-11T00:00:00-03:00</dhEmi>", "3"), Chave(3)))});
+  EXPECT_EQ(r.total, Currency::Parse("3500.51"));
+  EXPECT_EQ(r.importadas, 3);
+  EXPECT_EQ(r.relatorio, "");
+  // The paper note and the old quantity are replaced by what the notes carry.
+  EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1|2025-03-10|1000|" + Chave(1),
+                                                    "55|1|2|2019-07-01|2500.5|" + Chave(2),
+                                                    "55|1|3|2025-03-11|0.01|" + Chave(3)}));
+  EXPECT_TRUE(Quantidades().empty());
+}
+
+TEST_F(ImportacaoNFe, PesosEVolumesSomadosPorEspecie) {
+  const auto r = TImportacaoNFe::ImportarArquivos(
+      codcte, {Gravar("a.xml", Processada(Nota("1.00", {{"3", "CAIXA", "120"}}), Chave(1))),
+               // Only the first volume group of a note counts.
+               Gravar("b.xml", Processada(Nota("1.00", {{"2", "CAIXA", "80"}, {"7", "PALETE", "900"}}), Chave(2))),
+               Gravar("c.xml", Processada(Nota("1.00", {{"4", "PALETE", ""}}), Chave(3))),
+               // No species: the volumes are not counted; no weight: nothing in "KG".
+               Gravar("d.xml", Processada(Nota("1.00", {{"6", "  ", ""}}), Chave(4))),
+               Gravar("e.xml", Processada(Nota("1.00", {}), Chave(5)))});
+  EXPECT_EQ(r.importadas, 5);
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|200", "UNIDADE|CAIXA|5", "UNIDADE|PALETE|4"}));
+  EXPECT_EQ(Documentos().size(), 5u);
+}
+
+TEST_F(ImportacaoNFe, MesmaNotaDuasVezesUmaLinhaValorEPesoEmDobro) {
+  const std::string nota = Gravar("a.xml", Processada(Nota("150.25", {{"2", "CAIXA", "10.5"}}), Chave(1)));
+  const auto r = TImportacaoNFe::ImportarArquivos(codcte, {nota, nota});
+  EXPECT_EQ(r.total, Currency::Parse("300.50"));
+  EXPECT_EQ(Documentos().size(), 1u);
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|21", "UNIDADE|CAIXA|4"}));
+}
+
+// Each file left out is two report lines, whatever made it fail; nothing
+// outside a hostile file is read, and the good file is still imported.
+TEST_F(ImportacaoNFe, ArquivosRecusadosNoRelatorio) {
+  const std::string segredo = Gravar("segredo.txt", "SEGREDO-DO-SERVIDOR");
+  std::string entidade = Processada(Nota("5.00", {{"1", "&x;", "1"}}), Chave(9));
+  entidade.replace(entidade.find("<nfeProc"), 0, "<!DOCTYPE nfeProc [<!ENTITY x SYSTEM \"file://" + segredo + "\">]>");
+  struct Caso {
+    std::string nome, texto, erro;
+  };
+  const std::vector<Caso> casos = {
+      {"sem_protocolo.xml", "<?xml version=\"1.0\"?>" + Nota("10.00", {{"1", "CAIXA", "1"}}),
+       "NFe sem Protocolo de Autorização"},
+      {"cte.xml", "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe/></cteProc>",
+       "não é uma NF-e"},
+      {"quebrado.xml", Processada(Nota("1.00", {})).substr(0, 300), "XML inválido"},
+      {"entidade.xml", entidade, "DTD"},
+      {"profundo.xml", nfetest::Profundo(), "XML inválido"},
+  };
+  std::vector<std::string> arquivos;
+  for (const auto& c : casos) arquivos.push_back(Gravar(c.nome, c.texto));
+  arquivos.push_back(Gravar("boa.xml", Processada(Nota("42.00", {}), Chave(1))));
+  const auto r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
+  EXPECT_EQ(r.importadas, 1);
+  EXPECT_EQ(r.total, Currency::Parse("42"));
+  std::string::size_type pos = 0;
+  for (std::size_t i = 0; i < casos.size(); ++i) {
+    const std::string cabeca = "Arquivo: " + arquivos[i] + "\r\nErro   : ";
+    ASSERT_EQ(r.relatorio.compare(pos, cabeca.size(), cabeca), 0) << r.relatorio;
+    const auto fim = r.relatorio.find("\r\n", pos + cabeca.size());
+    const std::string erro = r.relatorio.substr(pos + cabeca.size(), fim - pos - cabeca.size());
+    EXPECT_NE(erro.find(casos[i].erro), std::string::npos) << casos[i].nome << ": " << erro;
+    pos = fim + 2;
+  }
+  EXPECT_EQ(pos, r.relatorio.size());
+  EXPECT_EQ(r.relatorio.find("SEGREDO"), std::string::npos);
+  EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1234|2025-03-10|42|" + Chave(1)}));
+}
+
+TEST_F(ImportacaoNFe, NenhumArquivoImportadoNadaApagado) {
+  LinhasAnteriores();
+  const auto antes = Documentos();
+  const auto r = TImportacaoNFe::ImportarArquivos(
+      codcte, {Gravar("sem_protocolo.xml", Nota("10.00", {})), Gravar("vazio.xml", ""), (pasta / "nao_existe.xml").string()});
+  EXPECT_EQ(r.importadas, 0);
+  EXPECT_EQ(r.total, Currency());
+  EXPECT_EQ(Documentos(), antes);
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|PESO BRUTO|9"}));
+  EXPECT_NE(r.relatorio.find("Arquivo: " + (pasta / "nao_existe.xml").string()), std::string::npos);
+}
+
+TEST_F(ImportacaoNFe, FalhaDoBancoNoMeioMantemAsLinhasAntigas) {
+  LinhasAnteriores();
+  const auto antes = Documentos();
+  conn().ExecuteRaw(
+      "create function pg_temp.recusa() returns trigger language plpgsql as $$ begin "
+      "if new.chaveacesso = '" + Chave(2) + "' then raise exception 'disco cheio'; end if; return new; end $$");
+  conn().ExecuteRaw("create trigger recusa before insert on ctenf for each row execute function pg_temp.recusa()");
+  EXPECT_THROW((void)TImportacaoNFe::ImportarArquivos(
+                   codcte, {Gravar("a.xml", Processada(Nota("1.00", {{"1", "CAIXA", "5"}}), Chave(1))),
+                            Gravar("b.xml", Processada(Nota("2.00", {}), Chave(2)))}),
+               platform::db::DbError);
+  conn().ExecuteRaw("drop trigger recusa on ctenf");
+  EXPECT_EQ(Documentos(), antes);
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|PESO BRUTO|9"}));
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The imports of the CT-e being entered: a previous carrier's CT-e (real road
+// samples) sets cities, parties, cargo and the previous-document key; NF-e
+// files replace documents and quantities. Each is one transaction: a file
+// that is not a CT-e, or a failure halfway, leaves nothing behind and the
+// edited CT-e untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "NotasXmlTeste.h"
+#include "RegistroTeste.h"
+#include "cte/management/forms/TImportacaoXmlCTe.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cte::gestao::telas::TDadosCTeAnterior;
+using cte::gestao::telas::TImportacaoXmlCTe;
+using namespace registrostest;
+
+std::string Amostra(const char* prefixo) {
+  for (const auto& e : fs::directory_iterator(fs::path(FX_SHARED_DIR) / "samples" / "cte"))
+    if (e.path().filename().string().rfind(prefixo, 0) == 0) return e.path().string();
+  ADD_FAILURE() << "amostra " << prefixo;
+  return {};
+}
+
+class ImportacaoXmlCTe : public RegistroTeste {
+ protected:
+  void SetUp() override {
+    RegistroTeste::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    conn().ExecuteRaw("truncate cte, ctenf, qtdcargacet, infodocanterior, participante restart identity cascade");
+    codcte = Novo();
+  }
+  void TearDown() override {
+    TImportacaoXmlCTe::EscolherXml = nullptr;
+    TImportacaoXmlCTe::EscolherXmlsNFe = nullptr;
+    RegistroTeste::TearDown();
+  }
+  int Novo() { return static_cast<int>(Contagem("insert into cte (numerocte, valordacarga) values (0, 777) returning codcte")); }
+  // Imports the file answering yes; the values handed to the form, if any.
+  std::optional<TDadosCTeAnterior> Importar(const std::string& arquivo, int cte) {
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);
+    TImportacaoXmlCTe::EscolherXml = [arquivo] { return arquivo; };
+    std::optional<TDadosCTeAnterior> r;
+    TImportacaoXmlCTe::ImportarCTeAnterior(cte, [&](const TDadosCTeAnterior& d) { r = d; });
+    return r;
+  }
+  std::vector<std::string> Linhas(const std::string& sql) {
+    std::vector<std::string> r;
+    const auto res = conn().ExecuteRaw(sql);
+    for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
+    return r;
+  }
+  int Cidade(int municipio) {
+    return static_cast<int>(
+        Contagem("select coalesce(min(codcidade), 0) from cidade where codigomunicipio = " + std::to_string(municipio)));
+  }
+  int Participante(const std::string& documento) {
+    return static_cast<int>(Contagem("select coalesce(min(codparticipante), 0) from participante where cnpjcpf = '" +
+                                     registers::TFuncoesDocumentos::FormataCPFCNPJ(documento) + "'"));
+  }
+  std::string Tabela(const std::string& tabela, const std::string& colunas, int cte) {
+    const auto l = Linhas("select string_agg(concat_ws('|', " + colunas + "), ';' order by 1) from (select * from " +
+                          tabela + " where codcte = " + std::to_string(cte) + " order by 1) t");
+    return l.empty() ? "" : l[0];
+  }
+  std::string Gravar(const std::string& nome, const std::string& texto) {
+    const fs::path p = fs::path(FX_TEST_TMP) / "importacao_xml_cte";
+    fs::create_directories(p);
+    std::ofstream(p / nome, std::ios::binary | std::ios::trunc) << texto;
+    return (p / nome).string();
+  }
+  int codcte = 0;
+};
+
+struct CasoAmostra {
+  const char* prefixo;
+  int cMunIni, cMunFim;
+  const char *remetente, *destinatario, *emitente;
+  double vCarga;
+  const char* proPred;
+  const char* quantidades;
+  int nfes;
+  const char* chave;
+};
+
+TEST_F(ImportacaoXmlCTe, CTeAnteriorDasAmostras) {
+  const CasoAmostra casos[] = {
+      {"02_", 2301000, 2211001, "07526557000886", "07526557001858", "10594397000140", 52585.10,
+       "GUARANA CHP ANTARCTICA PET 200ML SH C/12", "KG|PESO BRUTO|26968.92", 1,
+       "26200110594397000140571910000000171000000087"},
+      // An unregistered municipality (9999999) gives city 0.
+      {"03_", 4108403, 9999999, "01234567890", "00000000000000", "28796029000140", 0, "PRODUTO FRETE",
+       "UNIDADE|PESO BRUTO|10", 31, "41181028796029000140570260000000081486169211"},
+      {"07_", 4216305, 3556453, "23924902942209", "02394820392092", "92382301841312", 3016.92,
+       "FITA GOMADA SEMI-KRAFT 80MM C/REFORCO CADEADO",
+       "UNIDADE|UNIDADE|14;UNIDADE|PARES|0;M3|M3|0;KG|PESO REAL|209.8;KG|PESO BASE DE CALCULO|209.8", 1,
+       "4224030248244242523254224232424242"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.prefixo);
+    const int cte = Novo();
+    const auto participantes = Contagem("select count(*) from participante");
+    const auto d = Importar(Amostra(c.prefixo), cte);
+    ASSERT_TRUE(d.has_value()) << Mensagem();
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Deseja Importar os Dados Do CT-e Anterior"});
+    EXPECT_EQ(d->codcidadeinicioprestacao, Cidade(c.cMunIni));
+    EXPECT_EQ(d->codcidadefimprestacao, Cidade(c.cMunFim));
+    EXPECT_GT(d->codcidadeinicioprestacao, 0);
+    EXPECT_EQ(Contagem("select count(*) from participante"), participantes + 3);
+    EXPECT_EQ(d->codremetente, Participante(c.remetente));
+    EXPECT_EQ(d->coddestinatario, Participante(c.destinatario));
+    // The previous CT-e's issuer ships the cargo to this one, and pays.
+    EXPECT_EQ(d->codexpeditor, Participante(c.emitente));
+    EXPECT_EQ(d->tiporemetente, "Com Remetente");
+    EXPECT_EQ(d->tipodestinatario, "Com Destinatário");
+    EXPECT_EQ(d->tipoexpeditor, "Com Expeditor");
+    EXPECT_EQ(d->tipotomador, "Expeditor");
+    EXPECT_DOUBLE_EQ(d->valordacarga, c.vCarga);
+    EXPECT_EQ(d->produtopredominante, c.proPred);
+    EXPECT_EQ(Tabela("qtdcargacet", "unidade, tipomedida, quantidade", cte), c.quantidades);
+    EXPECT_EQ(Contagem("select count(*) from ctenf where codcte = " + std::to_string(cte) +
+                       " and length(chaveacesso) = 44 and coalesce(numero, 0) = 0"),
+              c.nfes);
+    EXPECT_EQ(Tabela("infodocanterior", "codparticipante, chave", cte),
+              std::to_string(d->codexpeditor) + "|" + c.chave);
+  }
+  // The issuer's address came with it, its CEP with the leading zero kept.
+  EXPECT_EQ(Linhas("select cep from participante where cnpjcpf = '" +
+                   registers::TFuncoesDocumentos::FormataCPFCNPJ("02394820392092") + "'"),
+            std::vector<std::string>{"06730000"});
+  // The same parties again: found, not created twice.
+  const auto participantes = Contagem("select count(*) from participante");
+  ASSERT_TRUE(Importar(Amostra("02_"), Novo()).has_value());
+  EXPECT_EQ(Contagem("select count(*) from participante"), participantes);
+}
+
+TEST_F(ImportacaoXmlCTe, ArquivoQueNaoECTeNadaGrava) {
+  const std::string nfe = Gravar("nota.xml", nfetest::Processada(nfetest::Nota("1.00", {})));
+  const std::string texto = Gravar("texto.xml", "isto não é XML");
+  for (const auto& arquivo : {nfe, texto, Gravar("profundo.xml", nfetest::Profundo())}) {
+    EXPECT_FALSE(Importar(arquivo, codcte).has_value());
+    EXPECT_EQ(Mensagem(), "Arquivos Inválido");
+  }
+  EXPECT_FALSE(Importar("/nao/existe.xml", codcte).has_value());
+  EXPECT_EQ(Mensagem(), "Arquivo Inválido");
+  // "No", or a cancelled dialog: nothing asked further.
+  programa.alerta.Limpar();
+  programa.alerta.Responder(false);
+  TImportacaoXmlCTe::EscolherXml = [] { ADD_FAILURE() << "dialog"; return std::string(); };
+  TImportacaoXmlCTe::ImportarCTeAnterior(codcte, [](const TDadosCTeAnterior&) { ADD_FAILURE(); });
+  EXPECT_EQ(programa.alerta.Mensagens().size(), 1u);
+  for (const char* t : {"participante", "qtdcargacet", "ctenf", "infodocanterior"})
+    EXPECT_EQ(Contagem(std::string("select count(*) from ") + t), 0) << t;
+}
+
+TEST_F(ImportacaoXmlCTe, FalhaNoMeioDesfazParticipantesELinhas) {
+  conn().ExecuteRaw("create function pg_temp.recusa() returns trigger language plpgsql as $$ begin "
+                    "raise exception 'sem espaço'; end $$");
+  conn().ExecuteRaw("create trigger recusa before insert on infodocanterior for each row execute function pg_temp.recusa()");
+  EXPECT_FALSE(Importar(Amostra("07_"), codcte).has_value());
+  conn().ExecuteRaw("drop trigger recusa on infodocanterior");
+  EXPECT_EQ(Mensagem(), "Arquivos Inválido");
+  for (const char* t : {"participante", "qtdcargacet", "ctenf", "infodocanterior"})
+    EXPECT_EQ(Contagem(std::string("select count(*) from ") + t), 0) << t;
+}
+
+TEST_F(ImportacaoXmlCTe, NFeComPerguntaERelatorio) {
+  conn().ExecuteRaw("insert into ctenf (codcte, modelo, numero) values (" + std::to_string(codcte) + ", '01', 5)");
+  TImportacaoXmlCTe::EscolherXmlsNFe = [] {
+    ADD_FAILURE() << "dialog";
+    return std::vector<std::string>{};
+  };
+  programa.alerta.Responder(false);
+  EXPECT_FALSE(TImportacaoXmlCTe::ImportarXMLNFe(codcte).has_value());
+  EXPECT_EQ(Mensagem(),
+            "Ao Importar as NF-e Pelo Arquivo XML, o Valor da Carga e as Quantidades de Carga Serão Geradas Através "
+            "dos Dados Presentes no Arquivo XML\r\nDeseja Continuar?");
+  // An empty selection changes nothing either.
+  programa.alerta.Responder(true);
+  TImportacaoXmlCTe::EscolherXmlsNFe = [] { return std::vector<std::string>{}; };
+  EXPECT_FALSE(TImportacaoXmlCTe::ImportarXMLNFe(codcte).has_value());
+  EXPECT_EQ(Contagem("select count(*) from ctenf"), 1);
+
+  const std::string sem = Gravar("sem_protocolo.xml", nfetest::Nota("9.00", {}));
+  const std::string boa = Gravar("boa.xml", nfetest::Processada(nfetest::Nota("12.34", {{"2", "CAIXA", "3"}})));
+  TImportacaoXmlCTe::EscolherXmlsNFe = [&] { return std::vector<std::string>{sem, boa}; };
+  programa.alerta.Responder(true);
+  const auto total = TImportacaoXmlCTe::ImportarXMLNFe(codcte);
+  ASSERT_TRUE(total.has_value());
+  EXPECT_DOUBLE_EQ(*total, 12.34);
+  EXPECT_EQ(Mensagem(), "Os Seguintes Arquivos Não Foram Importados\r\nArquivo: " + sem +
+                            "\r\nErro   : NFe sem Protocolo de Autorização\r\n");
+  EXPECT_EQ(Contagem("select count(*) from ctenf"), 1);
+  EXPECT_EQ(Linhas("select chaveacesso from ctenf"), std::vector<std::string>{nfetest::kChave});
+
+  // Every file refused: nothing deleted, no value to set.
+  TImportacaoXmlCTe::EscolherXmlsNFe = [&] { return std::vector<std::string>{sem}; };
+  programa.alerta.Responder(true);
+  EXPECT_FALSE(TImportacaoXmlCTe::ImportarXMLNFe(codcte).has_value());
+  EXPECT_EQ(Linhas("select chaveacesso from ctenf"), std::vector<std::string>{nfetest::kChave});
+}
+
+}  // namespace
