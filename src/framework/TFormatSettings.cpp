@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/TextoHelper.h"
 #include "platform/types/TDateTime.h"
 
 namespace vx {
@@ -28,13 +29,6 @@ std::string Pad(int v, int width) {
   std::string s = std::to_string(v < 0 ? -v : v);
   while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
   return v < 0 ? "-" + s : s;
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-  return s.substr(a, b - a);
 }
 
 std::vector<int> Numeros(const std::string& s, char sep, bool& ok) {

@@ -7,6 +7,7 @@
 
 #include "framework/TFormatSettings.h"
 #include "framework/TJsonData.h"
+#include "framework/TextoHelper.h"
 
 namespace vx {
 
@@ -79,12 +80,6 @@ std::string TrimLeft(const std::string& s) {
   size_t a = 0;
   while (a < s.size() && static_cast<unsigned char>(s[a]) <= ' ') ++a;
   return s.substr(a);
-}
-
-std::string Trim(const std::string& s) {
-  std::string t = TrimLeft(s);
-  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.pop_back();
-  return t;
 }
 
 bool ParseInt64(const std::string& text, int64_t& out) {

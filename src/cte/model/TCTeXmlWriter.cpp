@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cte/model/CampoVazio.h"
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/ConversaoCTeServicos.h"
 #include "dfe/codes/Conversao.h"
@@ -24,7 +25,6 @@ namespace {
 
 const char* const kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
 
-bool Vazio(const std::string& s) { return utf8::Aparar(s).empty(); }
 
 // The time of day as hh:mm:ss whatever the process's time format: the
 // delivery times are eight-character elements.

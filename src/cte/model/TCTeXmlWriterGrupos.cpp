@@ -1,5 +1,6 @@
 // Complement, substitution, billing, payments, totals, authorised downloaders,
 // technical contact, and the GTV-e and CT-e Simplificado groups of the CT-e writer.
+#include "cte/model/CampoVazio.h"
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
 #include "dfe/codes/Conversao.h"
@@ -15,7 +16,6 @@ using namespace dfe;
 
 namespace {
 
-bool Vazio(const std::string& s) { return utf8::Aparar(s).empty(); }
 
 const char* const kDescChaveRef = "Chave de acesso das NF-e referenciadas";
 

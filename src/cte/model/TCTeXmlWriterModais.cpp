@@ -1,5 +1,6 @@
 // Modal groups of the CT-e writer: infModal with its road, air, waterway, rail,
 // pipeline or multimodal child, in the shape of the writer's layout version.
+#include "cte/model/CampoVazio.h"
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/TCTeXmlWriter.h"
@@ -15,12 +16,6 @@
 namespace cte {
 
 using namespace dfe;
-
-namespace {
-
-bool Vazio(const std::string& s) { return utf8::Aparar(s).empty(); }
-
-}  // namespace
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarInfModal() {
   TCTe& c = CTe();

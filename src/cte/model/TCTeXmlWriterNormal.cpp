@@ -1,5 +1,6 @@
 // Normal-document content of the CT-e writer: cargo, transported and previous
 // documents, insurance, dangerous goods, new vehicles and the CT-e OS service.
+#include "cte/model/CampoVazio.h"
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
 #include "dfe/codes/Conversao.h"
@@ -11,12 +12,6 @@
 namespace cte {
 
 using namespace dfe;
-
-namespace {
-
-bool Vazio(const std::string& s) { return utf8::Aparar(s).empty(); }
-
-}  // namespace
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarInfCTeNorm() {
   TCTe& c = CTe();

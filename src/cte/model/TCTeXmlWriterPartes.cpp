@@ -1,4 +1,5 @@
 // Issuer, takers, parties and addresses of the CT-e writer.
+#include "cte/model/CampoVazio.h"
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
 #include "cte/model/TCTeXmlWriterEndereco.h"
@@ -13,7 +14,6 @@ using namespace dfe;
 
 namespace {
 
-bool Vazio(const std::string& s) { return utf8::Aparar(s).empty(); }
 
 const char* const kNomeHomologacao400 = "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 const char* const kNomeHomologacaoAntigo = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";

@@ -32,4 +32,6 @@ vx::TDateTime DataHora(const std::string& s) {
 
 std::string DataHoraLog(vx::TDateTime v) { return v.IsZero() ? "" : dfe::FormatarDataHora(v, "DD/MM/YYYY hh:nn:ss"); }
 
+std::string Trecho(const std::string& s) { return s.size() > 300 ? s.substr(0, 300) + "..." : s; }
+
 }  // namespace cte::resposta

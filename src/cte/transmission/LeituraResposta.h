@@ -13,5 +13,7 @@ int Inteiro(const std::string& s);
 vx::TDateTime DataHora(const std::string& s);
 // "DD/MM/YYYY hh:nn:ss", empty for 0.
 std::string DataHoraLog(vx::TDateTime v);
+// The first 300 bytes of a reply or field quoted in a message.
+std::string Trecho(const std::string& s);
 
 }  // namespace cte::resposta

@@ -56,8 +56,6 @@ bool EventoDaUF(TZORoTipoEvento t) {
   }
 }
 
-std::string Trecho(const std::string& s) { return s.size() > 300 ? s.substr(0, 300) + "..." : s; }
-
 }  // namespace
 
 TCTeEnvEvento::TCTeEnvEvento(TZORoCTe& owner, TEventoCTe& evento) : TCTeWebService(owner), FEvento(evento) {
@@ -178,7 +176,7 @@ bool TCTeEnvEvento::TratarResposta() {
   RetWS = MensagemResposta(RetornoWS);
   if (RetWS.empty()) {
     Msg = EZORoCTeExceptionResultadoIncerto::Texto(chave);
-    throw EZORoCTeExceptionResultadoIncerto(chave, "Resposta sem mensagem da SEFAZ: " + Trecho(RetornoWS));
+    throw EZORoCTeExceptionResultadoIncerto(chave, "Resposta sem mensagem da SEFAZ: " + resposta::Trecho(RetornoWS));
   }
   FEventoRetorno->XmlRetorno = RetWS;
   (void)FEventoRetorno->LerXml();
@@ -189,7 +187,7 @@ bool TCTeEnvEvento::TratarResposta() {
   // A reply without any status says nothing about the event.
   if (cStat == 0) {
     Msg = EZORoCTeExceptionResultadoIncerto::Texto(chave);
-    throw EZORoCTeExceptionResultadoIncerto(chave, "Resposta sem cStat: " + Trecho(RetWS));
+    throw EZORoCTeExceptionResultadoIncerto(chave, "Resposta sem cStat: " + resposta::Trecho(RetWS));
   }
   if (!cStatRegistrado(cStat)) return false;
 
@@ -243,7 +241,7 @@ void TCTeEnvEvento::RegistrarResultado(TInfEventoCollectionItem& item, const TRe
   if (!arquivos.SalvarEvento) return;
   const std::string nome = NomeArquivoProcEvento(item.InfEvento.Id);
   if (nome.empty()) {
-    RegistrarLog("Id de evento fora do formato, processado não gravado: " + Trecho(item.InfEvento.Id), false);
+    RegistrarLog("Id de evento fora do formato, processado não gravado: " + resposta::Trecho(item.InfEvento.Id), false);
     return;
   }
   // The event is registered whatever happens to the file: a failed write is

@@ -50,8 +50,6 @@ std::string DocumentoAssinado(Conhecimento& c, const std::string& raiz) {
   return no->OuterXmlAutonomo();
 }
 
-std::string Trecho(const std::string& s) { return s.size() > 300 ? s.substr(0, 300) + "..." : s; }
-
 }  // namespace
 
 TCTeRecepcao::TCTeRecepcao(TZORoCTe& owner, TConhecimentos& conhecimentos)
@@ -247,7 +245,7 @@ bool TCTeRecepcao::TratarResposta() {
     Msg = EZORoCTeExceptionResultadoIncerto::Texto(ChaveEnviada());
     return EZORoCTeExceptionResultadoIncerto(ChaveEnviada(), detalhe);
   };
-  if (RetWS.empty()) throw incerto("Resposta sem mensagem da SEFAZ: " + Trecho(RetornoWS));
+  if (RetWS.empty()) throw incerto("Resposta sem mensagem da SEFAZ: " + resposta::Trecho(RetornoWS));
 
   FRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
   TRetConsSitCTe& r = *FRetornoSincrono;
@@ -265,14 +263,14 @@ bool TCTeRecepcao::TratarResposta() {
     Recibo = xmlcte::TextoFilho(infRec, "nRec");
     dhRecbto = resposta::DataHora(xmlcte::TextoFilho(infRec, "dhRecbto"));
     TMed = resposta::Inteiro(xmlcte::TextoFilho(infRec, "tMed"));
-    if (cStat == 0) throw incerto("Resposta sem cStat: " + Trecho(RetWS));
+    if (cStat == 0) throw incerto("Resposta sem cStat: " + resposta::Trecho(RetWS));
     return cStat == 103;
   }
   dhRecbto = r.protCTe.dhRecbto;
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = Msg = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   // A message without any status says nothing about the document.
-  if (cStat == 0) throw incerto("Resposta sem cStat: " + Trecho(RetWS));
+  if (cStat == 0) throw incerto("Resposta sem cStat: " + resposta::Trecho(RetWS));
   if (!TZORoCTe::cStatProcessado(r.protCTe.cStat)) return false;
 
   Protocolo = r.protCTe.nProt;

@@ -14,13 +14,13 @@
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
 #include "dfe/util/Valores.h"
+#include "cte/transmission/XmlCTe.h"
 
 namespace cte {
 
 using namespace dfe;
 
 namespace {
-const char* const kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
 }
 
 TEventoCTe::TEventoCTe() { (void)Opcoes(); }

@@ -14,7 +14,10 @@ dfe::TZORoTipoAmbiente Ambiente(const std::string& s) { return s == "2" ? dfe::t
 TRetConsSitCTe::TRetConsSitCTe(const std::string& v) : protCTe(v, kNamespace, "cteProc", "CTe") {}
 
 bool TRetConsSitCTe::LerXml() {
-  using namespace xmlcte;
+  using xmlcte::Atributo;
+  using xmlcte::Filho;
+  using xmlcte::LerDocumento;
+  using xmlcte::TextoFilho;
   if (XmlRetorno.empty()) return false;
   try {
     auto doc = LerDocumento(XmlRetorno, "Retorno da SEFAZ");

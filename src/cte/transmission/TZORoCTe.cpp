@@ -13,11 +13,11 @@
 #include "cte/transmission/TWebServices.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Numeros.h"
+#include "cte/transmission/XmlCTe.h"
 
 namespace cte {
 
 namespace {
-const char* const kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
 }
 
 TZORoCTe::TZORoCTe() = default;

@@ -9,6 +9,11 @@
 #include "dfe/xml/TZORoXmlDocument.h"
 #include "dfe/xml/TZORoXmlNode.h"
 
+namespace cte {
+// The CT-e documents' XML namespace.
+inline constexpr const char* kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";
+}  // namespace cte
+
 namespace cte::xmlcte {
 
 // Four times the authorities' 512 KB message limit.

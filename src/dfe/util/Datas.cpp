@@ -9,6 +9,7 @@
 
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/FusoHorario.h"
+#include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
 
 namespace dfe {
@@ -22,17 +23,6 @@ constexpr char kSeparadorData = '/';
 constexpr char kSeparadorHora = ':';
 
 char Minuscula(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string Maiusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
-void Substituir(std::string& s, std::string_view de, std::string_view para) {
-  for (auto i = s.find(de); i != std::string::npos; i = s.find(de, i + para.size())) s.replace(i, de.size(), para);
-}
 
 std::string Pad(int v, int largura) {
   char b[16];
@@ -283,7 +273,7 @@ std::string NormalizarDataBarras(std::string_view s) {
 }
 
 std::string NormalizarTextoDataHora(std::string_view s) {
-  std::string t = MesesPorNumeros(Maiusculas(utf8::Aparar(s)));
+  std::string t = MesesPorNumeros(MaiusculasAscii(utf8::Aparar(s)));
   std::erase(t, 'Z');
   auto corte = t.find('T');
   if (corte == std::string::npos) corte = t.find(' ');

@@ -60,6 +60,10 @@ std::string FiltrarDigitos(std::string_view s);
 std::string FiltrarLetras(std::string_view s);
 std::string FiltrarLetrasDigitos(std::string_view s);
 std::string FiltrarLetrasDigitosMaiusculas(std::string_view s);
+// a-z to A-Z; every other byte as it is (UTF-8 sequences untouched).
+std::string MaiusculasAscii(std::string_view s);
+// Every occurrence of de, left to right, not rescanning what was put in; an empty de changes nothing.
+void Substituir(std::string& s, std::string_view de, std::string_view para);
 // Keeps the characters whose code (0-255) is one of the bytes of the set.
 std::string FiltrarCaracteres(std::string_view s, std::string_view conjunto);
 

@@ -16,12 +16,19 @@ void Substituir(std::u32string& s, const std::u32string& de, const std::u32strin
   for (auto i = s.find(de); i != std::u32string::npos; i = s.find(de, i + para.size())) s.replace(i, de.size(), para);
 }
 
+}  // namespace
+
 void Substituir(std::string& s, std::string_view de, std::string_view para) {
   if (de.empty()) return;
   for (auto i = s.find(de); i != std::string::npos; i = s.find(de, i + para.size())) s.replace(i, de.size(), para);
 }
 
-}  // namespace
+std::string MaiusculasAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
 
 unsigned char CaractereSemAcento(unsigned char c) {
   if (c >= 0xC0 && c <= 0xC6) return 'A';

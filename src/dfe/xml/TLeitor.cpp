@@ -8,6 +8,7 @@
 #include "dfe/base/EZORoException.h"
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/Numeros.h"
+#include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
 #include "dfe/xml/EZORoXmlException.h"
 #include "dfe/xml/LeituraCampo.h"
@@ -20,16 +21,6 @@ using campo::DataHora;
 using campo::Hora;
 using campo::LerInteiro;
 using campo::Parte;
-
-namespace {
-
-std::string Maiusculas(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
   std::ifstream in(CaminhoArquivo, std::ios::binary);
@@ -86,9 +77,9 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
 
 TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada) {
   const std::string tag = utf8::Aparar(TAG);
-  const std::string g = Maiusculas(Grupo);
-  const std::string abre = Maiusculas("<" + tag + ">");
-  const std::string fecha = Maiusculas("</" + tag + ">");
+  const std::string g = dfe::MaiusculasAscii(Grupo);
+  const std::string abre = dfe::MaiusculasAscii("<" + tag + ">");
+  const std::string fecha = dfe::MaiusculasAscii("</" + tag + ">");
   // 1-based positions, 0 when absent.
   auto pos = [&](const std::string& s, size_t de = 0) -> size_t {
     const size_t p = g.find(s, de);
@@ -97,7 +88,7 @@ TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const s
   const size_t inicio = pos(abre);
   size_t parada;
   if (!TAGparada.empty()) {
-    parada = pos(Maiusculas("<" + utf8::Aparar(TAGparada) + ">"));
+    parada = pos(dfe::MaiusculasAscii("<" + utf8::Aparar(TAGparada) + ">"));
     if (parada == 0) parada = inicio;
   } else {
     parada = pos(fecha);
@@ -145,7 +136,7 @@ TValorCampo TLeitor::rCampo(TZORoTipoCampo Tipo, const std::string& TAG, const s
     case tcNumStr:
     case tcDatUSA:
     case tcBoolStr:
-      throw EZORoException("Tag <" + Maiusculas(tag) + "> com conteúdo inválido. " + texto);
+      throw EZORoException("Tag <" + dfe::MaiusculasAscii(tag) + "> com conteúdo inválido. " + texto);
     default:
       break;
   }

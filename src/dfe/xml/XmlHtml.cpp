@@ -12,12 +12,6 @@ namespace dfe {
 
 namespace {
 
-std::string Maiusculas(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::string Minusculas(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -220,8 +214,8 @@ std::string ObterConteudoTag(std::string_view texto, std::string_view Tag, bool 
                              bool IgnorarCaixa) {
   // Only ASCII letters change case, so positions in the copies are positions
   // in the text.
-  const std::string busca = IgnorarCaixa ? Maiusculas(texto) : std::string(texto);
-  const std::string tag = IgnorarCaixa ? Maiusculas(Tag) : std::string(Tag);
+  const std::string busca = IgnorarCaixa ? MaiusculasAscii(texto) : std::string(texto);
+  const std::string tag = IgnorarCaixa ? MaiusculasAscii(Tag) : std::string(Tag);
   const std::string abre = "<" + tag;
   size_t inicio = std::string::npos;
   for (size_t p = busca.find(abre); p != std::string::npos; p = busca.find(abre, p + 1)) {

@@ -36,7 +36,7 @@ Classe ClasseDe(TValorTipo t) {
   }
 }
 
-TFieldType TipoDe(Classe c) {
+TFieldType TipoCampoDe(Classe c) {
   switch (c) {
     case Classe::Inteiro: return TFieldType::ftInteger;
     case Classe::Logico: return TFieldType::ftBoolean;
@@ -108,7 +108,7 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
   TvxParam r;
   TVariant v;
   const Classe c = Valor(P, e, v);
-  r.Tipo = TipoDe(c);
+  r.Tipo = TipoCampoDe(c);
   r.Valor = TVariant::Null();
   if (IsNullable(P) && IsNullableEmpty(P, e)) return r;
   switch (c) {

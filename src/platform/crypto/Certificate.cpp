@@ -10,15 +10,13 @@
 #include <ctime>
 
 #include "platform/crypto/Encoding.h"
+#include "platform/crypto/OpenSslLiberar.h"
 #include "platform/crypto/Providers.h"
 
 namespace platform::crypto {
 
 namespace {
 
-struct BioFree {
-  void operator()(BIO* b) const { BIO_free(b); }
-};
 struct GeneralNamesFree {
   void operator()(GENERAL_NAMES* g) const { GENERAL_NAMES_free(g); }
 };

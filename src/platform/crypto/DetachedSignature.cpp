@@ -9,19 +9,14 @@
 #include <system_error>
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/crypto/OpenSslLiberar.h"
 
 namespace platform::crypto {
 
 namespace {
 
-struct BioFree {
-  void operator()(BIO* b) const { BIO_free(b); }
-};
 struct KeyFree {
   void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
 bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& out) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/crypto/OpenSslLiberar.h"
 #include "platform/crypto/Providers.h"
 
 namespace platform::crypto {
@@ -18,9 +19,6 @@ constexpr size_t kBlock = 32768;
 
 struct MdFree {
   void operator()(EVP_MD* m) const { EVP_MD_free(m); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 using MdPtr = std::unique_ptr<EVP_MD, MdFree>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
