@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["RTAliquota1"] = [] { tax::forms::TFuncoesModuloRT_Aliquota::ChamaLista(); };
   app::TFPrincipal::Comandos()["TipoOperacao1"] = [] { tax::forms::TFuncoesModuloTipoOperacao::ChamaLista(); };
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
+  app::TFPrincipal::Comandos()["BtnCTe"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaLista(); };
   app::TFPrincipal::Comandos()["ParametrosdoSistema1"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaConfiguracao(); };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate

@@ -136,6 +136,14 @@ void TDMCTE::GravarStatusXml(int32_t codcte, const std::string& status, const st
   tx.Commit();
 }
 
+void TDMCTE::GravarUltimaSerie(int32_t codmodeloserie) {
+  ds::Query& q = *tabConfiguracaoCTE_;
+  Reabrir(q);
+  Editar(q);
+  q.FieldByName("ultcodmodeloseriecte").SetValue(db::Value(codmodeloserie));
+  q.ApplyUpdates();
+}
+
 void TDMCTE::CancelarConfiguracao() {
   Cancelar(*tabConfiguracaoCTE_);
   Cancelar(*tabConfiguracao2_);

@@ -45,6 +45,8 @@ class TDMCTE {
   // Sets the status of the CT-e's xmlcte row (created when it has none), and
   // its access key when one is given; the other columns stay.
   void GravarStatusXml(int32_t codcte, const std::string& status, const std::optional<std::string>& chave);
+  // Remembers the series chosen in the CT-e list (written at once).
+  void GravarUltimaSerie(int32_t codmodeloserie);
   // Drops the pending edits of the three queries.
   void CancelarConfiguracao();
   // Stores one folder of the configuration row at once, leaving every other

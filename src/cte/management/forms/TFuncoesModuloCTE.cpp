@@ -2,12 +2,31 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
 #include <climits>
 #include <optional>
 #include <exception>
 #include <memory>
 
+#include "app/forms/TFCadastroPadrao.h"
+#include "app/forms/TFCadastroRegistro.h"
+#include "app/forms/TFPesquisaRegistro.h"
+#include "app/forms/TModuloRegistro.h"
+#include "app/forms/TVerificaFormulario.h"
+#include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TFObterCampo.h"
+#include "app/shell/TFuncoesFormulario.h"
+#include "app/shell/THistoricoRegistro.h"
+#include "cte/management/forms/TFListaCTE.h"
+#include "cte/management/forms/TGanchosModuloCTE.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
+#include "ui_TFListaCTE.h"
+#include "ui_TFPesquisaPadrao.h"
 #include "app/shell/IAlerta.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TUteis.h"
@@ -23,6 +42,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte::gestao::telas {
 
@@ -70,6 +90,410 @@ TDMCTE& TFuncoesModuloCTE::CriarDM() {
   TDMCTE& dm = DM();
   dm.AbrirConfiguracao();
   return dm;
+}
+
+namespace {
+
+namespace db = platform::db;
+using app::forms::TModuloRegistro;
+
+// The list of one series in a period. The period is written as a range on
+// the emission time itself, so the series/emission index serves it.
+constexpr const char* kColunasLista =
+    "select c.codcte, c.codcfop, c.codmodeloserie, c.numerocte, ms.modelo, ms.serie, c.finalidade, cf.codigo, "
+    "c.datahoraemissao, x.status, c.tipomodal, c.tiposervico, c.valortotal, "
+    "cast(cidi.nomecidade || ' - ' || cidi.uf as varchar(43)) as cidadeinicio, "
+    "cast(cidf.nomecidade || ' - ' || cidf.uf as varchar(43)) as cidadefim";
+constexpr const char* kOrigemLista =
+    " from cte c join cfop cf on cf.codcfop = c.codcfop "
+    "join modeloserie ms on ms.codmodeloserie = c.codmodeloserie "
+    "join cidade cidi on cidi.codcidade = c.codcidadeinicioprestacao "
+    "join cidade cidf on cidf.codcidade = c.codcidadefimprestacao "
+    "left join xmlcte x on x.codcte = c.codcte "
+    "where c.codmodeloserie = cast(:codmodeloserie as integer)";
+
+// The sub-records deleted with a CT-e (the others go by cascade).
+constexpr const char* kSubRegistros[] = {"qtdcargacet", "ctenf", "cteoutrosvalores", "obscte", "infodocanterior"};
+
+// The edit in progress: whether "Alterar" opened it, the payment indicator
+// stored before it, and the model the entry form lays itself out by.
+struct TEdicao {
+  bool alterando = false;
+  std::string indicadorAnterior;
+  std::string modelo;
+};
+TEdicao edicao;
+
+std::string TextoConfig(ds::Query& q, const char* campo) {
+  return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString() : std::string();
+}
+
+app::forms::TDefinicaoRegistro DefinicaoCTe() {
+  using F = ds::FieldDeclaration;
+  const std::string lista = std::string(kColunasLista) +
+                            ", c.codtomador, c.codremetente, c.codexpeditor, c.codrecebedor, c.coddestinatario, "
+                            "c.indicadordepagamento" + kOrigemLista +
+                            " and c.datahoraemissao >= to_date(:d1, 'DD/MM/YYYY') "
+                            "and c.datahoraemissao < to_date(:d2, 'DD/MM/YYYY') + 1";
+  return {
+      .modulo = TFuncoesModuloCTE::kModulo,
+      .tabela = TFuncoesModuloCTE::kTabela,
+      .campoChave = TFuncoesModuloCTE::kCampoChave,
+      .select = lista,
+      .selectCadastro = "select * from cte",
+      .selectPesquisa = std::string(kColunasLista) + kOrigemLista,
+      .colunaDescricao = "numerocte",
+      .rotuloDescricao = "Número CT-e",
+      .captionCadastro = "Cadastro CTE",
+      .captionLista = "Lista CTE",
+      .captionPesquisa = "Pesquisa CTE",
+      .captionHistorico = "Histórico CTE",
+      .campos = {{"codcte", F().Label("Código").Visible(false)},
+                 {"codcfop", F().Label("Cód. CFOP").Visible(false)},
+                 {"codmodeloserie", F().Label("Cód. Modelo Série").Visible(false)},
+                 {"numerocte", F().Label("Número CT-e").Width(10)},
+                 {"modelo", F().Label("Modelo").Width(6)},
+                 {"serie", F().Label("Série").Width(6)},
+                 {"finalidade", F().Label("Finalidade").Width(14)},
+                 {"codigo", F().Label("CFOP").Width(6)},
+                 {"datahoraemissao", F().Label("Data Emissão").Width(18)},
+                 {"status", F().Label("Status").Width(18)},
+                 {"tipomodal", F().Label("Tipo Modal").Width(12)},
+                 {"tiposervico", F().Label("Tipo Serviço").Width(14)},
+                 {"valortotal", F().Label("Valor Total").Width(12).Currency(true)},
+                 {"cidadeinicio", F().Label("Cidade Início").Width(28)},
+                 {"cidadefim", F().Label("Cidade Fim").Width(28)},
+                 {"indicadordepagamento", F().Visible(false)}},
+      .selectLookup = "select codcte, numerocte from cte order by numerocte",
+      .colunaLookup = "numerocte",
+  };
+}
+
+// Deletes the CT-e's sub-records and row, with the audit entry when the row
+// was saved before, in one transaction.
+void ExcluirComSubRegistros(ds::Query& tab, int32_t codcte, bool auditar) {
+  db::Connection& conexao = tab.connection();
+  db::Transaction tx(conexao);
+  for (const char* tabela : kSubRegistros)
+    conexao.Execute(std::string("delete from ") + tabela + " where codcte = :c", {{"c", db::Value(codcte)}});
+  if (auditar)
+    (void)app::THistoricoRegistro::GravaHistoricoRegistro(conexao, tab, TFuncoesModuloCTE::kModulo,
+                                                          TFuncoesModuloCTE::kTabela, codcte, 0,
+                                                          app::TTipoAlteracao::Exclusao);
+  conexao.Execute("delete from cte where codcte = :c", {{"c", db::Value(codcte)}});
+  tx.Commit();
+}
+
+void AbrirTab(ds::Query& tab, std::int64_t codcte) {
+  tab.Close();
+  tab.Params().Set(TFuncoesModuloCTE::kCampoChave, db::Value(codcte));
+  tab.Open();
+}
+
+}  // namespace
+
+TModuloRegistro& TFuncoesModuloCTE::Registro() {
+  static TModuloRegistro modulo([] {
+    auto d = DefinicaoCTe();
+    d.criarCadastro = [](TModuloRegistro& m) -> std::unique_ptr<app::forms::TFCadastroRegistro> {
+      if (TGanchosModuloCTE::CriarCadastro) return TGanchosModuloCTE::CriarCadastro(m, edicao.modelo);
+      return std::make_unique<app::forms::TFCadastroRegistro>(m);
+    };
+    return d;
+  }());
+  return modulo;
+}
+
+void TFuncoesModuloCTE::PrepararLista(TFListaCTE& lista) {
+  TDMCTE& dm = CriarDM();
+  TModuloRegistro& registro = Registro();
+  lista.setObjectName("FListaCTE");
+  lista.setWindowTitle("Lista CTE");
+  lista.Modulo = kModulo;
+  lista.DSLista->SetDataSet(&registro.QLista());
+  auto& combo = *lista.uiCTe().dblMoseloSerie;
+  {
+    // The list follows the combo only once it is open.
+    const QSignalBlocker parado(&combo);
+    registers::TFuncoesModuloModelo_Serie::Lista(combo, "modelo in ('57','67')", false);
+    const std::string ultima = TextoConfig(dm.TabConfiguracaoCTE(), "ultcodmodeloseriecte");
+    if (!ultima.empty()) combo.SetKeyValue(QString::fromStdString(ultima));
+  }
+  const auto [inicio, fim] = TFListaCTE::Periodo(
+      TFListaCTE::TPeriodo::MesAtual, lista.DataReferencia.isValid() ? lista.DataReferencia : QDate::currentDate());
+  lista.uiCTe().rbMesAtual->setChecked(true);
+  lista.uiCTe().edtDataInicial->setText(inicio.toString("dd/MM/yyyy"));
+  lista.uiCTe().edtDataFinal->setText(fim.toString("dd/MM/yyyy"));
+  lista.Parametros[0] = {"codmodeloserie", std::to_string(lista.CodModeloSerie())};
+  lista.Parametros[1] = {"d1", lista.uiCTe().edtDataInicial->text().toStdString()};
+  lista.Parametros[2] = {"d2", lista.uiCTe().edtDataFinal->text().toStdString()};
+}
+
+void TFuncoesModuloCTE::ChamaLista() {
+  try {
+    TFListaCTE lista(QApplication::activeWindow());
+    PrepararLista(lista);
+    if (aoCriarJanela) aoCriarJanela(lista);
+    lista.exec();
+    lista.DSLista->SetDataSet(nullptr);
+    app::TProjeto::LiberaMemoria();
+  } catch (const std::exception& e) {
+    Log("ChamaLista", e);
+  }
+}
+
+void TFuncoesModuloCTE::AlterarModeloSerie(TFListaCTE& lista) {
+  const int serie = lista.CodModeloSerie();
+  TDMCTE& dm = CriarDM();
+  dm.GravarUltimaSerie(serie);
+  lista.Parametros[0] = {"codmodeloserie", std::to_string(serie)};
+  lista.IniciaLista();
+}
+
+bool TFuncoesModuloCTE::Novo(const std::string& modelo, ds::DataSet* lista) {
+  try {
+    TDMCTE& dm = CriarDM();
+    ds::Query& cfg = dm.TabConfiguracaoCTE();
+    ds::Query& tab = Registro().Tab();
+    // The series chosen in the list (remembered in the configuration as it is chosen).
+    const int32_t serie = std::atoi(TextoConfig(cfg, "ultcodmodeloseriecte").c_str());
+    const bool reforma = dm.TabConfiguracao2().Active() && !dm.TabConfiguracao2().IsEmpty() &&
+                         dm.TabConfiguracao2().FieldByName("ativaregrasreforma").AsBoolean();
+    AbrirTab(tab, 0);
+    tab.Append();
+    auto poe = [&tab](const char* campo, db::Value v) { tab.FieldByName(campo).SetValue(std::move(v)); };
+    poe("codmodeloserie", serie > 0 ? db::Value(serie) : db::Value());
+    poe("cst", TextoConfig(cfg, "cstpadrao"));
+    poe("datahoraemissao", vx::TDateTime(vx::TDayCount::Now()));
+    poe("numerocte", 0);
+    poe("outrosvalores", 0.0);
+    for (const char* vazio : {"rntrc", "taf", "nroregestadual", "ibscbs_cclasstrib"}) poe(vazio, "");
+    if (modelo == "57") {
+      poe("rntrc", TextoConfig(cfg, "rntrc"));
+      if (reforma) poe("ibscbs_cclasstrib", TextoConfig(cfg, "cclasstribpadraocte"));
+    } else if (modelo == "67") {
+      poe("tipotomador", "Outros");
+      poe("taf", TextoConfig(cfg, "taf"));
+      poe("nroregestadual", TextoConfig(cfg, "nroregestadual"));
+      if (reforma) poe("ibscbs_cclasstrib", TextoConfig(cfg, "cclasstribpadraocteos"));
+    }
+    const std::int64_t codcte = tab.FieldByName(kCampoChave).AsInteger();
+    // Stored now with number 0, so the entry form's sub-record lists can attach
+    // to its key; the first save numbers it (audited as a change).
+    tab.ApplyUpdates();
+    AbrirTab(tab, codcte);
+    tab.Edit();
+  } catch (const std::exception& e) {
+    Log("Novo", e);
+    return false;
+  }
+  edicao = {false, {}, modelo};
+  ChamaCadastro(modelo, lista);
+  return true;
+}
+
+void TFuncoesModuloCTE::ChamaCadastro(const std::string& modelo, ds::DataSet* lista) {
+  try {
+    (void)CriarDM();
+    edicao.modelo = modelo;
+    TModuloRegistro& registro = Registro();
+    registro.aoCriarJanela = aoCriarJanela;
+    registro.ChamaCadastro(lista);
+  } catch (const std::exception& e) {
+    Log("ChamaCadastro", e);
+  }
+}
+
+bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
+  try {
+    TDMCTE& dm = CriarDM();
+    if (lista == nullptr || !lista->Active() || lista->IsEmpty()) {
+      Mensagem("Não Existe Informação A Ser Alterada!");
+      return false;
+    }
+    const auto codcte = static_cast<int32_t>(lista->FieldByName(kCampoChave).AsInteger());
+    if (!app::TUteis::Trim(dm.StatusXml(codcte).value_or("")).empty()) {
+      Mensagem("Este CT-e Não Pode ser Alterado");
+      return false;
+    }
+    // The entries stay until the edit is saved: the save removes and records them again.
+    ds::Query& tab = Registro().Tab();
+    AbrirTab(tab, codcte);
+    if (tab.IsEmpty()) throw std::runtime_error("O CT-e não existe mais.");
+    edicao = {true, tab.FieldByName("indicadordepagamento").AsString(), modelo};
+    tab.Edit();
+  } catch (const std::exception& e) {
+    Log("Alterar", e);
+    return false;
+  }
+  ChamaCadastro(modelo, lista);
+  return true;
+}
+
+bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
+  int32_t codcte = 0;
+  try {
+    TDMCTE& dm = CriarDM();
+    if (lista == nullptr || !lista->Active() || lista->IsEmpty()) {
+      Mensagem("Não Existe Informação A Ser Excluída!");
+      return false;
+    }
+    codcte = static_cast<int32_t>(lista->FieldByName(kCampoChave).AsInteger());
+    if (dm.StatusXml(codcte).has_value()) {
+      Mensagem("Este CT-e Não Pode ser Excluido");
+      return false;
+    }
+  } catch (const std::exception& e) {
+    Log("Excluir", e);
+    return false;
+  }
+  if (!app::TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", app::TTipoAlerta::TASimNao)) return false;
+  try {
+    ds::Query& tab = Registro().Tab();
+    AbrirTab(tab, codcte);
+    if (tab.IsEmpty()) throw std::runtime_error("O CT-e não existe mais.");
+    ExcluirComSubRegistros(tab, codcte, true);
+    tab.Close();
+    // Moves the sequence past keys typed above it only; a freed key is never given again.
+    app::TFuncoesFormulario::AtualizaSequencia(app::GetConn(), kTabela, kCampoChave);
+    lista->Prior();
+    const std::int64_t anterior = lista->RecNo() > 0 && !lista->IsEmpty() ? lista->FieldByName(kCampoChave).AsInteger() : 0;
+    lista->Refresh();
+    if (anterior > 0 && anterior != codcte) (void)lista->Locate(kCampoChave, {db::Value(anterior)});
+    return true;
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(kModulo, kTabela, "Excluir", e.what(), false, false);
+    Mensagem("Não Foi Possível Excluir o Registro Selecionado!");
+    return false;
+  }
+}
+
+bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formulario, bool fechar) {
+  if (!app::forms::TVerificaFormulario::GravaTextosDigitados(formulario)) return false;
+  if (!app::forms::TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
+  ds::Query& tab = Registro().Tab();
+  const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
+  try {
+    if (!tab.Editing()) tab.Edit();
+    db::Connection& conexao = tab.connection();
+    auto gravar = [&] {
+      (void)app::THistoricoRegistro::GravaHistoricoRegistro(conexao, tab, kModulo, kTabela, codcte, 0,
+                                                            app::TTipoAlteracao::Alteracao);
+      tab.ApplyUpdates();
+    };
+    if (tab.FieldByName("numerocte").AsInteger() == 0) {
+      const auto serie = static_cast<int32_t>(tab.FieldByName("codmodeloserie").AsInteger());
+      // Asked before the transaction: no question while the series is locked.
+      int32_t primeiro = 0;
+      if (TNumeracaoCTe::UltimoNumero(conexao, serie) == 0) {
+        primeiro = ProximoNumeroCTe(serie);
+        if (primeiro < 1) return false;
+      }
+      try {
+        const int32_t numero = TNumeracaoCTe::NumerarEGravar(conexao, serie, primeiro, [&](int32_t n) {
+          if (!tab.Editing()) tab.Edit();
+          tab.FieldByName("numerocte").SetValue(db::Value(n));
+          gravar();
+        });
+        if (numero < 1) {
+          // Another station emptied the series meanwhile: ask again next time.
+          tab.FieldByName("numerocte").SetValue(db::Value(0));
+          Mensagem("Número do CTe Não Informado!");
+          return false;
+        }
+      } catch (...) {
+        // Nothing was saved: the CT-e stays unnumbered.
+        if (!tab.Editing()) tab.Edit();
+        tab.FieldByName("numerocte").SetValue(db::Value(0));
+        throw;
+      }
+    } else {
+      db::Transaction tx(conexao);
+      gravar();
+      tx.Commit();
+    }
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), true, false);
+    return false;
+  }
+  // Saved: the receivable entries follow the row as now stored.
+  const bool alterando = std::exchange(edicao.alterando, false);
+  if (alterando && TGanchosModuloCTE::RemoverFinanceiroCTe)
+    TGanchosModuloCTE::RemoverFinanceiroCTe(codcte, edicao.indicadorAnterior);
+  if (TGanchosModuloCTE::GerarFinanceiroCTe) {
+    const auto* data = tab.FieldByName("datahoraemissao").Value().get_if<vx::TDateTime>();
+    TGanchosModuloCTE::GerarFinanceiroCTe(
+        codcte, static_cast<int32_t>(tab.FieldByName("codremetente").AsInteger()),
+        static_cast<int32_t>(tab.FieldByName("coddestinatario").AsInteger()), tab.FieldByName("valortotal").AsFloat(),
+        static_cast<int32_t>(tab.FieldByName("numerocte").AsInteger()), data != nullptr ? *data : vx::TDateTime(),
+        tab.FieldByName("indicadordepagamento").AsString());
+  }
+  // A later save of the same edit removes nothing more.
+  edicao.indicadorAnterior = tab.FieldByName("indicadordepagamento").AsString();
+  edicao.alterando = alterando;
+  if (fechar) {
+    formulario.done(QDialog::Accepted);
+    Mensagem("Operação realizada com sucesso!");
+  }
+  try {
+    if (ds::DataSet* lista = formulario.ListaChamada; lista != nullptr && lista->Active()) {
+      lista->Refresh();
+      (void)lista->Locate(kCampoChave, {db::Value(codcte)});
+    }
+    if (!fechar && !tab.Editing()) tab.Edit();
+  } catch (const std::exception& e) {
+    Log("ConfirmarCadastro", e);
+  }
+  return true;
+}
+
+void TFuncoesModuloCTE::CancelarCadastro(app::forms::TFCadastroPadrao& formulario) {
+  ds::Query& tab = Registro().Tab();
+  try {
+    const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
+    if (tab.Editing()) tab.Cancel();
+    tab.CancelUpdates();
+    // What is stored: a number taken by an earlier save stays.
+    const bool numerado = !tab.IsEmpty() && tab.FieldByName("numerocte").AsInteger() != 0;
+    if (numerado) {
+      app::TProjeto::Cancelar(kModulo, kTabela, tab, kCampoChave);
+    } else if (codcte > 0) {
+      // The row "Novo" stored, never saved with a number, goes with its sub-records.
+      ExcluirComSubRegistros(tab, codcte, false);
+    }
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(kModulo, kTabela, "Cancelar", e.what(), true, false);
+  }
+  edicao.alterando = false;
+  formulario.done(QDialog::Rejected);
+}
+
+long long TFuncoesModuloCTE::Pesquisa(ds::DataSet* lista) {
+  try {
+    TDMCTE& dm = CriarDM();
+    const std::string serie = TextoConfig(dm.TabConfiguracaoCTE(), "ultcodmodeloseriecte");
+    TModuloRegistro& registro = Registro();
+    registro.aoCriarJanela = aoCriarJanela;
+    return registro.Pesquisa(lista, [&serie](app::forms::TFPesquisaRegistro& f) {
+      f.Parametros[0] = {"codmodeloserie", serie.empty() ? std::string("0") : serie};
+      f.ui().BtnNovo->setVisible(false);
+      f.ui().BtnAlterar->setVisible(false);
+    });
+  } catch (const std::exception& e) {
+    Log("Pesquisa", e);
+    return 0;
+  }
+}
+
+void TFuncoesModuloCTE::ChamaHistorico(ds::DataSet* lista) {
+  try {
+    (void)CriarDM();
+    TModuloRegistro& registro = Registro();
+    registro.aoCriarJanela = aoCriarJanela;
+    registro.ChamaHistorico(lista);
+  } catch (const std::exception& e) {
+    Log("ChamaHistorico", e);
+  }
 }
 
 void TFuncoesModuloCTE::ChamaConfiguracao() {

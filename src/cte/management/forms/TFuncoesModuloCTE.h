@@ -18,11 +18,16 @@ class QWidget;
 namespace platform::dataset {
 class DataSet;
 }
+namespace app::forms {
+class TFCadastroPadrao;
+class TModuloRegistro;
+}  // namespace app::forms
 
 namespace cte::gestao::telas {
 
 class TDMCTE;
 class TFConfiguracaoCTe;
+class TFListaCTE;
 
 class TFuncoesModuloCTE {
  public:
@@ -33,6 +38,40 @@ class TFuncoesModuloCTE {
 
   // The data module with the configuration read again.
   static TDMCTE& CriarDM();
+
+  // The CT-e register: the list of one model/series and period, the edited
+  // CT-e, the search and the history (made on first use, kept to the end).
+  [[nodiscard]] static app::forms::TModuloRegistro& Registro();
+
+  // The list of the series last chosen, in the current month.
+  static void ChamaLista();
+  // What ChamaLista sets on the list before showing it (its rows, series
+  // combo, period and parameters).
+  static void PrepararLista(TFListaCTE& lista);
+  // The list's series combo moved to another series: remembered in the
+  // configuration and the list read again.
+  static void AlterarModeloSerie(TFListaCTE& lista);
+
+  // A new CT-e of the model ("57" or "67") with the configured defaults, stored
+  // at once with number 0 (its sub-records attach to its key), then opened in
+  // the entry form. False when nothing was opened.
+  static bool Novo(const std::string& modelo, platform::dataset::DataSet* lista);
+  static void ChamaCadastro(const std::string& modelo, platform::dataset::DataSet* lista);
+  // The list's current CT-e in the entry form, when it has no status.
+  static bool Alterar(const std::string& modelo, platform::dataset::DataSet* lista);
+  // Deletes the list's current CT-e (never transmitted: no xmlcte row) with its
+  // sub-records and audit entry, all in one transaction.
+  static bool Excluir(platform::dataset::DataSet* lista);
+  // The entry form's Confirmar (fechar) and navigation: required fields, the
+  // number of a first save (taken inside the save's transaction), the save with
+  // its audit entry, then the receivable entries. False when nothing was saved.
+  static bool ConfirmarCadastro(app::forms::TFCadastroPadrao& formulario, bool fechar);
+  // The entry form's Cancelar: drops the edits; a CT-e never numbered is
+  // deleted with its sub-records in one transaction.
+  static void CancelarCadastro(app::forms::TFCadastroPadrao& formulario);
+  // The search form over the CT-e of the series chosen in the list.
+  static long long Pesquisa(platform::dataset::DataSet* lista);
+  static void ChamaHistorico(platform::dataset::DataSet* lista);
 
   static void ChamaConfiguracao();
   // Confirmar of the screen; false (said why) when nothing was saved because a
