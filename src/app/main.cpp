@@ -38,7 +38,9 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
+#include "cte/management/forms/TFCadastroCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "cte/management/forms/TGanchosModuloCTE.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
 #include "platform/dataset/MemDataSet.h"
@@ -170,6 +172,11 @@ int main(int argc, char** argv) {
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
   app::TFPrincipal::Comandos()["BtnCTe"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaLista(); };
   app::TFPrincipal::Comandos()["ParametrosdoSistema1"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaConfiguracao(); };
+  cte::gestao::telas::TGanchosModuloCTE::CriarCadastro = [](app::forms::TModuloRegistro& modulo,
+                                                            const std::string& modelo) {
+    return std::unique_ptr<app::forms::TFCadastroRegistro>(
+        std::make_unique<cte::gestao::telas::TFCadastroCTE>(modulo, modelo));
+  };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.

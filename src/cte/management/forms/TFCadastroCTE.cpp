@@ -233,6 +233,29 @@ void TFCadastroCTE::FormShow() {
   mostrando_ = false;
 }
 
+void TFCadastroCTE::BtnConfirmarClick() {
+  TFCadastroPadrao::BtnConfirmarClick();
+  (void)TFuncoesModuloCTE::ConfirmarCadastro(*this, true);
+}
+
+void TFCadastroCTE::BtnCancelarClick() {
+  TFCadastroPadrao::BtnCancelarClick();
+  TFuncoesModuloCTE::CancelarCadastro(*this);
+}
+
+void TFCadastroCTE::BtnPrimeiroClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnPrimeiroClick();
+}
+void TFCadastroCTE::BtnAnteriorClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnAnteriorClick();
+}
+void TFCadastroCTE::BtnProximoClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnProximoClick();
+}
+void TFCadastroCTE::BtnUltimoClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnUltimoClick();
+}
+
 void TFCadastroCTE::ConfiguraReformaTributaria() {
   auto& p = *painel_;
   p.gbReforma->setVisible(false);

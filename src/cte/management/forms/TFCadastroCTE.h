@@ -69,6 +69,15 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
 
   void FormShow() override;
   void FormClose();
+  // Confirmar and the navigation save through the CT-e module (number of a
+  // first save, receivable entries); Cancelar drops the edits there (a CT-e
+  // never numbered goes with its sub-records).
+  void BtnConfirmarClick() override;
+  void BtnCancelarClick() override;
+  void BtnPrimeiroClick() override;
+  void BtnAnteriorClick() override;
+  void BtnProximoClick() override;
+  void BtnUltimoClick() override;
 
   virtual void btnPesquisaCidadeInicioClick();
   virtual void btnPesquisaCidadeFimClick();

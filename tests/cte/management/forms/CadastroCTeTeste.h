@@ -55,12 +55,7 @@ class CadastroCTeTeste : public registrostest::RegistroTeste {
                       "values ('2000-01-01', '', '', 0.9, 0.1, 0.2, 0, 'teste nacional')");
     app::TConexaoPrincipal::Instancia().TabEmitente().Close();
     (void)cte::gestao::telas::TFuncoesModuloCTE::CriarDM();
-    app::forms::TDefinicaoRegistro d;
-    d.modulo = "CTE";
-    d.tabela = "cte";
-    d.campoChave = "codcte";
-    d.select = "select * from cte";
-    modulo = std::make_unique<app::forms::TModuloRegistro>(d);
+    modulo = &cte::gestao::telas::TFuncoesModuloCTE::Registro();
   }
   void TearDown() override {
     cte::gestao::telas::TFCadastroCTE::ListasSubRegistro.clear();
@@ -69,7 +64,10 @@ class CadastroCTeTeste : public registrostest::RegistroTeste {
       form->DSTabela->SetDataSet(nullptr);
       form.reset();
     }
-    modulo.reset();
+    if (modulo != nullptr && modulo->Tab().Active()) {
+      if (modulo->Tab().Editing()) modulo->Tab().Cancel();
+      modulo->Tab().Close();
+    }
     vx::TConexaoDAO::Define(nullptr);
     RegistroTeste::TearDown();
   }
@@ -130,7 +128,8 @@ class CadastroCTeTeste : public registrostest::RegistroTeste {
   bool Nulo(const char* campo) { return modulo->Tab().FieldByName(campo).IsNull(); }
 
   int codSP = 0, codRJ = 0, codTO = 0, remetenteSP = 0, destinatarioRJ = 0, tomadorTO = 0, codCfop = 0;
-  std::unique_ptr<app::forms::TModuloRegistro> modulo;
+  // The CT-e module's own register, whose edit query is the CT-e's.
+  app::forms::TModuloRegistro* modulo = nullptr;
   std::unique_ptr<cte::gestao::telas::TFCadastroCTE> form;
 };
 
