@@ -39,6 +39,8 @@
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TFCadastroCTE.h"
+#include "cte/management/forms/TFExportarCTeParticipante.h"
+#include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/forms/TGanchosModuloCTE.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
@@ -159,6 +161,13 @@ int main(int argc, char** argv) {
   registers::TFuncoesModuloParticipante::PesquisaCidade = [](app::kit::TDBLookupComboBoxC& combo) {
     return registers::TFuncoesModuloCidade::Pesquisa(combo);
   };
+  // The previous documents of a CT-e name their issuer among the participants.
+  cte::gestao::telas::TFuncoesModuloCET_Doc_Anterior::ListaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloParticipante::Lista(combo);
+  };
+  cte::gestao::telas::TFuncoesModuloCET_Doc_Anterior::PesquisaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloParticipante::Pesquisa(combo);
+  };
   app::TFPrincipal::Comandos()["BtnParticipante"] = [] { registers::TFuncoesModuloParticipante::ChamaLista(); };
   app::TFPrincipal::Comandos()["CFOP1"] = [] { registers::TFuncoesModuloCFOP::ChamaLista(); };
   // Configurações > Fiscais > Reforma Tributária, and the official-table update.
@@ -176,6 +185,16 @@ int main(int argc, char** argv) {
                                                             const std::string& modelo) {
     return std::unique_ptr<app::forms::TFCadastroRegistro>(
         std::make_unique<cte::gestao::telas::TFCadastroCTE>(modulo, modelo));
+  };
+  // Configurações > Gerar PDF por Participante, with the participant register's list and search.
+  app::TFPrincipal::Comandos()["GerarPDFporParticipante1"] = [] {
+    cte::gestao::telas::TFExportarCTeParticipante::Executar();
+  };
+  cte::gestao::telas::TFExportarCTeParticipante::ListaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloParticipante::Lista(combo);
+  };
+  cte::gestao::telas::TFExportarCTeParticipante::PesquisaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloParticipante::Pesquisa(combo);
   };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate

@@ -213,18 +213,23 @@ bool TModuloRegistro::ConfirmarCadastro(TFCadastroPadrao& formulario, bool fecha
 }
 
 void TModuloRegistro::CancelarCadastro(TFCadastroPadrao& formulario) {
-  try {
-    const bool inserindo = tab_->state() == ds::DataSet::State::Insert;
-    if (tab_->Editing()) tab_->Cancel();
-    tab_->CancelUpdates();
-    // Only moves the sequence past keys typed above it; the key drawn for the
-    // abandoned row is not given back.
-    if (inserindo) TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
-  } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Cancelar", e.what(), true, false);
-  }
-  TProjeto::Cancelar(def_.modulo, def_.tabela, *tab_, def_.campoChave);
+  DescartaEdicao(def_.modulo, def_.tabela, *tab_, def_.campoChave);
   formulario.done(QDialog::Rejected);
+}
+
+void TModuloRegistro::DescartaEdicao(const std::string& modulo, const std::string& tabela, ds::Query& tab,
+                                     const std::string& campoChave) {
+  try {
+    const bool inserindo = tab.state() == ds::DataSet::State::Insert;
+    if (tab.Editing()) tab.Cancel();
+    tab.CancelUpdates();
+    // Only moves the sequence past keys typed above it; the key drawn for the
+    // abandoned row is not given back, so no key is ever drawn twice.
+    if (inserindo) TFuncoesFormulario::AtualizaSequencia(tab.connection(), tabela, campoChave);
+  } catch (const std::exception& e) {
+    TLogErro::GravaLog(modulo, tabela, "Cancelar", e.what(), true, false);
+  }
+  TProjeto::Cancelar(modulo, tabela, tab, campoChave);
 }
 
 void TModuloRegistro::ChamaLista() {

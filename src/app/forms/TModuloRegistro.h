@@ -148,6 +148,10 @@ class TModuloRegistro {
   // duplicates, then the save with its audit entry) and cancel.
   bool ConfirmarCadastro(TFCadastroPadrao& formulario, bool fechar);
   void CancelarCadastro(TFCadastroPadrao& formulario);
+  // The cancel's steps on an edit query: the pending row or change dropped
+  // (a key drawn for a new row is not given back), "Operação Cancelada Com Sucesso!".
+  static void DescartaEdicao(const std::string& modulo, const std::string& tabela, platform::dataset::Query& tab,
+                             const std::string& campoChave);
 
   // Called with every window the module creates, before it is shown (tests take pictures here).
   std::function<void(QWidget&)> aoCriarJanela;
