@@ -12,7 +12,15 @@
 #include "cte/management/forms/TCalculosCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TDMCadastroCTE.h"
+#include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "cte/management/forms/TFuncoesModuloCTE_InfDocRef.h"
+#include "cte/management/forms/TFuncoesModuloCTE_NF.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Outros_Valores.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Percurso.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Seguro.h"
+#include "cte/management/forms/TFuncoesModuloOBS_CTe.h"
+#include "cte/management/forms/TFuncoesModuloQTD_Carga_CTE.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
@@ -32,7 +40,6 @@ using app::kit::TDBComboBoxC;
 using app::kit::TDBLookupComboBoxC;
 using registers::TFuncoesModuloParticipante;
 
-std::map<std::string, TListaSubRegistro> TFCadastroCTE::ListasSubRegistro;
 std::function<void(TFCadastroCTE&)> TFCadastroCTE::ImportarCTeAnterior;
 std::function<std::optional<double>(long long)> TFCadastroCTE::ImportarXMLNFe;
 
@@ -59,6 +66,42 @@ void Obrigatorio(QWidget* w, bool on) {
 
 void Mostrar(QTabWidget& pagina, QWidget* aba, bool visivel) { pagina.setTabVisible(pagina.indexOf(aba), visivel); }
 
+// The sub-record list each host panel shows: built into the panel for the
+// CT-e's key with the form's data source (the CT-e row), and released.
+struct TListaSubRegistro {
+  void (*chamaLista)(QWidget& painel, int32_t codcte, app::kit::TDataSource* dsTabela);
+  void (*liberaLista)();
+};
+
+template <class M>
+TListaSubRegistro Lista() {
+  return {[](QWidget& painel, int32_t codcte, app::kit::TDataSource* ds) { (void)M::ChamaLista(painel, codcte, ds); },
+          [] { M::LiberaLista(); }};
+}
+
+template <TTipoOBS tipo>
+TListaSubRegistro ListaObs() {
+  return {[](QWidget& painel, int32_t codcte, app::kit::TDataSource* ds) {
+            (void)TFuncoesModuloOBS_CTe::ChamaLista(painel, codcte, ds, tipo);
+          },
+          [] { TFuncoesModuloOBS_CTe::LiberaLista(); }};
+}
+
+const std::map<std::string, TListaSubRegistro>& ListasSubRegistro() {
+  static const std::map<std::string, TListaSubRegistro> listas = {
+      {"pnOutrosValores", Lista<TFuncoesModuloCTE_Outros_Valores>()},
+      {"pnDocAnterior", Lista<TFuncoesModuloCET_Doc_Anterior>()},
+      {"pnPercurso", Lista<TFuncoesModuloCTE_Percurso>()},
+      {"pnQuantidadesCarga", Lista<TFuncoesModuloQTD_Carga_CTE>()},
+      {"pnDocumentosCTE", Lista<TFuncoesModuloCTE_NF>()},
+      {"pnInfDocRef", Lista<TFuncoesModuloCTE_InfDocRef>()},
+      {"pnSeguroCarga", Lista<TFuncoesModuloCTE_Seguro>()},
+      {"pnObsContribuinte", ListaObs<TTipoOBS::TOContribuinte>()},
+      {"pnObsFisco", ListaObs<TTipoOBS::ToFisco>()},
+  };
+  return listas;
+}
+
 }  // namespace
 
 TFCadastroCTE::TFCadastroCTE(app::forms::TModuloRegistro& modulo, const std::string& modelo, QWidget* parent)
@@ -77,9 +120,15 @@ TFCadastroCTE::TFCadastroCTE(app::forms::TModuloRegistro& modulo, const std::str
   painel_->dbcTipoFretamento->setEnabled(false);
   painel_->edDhViagem->setEnabled(false);
   LigarEventos();
+  // A component saved, cancelled or deleted in the other-values list brings
+  // the totals of this CT-e up to date.
+  TFuncoesModuloCTE_Outros_Valores::CalcularTotais = [this] { calculos_->CalcularTotais(); };
 }
 
-TFCadastroCTE::~TFCadastroCTE() = default;
+TFCadastroCTE::~TFCadastroCTE() {
+  FormClose();
+  TFuncoesModuloCTE_Outros_Valores::CalcularTotais = nullptr;
+}
 
 void TFCadastroCTE::LigarEventos() {
   auto& p = *painel_;
@@ -532,8 +581,7 @@ void TFCadastroCTE::PngSpeedButton1Click() {
   const std::optional<double> carga = ImportarXMLNFe(Campo("codcte").AsInteger());
   if (carga && Editando()) Campo("valordacarga").SetValue(db::Value(*carga));
   // The documents list shows what the import added.
-  Liberar("pnDocumentosCTE");
-  Embutir("pnDocumentosCTE");
+  TFuncoesModuloCTE_NF::AtualizaLista();
 }
 
 void TFCadastroCTE::MostrarAliquotas() {
@@ -552,19 +600,18 @@ void TFCadastroCTE::MostrarAliquotas() {
 // ---- the sub-record lists
 
 void TFCadastroCTE::Embutir(const std::string& painel) {
-  const auto it = ListasSubRegistro.find(painel);
-  if (it == ListasSubRegistro.end() || !it->second.ChamaLista || embutidas_[painel]) return;
+  const auto it = ListasSubRegistro().find(painel);
+  if (it == ListasSubRegistro().end() || embutidas_[painel]) return;
   auto* host = findChild<QWidget*>(QString::fromStdString(painel));
   if (host == nullptr) return;
-  it->second.ChamaLista(*host, Campo("codcte").AsInteger(), DSTabela);
+  it->second.chamaLista(*host, static_cast<int32_t>(Campo("codcte").AsInteger()), DSTabela);
   embutidas_[painel] = true;
 }
 
 void TFCadastroCTE::Liberar(const std::string& painel) {
   if (!embutidas_[painel]) return;
   embutidas_[painel] = false;
-  const auto it = ListasSubRegistro.find(painel);
-  if (it != ListasSubRegistro.end() && it->second.LiberaLista) it->second.LiberaLista();
+  ListasSubRegistro().at(painel).liberaLista();
 }
 
 void TFCadastroCTE::AtualizarListas(QTabWidget& pagina) {
@@ -597,12 +644,10 @@ void TFCadastroCTE::pcCTENormalChange() { AtualizarListas(*painel_->pcCTENormal)
 void TFCadastroCTE::pcOutrosChange() { AtualizarListas(*painel_->pcOutros); }
 
 void TFCadastroCTE::FormClose() {
-  for (auto& [painel, embutida] : embutidas_) {
-    if (!embutida) continue;
-    embutida = false;
-    const auto it = ListasSubRegistro.find(painel);
-    if (it != ListasSubRegistro.end() && it->second.LiberaLista) it->second.LiberaLista();
-  }
+  // Every module, whatever this form embedded: a list left by an earlier
+  // form must not outlive its host either.
+  for (const auto& [painel, lista] : ListasSubRegistro()) lista.liberaLista();
+  embutidas_.clear();
 }
 
 void TFCadastroCTE::done(int r) {

@@ -36,13 +36,6 @@ class TCalculosCTe;
 class TDMCTE;
 class TDMCadastroCTE;
 
-// One sub-record list as a tab hosts it: shown in the host panel for the CT-e's
-// key, with the form's data source (the CT-e row), and released again.
-struct TListaSubRegistro {
-  std::function<void(QWidget& painel, long long codcte, app::kit::TDataSource* dsTabela)> ChamaLista;
-  std::function<void()> LiberaLista;
-};
-
 class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   Q_OBJECT
  public:
@@ -56,11 +49,6 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   [[nodiscard]] TDMCadastroCTE& Consultas() { return *consultas_; }
   [[nodiscard]] TCalculosCTe& Calculos() { return *calculos_; }
 
-  // The sub-record lists by the name of their host panel (pnOutrosValores,
-  // pnDocAnterior, pnPercurso, pnQuantidadesCarga, pnDocumentosCTE,
-  // pnInfDocRef, pnSeguroCarga, pnObsContribuinte, pnObsFisco). A panel
-  // without an entry stays empty.
-  static std::map<std::string, TListaSubRegistro> ListasSubRegistro;
   // The previous-CT-e import offered when "Subcontratação" is left, and the
   // NF-e XML import of "Importar XML Nf-e" (the cargo value it read, nothing
   // when the user declined or chose no file). Unset: nothing is offered.

@@ -58,7 +58,6 @@ class CadastroCTeTeste : public registrostest::RegistroTeste {
     modulo = &cte::gestao::telas::TFuncoesModuloCTE::Registro();
   }
   void TearDown() override {
-    cte::gestao::telas::TFCadastroCTE::ListasSubRegistro.clear();
     if (form) {
       form->done(0);
       form->DSTabela->SetDataSet(nullptr);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "CadastroCTeTeste.h"
+#include "app/forms/TModuloSubRegistro.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDBComboBoxC.h"
@@ -341,39 +342,46 @@ TEST_F(CadastroCTe, TotaisAoSairDoValor) {
   EXPECT_DOUBLE_EQ(Numero("vtotdfe"), 2150);
 }
 
+// The panels that host a sub-record list now.
+std::set<std::string> Embutidas(TFCadastroCTE& f) {
+  std::set<std::string> r;
+  for (const char* painel : {"pnOutrosValores", "pnDocAnterior", "pnPercurso", "pnQuantidadesCarga",
+                             "pnDocumentosCTE", "pnInfDocRef", "pnSeguroCarga", "pnObsContribuinte", "pnObsFisco"})
+    if (auto* host = f.findChild<QWidget*>(painel); host != nullptr && host->findChild<app::forms::TFListaSubRegistro*>())
+      r.insert(painel);
+  return r;
+}
+
 TEST_F(CadastroCTe, ListasEmbutidasPorAba) {
-  std::vector<std::string> eventos;
-  for (const char* painel : {"pnInfDocRef", "pnSeguroCarga", "pnObsContribuinte", "pnObsFisco", "pnPercurso",
-                             "pnOutrosValores"})
-    TFCadastroCTE::ListasSubRegistro[painel] = {
-        [&eventos, painel](QWidget& host, long long codcte, app::kit::TDataSource* ds) {
-          eventos.push_back(std::string("+") + painel + (host.objectName() == painel ? "" : " wrong host") +
-                            (codcte > 0 && ds != nullptr ? "" : " no CT-e"));
-        },
-        [&eventos, painel] { eventos.push_back(std::string("-") + painel); }};
+  using S = std::set<std::string>;
   for (int vez = 0; vez < 2; ++vez) {
-    eventos.clear();
     auto& f = Abrir(Cte("tipotomador", "'Outros'"), "67");
     auto& p = f.painel();
     // Laying the form out chooses pages without embedding.
-    EXPECT_TRUE(eventos.empty());
+    EXPECT_EQ(Embutidas(f), S{}) << vez;
     p.pcPrincipal->setCurrentWidget(p.tabCTeNormal);
+    EXPECT_EQ(Embutidas(f), S{}) << vez;
     p.pcCTENormal->setCurrentWidget(p.tabDocReferenciados);
+    EXPECT_EQ(Embutidas(f), S{"pnInfDocRef"}) << vez;
     p.pcCTENormal->setCurrentWidget(p.tabSeguroCarga);
+    EXPECT_EQ(Embutidas(f), S{"pnSeguroCarga"}) << vez;
+    if (vez == 0) Foto(f, "cte67_lista_seguro");
     p.pcPrincipal->setCurrentWidget(p.tabOutros);
     p.pcOutros->setCurrentWidget(p.tabObsContribuinte);
     // Another main tab leaves the lists of "CT-e Normal" and "Outros" embedded.
     p.pcPrincipal->setCurrentWidget(p.tabPercurso);
+    EXPECT_EQ(Embutidas(f), (S{"pnSeguroCarga", "pnObsContribuinte", "pnPercurso"})) << vez;
     p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
+    EXPECT_EQ(Embutidas(f), (S{"pnSeguroCarga", "pnObsContribuinte", "pnOutrosValores"})) << vez;
+    if (vez == 0) Foto(f, "cte67_lista_componentes");
+    // The remarks of both kinds are one module: the other kind's tab takes the list over.
     p.pcPrincipal->setCurrentWidget(p.tabOutros);
     p.pcOutros->setCurrentWidget(p.tabObsFisco);
+    EXPECT_EQ(Embutidas(f), (S{"pnSeguroCarga", "pnObsFisco"})) << vez;
+    if (vez == 0) Foto(f, "cte67_lista_obsfisco");
     f.done(0);
+    EXPECT_EQ(Embutidas(f), S{}) << vez;
     form.reset();
-    EXPECT_EQ(eventos, (std::vector<std::string>{"+pnInfDocRef", "-pnInfDocRef", "+pnSeguroCarga",
-                                                 "+pnObsContribuinte", "+pnPercurso", "-pnPercurso",
-                                                 "+pnOutrosValores", "-pnOutrosValores", "-pnObsContribuinte",
-                                                 "+pnObsFisco", "-pnObsFisco", "-pnSeguroCarga"}))
-        << "opening " << vez;
   }
 }
 
