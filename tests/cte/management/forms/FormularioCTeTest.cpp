@@ -16,6 +16,7 @@
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Outros_Valores.h"
 #include "ui_TFCadastroCTE.h"
 #include "ui_TFCadastroPadrao.h"
 
@@ -340,6 +341,29 @@ TEST_F(CadastroCTe, TotaisAoSairDoValor) {
   Focar(*p.edValorReceber);
   EXPECT_DOUBLE_EQ(Numero("valortotal"), 2150);
   EXPECT_DOUBLE_EQ(Numero("vtotdfe"), 2150);
+}
+
+// Components saved in the embedded list come into "Outros Valores" and the totals.
+TEST_F(CadastroCTe, ComponentesSomadosNosTotais) {
+  Configurar("subtrairinssdovalorareceber = true");
+  const int cod = Cte("valorcte, vinss", "1000, 50");
+  auto& f = Abrir(cod, "57");
+  auto& p = f.painel();
+  p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
+  auto& componentes = cte::gestao::telas::TFuncoesModuloCTE_Outros_Valores::CriarDM();
+  ASSERT_NE(componentes.Lista(), nullptr);
+  componentes.InserirDireto(cod, {{"descricao", db::Value(std::string("PEDAGIO"))}, {"valortotal", db::Value(10.0)}});
+  componentes.InserirDireto(cod, {{"descricao", db::Value(std::string("ESCOLTA"))}, {"valortotal", db::Value(5.5)}});
+  cte::gestao::telas::TFuncoesModuloCTE_Outros_Valores::AtualizaOutrosValores();
+  EXPECT_DOUBLE_EQ(Numero("outrosvalores"), 15.5);
+  EXPECT_DOUBLE_EQ(Numero("valortotal"), 1015.5);
+  EXPECT_DOUBLE_EQ(Numero("valorreceber"), 965.5);
+  EXPECT_DOUBLE_EQ(Numero("vtotdfe"), 1015.5);
+  EXPECT_EQ(p.edtOutrosValores->text().toStdString(), Valor("outrosvalores"));
+  f.done(0);
+  form.reset();
+  // Without an entry form nothing is recomputed for a CT-e that is not shown.
+  EXPECT_NO_THROW(cte::gestao::telas::TFuncoesModuloCTE_Outros_Valores::AtualizaOutrosValores());
 }
 
 // The panels that host a sub-record list now.
