@@ -53,6 +53,20 @@ constexpr const char* kCompraGov[] = {"paliqibsuf", "vtribibsuf", "paliqibsmun",
 
 std::string Coluna(const char* sufixo) { return std::string(kPrefixo) + sufixo; }
 
+// One item of a CT-e issued now, the issuer in that regime and a recipient as
+// the engine makes it, for one tax.
+std::unique_ptr<tax::TResultadoFiscal> Calcular(const tax::TMotorFiscal& motor, const tax::TItemFiscal& item,
+                                                tax::TRegimeTributario regime, tax::TTipoImposto tributo) {
+  tax::TPerfilFiscal emitente;
+  emitente.Regime = regime;
+  const tax::TPerfilFiscal destinatario;
+  tax::TOperacaoFiscal operacao;
+  operacao.TipoDocumento = tax::tdCTe;
+  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
+  operacao.Tributos = tax::TTributos{tributo};
+  return motor.Calcular(item, emitente, destinatario, operacao);
+}
+
 }  // namespace
 
 TCalculosCTe::TCalculosCTe(ds::DataSet& tabCTE, TDMCTE& dm, TDMCadastroCTE& consultas)
@@ -101,14 +115,8 @@ void TCalculosCTe::CalcularIBSCBS() {
   item.VProd = Moeda(tab_.FieldByName("valortotal"));
   item.Reforma.CClassTrib = classificacao;
   item.Reforma.CClassTribReg.clear();
-  tax::TPerfilFiscal emitente;
-  emitente.Regime = tax::rtNormal;
-  const tax::TPerfilFiscal destinatario;
-  tax::TOperacaoFiscal operacao;
-  operacao.TipoDocumento = tax::tdCTe;
-  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
-  operacao.Tributos = tax::TTributos{tax::tiIBSCBS};
-  const std::unique_ptr<tax::TResultadoFiscal> r = motor.Calcular(item, emitente, destinatario, operacao);
+  // The reform taxes of a CT-e are those of a normal-regime issuer whatever the company's regime.
+  const std::unique_ptr<tax::TResultadoFiscal> r = Calcular(motor, item, tax::rtNormal, tax::tiIBSCBS);
   Gravar(tab_, "ibscbs_cst", provedor->ObterClassTrib(classificacao).Cst);
 
   Gravar(tab_, Coluna("vbc"), r->IBSUF.VBC);
@@ -162,14 +170,7 @@ void TCalculosCTe::CalcularICMS() {
   item.ICMS.CstCsosn = CodigoCST();
   item.ICMS.PICMS = Moeda(tab_.FieldByName("aliquotaicms"));
   item.ICMS.PReducaoICMS = Moeda(tab_.FieldByName("reducao"));
-  tax::TPerfilFiscal emitente;
-  emitente.Regime = RegimeEmitente();
-  const tax::TPerfilFiscal destinatario;
-  tax::TOperacaoFiscal operacao;
-  operacao.TipoDocumento = tax::tdCTe;
-  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
-  operacao.Tributos = tax::TTributos{tax::tiICMS};
-  const std::unique_ptr<tax::TResultadoFiscal> r = motor.Calcular(item, emitente, destinatario, operacao);
+  const std::unique_ptr<tax::TResultadoFiscal> r = Calcular(motor, item, RegimeEmitente(), tax::tiICMS);
   Gravar(tab_, "baseicms", r->ICMS.VBC);
   Gravar(tab_, "valoricms", r->ICMS.VICMS);
 }
