@@ -39,6 +39,7 @@
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TCartasCorrecaoCTe.h"
+#include "cte/management/forms/TFCadastroCTE.h"
 #include "cte/management/forms/TFExportarCTeParticipante.h"
 #include "cte/management/forms/TFuncoesBoletoCTE.h"
 #include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
@@ -198,6 +199,20 @@ int main(int argc, char** argv) {
       TSubstituicaoCTe::GerarCTeSubstitutoComplementar(modelo, lista, false);
     };
   }
+  // The entry form's XML imports: the previous carrier's CT-e and NF-e files.
+  cte::gestao::telas::TFCadastroCTE::ImportarCTeAnterior = [](cte::gestao::telas::TFCadastroCTE& f) {
+    cte::gestao::telas::TImportacaoXmlCTe::ImportarCTeAnterior(
+        f.CodigoCTe(),
+        [&f](const cte::gestao::telas::TDadosCTeAnterior& d) { f.AplicarCTeAnterior(d); });
+  };
+  cte::gestao::telas::TFCadastroCTE::ImportarXMLNFe = [](long long codcte) {
+    return cte::gestao::telas::TImportacaoXmlCTe::ImportarXMLNFe(static_cast<int32_t>(codcte));
+  };
+  cte::gestao::telas::TGanchosModuloCTE::CriarCadastro = [](app::forms::TModuloRegistro& modulo,
+                                                            const std::string& modelo) {
+    return std::unique_ptr<app::forms::TFCadastroRegistro>(
+        std::make_unique<cte::gestao::telas::TFCadastroCTE>(modulo, modelo));
+  };
   // Configurações > Gerar PDF por Participante, with the participant register's list and search.
   app::TFPrincipal::Comandos()["GerarPDFporParticipante1"] = [] {
     cte::gestao::telas::TFExportarCTeParticipante::Executar();

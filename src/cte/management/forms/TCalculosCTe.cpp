@@ -1,0 +1,224 @@
+#include "cte/management/forms/TCalculosCTe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "app/shell/TConexaoPrincipal.h"
+#include "cte/management/forms/TDMCTE.h"
+#include "cte/management/forms/TDMCadastroCTE.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/types/Currency.h"
+#include "platform/types/TDateTime.h"
+#include "tax/TMotorFiscal.h"
+#include "tax/rt/TController_TipoOperacao.h"
+#include "tax/rt/TProvedorRegrasRT_ORM.h"
+
+namespace cte::gestao::telas {
+
+namespace ds = platform::dataset;
+namespace db = platform::db;
+
+namespace {
+
+std::string Aparado(std::string s) {
+  const auto branco = [](unsigned char c) { return std::isspace(c) != 0; };
+  s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), branco));
+  s.erase(std::find_if_not(s.rbegin(), s.rend(), branco).base(), s.end());
+  return s;
+}
+
+// A column goes to the engine at 4 decimals and comes back the same way.
+vx::Currency Moeda(const ds::DataField& f) { return vx::Currency::FromDouble(f.AsFloat()); }
+
+void Gravar(ds::DataSet& d, const std::string& campo, vx::Currency valor) {
+  d.FieldByName(campo).SetValue(db::Value(valor.ToDouble()));
+}
+void Gravar(ds::DataSet& d, const std::string& campo, double valor) { d.FieldByName(campo).SetValue(db::Value(valor)); }
+void Gravar(ds::DataSet& d, const std::string& campo, const std::string& texto) {
+  d.FieldByName(campo).SetValue(db::Value(texto));
+}
+
+constexpr const char* kPrefixo = "ibscbs_gibscbs_";
+constexpr const char* kGrupos[] = {"gibsuf", "gibsmun", "gcbs"};
+constexpr const char* kColunasGrupo[] = {"_gred_predaliq", "_gred_paliqefet", "_gdif_pdif", "_gdif_vdif",
+                                         "_gdevtrib_vdevtrib"};
+constexpr const char* kPrincipais[] = {"vbc",         "vibs",         "gibsuf_pibs", "gibsuf_vibs",
+                                       "gibsmun_pibs", "gibsmun_vibs", "gcbs_pcbs",   "gcbs_vcbs"};
+constexpr const char* kTribRegular[] = {"paliqefetregibsuf", "vtribregibsuf", "paliqefetregibsmun",
+                                        "vtribregibsmun",    "paliqefetregcbs", "vtribregcbs"};
+constexpr const char* kCompraGov[] = {"paliqibsuf", "vtribibsuf", "paliqibsmun", "vtribibsmun", "paliqcbs",
+                                      "vtribcbs"};
+
+std::string Coluna(const char* sufixo) { return std::string(kPrefixo) + sufixo; }
+
+// One item of a CT-e issued now, the issuer in that regime and a recipient as
+// the engine makes it, for one tax.
+std::unique_ptr<tax::TResultadoFiscal> Calcular(const tax::TMotorFiscal& motor, const tax::TItemFiscal& item,
+                                                tax::TRegimeTributario regime, tax::TTipoImposto tributo) {
+  tax::TPerfilFiscal emitente;
+  emitente.Regime = regime;
+  const tax::TPerfilFiscal destinatario;
+  tax::TOperacaoFiscal operacao;
+  operacao.TipoDocumento = tax::tdCTe;
+  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
+  operacao.Tributos = tax::TTributos{tributo};
+  return motor.Calcular(item, emitente, destinatario, operacao);
+}
+
+}  // namespace
+
+TCalculosCTe::TCalculosCTe(ds::DataSet& tabCTE, TDMCTE& dm, TDMCadastroCTE& consultas)
+    : tab_(tabCTE), dm_(dm), consultas_(consultas) {}
+
+bool TCalculosCTe::Editando() const { return tab_.Active() && tab_.Editing(); }
+
+bool TCalculosCTe::ReformaAtiva() {
+  ds::DataSet& c2 = dm_.TabConfiguracao2();
+  if (!c2.Active()) dm_.AbrirConfiguracao();
+  return !c2.IsEmpty() && c2.FieldByName("ativaregrasreforma").AsBoolean();
+}
+
+bool TCalculosCTe::AlteradoDesdeLeitura(const char* campo) const {
+  if (!tab_.Active()) return false;
+  for (const char* nome : {campo, "valorcte"}) {
+    const ds::DataField& f = tab_.FieldByName(nome);
+    if (!(f.Value() == f.OldValue())) return true;
+  }
+  return false;
+}
+
+void TCalculosCTe::CalcularTotais() {
+  ds::DataSet& conf = dm_.TabConfiguracaoCTE();
+  if (!conf.Active()) dm_.AbrirConfiguracao();
+  const double soma = tab_.FieldByName("valorcte").AsFloat() + tab_.FieldByName("outrosvalores").AsFloat();
+  double receber = soma;
+  const double inss = tab_.FieldByName("vinss").AsFloat();
+  if (!conf.IsEmpty() && conf.FieldByName("subtrairinssdovalorareceber").AsBoolean() && inss > 0) receber -= inss;
+  Gravar(tab_, "valortotal", soma);
+  Gravar(tab_, "valorreceber", receber);
+  Gravar(tab_, "vtotdfe", soma);
+  CalcularIBSCBS();
+}
+
+void TCalculosCTe::CalcularIBSCBS() {
+  if (!ReformaAtiva() || !Editando()) return;
+  const std::string classificacao = Aparado(tab_.FieldByName("ibscbs_cclasstrib").AsString());
+  if (classificacao.empty()) {
+    LimparIBSCBS();
+    return;
+  }
+  auto provedor = std::make_shared<tax::rt::TProvedorRegrasRT_ORM>();
+  const tax::TMotorFiscal motor(provedor);
+  tax::TItemFiscal item;
+  item.VProd = Moeda(tab_.FieldByName("valortotal"));
+  item.Reforma.CClassTrib = classificacao;
+  item.Reforma.CClassTribReg.clear();
+  // The reform taxes of a CT-e are those of a normal-regime issuer whatever the company's regime.
+  const std::unique_ptr<tax::TResultadoFiscal> r = Calcular(motor, item, tax::rtNormal, tax::tiIBSCBS);
+  Gravar(tab_, "ibscbs_cst", provedor->ObterClassTrib(classificacao).Cst);
+
+  Gravar(tab_, Coluna("vbc"), r->IBSUF.VBC);
+  Gravar(tab_, Coluna("vibs"), r->IBSUF.VTrib + r->IBSMun.VTrib);
+  Gravar(tab_, Coluna("gibsuf_pibs"), r->IBSUF.PAliq);
+  Gravar(tab_, Coluna("gibsuf_vibs"), r->IBSUF.VTrib);
+  Gravar(tab_, Coluna("gibsmun_pibs"), r->IBSMun.PAliq);
+  Gravar(tab_, Coluna("gibsmun_vibs"), r->IBSMun.VTrib);
+  Gravar(tab_, Coluna("gcbs_pcbs"), r->CBS.PAliq);
+  Gravar(tab_, Coluna("gcbs_vcbs"), r->CBS.VTrib);
+  const tax::TResImpostoRT* grupos[] = {&r->IBSUF, &r->IBSMun, &r->CBS};
+  for (int i = 0; i < 3; ++i) {
+    const std::string g = Coluna(kGrupos[i]);
+    Gravar(tab_, g + "_gred_predaliq", grupos[i]->PRedAliq);
+    Gravar(tab_, g + "_gred_paliqefet", grupos[i]->PAliqEfet);
+    Gravar(tab_, g + "_gdif_pdif", grupos[i]->PDif);
+    Gravar(tab_, g + "_gdif_vdif", grupos[i]->VDif);
+    Gravar(tab_, g + "_gdevtrib_vdevtrib", 0.0);
+  }
+  const tax::TResTribRegular& reg = r->TribRegular;
+  const std::string regular = Coluna("gtribregular_");
+  Gravar(tab_, regular + "cstreg", reg.Aplicavel ? reg.CstReg : std::string());
+  const vx::Currency valores[] = {reg.PAliqEfetRegIBSUF, reg.VTribRegIBSUF, reg.PAliqEfetRegIBSMun,
+                              reg.VTribRegIBSMun,    reg.PAliqEfetRegCBS, reg.VTribRegCBS};
+  for (int i = 0; i < 6; ++i) Gravar(tab_, regular + kTribRegular[i], reg.Aplicavel ? valores[i] : vx::Currency());
+  for (const char* c : kCompraGov) Gravar(tab_, Coluna("gtribcompragov_") + c, 0.0);
+}
+
+void TCalculosCTe::LimparIBSCBS() {
+  Gravar(tab_, "ibscbs_cst", std::string());
+  for (const char* c : kPrincipais) Gravar(tab_, Coluna(c), 0.0);
+  for (const char* g : kGrupos)
+    for (const char* c : kColunasGrupo) Gravar(tab_, Coluna(g) + c, 0.0);
+  Gravar(tab_, Coluna("gtribregular_cstreg"), std::string());
+}
+
+void TCalculosCTe::AlterarTipoOperacao() {
+  const int64_t tipo = tab_.FieldByName("codtipooperacao").AsInteger();
+  if (tipo <= 0) return;
+  const std::string classificacao = Aparado(tax::rt::TController_TipoOperacao::GetCClassTrib(static_cast<int32_t>(tipo)));
+  if (classificacao.empty()) return;
+  Gravar(tab_, "ibscbs_cclasstrib", classificacao);
+  CalcularIBSCBS();
+}
+
+void TCalculosCTe::CalcularICMS() {
+  if (!Editando()) return;
+  const tax::TMotorFiscal motor;
+  tax::TItemFiscal item;
+  item.VProd = Moeda(tab_.FieldByName("valortotal"));
+  item.ICMS.CstCsosn = CodigoCST();
+  item.ICMS.PICMS = Moeda(tab_.FieldByName("aliquotaicms"));
+  item.ICMS.PReducaoICMS = Moeda(tab_.FieldByName("reducao"));
+  const std::unique_ptr<tax::TResultadoFiscal> r = Calcular(motor, item, RegimeEmitente(), tax::tiICMS);
+  Gravar(tab_, "baseicms", r->ICMS.VBC);
+  Gravar(tab_, "valoricms", r->ICMS.VICMS);
+}
+
+std::string TCalculosCTe::CodigoCST(const std::string& cst) {
+  const std::string t = Aparado(cst);
+  const auto pos = t.find(" -");
+  if (pos != std::string::npos && pos >= 1) return Aparado(t.substr(0, pos));
+  return t.substr(0, 2);
+}
+
+std::string TCalculosCTe::CodigoCST() { return CodigoCST(tab_.FieldByName("cst").AsString()); }
+
+tax::TRegimeTributario TCalculosCTe::RegimeEmitente() {
+  ds::Query& e = app::TConexaoPrincipal::Instancia().TabEmitente();
+  if (!e.Active()) e.Open();
+  const int64_t regime = e.IsEmpty() ? 0 : e.FieldByName("codregime").AsInteger();
+  return regime == 1 || regime == 4 ? tax::rtSimplesNacional : tax::rtNormal;
+}
+
+std::string TCalculosCTe::UFTomador() {
+  const std::string tipo = tab_.FieldByName("tipotomador").AsString();
+  ds::Query* q = nullptr;
+  if (tipo == "Remetente") q = &consultas_.QDadosRemetente();
+  else if (tipo == "Expeditor") q = &consultas_.QDadosExpeditor();
+  else if (tipo == "Recebedor") q = &consultas_.QDadosRecebedor();
+  else if (tipo == "Destinatário") q = &consultas_.QDadosDestinatario();
+  else if (tipo == "Outros") q = &consultas_.QDadosTomador();
+  if (q == nullptr || !q->Active() || q->IsEmpty()) return {};
+  return q->FieldByName("uf").AsString();
+}
+
+double TCalculosCTe::AliquotaICMSPadrao() {
+  ds::DataSet& conf = dm_.TabConfiguracaoCTE();
+  if (!conf.Active()) dm_.AbrirConfiguracao();
+  if (conf.IsEmpty()) return 0;
+  double aliquota = conf.FieldByName("aliquotaicmspadra").AsFloat();
+  if (!conf.FieldByName("aliquotaporcfop").AsBoolean()) return aliquota;
+  std::string uf = Aparado(UFTomador());
+  std::transform(uf.begin(), uf.end(), uf.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // Tocantins' column is named to_2 ("to" is a reserved word of the database).
+  if (uf == "to") uf = "to_2";
+  consultas_.AbrirCfop(tab_.FieldByName("codcfop").AsInteger());
+  ds::Query& cfop = consultas_.QCfop();
+  if (uf.empty() || cfop.IsEmpty() || cfop.FindField(uf) < 0) return aliquota;
+  const ds::DataField& f = cfop.FieldByName(uf);
+  if (!f.IsNull() && f.AsFloat() > 0) aliquota = f.AsFloat();
+  return aliquota;
+}
+
+}  // namespace cte::gestao::telas

@@ -1,0 +1,65 @@
+#pragma once
+// The CT-e module's calculations on the CT-e being edited (the module's edit
+// query): the total and the amount to receive, the ICMS base and value, and the
+// IBS/CBS groups of the reform, computed by the tax engine on one item and
+// written into the row's pending changes. The configuration is read from the
+// module's data module as stored when the routine runs.
+//
+// Nothing here catches an error of the engine, the rule provider or a database
+// read: it reaches the handler that started the routine and, from there, the
+// application's message box. Each run makes and frees its own engine.
+#include <string>
+
+#include "tax/MotorFiscalTypes.h"
+
+namespace platform::dataset {
+class DataSet;
+}
+
+namespace cte::gestao::telas {
+
+class TDMCTE;
+class TDMCadastroCTE;
+
+class TCalculosCTe {
+ public:
+  TCalculosCTe(platform::dataset::DataSet& tabCTE, TDMCTE& dm, TDMCadastroCTE& consultas);
+
+  // valortotal and vtotdfe := valorcte + outrosvalores; valorreceber the same,
+  // less a positive vinss when the configuration says so; then CalcularIBSCBS.
+  void CalcularTotais();
+  // With the reform switch on and the row editing: the IBS/CBS columns from
+  // the engine for the row's classification (issuer always in the normal
+  // regime); a blank classification clears them (LimparIBSCBS).
+  void CalcularIBSCBS();
+  void LimparIBSCBS();
+  // With the row editing: baseicms and valoricms from the engine for the CST,
+  // rate and reduction of the row (issuer in the company's regime).
+  void CalcularICMS();
+  // The classification of the chosen operation type, when it has one, into the
+  // row, and CalcularIBSCBS.
+  void AlterarTipoOperacao();
+  // The configured rate, or the CFOP's rate for the taker's state when the
+  // configuration takes it from the CFOP and that rate is above 0.
+  [[nodiscard]] double AliquotaICMSPadrao();
+  // The taker's state by tipotomador; "" for any other type.
+  [[nodiscard]] std::string UFTomador();
+  [[nodiscard]] tax::TRegimeTributario RegimeEmitente();
+  // The code of the CST text: "90 - ICMS Outra UF" gives "90", "40" gives "40".
+  [[nodiscard]] static std::string CodigoCST(const std::string& cst);
+  [[nodiscard]] std::string CodigoCST();
+
+  // Leaving "Valor CTE", "Outros Valores" (campo "outrosvalores") or "INSS"
+  // ("vinss") recomputes the totals only when that field or valorcte differs
+  // from what was last read from the database.
+  [[nodiscard]] bool AlteradoDesdeLeitura(const char* campo) const;
+
+ private:
+  [[nodiscard]] bool Editando() const;
+  [[nodiscard]] bool ReformaAtiva();
+  platform::dataset::DataSet& tab_;
+  TDMCTE& dm_;
+  TDMCadastroCTE& consultas_;
+};
+
+}  // namespace cte::gestao::telas

@@ -1,0 +1,684 @@
+#include "cte/management/forms/TFCadastroCTE.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QTabWidget>
+
+#include "app/forms/TModuloRegistro.h"
+#include "app/kit/TDBComboBoxC.h"
+#include "app/kit/TDBEditC.h"
+#include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDataSource.h"
+#include "cte/management/forms/TCalculosCTe.h"
+#include "cte/management/forms/TDMCTE.h"
+#include "cte/management/forms/TDMCadastroCTE.h"
+#include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "cte/management/forms/TFuncoesModuloCTE_InfDocRef.h"
+#include "cte/management/forms/TFuncoesModuloCTE_NF.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Outros_Valores.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Percurso.h"
+#include "cte/management/forms/TFuncoesModuloCTE_Seguro.h"
+#include "cte/management/forms/TFuncoesModuloOBS_CTe.h"
+#include "cte/management/forms/TFuncoesModuloQTD_Carga_CTE.h"
+#include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Query.h"
+#include "registers/cfop/TFuncoesModuloCFOP.h"
+#include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/participante/TFuncoesModuloParticipante.h"
+#include "registers/veiculomdfe/TFuncoesModuloVeiculoMDFe.h"
+#include "tax/forms/TFuncoesModuloRT_Classificacao.h"
+#include "tax/forms/TFuncoesModuloTipoOperacao.h"
+#include "ui_TFCadastroCTE.h"
+
+namespace cte::gestao::telas {
+
+namespace ds = platform::dataset;
+namespace db = platform::db;
+using app::kit::TDBComboBoxC;
+using app::kit::TDBLookupComboBoxC;
+using registers::TFuncoesModuloParticipante;
+
+std::function<void(TFCadastroCTE&)> TFCadastroCTE::ImportarCTeAnterior;
+std::function<std::optional<double>(long long)> TFCadastroCTE::ImportarXMLNFe;
+
+namespace {
+
+constexpr const char* kSubstituicao = "Substituição";
+constexpr const char* kComplemento = "Complemento de Valores";
+
+// The columns the form shows but never lets the user type into: the sum of the
+// price components and what the reform calculation writes.
+constexpr const char* kSomenteLeitura[] = {"outrosvalores",
+                                           "ibscbs_cst",
+                                           "ibscbs_gibscbs_vbc",
+                                           "ibscbs_gibscbs_vibs",
+                                           "ibscbs_gibscbs_gibsuf_vibs",
+                                           "ibscbs_gibscbs_gibsmun_vibs",
+                                           "ibscbs_gibscbs_gcbs_vcbs"};
+
+void Obrigatorio(QWidget* w, bool on) {
+  if (auto* e = qobject_cast<app::kit::TDBEditC*>(w)) e->set_01Obrigatorio(on);
+  else if (auto* c = qobject_cast<TDBComboBoxC*>(w)) c->set_01Obrigatorio(on);
+  else if (auto* l = qobject_cast<TDBLookupComboBoxC*>(w)) l->set_01Obrigatorio(on);
+}
+
+void Mostrar(QTabWidget& pagina, QWidget* aba, bool visivel) { pagina.setTabVisible(pagina.indexOf(aba), visivel); }
+
+// The sub-record list each host panel shows: built into the panel for the
+// CT-e's key with the form's data source (the CT-e row), and released.
+struct TListaSubRegistro {
+  void (*chamaLista)(QWidget& painel, int32_t codcte, app::kit::TDataSource* dsTabela);
+  void (*liberaLista)();
+};
+
+template <class M>
+TListaSubRegistro Lista() {
+  return {[](QWidget& painel, int32_t codcte, app::kit::TDataSource* ds) { (void)M::ChamaLista(painel, codcte, ds); },
+          [] { M::LiberaLista(); }};
+}
+
+template <TTipoOBS tipo>
+TListaSubRegistro ListaObs() {
+  return {[](QWidget& painel, int32_t codcte, app::kit::TDataSource* ds) {
+            (void)TFuncoesModuloOBS_CTe::ChamaLista(painel, codcte, ds, tipo);
+          },
+          [] { TFuncoesModuloOBS_CTe::LiberaLista(); }};
+}
+
+const std::map<std::string, TListaSubRegistro>& ListasSubRegistro() {
+  static const std::map<std::string, TListaSubRegistro> listas = {
+      {"pnOutrosValores", Lista<TFuncoesModuloCTE_Outros_Valores>()},
+      {"pnDocAnterior", Lista<TFuncoesModuloCET_Doc_Anterior>()},
+      {"pnPercurso", Lista<TFuncoesModuloCTE_Percurso>()},
+      {"pnQuantidadesCarga", Lista<TFuncoesModuloQTD_Carga_CTE>()},
+      {"pnDocumentosCTE", Lista<TFuncoesModuloCTE_NF>()},
+      {"pnInfDocRef", Lista<TFuncoesModuloCTE_InfDocRef>()},
+      {"pnSeguroCarga", Lista<TFuncoesModuloCTE_Seguro>()},
+      {"pnObsContribuinte", ListaObs<TTipoOBS::TOContribuinte>()},
+      {"pnObsFisco", ListaObs<TTipoOBS::ToFisco>()},
+  };
+  return listas;
+}
+
+}  // namespace
+
+TFCadastroCTE::TFCadastroCTE(app::forms::TModuloRegistro& modulo, const std::string& modelo, QWidget* parent)
+    : TFCadastroRegistro(modulo, parent),
+      Modelo(QString::fromStdString(modelo)),
+      modulo_(modulo),
+      painel_(std::make_unique<Ui::TFCadastroCTE>()),
+      dm_(TFuncoesModuloCTE::CriarDM()),
+      consultas_(std::make_unique<TDMCadastroCTE>()),
+      calculos_(std::make_unique<TCalculosCTe>(modulo.Tab(), dm_, *consultas_)) {
+  setWindowTitle("Cadastro CTE");
+  auto* w = new QWidget;
+  painel_->setupUi(w);
+  DefinirPainel(w);
+  // Chartering and the trip's date open only for a passenger service of a CT-e OS.
+  painel_->dbcTipoFretamento->setEnabled(false);
+  painel_->edDhViagem->setEnabled(false);
+  LigarEventos();
+  // A component saved, cancelled or deleted in the other-values list brings
+  // the totals of this CT-e up to date.
+  TFuncoesModuloCTE_Outros_Valores::CalcularTotais = [this] { calculos_->CalcularTotais(); };
+}
+
+TFCadastroCTE::~TFCadastroCTE() {
+  FormClose();
+  TFuncoesModuloCTE_Outros_Valores::CalcularTotais = nullptr;
+}
+
+void TFCadastroCTE::LigarEventos() {
+  auto& p = *painel_;
+  const auto clique = [this](QPushButton* b, void (TFCadastroCTE::*h)()) {
+    connect(b, &QPushButton::clicked, this, [this, h] { (this->*h)(); });
+  };
+  clique(p.btnPesquisaCidadeInicio, &TFCadastroCTE::btnPesquisaCidadeInicioClick);
+  clique(p.btnPesquisaCidadeFim, &TFCadastroCTE::btnPesquisaCidadeFimClick);
+  clique(p.btnPesquisaRemetente, &TFCadastroCTE::btnPesquisaRemetenteClick);
+  clique(p.btnPesquisaDestinatario, &TFCadastroCTE::btnPesquisaDestinatarioClick);
+  clique(p.btnPesquisaTomador, &TFCadastroCTE::btnPesquisaTomadorClick);
+  clique(p.btnPesquisaExpeditor, &TFCadastroCTE::btnPesquisaExpeditorClick);
+  clique(p.btnPesquisaRecebedor, &TFCadastroCTE::btnPesquisaRecebedorClick);
+  clique(p.btnPesquisaCFOP, &TFCadastroCTE::btnPesquisaCFOPClick);
+  clique(p.btnPesquisaVeiculo, &TFCadastroCTE::btnPesquisaVeiculoClick);
+  clique(p.btnPesquisaXXX, &TFCadastroCTE::btnPesquisaXXXClick);
+  clique(p.btnPesquisaTipoOperacaoCTe, &TFCadastroCTE::btnPesquisaTipoOperacaoCTeClick);
+  clique(p.PngSpeedButton1, &TFCadastroCTE::PngSpeedButton1Click);
+
+  // After the combo's own handler, which has written the choice into its field.
+  const auto escolha = [this](QComboBox* c, void (TFCadastroCTE::*h)()) {
+    connect(c, &QComboBox::activated, this, [this, h] { (this->*h)(); });
+  };
+  escolha(p.dbcTipoRemetente, &TFCadastroCTE::dbcTipoRemetenteChange);
+  escolha(p.dbcTipoDestinatario, &TFCadastroCTE::dbcTipoDestinatarioChange);
+  escolha(p.dbcTipoTomador, &TFCadastroCTE::dbcTipoTomadorChange);
+  escolha(p.dbcTipoExpeditor, &TFCadastroCTE::dbcTipoExpeditorChange);
+  escolha(p.dbcTipoRecebedor, &TFCadastroCTE::dbcTipoRecebedorChange);
+  escolha(p.dbcTipoFretamento, &TFCadastroCTE::dbcTipoFRetamentoChange);
+  escolha(p.dblCClassTrib, &TFCadastroCTE::dblCClassTrib_OnChange);
+  escolha(p.dblTipoOperacaoCTe, &TFCadastroCTE::dblTipoOperacaoCTe_OnChange);
+
+  const auto troca = [this](TDBLookupComboBoxC* c, void (TFCadastroCTE::*h)()) {
+    connect(c, &TDBLookupComboBoxC::_OnChange, this, [this, h] { (this->*h)(); });
+  };
+  troca(p.dblRemetente, &TFCadastroCTE::dblRemetente_OnChange);
+  troca(p.dblDestinatario, &TFCadastroCTE::dblDestinatario_OnChange);
+  troca(p.dblTomador, &TFCadastroCTE::dblTomador_OnChange);
+  troca(p.dblExpeditor, &TFCadastroCTE::dblExpeditor_OnChange);
+  troca(p.dblRecebedor, &TFCadastroCTE::dblRecebedor_OnChange);
+
+  const auto saida = [this](app::kit::TLigacaoControle& l, void (TFCadastroCTE::*h)()) {
+    connect(&l, &app::kit::TLigacaoControle::_OnExit, this, [this, h] { (this->*h)(); });
+  };
+  const auto entrada = [this](app::kit::TLigacaoControle& l, void (TFCadastroCTE::*h)()) {
+    connect(&l, &app::kit::TLigacaoControle::_OnEnter, this, [this, h] { (this->*h)(); });
+  };
+  saida(p.dbcTipoServico->Ligacao(), &TFCadastroCTE::dbcTipoServicoExit);
+  saida(p.dbcTipoCST->Ligacao(), &TFCadastroCTE::dbcTipoCSTExit);
+  saida(p.DBEditC11->Ligacao(), &TFCadastroCTE::DBEditC11_OnExit);
+  saida(p.edtOutrosValores->Ligacao(), &TFCadastroCTE::edtOutrosValores_OnExit);
+  saida(p.DBEditC18->Ligacao(), &TFCadastroCTE::DBEditC18_OnExit);
+  entrada(p.dbBaseICMS->Ligacao(), &TFCadastroCTE::dbBaseICMS_OnEnter);
+  saida(p.dbAliquotaICMS->Ligacao(), &TFCadastroCTE::dbAliquotaICMS_OnExit);
+  entrada(p.dbValorICMS->Ligacao(), &TFCadastroCTE::dbValorICMS_OnEnter);
+
+  connect(p.pcPrincipal, &QTabWidget::currentChanged, this, [this] { pcPrincipalChange(); });
+  connect(p.pcCTENormal, &QTabWidget::currentChanged, this, [this] { pcCTENormalChange(); });
+  connect(p.pcOutros, &QTabWidget::currentChanged, this, [this] { pcOutrosChange(); });
+
+  connect(DSTabela, &app::kit::TDataSource::campoAlterado, this, [this] { MostrarAliquotas(); });
+  connect(DSTabela, &app::kit::TDataSource::dadosAlterados, this, [this] { MostrarAliquotas(); });
+  connect(DSTabela, &app::kit::TDataSource::rolou, this, [this] { MostrarAliquotas(); });
+}
+
+bool TFCadastroCTE::Editando() const {
+  const ds::DataSet* d = DSTabela->DataSet();
+  return d != nullptr && d->Active() && d->Editing();
+}
+
+ds::DataField& TFCadastroCTE::Campo(const char* nome) { return DSTabela->DataSet()->FieldByName(nome); }
+
+std::string TFCadastroCTE::Texto(const char* campo) {
+  const ds::DataSet* d = DSTabela->DataSet();
+  if (d == nullptr || !d->Active()) return {};
+  return Campo(campo).AsString();
+}
+
+void TFCadastroCTE::Gravar(const char* campo, const std::string& valor) {
+  if (Editando()) Campo(campo).SetValue(db::Value(valor));
+}
+
+void TFCadastroCTE::FormShow() {
+  mostrando_ = true;
+  TFCadastroRegistro::FormShow();
+  HabilitaBotoesNavegacao(false);
+  if (ds::DataSet* d = DSTabela->DataSet()) {
+    for (const char* c : kSomenteLeitura) d->DeclareField(c, ds::FieldDeclaration().ReadOnly(true));
+    for (auto* e : findChildren<app::kit::TDBEditC*>()) e->LerDoCampo();
+  }
+  auto& p = *painel_;
+
+  ConfiguraReformaTributaria();
+  ConfiguraTipoModal();
+  ConfiguraTipoServico();
+  ConfiguraTomador();
+  ConfiguraAbaValores();
+  ConfiguraAbaCteNormal();
+  ConfiguraCabecalho();
+  TrataTipoServicoSelecionado();
+
+  Mostrar(*p.pcPrincipal, p.tabPercurso, !Modelo57());
+  for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(p.lbXCaracAd), static_cast<QWidget*>(p.edXCaracAd),
+                     static_cast<QWidget*>(p.lbXCaracSer), static_cast<QWidget*>(p.edXCaracSer)})
+    w->setVisible(!Modelo57());
+
+  registers::TFuncoesModuloCidade::Lista(*p.dblCidadeInicio);
+  registers::TFuncoesModuloCidade::Lista(*p.dblCidadeFim);
+  registers::TFuncoesModuloVeiculoMDFe::Lista(*p.dblVeiculo);
+  registers::TFuncoesModuloCFOP::Lista(*p.dblCFOP, registers::TTipoCFOP::TCfSaida);
+  for (TDBLookupComboBoxC* l : {p.dblTomador, p.dblRemetente, p.dblDestinatario, p.dblExpeditor, p.dblRecebedor})
+    TFuncoesModuloParticipante::Lista(*l);
+
+  dbcTipoRemetenteChange();
+  dbcTipoDestinatarioChange();
+  dbcTipoTomadorChange();
+  dbcTipoExpeditorChange();
+  dbcTipoRecebedorChange();
+  // The lookups may have shown their participant before the lists were bound.
+  dblRemetente_OnChange();
+  dblDestinatario_OnChange();
+  dblTomador_OnChange();
+  dblExpeditor_OnChange();
+  dblRecebedor_OnChange();
+
+  p.pcPrincipal->setCurrentIndex(0);
+  p.pcEnvolvidos->setCurrentIndex(0);
+  p.pcCTENormal->setCurrentWidget(Modelo57() ? p.tabInfoCarga : p.tabServicoPrestado);
+  p.pcOutros->setCurrentIndex(0);
+
+  const std::string finalidade = Texto("finalidade");
+  const bool vinculado = finalidade == kSubstituicao || finalidade == kComplemento;
+  if (vinculado) {
+    consultas_->AbrirCteSubstituido(Campo("codctesubistituido").AsInteger());
+    ds::Query& q = consultas_->QCteSubstituido();
+    const bool tem = !q.IsEmpty();
+    p.edSubNumero->setText(tem ? QString::fromStdString(q.FieldByName("numerocte").AsString()) : QString());
+    p.edSubData->setText(tem ? QString::fromStdString(q.FieldByName("datahoraemissao").AsString()) : QString());
+    p.edSubChave->setText(tem ? QString::fromStdString(q.FieldByName("chaveacesso").AsString()) : QString());
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{p.dbcTipoRemetente, p.dbcTipoDestinatario, p.dbcTipoExpeditor, p.dbcTipoRecebedor,
+                     static_cast<QWidget*>(p.caixaRemetente), static_cast<QWidget*>(p.caixaDestinatario),
+                     static_cast<QWidget*>(p.caixaExpeditor), static_cast<QWidget*>(p.caixaRecebedor)})
+    if (vinculado) w->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(p.caixaCidadeInicio), static_cast<QWidget*>(p.caixaCidadeFim),
+                     static_cast<QWidget*>(p.pnDocumentosCTE), static_cast<QWidget*>(p.dbcTipoServico),
+                     static_cast<QWidget*>(p.caixaTipoDocumentos)})
+    w->setEnabled(!vinculado);
+  Mostrar(*p.pcPrincipal, p.tabCteSubstituido, vinculado);
+  MostrarAliquotas();
+  mostrando_ = false;
+}
+
+void TFCadastroCTE::BtnConfirmarClick() {
+  TFCadastroPadrao::BtnConfirmarClick();
+  (void)TFuncoesModuloCTE::ConfirmarCadastro(*this, true);
+}
+
+void TFCadastroCTE::BtnCancelarClick() {
+  TFCadastroPadrao::BtnCancelarClick();
+  TFuncoesModuloCTE::CancelarCadastro(*this);
+}
+
+void TFCadastroCTE::BtnPrimeiroClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnPrimeiroClick();
+}
+void TFCadastroCTE::BtnAnteriorClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnAnteriorClick();
+}
+void TFCadastroCTE::BtnProximoClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnProximoClick();
+}
+void TFCadastroCTE::BtnUltimoClick() {
+  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnUltimoClick();
+}
+
+void TFCadastroCTE::ConfiguraReformaTributaria() {
+  auto& p = *painel_;
+  p.gbReforma->setVisible(false);
+  p.lbTipoOperacaoCTe->setVisible(false);
+  p.caixaTipoOperacao->setVisible(false);
+  p.dblTipoOperacaoCTe->set_01Obrigatorio(false);
+  ds::DataSet& c2 = dm_.TabConfiguracao2();
+  if (!c2.Active()) dm_.AbrirConfiguracao();
+  if (c2.IsEmpty() || !c2.FieldByName("ativaregrasreforma").AsBoolean()) return;
+  p.gbReforma->setVisible(true);
+  if (Modelo57()) tax::forms::TFuncoesModuloRT_Classificacao::Lista_CTE(*p.dblCClassTrib);
+  else tax::forms::TFuncoesModuloRT_Classificacao::Lista_CTEOs(*p.dblCClassTrib);
+  tax::forms::TFuncoesModuloTipoOperacao::Lista_PorDocumento(*p.dblTipoOperacaoCTe,
+                                                             tax::rt::TTipoPesquisaTipoOperacao::tpoCTe);
+  p.lbTipoOperacaoCTe->setVisible(true);
+  p.caixaTipoOperacao->setVisible(true);
+  p.dblTipoOperacaoCTe->set_01Obrigatorio(true);
+}
+
+void TFCadastroCTE::DefinirItens(TDBComboBoxC& combo, const QStringList& itens) {
+  combo.clear();
+  combo.addItems(itens);
+  combo.LerDoCampo();
+}
+
+void TFCadastroCTE::ConfiguraTipoModal() {
+  QStringList itens{"Rodoviário", "Aéreo", "Aquaviário", "Ferroviário"};
+  if (Modelo57()) itens << "Dutoviário" << "Multimodal";
+  DefinirItens(*painel_->dbcTipoModal, itens);
+}
+
+void TFCadastroCTE::ConfiguraTipoServico() {
+  // A new CT-e OS keeps the column's "Normal", which is none of its items: the
+  // combo shows no choice until the user picks one.
+  DefinirItens(*painel_->dbcTipoServico,
+               Modelo57() ? QStringList{"Normal", "Subcontratação", "Redespacho", "Redespacho Intermediário",
+                                        "Serviço Vinculado a Multimodal"}
+                          : QStringList{"Transporte de Pessoas", "Transporte de Valores", "Excesso de Bagagem"});
+}
+
+void TFCadastroCTE::ConfiguraTomador() {
+  auto& p = *painel_;
+  const bool m57 = Modelo57();
+  for (QWidget* g : std::initializer_list<QWidget*>{p.gbRemetente, p.gbDestinatario, p.gbExpeditor, p.gbRecebedor}) g->setVisible(m57);
+  Mostrar(*p.pcEnvolvidos, p.tabExpeditorRecebedor, m57);
+  for (TDBComboBoxC* c : {p.dbcTipoRemetente, p.dbcTipoDestinatario, p.dbcTipoExpeditor, p.dbcTipoRecebedor})
+    c->set_01Obrigatorio(m57);
+  p.dbcTipoTomador->setEnabled(m57);
+  if (m57) return;
+  for (TDBLookupComboBoxC* l : {p.dblRemetente, p.dblDestinatario, p.dblExpeditor, p.dblRecebedor})
+    l->set_01Obrigatorio(false);
+  p.dblTomador->set_01Obrigatorio(true);
+}
+
+void TFCadastroCTE::ConfiguraAbaValores() {
+  auto& p = *painel_;
+  for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(p.lbOutrosValores), static_cast<QWidget*>(p.edtOutrosValores),
+                     static_cast<QWidget*>(p.lbValorTotal), static_cast<QWidget*>(p.edValorTotal)})
+    w->setEnabled(Modelo57());
+  p.gbTributosFederais->setVisible(!Modelo57());
+}
+
+void TFCadastroCTE::ConfiguraAbaCteNormal() {
+  auto& p = *painel_;
+  const bool m57 = Modelo57();
+  Mostrar(*p.pcCTENormal, p.tabInfoCarga, m57);
+  Mostrar(*p.pcCTENormal, p.tabDocumentos, m57);
+  Mostrar(*p.pcCTENormal, p.tabServicoPrestado, !m57);
+  Mostrar(*p.pcCTENormal, p.tabDocReferenciados, !m57);
+  Mostrar(*p.pcCTENormal, p.tabSeguroCarga, !m57);
+  p.edValorCarga->set_01Obrigatorio(m57);
+  p.edProdutoPredominante->set_01Obrigatorio(m57);
+  p.edDescServ->set_01Obrigatorio(!m57);
+}
+
+void TFCadastroCTE::ConfiguraCabecalho() {
+  auto& p = *painel_;
+  const bool m57 = Modelo57();
+  p.pn57->setVisible(m57);
+  p.edRNTRC->set_01Obrigatorio(m57);
+  p.dbcIndicadorPagamento->set_01Obrigatorio(m57);
+  p.pn67->setVisible(!m57);
+  if (m57) {
+    p.edTAF->set_01Obrigatorio(false);
+    p.edNroRegEstadual->set_01Obrigatorio(false);
+  }
+}
+
+void TFCadastroCTE::TrataTipoServicoSelecionado() {
+  if (Modelo57() || Texto("tiposervico") != "Transporte de Pessoas") return;
+  auto& p = *painel_;
+  p.dbcTipoFretamento->setEnabled(true);
+  p.dbcTipoFretamento->set_01Obrigatorio(true);
+  p.edDhViagem->setEnabled(true);
+  if (Texto("tpfretamento") == "Eventual") {
+    p.edDhViagem->set_01Obrigatorio(true);
+    return;
+  }
+  p.edDhViagem->set_01Obrigatorio(false);
+  if (Editando()) Campo("dhviagem").Clear();
+}
+
+void TFCadastroCTE::HabilitarParte(QWidget& caixa, TDBLookupComboBoxC& lookup, bool habilitar, bool obrigatorio) {
+  if (!habilitar && Editando()) lookup.Limpar();
+  caixa.setEnabled(habilitar);
+  lookup.set_01Obrigatorio(obrigatorio);
+}
+
+void TFCadastroCTE::TipoParte(const char* campoTipo, const QString& comParte, QWidget& caixa,
+                              TDBLookupComboBoxC& lookup) {
+  if (!Modelo57() || !Editando()) return;
+  const bool com = QString::fromStdString(Texto(campoTipo)) == comParte;
+  HabilitarParte(caixa, lookup, com, com);
+}
+
+void TFCadastroCTE::dbcTipoRemetenteChange() {
+  TipoParte("tiporemetente", "Com Remetente", *painel_->caixaRemetente, *painel_->dblRemetente);
+}
+void TFCadastroCTE::dbcTipoDestinatarioChange() {
+  TipoParte("tipodestinatario", "Com Destinatário", *painel_->caixaDestinatario, *painel_->dblDestinatario);
+}
+void TFCadastroCTE::dbcTipoTomadorChange() {
+  TipoParte("tipotomador", "Outros", *painel_->caixaTomador, *painel_->dblTomador);
+}
+void TFCadastroCTE::dbcTipoExpeditorChange() {
+  TipoParte("tipoexpeditor", "Com Expeditor", *painel_->caixaExpeditor, *painel_->dblExpeditor);
+}
+void TFCadastroCTE::dbcTipoRecebedorChange() {
+  TipoParte("tiporecebedor", "Com Recebedor", *painel_->caixaRecebedor, *painel_->dblRecebedor);
+}
+
+void TFCadastroCTE::MostrarParte(ds::Query& dados, TDBLookupComboBoxC& lookup, QLineEdit* const (&edits)[9]) {
+  const QVariant chave = lookup.KeyValue();
+  const long long cod = chave.isValid() ? chave.toLongLong() : 0;
+  TDMCadastroCTE::AbrirParticipante(dados, cod);
+  static const char* const kColunas[9] = {"cnpjcpf", "logradouro", "numero",  "complemento",       "bairro",
+                                          "cep",     "cidade",     "telefone1", "inscricaoestadualrg"};
+  for (int i = 0; i < 9; ++i)
+    edits[i]->setText(dados.IsEmpty() ? QString() : QString::fromStdString(dados.FieldByName(kColunas[i]).AsString()));
+}
+
+#define FX_EDITS_PARTE(p, k) \
+  {p.edCnpj##k, p.edEndereco##k, p.edNumero##k, p.edComplemento##k, p.edBairro##k, p.edCep##k, p.edCidade##k, \
+   p.edTelefone##k, p.edIe##k}
+
+void TFCadastroCTE::dblRemetente_OnChange() {
+  auto& p = *painel_;
+  QLineEdit* const e[9] = FX_EDITS_PARTE(p, Remetente);
+  MostrarParte(consultas_->QDadosRemetente(), *p.dblRemetente, e);
+}
+void TFCadastroCTE::dblDestinatario_OnChange() {
+  auto& p = *painel_;
+  QLineEdit* const e[9] = FX_EDITS_PARTE(p, Destinatario);
+  MostrarParte(consultas_->QDadosDestinatario(), *p.dblDestinatario, e);
+}
+void TFCadastroCTE::dblTomador_OnChange() {
+  auto& p = *painel_;
+  QLineEdit* const e[9] = FX_EDITS_PARTE(p, Tomador);
+  MostrarParte(consultas_->QDadosTomador(), *p.dblTomador, e);
+}
+void TFCadastroCTE::dblExpeditor_OnChange() {
+  auto& p = *painel_;
+  QLineEdit* const e[9] = FX_EDITS_PARTE(p, Expeditor);
+  MostrarParte(consultas_->QDadosExpeditor(), *p.dblExpeditor, e);
+}
+void TFCadastroCTE::dblRecebedor_OnChange() {
+  auto& p = *painel_;
+  QLineEdit* const e[9] = FX_EDITS_PARTE(p, Recebedor);
+  MostrarParte(consultas_->QDadosRecebedor(), *p.dblRecebedor, e);
+}
+#undef FX_EDITS_PARTE
+
+void TFCadastroCTE::btnPesquisaCidadeInicioClick() { (void)registers::TFuncoesModuloCidade::Pesquisa(*painel_->dblCidadeInicio); }
+void TFCadastroCTE::btnPesquisaCidadeFimClick() { (void)registers::TFuncoesModuloCidade::Pesquisa(*painel_->dblCidadeFim); }
+void TFCadastroCTE::btnPesquisaRemetenteClick() { (void)TFuncoesModuloParticipante::Pesquisa(*painel_->dblRemetente); }
+void TFCadastroCTE::btnPesquisaDestinatarioClick() {
+  (void)TFuncoesModuloParticipante::Pesquisa(*painel_->dblDestinatario);
+}
+void TFCadastroCTE::btnPesquisaTomadorClick() { (void)TFuncoesModuloParticipante::Pesquisa(*painel_->dblTomador); }
+void TFCadastroCTE::btnPesquisaExpeditorClick() { (void)TFuncoesModuloParticipante::Pesquisa(*painel_->dblExpeditor); }
+void TFCadastroCTE::btnPesquisaRecebedorClick() { (void)TFuncoesModuloParticipante::Pesquisa(*painel_->dblRecebedor); }
+void TFCadastroCTE::btnPesquisaCFOPClick() {
+  (void)registers::TFuncoesModuloCFOP::Pesquisa(*painel_->dblCFOP, registers::TTipoCFOP::TCfSaida);
+}
+void TFCadastroCTE::btnPesquisaVeiculoClick() { (void)registers::TFuncoesModuloVeiculoMDFe::Pesquisa(*painel_->dblVeiculo); }
+
+void TFCadastroCTE::btnPesquisaXXXClick() {
+  const auto tipo = Modelo57() ? tax::rt::TTipoPesquisaCClassTrib::tpcCTE : tax::rt::TTipoPesquisaCClassTrib::tpcCTEOs;
+  if (tax::forms::TFuncoesModuloRT_Classificacao::Pesquisa(*painel_->dblCClassTrib, tipo, false, false, false, false,
+                                                           false, "") > 0)
+    dblCClassTrib_OnChange();
+}
+
+void TFCadastroCTE::btnPesquisaTipoOperacaoCTeClick() {
+  if (tax::forms::TFuncoesModuloTipoOperacao::Pesquisa(*painel_->dblTipoOperacaoCTe,
+                                                       tax::rt::TTipoPesquisaTipoOperacao::tpoCTe) > 0)
+    dblTipoOperacaoCTe_OnChange();
+}
+
+int32_t TFCadastroCTE::CodigoCTe() {
+  return Texto("codcte").empty() ? 0 : static_cast<int32_t>(Campo("codcte").AsInteger());
+}
+
+void TFCadastroCTE::AplicarCTeAnterior(const TDadosCTeAnterior& d) {
+  if (!Editando()) return;
+  Campo("codcidadeinicioprestacao").SetValue(db::Value(d.codcidadeinicioprestacao));
+  Campo("codcidadefimprestacao").SetValue(db::Value(d.codcidadefimprestacao));
+  Campo("codremetente").SetValue(db::Value(d.codremetente));
+  Campo("coddestinatario").SetValue(db::Value(d.coddestinatario));
+  Campo("codexpeditor").SetValue(db::Value(d.codexpeditor));
+  Gravar("tiporemetente", d.tiporemetente);
+  Gravar("tipodestinatario", d.tipodestinatario);
+  Gravar("tipoexpeditor", d.tipoexpeditor);
+  Gravar("tipotomador", d.tipotomador);
+  Campo("valordacarga").SetValue(db::Value(d.valordacarga));
+  Gravar("produtopredominante", d.produtopredominante);
+  dbcTipoRemetenteChange();
+  dbcTipoDestinatarioChange();
+  dbcTipoExpeditorChange();
+  dbcTipoTomadorChange();
+  dblRemetente_OnChange();
+  dblDestinatario_OnChange();
+  dblExpeditor_OnChange();
+}
+
+void TFCadastroCTE::dbcTipoServicoExit() {
+  if (Texto("tiposervico") == "Subcontratação" && ImportarCTeAnterior) ImportarCTeAnterior(*this);
+  TrataTipoServicoSelecionado();
+}
+
+void TFCadastroCTE::dbcTipoFRetamentoChange() { TrataTipoServicoSelecionado(); }
+
+void TFCadastroCTE::ZeraCamposValores() {
+  if (!Editando()) return;
+  const double aliquota = calculos_->AliquotaICMSPadrao();
+  Campo("reducao").SetValue(db::Value(0.0));
+  Campo("baseicms").SetValue(db::Value(0.0));
+  Campo("aliquotaicms").SetValue(db::Value(aliquota));
+  Campo("valoricms").SetValue(db::Value(0.0));
+  Campo("creditopresumido").SetValue(db::Value(0.0));
+}
+
+void TFCadastroCTE::dbcTipoCSTExit() {
+  auto& p = *painel_;
+  if (!Editando() || p.pcPrincipal->currentWidget() != p.tabServicosImpostos) return;
+  const ds::DataField& cst = Campo("cst");
+  if (!(cst.Value() == cst.OldValue())) ZeraCamposValores();
+  const QString texto = p.dbcTipoCST->currentText();
+  // Enabled and required flags of "% Redução", the three ICMS edits and the credit.
+  struct Regra {
+    bool reducao, reducaoObrigatoria, credito;
+  };
+  std::optional<Regra> regra;
+  if (texto == "00 - Tributação Normal ICMS") regra = Regra{false, false, false};
+  else if (texto == "20 - Tributação Com BC Reduzida do ICMS") regra = Regra{true, true, false};
+  else if (texto == "60 - ICMS Cobrado por Substituição Tributária") regra = Regra{false, false, true};
+  else if (texto == "90 - ICMS Outros" || texto == "90 - ICMS Outra UF") regra = Regra{true, false, true};
+  QWidget* const icms[] = {p.dbBaseICMS, p.dbAliquotaICMS, p.dbValorICMS};
+  if (regra) {
+    p.edReducao->setEnabled(regra->reducao);
+    p.edReducao->set_01Obrigatorio(regra->reducaoObrigatoria);
+    for (QWidget* w : icms) {
+      w->setEnabled(true);
+      Obrigatorio(w, true);
+    }
+    p.edCreditoPresumido->setEnabled(regra->credito);
+    p.edCreditoPresumido->set_01Obrigatorio(false);
+    Campo("aliquotaicms").SetValue(db::Value(calculos_->AliquotaICMSPadrao()));
+  } else if (texto == "40 - ICMS Isenção" || texto == "41 - ICMS Não Tributada" || texto == "51 - ICMS Diferido" ||
+             texto == "90 - ICMS Simples Nacional") {
+    ZeraCamposValores();
+    for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(p.edReducao), icms[0], icms[1], icms[2],
+                       static_cast<QWidget*>(p.edCreditoPresumido)}) {
+      w->setEnabled(false);
+      Obrigatorio(w, false);
+    }
+    Campo("aliquotaicms").SetValue(db::Value(0.0));
+  }
+  if (p.edReducao->isEnabled()) p.edReducao->setFocus();
+  else if (p.dbBaseICMS->isEnabled()) p.dbBaseICMS->setFocus();
+}
+
+void TFCadastroCTE::DBEditC11_OnExit() {
+  if (calculos_->AlteradoDesdeLeitura("outrosvalores")) calculos_->CalcularTotais();
+}
+void TFCadastroCTE::edtOutrosValores_OnExit() {
+  if (calculos_->AlteradoDesdeLeitura("outrosvalores")) calculos_->CalcularTotais();
+}
+void TFCadastroCTE::DBEditC18_OnExit() {
+  if (calculos_->AlteradoDesdeLeitura("vinss")) calculos_->CalcularTotais();
+}
+void TFCadastroCTE::dbBaseICMS_OnEnter() { calculos_->CalcularICMS(); }
+void TFCadastroCTE::dbAliquotaICMS_OnExit() { calculos_->CalcularICMS(); }
+void TFCadastroCTE::dbValorICMS_OnEnter() { calculos_->CalcularICMS(); }
+void TFCadastroCTE::dblCClassTrib_OnChange() { calculos_->CalcularIBSCBS(); }
+void TFCadastroCTE::dblTipoOperacaoCTe_OnChange() { calculos_->AlterarTipoOperacao(); }
+
+void TFCadastroCTE::PngSpeedButton1Click() {
+  if (!ImportarXMLNFe) return;
+  const std::optional<double> carga = ImportarXMLNFe(Campo("codcte").AsInteger());
+  if (carga && Editando()) Campo("valordacarga").SetValue(db::Value(*carga));
+  // The documents list shows what the import added.
+  TFuncoesModuloCTE_NF::AtualizaLista();
+}
+
+void TFCadastroCTE::MostrarAliquotas() {
+  auto& p = *painel_;
+  const ds::DataSet* d = DSTabela->DataSet();
+  const bool ativo = d != nullptr && d->Active() && (!d->IsEmpty() || d->Editing());
+  const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+  const auto mostrar = [&](QLineEdit* e, const char* campo) {
+    e->setText(ativo && !Campo(campo).IsNull() ? ptBR.toString(Campo(campo).AsFloat(), 'f', 4) : QString());
+  };
+  mostrar(p.edPIbsUF, "ibscbs_gibscbs_gibsuf_pibs");
+  mostrar(p.edPIbsMun, "ibscbs_gibscbs_gibsmun_pibs");
+  mostrar(p.edPCbs, "ibscbs_gibscbs_gcbs_pcbs");
+}
+
+// ---- the sub-record lists
+
+void TFCadastroCTE::Embutir(const std::string& painel) {
+  const auto it = ListasSubRegistro().find(painel);
+  if (it == ListasSubRegistro().end() || embutidas_[painel]) return;
+  auto* host = findChild<QWidget*>(QString::fromStdString(painel));
+  if (host == nullptr) return;
+  it->second.chamaLista(*host, static_cast<int32_t>(Campo("codcte").AsInteger()), DSTabela);
+  embutidas_[painel] = true;
+}
+
+void TFCadastroCTE::Liberar(const std::string& painel) {
+  if (!embutidas_[painel]) return;
+  embutidas_[painel] = false;
+  ListasSubRegistro().at(painel).liberaLista();
+}
+
+void TFCadastroCTE::AtualizarListas(QTabWidget& pagina) {
+  if (mostrando_) return;
+  auto& p = *painel_;
+  // The lists hosted by the tabs of each page control.
+  static const std::map<std::string, std::string> kPrincipal = {
+      {"tabServicosImpostos", "pnOutrosValores"}, {"tabCteAnterior", "pnDocAnterior"}, {"tabPercurso", "pnPercurso"}};
+  static const std::map<std::string, std::string> kCTeNormal = {{"tabInfoCarga", "pnQuantidadesCarga"},
+                                                                {"tabDocumentos", "pnDocumentosCTE"},
+                                                                {"tabDocReferenciados", "pnInfDocRef"},
+                                                                {"tabSeguroCarga", "pnSeguroCarga"}};
+  static const std::map<std::string, std::string> kOutros = {{"tabObsContribuinte", "pnObsContribuinte"},
+                                                             {"tabObsFisco", "pnObsFisco"}};
+  const std::map<std::string, std::string>& listas =
+      &pagina == p.pcPrincipal ? kPrincipal : (&pagina == p.pcCTENormal ? kCTeNormal : kOutros);
+  const std::string ativa = pagina.currentWidget() != nullptr ? pagina.currentWidget()->objectName().toStdString() : "";
+  for (const auto& [aba, lista] : listas)
+    if (aba != ativa) Liberar(lista);
+  if (const auto it = listas.find(ativa); it != listas.end()) Embutir(it->second);
+  if (&pagina == p.pcPrincipal && ativa == "tabCTeNormal") RegrasCTeNormal();
+  if (&pagina == p.pcPrincipal && ativa == "tabOutros") RegrasOutros();
+}
+
+void TFCadastroCTE::RegrasCTeNormal() { AtualizarListas(*painel_->pcCTENormal); }
+void TFCadastroCTE::RegrasOutros() { AtualizarListas(*painel_->pcOutros); }
+
+void TFCadastroCTE::pcPrincipalChange() { AtualizarListas(*painel_->pcPrincipal); }
+void TFCadastroCTE::pcCTENormalChange() { AtualizarListas(*painel_->pcCTENormal); }
+void TFCadastroCTE::pcOutrosChange() { AtualizarListas(*painel_->pcOutros); }
+
+void TFCadastroCTE::FormClose() {
+  // Every module, whatever this form embedded: a list left by an earlier
+  // form must not outlive its host either.
+  for (const auto& [painel, lista] : ListasSubRegistro()) lista.liberaLista();
+  embutidas_.clear();
+}
+
+void TFCadastroCTE::done(int r) {
+  FormClose();
+  TFCadastroRegistro::done(r);
+}
+
+}  // namespace cte::gestao::telas
