@@ -38,6 +38,7 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TDMvxCte.h"
+#include "cte/management/forms/TFExportarCTeParticipante.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
@@ -169,6 +170,16 @@ int main(int argc, char** argv) {
   app::TFPrincipal::Comandos()["TipoOperacao1"] = [] { tax::forms::TFuncoesModuloTipoOperacao::ChamaLista(); };
   app::TFPrincipal::AtualizarTabelasReforma = &tax::forms::TAtualizacaoTabelasRT::AtualizarTabelasReforma;
   app::TFPrincipal::Comandos()["ParametrosdoSistema1"] = [] { cte::gestao::telas::TFuncoesModuloCTE::ChamaConfiguracao(); };
+  // Configurações > Gerar PDF por Participante, with the participant register's list and search.
+  app::TFPrincipal::Comandos()["GerarPDFporParticipante1"] = [] {
+    cte::gestao::telas::TFExportarCTeParticipante::Executar();
+  };
+  cte::gestao::telas::TFExportarCTeParticipante::ListaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    registers::TFuncoesModuloParticipante::Lista(combo);
+  };
+  cte::gestao::telas::TFExportarCTeParticipante::PesquisaParticipante = [](app::kit::TDBLookupComboBoxC& combo) {
+    return registers::TFuncoesModuloParticipante::Pesquisa(combo);
+  };
   // The CT-e service prints with the DACTE printer, opens the store's certificate
   // files with the password asked once per run, and names the issuer's certificate
   // for the official-table update.

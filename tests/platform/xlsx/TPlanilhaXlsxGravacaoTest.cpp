@@ -2,10 +2,6 @@
 // (no folder, a folder in the way, the disk filling half-way) leaves what was
 // there and no temporary file behind.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DiscoCheio.h"
 #include "platform/xlsx/TPlanilhaXlsx.h"
 
 namespace {
@@ -83,43 +80,26 @@ TEST(GravacaoXlsx, PastaNoLugarDoArquivoFicaIntacta) {
   EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{"r.xlsx"});
 }
 
-// The disk "fills" while the new file is written: a child process may write
-// only a few kilobytes, the new spreadsheet needs far more. The old one must
-// come through byte for byte, with no temporary file left beside it.
+// The disk "fills" while the new file is written: only a few kilobytes fit,
+// the new spreadsheet needs far more. The old one must come through byte for
+// byte, with no temporary file left beside it.
 TEST(GravacaoXlsx, FalhaNoMeioDaGravacaoPreservaAPlanilhaAnterior) {
   const std::string pasta = PastaNova("falha_no_meio");
   const std::string arquivo = pasta + "/r.xlsx";
   SalvarSimples(arquivo, "a anterior");
   const std::string antes = Conteudo(arquivo);
 
-  const pid_t filho = fork();
-  ASSERT_GE(filho, 0);
-  if (filho == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limite);
-    TPlanilhaXlsx p("Aba");
-    unsigned x = 12345;
-    for (int linha = 0; linha < 2000; ++linha) {
-      p.NovaLinha();
-      for (int c = 0; c < 5; ++c) {
-        x = x * 1103515245u + 12345u;  // text that does not compress away
-        p.Texto(std::to_string(x) + std::to_string(x * 7u));
-      }
+  TPlanilhaXlsx p("Aba");
+  unsigned x = 12345;
+  for (int linha = 0; linha < 2000; ++linha) {
+    p.NovaLinha();
+    for (int c = 0; c < 5; ++c) {
+      x = x * 1103515245u + 12345u;  // text that does not compress away
+      p.Texto(std::to_string(x) + std::to_string(x * 7u));
     }
-    try {
-      p.SalvarComo(arquivo);
-    } catch (const EPlanilhaXlsx&) {
-      _exit(0);
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(1);
   }
-  int estado = 0;
-  ASSERT_EQ(waitpid(filho, &estado, 0), filho);
-  ASSERT_TRUE(WIFEXITED(estado));
-  EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: gravou sem falhar; 2: outra exceção";
+  EXPECT_EQ(fxtest::GravarComDiscoCheio<EPlanilhaXlsx>(4096, [&] { p.SalvarComo(arquivo); }), 0)
+      << "1: gravou sem falhar; 2: outra exceção";
   EXPECT_EQ(Conteudo(arquivo), antes);
   EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{"r.xlsx"});
 }

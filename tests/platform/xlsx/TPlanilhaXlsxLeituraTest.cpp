@@ -2,6 +2,9 @@
 // program's own spreadsheet reader and the office suite's converter to CSV.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,13 +206,30 @@ std::string Ler(const std::string& arquivo) {
 // written as shown, so the number formats are checked too: two decimals with
 // grouping, the custom date-time, the short date of the (pinned, en-US)
 // locale.
+// The converter's path, or "" when it is not installed.
+std::string Conversor() {
+  const char* caminho = std::getenv("PATH");
+  std::string resto = caminho ? caminho : "/usr/bin";
+  while (!resto.empty()) {
+    const std::size_t f = resto.find(':');
+    const fs::path p = fs::path(resto.substr(0, f)) / "soffice";
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+    resto = f == std::string::npos ? "" : resto.substr(f + 1);
+  }
+  return "";
+}
+
 TEST(LeituraXlsx, ConversorDoEscritorioGeraOCsvEsperado) {
+  const std::string soffice = Conversor();
+  if (soffice.empty()) GTEST_SKIP() << "soffice ausente (libreoffice-calc-nogui, scripts/install-deps)";
   const std::vector<std::string> planilhas{Relacao(), Tabela()};
   const fs::path saida = fs::path(Pasta()) / "csv";
   const fs::path perfil = fs::path(Pasta()) / "perfil-escritorio";
   fs::remove_all(saida);
   fs::create_directories(saida);
-  std::vector<std::string> args{"soffice", "-env:UserInstallation=file://" + perfil.string(), "--headless",
+  // A run stopped half-way leaves its lock in the profile; this profile is only ours.
+  fs::remove(perfil / ".lock");
+  std::vector<std::string> args{soffice, "-env:UserInstallation=file://" + perfil.string(), "--headless",
                                 "--norestore", "--convert-to",
                                 "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", "--outdir",
                                 saida.string()};
