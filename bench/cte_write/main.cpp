@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FixturasCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
 #include "dfe/base/EZORoDFeException.h"
+#include "dfe/security/AssinaturaArvore.h"
 #include "dfe/security/TDFeSSL.h"
 #include "platform/memoria/RetencaoMemoria.h"
 
@@ -97,7 +99,16 @@ int main(int argc, char** argv) {
       cte::TCTeXmlWriter w(tree);
       (void)w.GerarXml();
       std::string xml = w.Document().Xml();
-      if (assinar) xml = ssl.Assinar(xml, Raiz(w), "infCte");
+      if (assinar) {
+        // The tree signed as the program signs it, checked against its text signed.
+        const std::string doTexto = ssl.Assinar(xml, Raiz(w), "infCte");
+        const auto daArvore = dfe::AssinarArvore(ssl, w.Document(), false, Raiz(w), "infCte");
+        if (daArvore && *daArvore != doTexto) {
+          std::fprintf(stderr, "%s: the tree signed differs from its text signed\n", fixturas[i].nome);
+          return 1;
+        }
+        xml = doTexto;
+      }
       const std::string arquivo = (std::filesystem::path(pasta) / w.ObterNomeArquivo()).string();
       std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
       f.write(xml.data(), static_cast<std::streamsize>(xml.size()));
@@ -111,7 +122,9 @@ int main(int argc, char** argv) {
     // The road CT-e, n rounds of build, sign, validate and one bare RSA-SHA1
     // signature of the same bytes (the floor). The four steps take turns in
     // every round, so a busy machine slows them alike, and each step's median
-    // round stands for it.
+    // round stands for it. As in the program, the writer's tree is signed
+    // without its text being written and read back; the text is written only
+    // for the bare signature's bytes, outside the timed steps.
     cte::TCTe tree;
     cte::fixturas::Rodoviario(tree);
     cte::TCTeXmlWriter w(tree);
@@ -121,12 +134,18 @@ int main(int argc, char** argv) {
     for (long i = 0; i < n; ++i) {
       auto inicio = Relogio::now();
       (void)w.GerarXml();
-      xml = w.Document().Xml();
+      if (!assinar) xml = w.Document().Xml();
       construir.push_back(Segundos(inicio));
       if (!assinar) continue;
       inicio = Relogio::now();
-      assinado = ssl.Assinar(xml, "CTe", "infCte");
+      std::optional<std::string> daArvore = dfe::AssinarArvore(ssl, w.Document(), false, "CTe", "infCte");
+      if (!daArvore) {
+        std::fprintf(stderr, "the road CT-e's tree is not signed as a tree\n");
+        return 1;
+      }
+      assinado = std::move(*daArvore);
       assinarT.push_back(Segundos(inicio));
+      xml = w.Document().Xml();
       inicio = Relogio::now();
       const bool valido = ssl.Validar(assinado, schema, erro);
       validar.push_back(Segundos(inicio));

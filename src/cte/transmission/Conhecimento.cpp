@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <strings.h>
 
 #include "cte/model/ConversaoCTeServicos.h"
@@ -15,6 +16,7 @@
 #include "dfe/codes/Conversao.h"
 #include "dfe/codes/ConversaoLegada.h"
 #include "dfe/core/ChaveAcesso.h"
+#include "dfe/security/AssinaturaArvore.h"
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Datas.h"
 #include "dfe/util/Numeros.h"
@@ -66,6 +68,12 @@ Conhecimento::~Conhecimento() = default;
 TConfiguracoesCTe& Conhecimento::Configuracoes() { return FComponente.Configuracoes(); }
 
 std::string Conhecimento::GerarXML() {
+  GerarArvore();
+  SetXMLOriginal(FEscritor->Document().Xml());
+  return FXMLOriginal;
+}
+
+void Conhecimento::GerarArvore() {
   const std::string idAnterior = FCTe->infCTe.Id;
   TConfiguracoesCTe& c = Configuracoes();
   TCTeXmlWriterOptions& o = FEscritor->Opcoes();
@@ -80,12 +88,10 @@ std::string Conhecimento::GerarXML() {
   FEscritor->IdCSRT = c.RespTec().IdCSRT;
   FEscritor->CSRT = c.RespTec().CSRT;
   (void)FEscritor->GerarXml();
-  SetXMLOriginal(FEscritor->Document().Xml());
   if (!NomeArq.empty() && FCTe->infCTe.Id != idAnterior)
     NomeArq = CalcularNomeArquivoCompleto("", fs::path(NomeArq).parent_path().string());
   FAlertas.clear();
   for (const auto& a : FEscritor->ListaDeAlertas()) FAlertas += a + kQuebra;
-  return FXMLOriginal;
 }
 
 void Conhecimento::SetXMLOriginal(const std::string& valor) {
@@ -113,7 +119,6 @@ std::string Conhecimento::ElementoDocumento() const {
 void Conhecimento::Assinar() {
   dfe::TDFeSSL& ssl = FComponente.SSL();
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe->emit.CNPJ);
-  const std::string xml = dfe::ConverterXmlParaUTF8(GerarXML());
   std::string elemento = "CTe";
   switch (Configuracoes().Geral().ModeloDF()) {
     case moGTVe: elemento = "GTVe"; break;
@@ -121,7 +126,15 @@ void Conhecimento::Assinar() {
     case moCTeSimp: elemento = "CTeSimp"; break;
     default: break;
   }
-  FXMLAssinado = ssl.Assinar(xml, elemento, "infCte");
+  // The writer's tree is signed as it stands; its text is written and read
+  // back only for a tree that would not read back the same.
+  GerarArvore();
+  if (std::optional<std::string> assinado = dfe::AssinarArvore(ssl, FEscritor->Document(), true, elemento, "infCte")) {
+    FXMLAssinado = std::move(*assinado);
+  } else {
+    SetXMLOriginal(FEscritor->Document().Xml());
+    FXMLAssinado = ssl.Assinar(dfe::ConverterXmlParaUTF8(FXMLOriginal), elemento, "infCte");
+  }
   FXMLOriginal = FXMLAssinado;
 
   auto doc = xmlcte::LerDocumento(FXMLAssinado, "XML assinado");

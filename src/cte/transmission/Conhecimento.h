@@ -86,6 +86,9 @@ class Conhecimento {
   // Saves the signed text under its name, first moving a different earlier
   // file of that name aside: that file may be the version that was sent.
   void SalvarAssinado(const std::string& nome);
+  // Builds the writer's tree (and the file name and alerts that follow it)
+  // without writing its text.
+  void GerarArvore();
 
   TZORoCTe& FComponente;
   std::unique_ptr<TCTe> FCTe;

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/RTTIHelper.h"
 #include "framework/TFormatSettings.h"
@@ -52,6 +54,24 @@ void Leitura(F&& f) {
   } catch (const std::exception& e) {
     throw EvxDAO(e.what());
   }
+}
+
+// A many-row insert's values, named "p_0", "p_1", ... in the order its text
+// names them: bound by position, without a name looked up per value (the
+// query checks that the names are its own, in order).
+void ExecutaEmOrdem(platform::dataset::Query& q, const TvxParams& params) {
+  std::vector<platform::db::Value> valores;
+  std::vector<std::string_view> nomes;
+  std::vector<const platform::db::Value*> ponteiros;
+  valores.reserve(params.size());
+  nomes.reserve(params.size());
+  ponteiros.reserve(params.size());
+  for (const TvxParam& p : params) {
+    valores.push_back(TCampoQuery::ParaValor(p.Valor, p.Tipo));
+    nomes.emplace_back(p.Nome);
+  }
+  for (const auto& v : valores) ponteiros.push_back(&v);
+  (void)q.ExecSQLInOrder(nomes, ponteiros);
 }
 
 }  // namespace
@@ -327,7 +347,8 @@ void TvxDAOBase::Insert(bool IgnoreAutoInc, IvxListaEntidades& Lista, int32_t Em
     } else {
       FRtti.ParametrosInsert(IgnoreAutoInc, Lista, params, inicio, inicio + linhas);
     }
-    ExecutaComParametros(sql, params);
+    TvxQueryEmprestada q(Conn(), sql, FQuery->ConexaoEfemera() || params.size() > 200);
+    ExecutaEmOrdem(*q, params);
   }
   if (tx) tx->Commit();
 }

@@ -85,6 +85,30 @@ std::int64_t Query::ExecSQL() {
   return Run().affectedRows();
 }
 
+std::int64_t Query::ExecSQLInOrder(const std::vector<std::string_view>& names,
+                                   const std::vector<const db::Value*>& values) {
+  Close();
+  if (!autoPrepare_) {
+    // Unprepared, the text is bound by name as ExecSQL binds it; the order is held all the same.
+    const db::NamedSql sql(sql_);
+    if (!sql.HasNamesInOrder(names) || values.size() != names.size())
+      throw db::DbError(db::DbError::Kind::Parameter, "the values given in order are not the statement's parameters",
+                        {}, sql_);
+    db::Params params;
+    params.Reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) params.Set(names[i], *values[i]);
+    return connection_->Execute(sql, params).affectedRows();
+  }
+  if (!prepared_ || prepared_->sql().text() != sql_ || prepared_->expired())
+    prepared_ = std::make_unique<db::PreparedStatement>(*connection_, sql_);
+  try {
+    return prepared_->ExecuteInOrder(names, values).affectedRows();
+  } catch (...) {
+    if (!prepared_->prepared()) prepared_.reset();
+    throw;
+  }
+}
+
 void Query::SetUpdateTable(std::string table, std::vector<std::string> keyColumns) {
   if (table != updateTable_) {
     defaults_.reset();

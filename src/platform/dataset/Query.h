@@ -55,6 +55,11 @@ class Query : public DataSet {
 
   // Runs the text without keeping rows; returns the rows it changed.
   std::int64_t ExecSQL();
+  // The same with the values in the order the text first names its parameters
+  // (names[i] is the i-th of ParamNames()) instead of Params(), which stays as
+  // it is: a statement of many values run many times binds without a look-up
+  // per value. Throws db::DbError when the names are not the text's, in order.
+  std::int64_t ExecSQLInOrder(const std::vector<std::string_view>& names, const std::vector<const db::Value*>& values);
 
   // Table and key columns that changes are written to; the key columns also
   // become the dataset's key fields.

@@ -51,6 +51,13 @@ NamedSql::NamedSql(std::string_view text) : text_(text) {
   }
 }
 
+bool NamedSql::HasNamesInOrder(const std::vector<std::string_view>& names) const {
+  if (names.size() != names_.size()) return false;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!SameName(names_[i], names[i])) return false;
+  return true;
+}
+
 std::vector<const Value*> NamedSql::Bind(const Params& params) const {
   std::vector<const Value*> values;
   values.reserve(names_.size());

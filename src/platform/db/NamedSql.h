@@ -19,6 +19,8 @@ class NamedSql {
   [[nodiscard]] const std::string& positional() const { return positional_; }
   // Parameter names in "$n" order (names()[0] is $1), as first written.
   [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
+  // Whether names are names() exactly, in that order (without regard to ASCII case).
+  [[nodiscard]] bool HasNamesInOrder(const std::vector<std::string_view>& names) const;
 
   // The values in "$n" order; throws DbError (Kind::Parameter) naming the first
   // parameter that the text uses and params does not give. Texts holding a NUL

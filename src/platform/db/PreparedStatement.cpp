@@ -21,10 +21,19 @@ PreparedStatement::~PreparedStatement() {
   }
 }
 
-Result PreparedStatement::Execute(const Params& params) {
+Result PreparedStatement::Execute(const Params& params) { return Run(sql_.Bind(params)); }
+
+Result PreparedStatement::ExecuteInOrder(const std::vector<std::string_view>& names,
+                                         const std::vector<const Value*>& values) {
+  if (!sql_.HasNamesInOrder(names) || values.size() != names.size())
+    throw DbError(DbError::Kind::Parameter, "the values given in order are not the statement's parameters", {},
+                  sql_.text());
+  return Run(values);
+}
+
+Result PreparedStatement::Run(const std::vector<const Value*>& values) {
   if (connectionAlive_.expired())
     throw DbError(DbError::Kind::Usage, "prepared statement used after its connection was closed", {}, sql_.text());
-  const auto values = sql_.Bind(params);
   if (!prepared_) {
     connection_.Prepare(name_, sql_.positional(), values, sql_.text());
     prepared_ = true;

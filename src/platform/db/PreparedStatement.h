@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/NamedSql.h"
@@ -21,6 +22,11 @@ class PreparedStatement {
   PreparedStatement& operator=(const PreparedStatement&) = delete;
 
   Result Execute(const Params& params = {});
+  // The values in "$n" order, named as the statement names them (names[i] is
+  // $i+1, without regard to ASCII case): a statement run many times binds
+  // without a look-up per value. Throws DbError (Kind::Parameter) when the
+  // names are not the statement's own, in its order.
+  Result ExecuteInOrder(const std::vector<std::string_view>& names, const std::vector<const Value*>& values);
 
   [[nodiscard]] const NamedSql& sql() const { return sql_; }
   // The server-side name, unique within the process.
@@ -31,6 +37,8 @@ class PreparedStatement {
   [[nodiscard]] Connection& connection() const { return connection_; }
 
  private:
+  Result Run(const std::vector<const Value*>& values);
+
   Connection& connection_;
   std::weak_ptr<const void> connectionAlive_;
   NamedSql sql_;

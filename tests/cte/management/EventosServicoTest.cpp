@@ -277,4 +277,29 @@ TEST_F(EventosServico, CartaDoBancoGravaOResultado) {
   EXPECT_EQ(Lida(vazia).status, "Pendente");
 }
 
+TEST_F(EventosServico, RejeicaoLongaGuardadaEm500Caracteres) {
+  int c = 0;
+  (void)Autorizado(c);
+  const int carta = Carta(c, 1, Obs());
+  // The peer's reason: 594 characters, most of them two bytes in UTF-8.
+  const std::string inicio = "Rejeição: Erro não catalogado: ";
+  std::string motivo = inicio, guardado = inicio;
+  for (int i = 0; i < 70; ++i) motivo += "nº ação ";
+  motivo += "fim";
+  for (int i = 0; i < 58; ++i) guardado += "nº ação ";
+  guardado += "nº aç";  // 500 characters, cut after a two-byte one
+
+  std::string msg;
+  EXPECT_FALSE(Servico("motivo-longo")->EnviarCCeDoBanco(carta, msg));
+  EXPECT_EQ(msg, motivo) << "the user reads the whole reason";
+  const LinhaCarta l = Lida(carta);
+  EXPECT_EQ(l.status, "Rejeitado");
+  EXPECT_EQ(l.mensagem, guardado);
+  const auto r = conn().ExecuteRaw("select char_length(mensagem), octet_length(mensagem) from cte_cce where codcte_cce = " +
+                                   std::to_string(carta));
+  EXPECT_EQ(r.field(0, 0).AsText(), "500");
+  EXPECT_EQ(r.field(0, 1).AsText(), std::to_string(guardado.size()));
+  EXPECT_FALSE(l.comDataHora);
+}
+
 }  // namespace

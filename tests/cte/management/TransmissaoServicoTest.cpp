@@ -12,11 +12,13 @@
 #include <fstream>
 #include <thread>
 
+#include "FerramentasPdf.h"
 #include "ServicoComPeer.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/EvxCTe.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
+#include "print/TZORoCTeDACTeRL.h"
 
 using namespace ctetest;
 using cte::gestao::TvxCTe;
@@ -327,6 +329,46 @@ TEST_F(TransmissaoServico, CTeAusenteEModeloNaoSuportado) {
   EXPECT_FALSE(Servico()->Transmitir(c, msg));
   EXPECT_EQ(msg, "Modelo \"58\" não suportado (use 57 ou 67).");
   EXPECT_EQ(Pedidos("/ws/"), 0);
+}
+
+// The DACTE the transmission prints, drawn for real into a PDF file in place
+// of the printer and read back as a person and a scanner read it.
+class DACTeDaTransmissao : public TransmissaoServico {
+ protected:
+  void SetUp() override {
+    fxtest::AppQt();
+    TransmissaoServico::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<print::TZORoCTeDACTeRL>(); });
+  }
+};
+
+TEST_F(DACTeDaTransmissao, MostraChaveProtocoloECodigoDeBarras) {
+  const int c = CTeRodoviario();
+  auto s = Servico();
+  print::TZORoCTeDACTEClass* dacte = TvxCTeAcesso(*s).DM().DACTERL();
+  dacte->MostraPreview = false;
+  dacte->MostraSetup = false;
+  dacte->MostraStatus = false;
+  const std::string pasta = fxtest::PastaTeste("dacte-da-transmissao");
+  const std::string pdf = pasta + "/dacte.pdf";
+  dacte->ArquivoImpressao = pdf;
+
+  std::string msg;
+  ASSERT_TRUE(s->Transmitir(c, msg)) << msg;
+  EXPECT_EQ(msg, "Autorizado o uso do CT-e") << "the print did not fail";
+  const Linha l = Xml(c);
+  ASSERT_EQ(l.chave.size(), 44u);
+  ASSERT_EQ(l.protocolo.size(), 15u);
+  ASSERT_TRUE(fs::is_regular_file(pdf));
+
+  std::string texto = fxtest::PdfTexto(pdf, false);
+  std::erase_if(texto, [](unsigned char ch) { return std::isspace(ch) != 0; });
+  EXPECT_NE(texto.find(l.chave), std::string::npos) << "the key, in groups of four";
+  EXPECT_NE(texto.find(l.protocolo), std::string::npos) << "the authority's protocol";
+  const auto paginas = fxtest::PdfParaPng(pdf, pasta + "/pagina", 300);
+  ASSERT_FALSE(paginas.empty());
+  EXPECT_EQ(fxtest::LerCodigos(paginas[0], "Code128"), std::vector<std::string>{l.chave});
 }
 
 }  // namespace

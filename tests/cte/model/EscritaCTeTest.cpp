@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "FixturasCTe.h"
 #include "SecurityFixture.h"
 #include "cte/model/TCTeXmlWriter.h"
+#include "dfe/security/AssinaturaArvore.h"
+#include "dfe/xml/TZORoXmlDocument.h"
+#include "dfe/xml/XmlHtml.h"
 
 namespace cte {
 namespace {
@@ -116,6 +120,14 @@ TEST_P(EscritaCTeTest, EscritoAssinadoEValidadoComoOsSchemasOficiaisPedem) {
   EXPECT_EQ(xml.find("<Signature"), std::string::npos);
 
   const std::string assinado = ssl_.Assinar(xml, Raiz(w), "infCte");
+  // The writer's tree signed without its text: the same bytes, with the
+  // declaration or without, and the tree left as it was.
+  const auto daArvore = dfe::AssinarArvore(ssl_, w.Document(), false, Raiz(w), "infCte");
+  ASSERT_TRUE(daArvore.has_value());
+  EXPECT_EQ(PrimeiraDiferenca(*daArvore, assinado), "");
+  EXPECT_EQ(dfe::AssinarArvore(ssl_, w.Document(), true, Raiz(w), "infCte"),
+            ssl_.Assinar(dfe::ConverterXmlParaUTF8(xml), Raiz(w), "infCte"));
+  EXPECT_EQ(w.Document().Xml(), xml);
   const std::string arqAssinado = Gravar(std::string(f.nome) + "-assinado.xml", assinado);
   EXPECT_EQ(ErrosSchema(arqAssinado, f.schema), "");
   EXPECT_EQ(ErrosAssinatura(arqAssinado), "");
@@ -171,6 +183,54 @@ INSTANTIATE_TEST_SUITE_P(Documentos, EscritaCTeTest, ::testing::ValuesIn(fixtura
                              if (ch == '-') ch = '_';
                            return n;
                          });
+
+// Trees whose text would read back otherwise are left to the text's signing;
+// the others give its bytes.
+class AssinaturaDaArvore : public fxtest::SecurityFixture {
+ protected:
+  void SetUp() override {
+    SecurityFixture::SetUp();
+    ssl_.SetNumeroSerie("8F1A2B3C4D5E6F70");
+    ssl_.SetSenha("1234");
+  }
+};
+
+TEST_F(AssinaturaDaArvore, SoQuandoOTextoVoltariaIgual) {
+  const std::string ns = "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">";
+  struct Caso {
+    const char* nome;
+    std::string xml;
+    bool daArvore;
+  };
+  const std::vector<Caso> casos = {
+      {"simples", ns + "<infCte versao=\"4.00\" Id=\"CTe1\"><ide>x &amp; y</ide><vazio/></infCte></CTe>", true},
+      {"quebra no texto", ns + "<infCte Id=\"CTe1\"><ide>a\nb</ide></infCte></CTe>", false},
+      {"cdata", ns + "<infCte Id=\"CTe1\"><ide><![CDATA[a]]></ide></infCte></CTe>", false},
+      {"comentario", ns + "<infCte Id=\"CTe1\"><!-- c --><ide>a</ide></infCte></CTe>", false},
+      {"outro Id antes", ns + "<infCte xId=\"CTe2\" Id=\"CTe1\"><ide>a</ide></infCte></CTe>", false},
+      {"texto antes", ns + "Id=x<infCte Id=\"CTe1\"><ide>a</ide></infCte></CTe>", false},
+      {"Id fora do formato", ns + "<infCte Id=\"CTe-1\"><ide>a</ide></infCte></CTe>", false},
+      {"raiz com prefixo", "<c:CTe xmlns:c=\"http://www.portalfiscal.inf.br/cte\"><c:infCte Id=\"CTe1\"/></c:CTe>",
+       false},
+      {"assinatura antiga", ns + "<infCte Id=\"CTe1\"><ide>a</ide></infCte><Signature "
+                                 "xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></CTe>",
+       true},
+  };
+  for (const Caso& c : casos) {
+    dfe::TZORoXmlDocument doc;
+    doc.LoadFromXml(c.xml);
+    doc.SetSaveOptions(dfe::XmlSaveNoDecl | dfe::XmlSaveNoEmpty);
+    const auto assinado = dfe::AssinarArvore(ssl_, doc, false, "CTe", "infCte");
+    ASSERT_EQ(assinado.has_value(), c.daArvore) << c.nome;
+    if (assinado) {
+      EXPECT_EQ(*assinado, ssl_.Assinar(doc.Xml(), "CTe", "infCte")) << c.nome;
+    }
+  }
+  // A document written with other options than the writer's is signed as text.
+  dfe::TZORoXmlDocument formatado;
+  formatado.LoadFromXml(casos[0].xml);
+  EXPECT_FALSE(dfe::AssinarArvore(ssl_, formatado, false, "CTe", "infCte").has_value());
+}
 
 }  // namespace
 }  // namespace cte

@@ -1,6 +1,9 @@
 // The dataset query: rows in memory, cached updates, where-editing.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "DbTestSuite.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Query.h"
@@ -116,6 +119,34 @@ TEST_F(QueryDb, PreparedStatementIsReused) {
     q.Open();
     EXPECT_TRUE(q.Prepared());
     EXPECT_EQ(q.Value(0), db::Value(id == 1 ? "a" : "b"));
+  }
+}
+
+TEST_F(QueryDb, ValuesInOrderBindByPositionAndOnlyUnderTheTextsOwnNames) {
+  for (bool preparado : {true, false}) {
+    conn().ExecuteRaw("delete from t");
+    Query q(conn());
+    q.SetAutoPrepare(preparado);
+    // ":n" twice: one value for both places; names without regard to case.
+    q.SetSQL("insert into t (nome, qtd) values (:n || '-' || :n, :Q + 1)");
+    const db::Value nome("x"), qtd(7);
+    EXPECT_EQ(q.ExecSQLInOrder({"N", "q"}, {&nome, &qtd}), 1) << preparado;
+    EXPECT_EQ(conn().ExecuteRaw("select nome || '/' || qtd from t").field(0, 0).AsText(), "x-x/8") << preparado;
+    EXPECT_TRUE(q.Params().empty());
+
+    // Names out of order, missing, extra or other: refused before the server.
+    struct Caso {
+      std::vector<std::string_view> nomes;
+      std::vector<const db::Value*> valores;
+    };
+    const Caso recusados[] = {{{"q", "n"}, {&qtd, &nome}},
+                              {{"n"}, {&nome}},
+                              {{"n", "q", "r"}, {&nome, &qtd, &qtd}},
+                              {{"n", "x"}, {&nome, &qtd}},
+                              {{"n", "q"}, {&nome}}};
+    for (const auto& c : recusados)
+      EXPECT_THROW((void)q.ExecSQLInOrder(c.nomes, c.valores), db::DbError) << preparado << " " << c.nomes.size();
+    EXPECT_EQ(conn().ExecuteRaw("select count(*) from t").field(0, 0).AsText(), "1");
   }
 }
 

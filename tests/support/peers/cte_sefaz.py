@@ -26,6 +26,10 @@ Failures on request, by the query parameter "falha" of the service address:
   fora-prazo                     authorised out of time (150)
   segurar                        authorised, recorded, then the reply held until the
                                  test writes LOG.liberar (at most two minutes)
+  motivo-longo                   (event) rejected with a reason of more than 500
+                                 characters, most of them of two bytes: past the
+                                 reply schema's 255 on purpose, so that the client's
+                                 own bound shows; that reply alone is sent unchecked
 "-antes" fails before the authorisation is recorded, "-depois" after.
 """
 import base64
@@ -49,6 +53,8 @@ SOAP12 = 'http://www.w3.org/2003/05/soap-envelope'
 DS = 'http://www.w3.org/2000/09/xmldsig#'
 WSDL = NS + '/wsdl/'
 LIMITE = 1024 * 1024
+# 594 characters, 807 bytes in UTF-8.
+MOTIVO_LONGO = 'Rejeição: Erro não catalogado: ' + 'nº ação ' * 70 + 'fim'
 
 PARSER = etree.XMLParser(resolve_entities=False, no_network=True, load_dtd=False, huge_tree=False,
                          remove_blank_text=False)
@@ -154,10 +160,11 @@ class Sefaz:
             raise FalhaSoap('acao inesperada: %s' % recebida)
         return dados
 
-    def responder(self, h, resultado, servico, xml, schema):
+    def responder(self, h, resultado, servico, xml, schema, conferir=True):
         texto = etree.tostring(xml, encoding='unicode')
         try:
-            self.schemas[schema].assertValid(xml)
+            if conferir:
+                self.schemas[schema].assertValid(xml)
         except etree.DocumentInvalid as e:
             with open(self.log + '.invalidas', 'a', encoding='utf-8') as f:
                 f.write(json.dumps({'schema': schema, 'erro': str(e), 'xml': texto}) + '\n')
@@ -419,6 +426,8 @@ class Sefaz:
                 raise Rejeicao('236', 'Rejeição: Chave de Acesso inválida (Dígito Verificador)', chave)
             if inf.findtext('{%s}tpAmb' % NS) != self.tpamb:
                 raise Rejeicao('252', 'Rejeição: Ambiente informado diverge do Ambiente de recebimento', chave)
+            if falha == 'motivo-longo':
+                raise Rejeicao('999', MOTIVO_LONGO, chave)
             with self.lock:
                 if chave not in self.autorizados and tipo != '110113':
                     raise Rejeicao('217', 'Rejeição: CT-e não consta na base de dados da SEFAZ', chave)
@@ -439,7 +448,7 @@ class Sefaz:
                     self.cancelados.add(chave)
         except Rejeicao as r:
             self.responder(h, 'cteRecepcaoEventoResult', servico, self.ret_evento(r.cstat, r.motivo, r.chave),
-                           'retEventoCTe_v4.00.xsd')
+                           'retEventoCTe_v4.00.xsd', conferir=r.motivo != MOTIVO_LONGO)
             return
         if falha.endswith('-depois') and self.falhar(h, falha):
             return

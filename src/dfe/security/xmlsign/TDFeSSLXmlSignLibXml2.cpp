@@ -5,8 +5,11 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <sstream>
 #include <vector>
 
@@ -261,14 +264,108 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
   std::string erroLeitura;
   DocPtr doc = Ler(texto, erroLeitura);
   if (!doc) throw EZORoDFeException("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erroLeitura);
-  if (xmlNode* antiga = LocalizarAssinatura(doc.get(), signatureNode, selectionNamespaces, infElement)) {
+  return AssinarLido(doc.get(), id, declaradoUTF8, docElement, infElement, signatureNode, selectionNamespaces,
+                     idSignature, idAttr, idSignatureValue);
+}
+
+namespace {
+
+// True when no name, prefix, namespace or value of the element's start tag
+// before the attribute parada holds "Id": the text's first "Id=" is then past them.
+bool SemIdAntes(xmlNode* no, xmlAttr* parada) {
+  auto tem = [](const xmlChar* t) { return t && std::string_view(reinterpret_cast<const char*>(t)).find("Id") != std::string_view::npos; };
+  if (tem(no->name) || (no->ns && tem(no->ns->prefix))) return false;
+  for (xmlNs* ns = no->nsDef; ns; ns = ns->next)
+    if (tem(ns->prefix) || tem(ns->href)) return false;
+  for (xmlAttr* a = no->properties; a && a != parada; a = a->next) {
+    if (tem(a->name) || (a->ns && tem(a->ns->prefix))) return false;
+    for (xmlNode* v = a->children; v; v = v->next)
+      if (tem(v->content)) return false;
+  }
+  return true;
+}
+
+// True when the tree reads back from its text as it is: elements, attributes
+// and text only, valid UTF-8, no line break in a text (the text's line breaks
+// are taken out before signing), names without prefixes. Each element gets
+// the namespace its text gives it when read: the default one in scope (a
+// writer declares it on an element without giving it to the element's name).
+bool PrepararComoTexto(xmlNode* n) {
+  for (; n; n = n->next) {
+    if (n->type == XML_TEXT_NODE) {
+      if (!n->content || xmlStrEqual(n->name, reinterpret_cast<const xmlChar*>("textnoenc")) || xmlCheckUTF8(n->content) == 0) return false;
+      if (std::strpbrk(reinterpret_cast<const char*>(n->content), "\r\n")) return false;
+      continue;
+    }
+    if (n->type != XML_ELEMENT_NODE || !n->name || std::strchr(reinterpret_cast<const char*>(n->name), ':'))
+      return false;
+    xmlNs* padrao = xmlSearchNs(n->doc, n, nullptr);
+    if (n->ns && (n->ns->prefix || !padrao || !xmlStrEqual(n->ns->href, padrao->href))) return false;
+    n->ns = padrao;
+    for (xmlAttr* a = n->properties; a; a = a->next) {
+      if (a->ns || !a->name || std::strchr(reinterpret_cast<const char*>(a->name), ':') ||
+          std::string_view(reinterpret_cast<const char*>(a->name)).rfind("xmlns", 0) == 0)
+        return false;
+      for (xmlNode* v = a->children; v; v = v->next)
+        if (v->type != XML_TEXT_NODE || !v->content || xmlCheckUTF8(v->content) == 0) return false;
+    }
+    if (!PrepararComoTexto(n->children)) return false;
+  }
+  return true;
+}
+
+bool SoLetrasEDigitos(const xmlChar* t) {
+  if (!t || !*t) return false;
+  for (; *t; ++t)
+    if (!std::isalnum(*t)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* arvore, bool comDeclaracao,
+                                                                const std::string& docElement,
+                                                                const std::string& infElement) {
+  InicializarLibXml2();
+  if (!arvore || docElement.empty()) return std::nullopt;
+  // A copy, so that the writer's tree (and the objects mirroring it) stays as it was.
+  DocPtr doc(xmlCopyDoc(arvore, 1));
+  if (!doc) throw EZORoDFeException("Erro: Falha ao copiar o XML");
+  xmlNode* raiz = xmlDocGetRootElement(doc.get());
+  if (!raiz || raiz->prev || raiz->next || !PrepararComoTexto(raiz) ||
+      docElement != reinterpret_cast<const char*>(raiz->name))
+    return std::nullopt;
+  // The Id the text's reading would take: the first "Id=" after "<docElement",
+  // which is the first child's own Id attribute when nothing before holds "Id".
+  xmlNode* primeiro = raiz->children;
+  if (!primeiro || primeiro->type != XML_ELEMENT_NODE) return std::nullopt;
+  xmlAttr* atributoId = nullptr;
+  for (xmlAttr* a = primeiro->properties; a && !atributoId; a = a->next)
+    if (std::string_view(reinterpret_cast<const char*>(a->name)) == "Id") atributoId = a;
+  if (!atributoId || !atributoId->children || atributoId->children->next ||
+      !SoLetrasEDigitos(atributoId->children->content) || !SemIdAntes(raiz, nullptr) ||
+      !SemIdAntes(primeiro, atributoId))
+    return std::nullopt;
+  const std::string id = reinterpret_cast<const char*>(atributoId->children->content);
+  // Written as the text's reading would be: a document declared UTF-8.
+  if (!doc->encoding) doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+  return AssinarLido(doc.get(), id, comDeclaracao, docElement, infElement, "", "", "", "", "");
+}
+
+std::string TDFeSSLXmlSignLibXml2::AssinarLido(xmlDoc* documento, const std::string& id, bool comDeclaracao,
+                                               const std::string& docElement, const std::string& infElement,
+                                               const std::string& signatureNode,
+                                               const std::string& selectionNamespaces, const std::string& idSignature,
+                                               const std::string& idAttr, const std::string& idSignatureValue) {
+  xmlDoc* doc = documento;
+  if (xmlNode* antiga = LocalizarAssinatura(doc, signatureNode, selectionNamespaces, infElement)) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
   const bool exclusivo = FSSL.SSLC14NMode == cmC14N_EXCLUSIVE;
   std::string canonico;
   if (!id.empty()) {
-    xmlNode* raiz = xmlDocGetRootElement(doc.get());
+    xmlNode* raiz = xmlDocGetRootElement(doc);
     if (!raiz) throw EZORoDFeException("Erro: Falha ao localizar o nó Raiz");
     const std::string local = ParteLocal(infElement);
     // What is digested is the element the reference names, found by its Id as
@@ -279,27 +376,27 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
     xmlNode* alvo = comId.empty() ? nullptr : comId.front();
     if (!local.empty() && (!alvo || local != reinterpret_cast<const char*>(alvo->name)))
       throw EZORoDFeException("Erro: Falha ao localizar o nó de Assinatura");
-    canonico = (alvo && alvo != raiz) ? CanonicalizacaoXml::Canonicalizar(doc.get(), alvo, nullptr, exclusivo)
-                                      : CanonicalizacaoXml::Canonicalizar(doc.get(), nullptr, nullptr, false);
+    canonico = (alvo && alvo != raiz) ? CanonicalizacaoXml::Canonicalizar(doc, alvo, nullptr, exclusivo)
+                                      : CanonicalizacaoXml::Canonicalizar(doc, nullptr, nullptr, false);
   } else {
-    canonico = CanonicalizacaoXml::Canonicalizar(doc.get(), nullptr, nullptr, false);
+    canonico = CanonicalizacaoXml::Canonicalizar(doc, nullptr, nullptr, false);
   }
 
   const std::string attrSig = idSignature.empty() ? "" : " Id=\"" + idSignature + "\"";
   const std::string attrValor = idSignatureValue.empty() ? "" : " Id=\"" + idSignatureValue + "\"";
   const std::string modelo = MontarElementoAssinatura(id, true, attrSig, FSSL.SSLDgst, attrValor, exclusivo);
-  xmlNode* assinatura = InserirAssinatura(doc.get(), modelo, docElement);
+  xmlNode* assinatura = InserirAssinatura(doc, modelo, docElement);
 
   DefinirConteudo(assinatura, "DigestValue", FSSL.CalcHash(canonico, FSSL.SSLDgst, outBase64, false),
                   "Node DigestValue não encontrado");
   xmlNode* signedInfo = LocalizarNo(assinatura, "SignedInfo");
   if (!signedInfo || signedInfo == assinatura) throw EZORoDFeException("Node SignedInfo não encontrado");
-  const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc.get(), signedInfo, nullptr, exclusivo);
+  const std::string infoCanonico = CanonicalizacaoXml::Canonicalizar(doc, signedInfo, nullptr, exclusivo);
   DefinirConteudo(assinatura, "SignatureValue", FSSL.CalcHash(infoCanonico, FSSL.SSLDgst, outBase64, true),
                   "Node SignatureValue não encontrado");
   DefinirConteudo(assinatura, "X509Certificate", FSSL.DadosCertificado().DERBase64,
                   "Node X509Certificate não encontrado");
-  return Serializar(doc.get(), declaradoUTF8);
+  return Serializar(doc, comDeclaracao);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& conteudoXML, std::string& msgErro,

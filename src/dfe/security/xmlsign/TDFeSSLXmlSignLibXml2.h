@@ -5,6 +5,7 @@
 // from the facade, that is from the certificate back-end.
 #include <libxml/tree.h>
 
+#include <optional>
 #include <string>
 
 #include "dfe/security/base/TDFeSSLXmlSignClass.h"
@@ -22,6 +23,14 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& signatureNode, const std::string& selectionNamespaces,
                       const std::string& idSignature, const std::string& idAttr,
                       const std::string& idSignatureValue) override;
+  // The same signature over a tree a writer built, without its text read
+  // back: the bytes Assinar returns for the tree's text (with the UTF-8
+  // declaration or without). The tree itself is not changed. Nothing when the
+  // tree holds what its text would carry otherwise (a line break in a text,
+  // anything but elements, attributes and text, an Id the text's reading
+  // might not find first); the caller then signs the text.
+  std::optional<std::string> AssinarArvore(xmlDoc* arvore, bool comDeclaracao, const std::string& docElement,
+                                           const std::string& infElement);
   // Every error libxml2 reports is listed in msgErro, one per line.
   bool Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro) override;
   // Integrity check against the certificate the document carries (see TDFeSSL).
@@ -37,6 +46,11 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                                       const std::string& infElement);
 
  private:
+  // Signs the parsed document under the Id found for it.
+  std::string AssinarLido(xmlDoc* doc, const std::string& id, bool comDeclaracao, const std::string& docElement,
+                          const std::string& infElement, const std::string& signatureNode,
+                          const std::string& selectionNamespaces, const std::string& idSignature,
+                          const std::string& idAttr, const std::string& idSignatureValue);
   void InicializarLibXml2();
   bool FLibXml2Inicializada = false;
 };
