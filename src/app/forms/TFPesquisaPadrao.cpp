@@ -27,7 +27,7 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 namespace {
-void Log(const char* rotina, const std::exception& e) { TLogErro::GravaLog("TFPesquisaPadrao", "", rotina, e.what(), true, false); }
+void LogPesquisa(const char* rotina, const std::exception& e) { TLogErro::GravaLog("TFPesquisaPadrao", "", rotina, e.what(), true, false); }
 }  // namespace
 
 TFPesquisaPadrao::TFPesquisaPadrao(QWidget* parent)
@@ -98,7 +98,7 @@ void TFPesquisaPadrao::FormShow() {
     resize(917, 482);
     MudaLabelPesquisar();
   } catch (const std::exception& e) {
-    Log("FormShow", e);
+    LogPesquisa("FormShow", e);
   }
 }
 
@@ -113,7 +113,7 @@ void TFPesquisaPadrao::IniciaLista() {
     d->Open();
     if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);
   } catch (const std::exception& e) {
-    Log("IniciaLista", e);
+    LogPesquisa("IniciaLista", e);
   }
 }
 
@@ -144,7 +144,7 @@ void TFPesquisaPadrao::MudaLabelPesquisar() {
         rotulos << QString::fromStdString(d->Fields(i).displayLabel());
     ui_->lbPesquisaSimples->setText(rotulos.join(", "));
   } catch (const std::exception& e) {
-    Log("MudaLabelPesquisar", e);
+    LogPesquisa("MudaLabelPesquisar", e);
   }
 }
 
@@ -175,7 +175,7 @@ void TFPesquisaPadrao::BtnConfirmaClick() {
     }
     accept();
   } catch (const std::exception& e) {
-    Log("BtnConfirmaClick", e);
+    LogPesquisa("BtnConfirmaClick", e);
   }
 }
 
@@ -253,7 +253,7 @@ void TFPesquisaPadrao::FormClose() {
     if (!SqlOriginal.empty()) TConsultaFormulario::DefinirSql(d, SqlOriginal);
     filtros_.reset();
   } catch (const std::exception& e) {
-    Log("FormClose", e);
+    LogPesquisa("FormClose", e);
   }
 }
 

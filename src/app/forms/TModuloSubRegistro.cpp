@@ -20,7 +20,6 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 db::Value Inteiro(long long v) { return db::Value(static_cast<std::int64_t>(v)); }
 
 // The direct inserts and the by-parent delete say nothing of the server's
@@ -160,7 +159,7 @@ TFListaSubRegistro* TModuloSubRegistro::ChamaLista(QWidget& painel, long long co
     LiberaLista();
     auto* lista = new TFListaSubRegistro(*this, &painel);
     lista_ = lista;
-    lista->setObjectName(Q("FLista" + def_.modulo));
+    lista->setObjectName(QString::fromStdString("FLista" + def_.modulo));
     lista->CodigoPai = codigoPai;
     lista->CampoPai = def_.campoPai;
     lista->DSPai = dsPai;
@@ -305,8 +304,8 @@ void TModuloSubRegistro::ChamaCadastro(ds::DataSet* lista, long long codigoPai) 
     if (indice < 0 || indice >= static_cast<int>(def_.dialogos.size())) return;
     const TDialogoSubRegistro& d = def_.dialogos[static_cast<std::size_t>(indice)];
     TFCadastroSubRegistro f(*this);
-    f.setObjectName(Q(d.nome));
-    f.setWindowTitle(Q(d.caption));
+    f.setObjectName(QString::fromStdString(d.nome));
+    f.setWindowTitle(QString::fromStdString(d.caption));
     f.DSTabela->SetDataSet(tab_.get());
     if (d.criarPainel) f.DefinirPainel(d.criarPainel());
     f.ListaChamada = lista;

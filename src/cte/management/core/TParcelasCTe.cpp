@@ -13,7 +13,7 @@ namespace db = platform::db;
 namespace {
 // Taken while the next generation number is read and used, so that two
 // stations never write two generations under one number.
-constexpr int32_t kClasseBloqueio = 0x50524300;  // "PRC\0"
+constexpr int32_t kClasseBloqueioGeracao = 0x50524300;  // "PRC\0"
 }  // namespace
 
 std::vector<double> TParcelasCTe::Valores(double valor, int parcelas) {
@@ -65,7 +65,7 @@ int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, 
   const auto vencimentos = Vencimentos(g.primeiroVencimento, g.parcelas);
   db::Transaction tx(conexao);
   if (anterior > 0) Remover(conexao, anterior, g.codcte);
-  conexao.Execute("select pg_advisory_xact_lock(:classe)", {{"classe", db::Value(kClasseBloqueio)}});
+  conexao.Execute("select pg_advisory_xact_lock(:classe)", {{"classe", db::Value(kClasseBloqueioGeracao)}});
   const int32_t geracao =
       conexao.ExecuteRaw("select coalesce(max(codgeracaoparcela), 0) + 1 from contasareceber").field(0, 0).AsInt32();
   const std::string n = std::to_string(g.parcelas);
