@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AmostrasCTe.h"
 #include "CadastroCTeTeste.h"
 #include "NotasXmlTeste.h"
 #include "app/kit/TDBComboBoxC.h"
@@ -24,13 +25,7 @@ using cte::gestao::telas::TFCadastroCTE;
 using cte::gestao::telas::TImportacaoXmlCTe;
 using namespace cadastrocte;
 using namespace registrostest;
-
-std::string Amostra(const char* prefixo) {
-  for (const auto& e : fs::directory_iterator(fs::path(FX_SHARED_DIR) / "samples" / "cte"))
-    if (e.path().filename().string().rfind(prefixo, 0) == 0) return e.path().string();
-  ADD_FAILURE() << "amostra " << prefixo;
-  return {};
-}
+using amostrascte::Amostra;
 
 class ImportacoesCadastroCTe : public CadastroCTeTeste {
  protected:
