@@ -510,6 +510,10 @@ int32_t TFCadastroCTE::CodigoCTe() {
 
 void TFCadastroCTE::AplicarCTeAnterior(const TDadosCTeAnterior& d) {
   if (!Editando()) return;
+  // The import may have just created these parties: lists loaded when the
+  // form opened would not hold them and the lookups would show nobody.
+  for (TDBLookupComboBoxC* l : {painel_->dblRemetente, painel_->dblDestinatario, painel_->dblExpeditor})
+    TFuncoesModuloParticipante::Lista(*l);
   Campo("codcidadeinicioprestacao").SetValue(db::Value(d.codcidadeinicioprestacao));
   Campo("codcidadefimprestacao").SetValue(db::Value(d.codcidadefimprestacao));
   Campo("codremetente").SetValue(db::Value(d.codremetente));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "AmostrasCTe.h"
 #include "NotasXmlTeste.h"
 #include "RegistroTeste.h"
 #include "cte/management/forms/TImportacaoXmlCTe.h"
@@ -20,13 +21,7 @@ namespace fs = std::filesystem;
 using cte::gestao::telas::TDadosCTeAnterior;
 using cte::gestao::telas::TImportacaoXmlCTe;
 using namespace registrostest;
-
-std::string Amostra(const char* prefixo) {
-  for (const auto& e : fs::directory_iterator(fs::path(FX_SHARED_DIR) / "samples" / "cte"))
-    if (e.path().filename().string().rfind(prefixo, 0) == 0) return e.path().string();
-  ADD_FAILURE() << "amostra " << prefixo;
-  return {};
-}
+using amostrascte::Amostra;
 
 class ImportacaoXmlCTe : public RegistroTeste {
  protected:
