@@ -28,13 +28,6 @@ using cte::gestao::TvxCTe;
 using cte::gestao::telas::TFListaCTE;
 using cte::gestao::telas::TFuncoesModuloCTE;
 
-template <class T>
-T& Filho(QWidget& w, const char* nome) {
-  T* f = w.findChild<T*>(nome);
-  if (f == nullptr) throw std::runtime_error(std::string("no child ") + nome);
-  return *f;
-}
-
 void Foto(QWidget& w, const std::string& nome) {
   const auto pasta = fs::path(FX_TEST_TMP) / "lista_cte_transmitir";
   fs::create_directories(pasta);
@@ -152,11 +145,14 @@ TEST_F(TransmitirListaCTe, ComPendenciasMostraAValidacaoECorrigirNaoEnvia) {
   const int c = CTe(1234, {{"rntrc", "'1234567'"}});
   acoes.push_back([&](QWidget& d) {
     EXPECT_EQ(d.windowTitle(), "Validação do CT-e");
-    auto& erros = Filho<QListWidget>(d, "lbErros");
-    ASSERT_EQ(erros.count(), 1);
-    EXPECT_EQ(erros.item(0)->text(), "RNTRC inválido (deve ter 8 dígitos numéricos).");
+    auto* erros = d.findChild<QListWidget*>("lbErros");
+    auto* corrigir = d.findChild<QPushButton*>("btnCancelar");
+    ASSERT_TRUE(erros != nullptr && corrigir != nullptr);
+    ASSERT_EQ(erros->count(), 1);
+    EXPECT_EQ(erros->item(0)->text(), "RNTRC inválido (deve ter 8 dígitos numéricos).");
     Foto(d, "validacao");
-    Filho<QPushButton>(d, "btnCancelar").click();
+    EXPECT_EQ(corrigir->text(), "Corrigir");
+    corrigir->click();
   });
   Transmitir(c, [&](TFListaCTE& l) {
     EXPECT_EQ(Mensagens(), std::vector<std::string>{});
