@@ -148,6 +148,8 @@ void TFListaCTE::Mensagem(const std::string& texto) {
   (void)app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC);
 }
 
+std::function<std::unique_ptr<TvxCTe>()> TFListaCTE::CriarServico = [] { return std::make_unique<TvxCTe>(0, true); };
+
 std::pair<QDate, QDate> TFListaCTE::Periodo(TPeriodo opcao, const QDate& hoje) {
   switch (opcao) {
     case TPeriodo::AnoAtual: return {QDate(hoje.year(), 1, 1), QDate(hoje.year(), 12, 31)};
@@ -290,7 +292,7 @@ void TFListaCTE::BitBtn9Click() {
   // authority first, so it is never authorised twice.
   if (!status.empty() && status != TvxCTe::kEnviadaSemRetorno)
     return Mensagem("CT-e " + status + " não pode ser transmitido!");
-  auto servico = std::make_unique<TvxCTe>(0, true);
+  auto servico = CriarServico();
   std::vector<std::string> erros, avisos;
   (void)servico->ValidarCTeAntesTransmissao(codcte, erros, avisos);
   if (!erros.empty() || !avisos.empty()) {

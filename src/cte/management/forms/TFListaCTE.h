@@ -5,6 +5,7 @@
 // made for that action (company 0, status window shown).
 #include <QColor>
 #include <QDate>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ class TFListaCTE;
 }
 class QAction;
 class QMenu;
+
+namespace cte::gestao {
+class TvxCTe;
+}
 
 namespace cte::gestao::telas {
 
@@ -45,6 +50,10 @@ class TFListaCTE : public app::forms::TFListaPadrao {
   // The current row's CT-e (0: none) and its status, trimmed.
   [[nodiscard]] int CodCteAtual() const;
   [[nodiscard]] std::string StatusAtual() const;
+
+  // The CT-e service "Transmitir" sends with: company 0, status display on.
+  // Tests point it at their own authority.
+  static std::function<std::unique_ptr<TvxCTe>()> CriarServico;
 
   // The day the period options count from; today when not set.
   QDate DataReferencia;
