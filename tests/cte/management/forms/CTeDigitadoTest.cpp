@@ -51,7 +51,15 @@ class CTeDigitado : public CadastroCTeTeste {
         "'fiscal@fretix.example'");
     conn().ExecuteRaw("update participante set inscricaoestadualrg = '110042490114' where codparticipante = " +
                       std::to_string(remetenteSP));
-    conn().ExecuteRaw("truncate modeloserie restart identity cascade");
+    // The consignee and the shipper with CNPJs of valid check digits: the
+    // document's own checks refuse the shared fixture's.
+    conn().ExecuteRaw("update participante set cnpjcpf = '22.222.222/0001-91' where codparticipante = " +
+                      std::to_string(destinatarioRJ));
+    conn().ExecuteRaw("update participante set cnpjcpf = '33.333.333/0001-91' where codparticipante = " +
+                      std::to_string(tomadorTO));
+    // A plain delete: a truncate would cascade to the issuer, whose last model
+    // refers to the series, and the document would have no issuer.
+    conn().ExecuteRaw("delete from modeloserie");
     serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
     // The series already has a CT-e, so the first save takes the next number without asking.
     (void)Id("insert into cte (codmodeloserie, numerocte, codcfop) values (" + std::to_string(serie) + ", 41, " +
@@ -159,7 +167,13 @@ class CTeDigitado : public CadastroCTeTeste {
     p.pcCTENormal->setCurrentWidget(p.tabDocumentos);
     for (auto* r : p.rgTipoDocumentos->findChildren<QRadioButton*>())
       if (r->text() == "NF-e") r->click();
+    // Every field the NF-e dialog requires, not the key alone.
     NovaLinha(t::TFuncoesModuloCTE_NF::CriarDM(), [](QWidget& d) {
+      Digitar(Filho<QLineEdit>(d, "edModelo"), "55");
+      Digitar(Filho<QLineEdit>(d, "edSerie"), "1");
+      Digitar(Filho<QLineEdit>(d, "edNumero"), "3210");
+      Digitar(Filho<QLineEdit>(d, "edDataEmissao"), "20112026");
+      Digitar(Filho<QLineEdit>(d, "edValorTotal"), "25000,5");
       Digitar(Filho<QLineEdit>(d, "edChaveAcesso"), QString::fromStdString(ChaveNFe()));
     });
     // Remarks.
