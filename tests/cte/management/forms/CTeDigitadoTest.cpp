@@ -187,16 +187,13 @@ class CTeDigitado : public CadastroCTeTeste {
       Focar(Filho<QPlainTextEdit>(d, "mmTexto"));
       QTest::keyClicks(&Filho<QPlainTextEdit>(d, "mmTexto"), "PEDIDO 4471 DO CLIENTE");
     });
-    p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
-    Foto(form, "cte57_digitado");
+    FotografarAbas(form, "cte57_digitado");
   }
   int serie = 0;
   std::deque<std::function<void(QWidget&)>> preencher;
 };
 
-// Off until the faults it shows are mended (the typed value missing from the
-// totals, the NF-e key row not saved, the certificate not found).
-TEST_F(CTeDigitado, DISABLED_RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
+TEST_F(CTeDigitado, RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
   bool preenchido = false;
   t::TFuncoesModuloCTE::aoCriarJanela = [&](QWidget& w) {
     auto* f = dynamic_cast<t::TFCadastroCTE*>(&w);
@@ -220,6 +217,13 @@ TEST_F(CTeDigitado, DISABLED_RodoviarioDigitadoNoFormularioGeraDocumentoValido) 
   const auto r = conn().ExecuteRaw("select codcte from cte where numerocte = 42");
   ASSERT_EQ(r.rowCount(), 1);
   const int cod = r.field(0, 0).AsInt32();
+  // "Valor CTE", typed after the CST was chosen, with the component in the totals.
+  EXPECT_EQ(conn()
+                .ExecuteRaw("select valorcte || '|' || outrosvalores || '|' || valortotal || '|' || valorreceber "
+                            "from cte where codcte = " + std::to_string(cod))
+                .field(0, 0)
+                .AsText(),
+            "1500|35.5|1535.5|1535.5");
   EXPECT_EQ(Contagem("select count(*) from ctenf where codcte = " + std::to_string(cod)), 1);
   EXPECT_EQ(Contagem("select count(*) from cteoutrosvalores where codcte = " + std::to_string(cod)), 1);
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cod)), 1);
@@ -229,6 +233,7 @@ TEST_F(CTeDigitado, DISABLED_RodoviarioDigitadoNoFormularioGeraDocumentoValido) 
   EXPECT_EQ(doc->ide.nCT, 42);
   const std::string xml = ctetest::AssinarEValidar(doc, programa.pasta(), "cte57-digitado");
   EXPECT_NE(xml.find(ChaveNFe()), std::string::npos);
+  EXPECT_NE(xml.find("<vTPrest>1535.50</vTPrest>"), std::string::npos);
   EXPECT_NE(xml.find("<xNome>PEDAGIO</xNome>"), std::string::npos);
   EXPECT_NE(xml.find("PEDIDO 4471 DO CLIENTE"), std::string::npos);
 }

@@ -35,27 +35,6 @@ std::vector<std::string> AbasVisiveis(const QTabWidget& t) {
   return r;
 }
 
-// Every visible tab, and every visible sub-tab of the tabs that have them.
-void FotografarAbas(TFCadastroCTE& f, const std::string& prefixo) {
-  auto& p = f.painel();
-  const std::map<QWidget*, QTabWidget*> sub = {
-      {p.tabEnvolvidos, p.pcEnvolvidos}, {p.tabCTeNormal, p.pcCTENormal}, {p.tabOutros, p.pcOutros}};
-  for (int i = 0; i < p.pcPrincipal->count(); ++i) {
-    if (!p.pcPrincipal->isTabVisible(i)) continue;
-    p.pcPrincipal->setCurrentIndex(i);
-    const auto it = sub.find(p.pcPrincipal->widget(i));
-    if (it == sub.end()) {
-      Foto(f, prefixo + "_" + p.pcPrincipal->widget(i)->objectName().toStdString());
-      continue;
-    }
-    for (int j = 0; j < it->second->count(); ++j) {
-      if (!it->second->isTabVisible(j)) continue;
-      it->second->setCurrentIndex(j);
-      Foto(f, prefixo + "_" + it->second->widget(j)->objectName().toStdString());
-    }
-  }
-}
-
 // The captions of the required controls that show nothing.
 std::set<std::string> FaltandoObrigatorios(TFCadastroCTE& f) {
   std::set<std::string> r;
