@@ -175,26 +175,23 @@ Escrita EscritaDe(const TPropriedade& p) {
 
 TvxRTTI& TvxRTTI::ValoresInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista,
                                 std::vector<platform::db::Value>& valores, size_t inicio, size_t fim) {
-  // What each column needs is looked up once per batch, not once per value.
-  struct Coluna {
-    const TPropriedade* prop;
-    Escrita escrita;
-    bool fk, falsoNulo, zeroNulo, vazioNulo;
-    int32_t tamanho, precisao;
-  };
-  std::vector<Coluna> colunas;
-  for (const auto& p : FTipo->Propriedades)
-    if (IsInsertable(p, Fpg, IgnoreAutoInc))
-      colunas.push_back({&p, EscritaDe(p), IsFK(p, Fpg), IsBooleanFalseNull(p), IsDoubleZeroNull(p), IsVazioNull(p),
-                         MaxSize(p), Precision(p)});
+  std::vector<ColunaInsert>& colunas = FColunasInsert[IgnoreAutoInc ? 1 : 0];
+  if (!FColunasInsertProntas[IgnoreAutoInc ? 1 : 0]) {
+    colunas.clear();
+    for (const auto& p : FTipo->Propriedades)
+      if (IsInsertable(p, Fpg, IgnoreAutoInc))
+        colunas.push_back({&p, static_cast<int>(EscritaDe(p)), IsFK(p, Fpg), IsBooleanFalseNull(p),
+                           IsDoubleZeroNull(p), IsVazioNull(p), MaxSize(p), Precision(p)});
+    FColunasInsertProntas[IgnoreAutoInc ? 1 : 0] = true;
+  }
   fim = std::min(fim, Lista.Count());
   valores.clear();
   valores.reserve(colunas.size() * (fim > inicio ? fim - inicio : 0));
   for (size_t i = inicio; i < fim; ++i) {
     const TvxEntidade& e = *Lista.Item(i);
-    for (const Coluna& c : colunas) {
+    for (const ColunaInsert& c : colunas) {
       const TPropriedade& p = *c.prop;
-      switch (c.escrita) {
+      switch (static_cast<Escrita>(c.escrita)) {
         case Escrita::Int32: {
           const int32_t v = p.Ref<int32_t>(e);
           if (c.fk && v == 0) valores.emplace_back();

@@ -109,6 +109,16 @@ class TvxRTTI {
 
   const TvxTipo* FTipo;
   bool Fpg;
+  // What each inserted column needs, looked up once per mapper (one per
+  // setting of IgnoreAutoInc), not once per batch or value.
+  struct ColunaInsert {
+    const TPropriedade* prop;
+    int escrita;
+    bool fk, falsoNulo, zeroNulo, vazioNulo;
+    int32_t tamanho, precisao;
+  };
+  std::vector<ColunaInsert> FColunasInsert[2];
+  bool FColunasInsertProntas[2] = {false, false};
 };
 
 }  // namespace vx
