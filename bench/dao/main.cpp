@@ -132,23 +132,19 @@ void Numero(std::string& out, N v) {
 // formatter per value would make the plain side slower than it need be.
 void DataHora(std::string& out, TDateTime t) {
   const TDateParts p = t.Parts();
+  const struct {
+    int valor, largura;
+    char depois;
+  } partes[] = {{p.year, 4, '-'},   {p.month, 2, '-'},  {p.day, 2, ' '},          {p.hour, 2, ':'},
+                {p.minute, 2, ':'}, {p.second, 2, '.'}, {p.millisecond, 3, '\0'}};
   char buf[23];
-  const auto digitos = [&](int pos, int v, int largura) {
-    for (int i = largura - 1; i >= 0; --i, v /= 10) buf[pos + i] = static_cast<char>('0' + v % 10);
-  };
-  digitos(0, p.year, 4);
-  buf[4] = '-';
-  digitos(5, p.month, 2);
-  buf[7] = '-';
-  digitos(8, p.day, 2);
-  buf[10] = ' ';
-  digitos(11, p.hour, 2);
-  buf[13] = ':';
-  digitos(14, p.minute, 2);
-  buf[16] = ':';
-  digitos(17, p.second, 2);
-  buf[19] = '.';
-  digitos(20, p.millisecond, 3);
+  int pos = 0;
+  for (const auto& x : partes) {
+    int v = x.valor;
+    for (int i = x.largura - 1; i >= 0; --i, v /= 10) buf[pos + i] = static_cast<char>('0' + v % 10);
+    pos += x.largura;
+    if (x.depois != '\0') buf[pos++] = x.depois;
+  }
   out.assign(buf, sizeof buf);
 }
 

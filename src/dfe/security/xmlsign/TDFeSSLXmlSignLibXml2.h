@@ -28,7 +28,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& idSignatureValue) override;
   // The same signature over a tree a writer built, without its text read
   // back: the bytes Assinar returns for the tree's text (with the UTF-8
-  // declaration or without). The tree itself is not changed. Nothing when the
+  // declaration or without). The tree is signed where it stands and put back
+  // as it was before this returns, by a result or an error, so it must not be
+  // used elsewhere meanwhile. Nothing when the
   // tree holds what its text would carry otherwise (a line break in a text,
   // anything but elements, attributes and text, an Id the text's reading
   // might not find first); the caller then signs the text.
