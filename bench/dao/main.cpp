@@ -128,12 +128,24 @@ void Numero(std::string& out, N v) {
   out.assign(buf, r.ptr);
 }
 
+// Digits written by hand, as the data-access layer writes them: a general
+// formatter per value would make the plain side slower than it need be.
 void DataHora(std::string& out, TDateTime t) {
   const TDateParts p = t.Parts();
-  char buf[40];
-  const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
-                              p.minute, p.second, p.millisecond);
-  out.assign(buf, static_cast<size_t>(n));
+  const struct {
+    int valor, largura;
+    char depois;
+  } partes[] = {{p.year, 4, '-'},   {p.month, 2, '-'},  {p.day, 2, ' '},          {p.hour, 2, ':'},
+                {p.minute, 2, ':'}, {p.second, 2, '.'}, {p.millisecond, 3, '\0'}};
+  char buf[23];
+  int pos = 0;
+  for (const auto& x : partes) {
+    int v = x.valor;
+    for (int i = x.largura - 1; i >= 0; --i, v /= 10) buf[pos + i] = static_cast<char>('0' + v % 10);
+    pos += x.largura;
+    if (x.depois != '\0') buf[pos++] = x.depois;
+  }
+  out.assign(buf, sizeof buf);
 }
 
 std::string TextoInsert(int linhas) {
@@ -236,7 +248,7 @@ struct Tempos {
   void Guarda(double i, double l, size_t n) {
     insere = std::min(insere, i);
     le = std::min(le, l);
-    linhas = n;
+    if (n > 0) linhas = n;
   }
 };
 
@@ -268,40 +280,62 @@ int main(int argc, char** argv) {
     const int porLote = std::max(1, TvxDAOBase::MaxParametrosPorLote() / kColunasInsert);
     const auto dados = Structs();
     Tempos dao, pq;
-    auto rodadaDao = [&] {
-      auto lista = Entidades();
-      auto d = TvxDAO<TLinha>::New(conn, true);
-      auto t0 = std::chrono::steady_clock::now();
-      d->Insert(true, lista, 0);
-      const double ins = Segundos(t0);
-      t0 = std::chrono::steady_clock::now();
-      const size_t n = d->Find(0)->Itens().Count();
-      dao.Guarda(ins, Segundos(t0), n);
-      conn.ExecuteRaw("truncate linha restart identity");
-    };
-    auto rodadaPq = [&] {
-      size_t n = 0;
-      const double ins = InsereLibpq(c, dados, porLote);
-      const double sel = LeLibpq(c, n);
-      pq.Guarda(ins, sel, n);
-      conn.ExecuteRaw("truncate linha restart identity");
-    };
-    // The side that runs second finds memory the first one gave back and is
-    // spared the page faults of fresh memory: the order alternates.
+    // Each round inserts the same rows both ways into the emptied table, then
+    // reads the table both ways several times, taking turns, so that a swing
+    // of the machine's load falls on both sides alike; each side keeps its
+    // best time. The side that runs second finds memory the first one gave
+    // back and is spared the page faults of fresh memory: the order alternates.
+    constexpr int kLeiturasPorRodada = 3;
     for (int k = 0; k < rodadas; ++k) {
-      if (k % 2 == 0) {
-        rodadaDao();
-        rodadaPq();
+      const bool daoPrimeiro = k % 2 == 0;
+      double insDao = 0, insPq = 0;
+      auto insereDao = [&] {
+        auto lista = Entidades();
+        auto d = TvxDAO<TLinha>::New(conn, true);
+        const auto t0 = std::chrono::steady_clock::now();
+        d->Insert(true, lista, 0);
+        insDao = Segundos(t0);
+      };
+      auto inserePq = [&] { insPq = InsereLibpq(c, dados, porLote); };
+      if (daoPrimeiro) {
+        insereDao();
+        conn.ExecuteRaw("truncate linha restart identity");
+        inserePq();
       } else {
-        rodadaPq();
-        rodadaDao();
+        inserePq();
+        conn.ExecuteRaw("truncate linha restart identity");
+        insereDao();
       }
+      dao.Guarda(insDao, 1e300, 0);
+      pq.Guarda(insPq, 1e300, 0);
+      for (int j = 0; j < kLeiturasPorRodada; ++j) {
+        auto leDao = [&] {
+          auto d = TvxDAO<TLinha>::New(conn, true);
+          const auto t0 = std::chrono::steady_clock::now();
+          const size_t n = d->Find(0)->Itens().Count();
+          dao.Guarda(1e300, Segundos(t0), n);
+        };
+        auto lePq = [&] {
+          size_t n = 0;
+          const double t = LeLibpq(c, n);
+          pq.Guarda(1e300, t, n);
+        };
+        if ((j % 2 == 0) == daoPrimeiro) {
+          leDao();
+          lePq();
+        } else {
+          lePq();
+          leDao();
+        }
+      }
+      conn.ExecuteRaw("truncate linha restart identity");
     }
     PQfinish(c);
     TvxPoolQuery::DescartarConexao(conn);
 
-    std::printf("rows: %d of 20 columns; %d rows (%d parameters) per insert statement; best of %d rounds\n", kLinhas,
-                porLote, porLote * kColunasInsert, rodadas);
+    std::printf("rows: %d of 20 columns; %d rows (%d parameters) per insert statement; best of %d inserts and %d "
+                "selects a side\n",
+                kLinhas, porLote, porLote * kColunasInsert, rodadas, rodadas * kLeiturasPorRodada);
     const auto meta = [](double r) { return r <= kMeta ? "met" : "NOT met"; };
     std::printf("insert  data-access object %8.3f s   plain libpq %8.3f s   ratio %.2f (goal at most %.2f: %s)\n",
                 dao.insere, pq.insere, dao.insere / pq.insere, kMeta, meta(dao.insere / pq.insere));

@@ -84,6 +84,10 @@ void TZORoXmlNode::Espelhar() {
 }
 
 void TZORoXmlNode::Vincular(TZORoXmlDocument* doc) {
+  // A subtree is always linked whole, so one already linked to this document
+  // as it stands is not walked again (a writer appends each group to its
+  // parent, level after level).
+  if (doc_ == doc && docVivo_ == doc->Handle()) return;
   doc_ = doc;
   docVivo_ = doc->Handle();
   for (auto& c : childrens_.Itens()) c->Vincular(doc);

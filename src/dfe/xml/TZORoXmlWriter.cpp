@@ -34,14 +34,14 @@ TZORoXmlWriterOptions& TZORoXmlWriter::Opcoes() {
 
 std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::CriarElemento(const std::string& AName, const std::string& ANamespace,
                                                            const std::string& APrefix) {
-  const std::string nome = PrefixoPadrao.empty() ? AName : PrefixoPadrao + ":" + AName;
-  return document_->CreateElement(nome, ANamespace, APrefix);
+  if (PrefixoPadrao.empty()) return document_->CreateElement(AName, ANamespace, APrefix);
+  return document_->CreateElement(PrefixoPadrao + ":" + AName, ANamespace, APrefix);
 }
 
-std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, const std::string& ID,
-                                                          const std::string& TAG, int min, int max, int ocorrencias,
-                                                          const TValorCampo& valor, const std::string& Descricao,
-                                                          bool ParseTextoXML, const std::string& Atributo) {
+std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, std::string_view ID,
+                                                          std::string_view TAG, int min, int max, int ocorrencias,
+                                                          const TValorCampo& valor, std::string_view DescricaoVista,
+                                                          bool ParseTextoXML, std::string_view Atributo) {
   if (ocorrencias < 0) return nullptr;
   const std::string tag = utf8::Aparar(TAG);
   const std::string id = utf8::Aparar(ID);
@@ -50,9 +50,10 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, 
 
   const campo::Renderizado r =
       campo::Renderizar(campo::Variante::Dom, Tipo, valor, min, max, ocorrencias, op.DecimalChar, op.SuprimirDecimais);
-  if (r.conteudoInvalido) wAlerta(id, tag, Descricao, "Conteúdo inválido");
+  const auto Descricao = [DescricaoVista] { return std::string(DescricaoVista); };
+  if (r.conteudoInvalido) wAlerta(id, tag, Descricao(), "Conteúdo inválido");
   const std::string alerta = campo::AlertaTamanho(campo::Variante::Dom, r, ocorrencias, valor);
-  if (!alerta.empty()) wAlerta(id, tag, Descricao, alerta);
+  if (!alerta.empty()) wAlerta(id, tag, Descricao(), alerta);
   // A pasted backspace survives accent removal (and, without it, so do
   // vertical tab and form feed); the node drops what XML cannot hold, and the
   // alert says the value written is not the value given.
@@ -61,7 +62,7 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, 
                     : r.texto;
   size_t invalidos = 0;
   const std::string valido = RemoverCaracteresInvalidosXml(texto, &invalidos);
-  if (invalidos > 0) wAlerta(id, tag, Descricao, kAlertaCaracteresInvalidos);
+  if (invalidos > 0) wAlerta(id, tag, Descricao(), kAlertaCaracteresInvalidos);
 
   if (op.SomenteValidar) return nullptr;
   if (r.vazio && ocorrencias == 1) return CriarElemento(tag);

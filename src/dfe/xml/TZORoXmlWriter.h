@@ -5,6 +5,7 @@
 // detached; the caller appends them.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dfe/codes/Enumeracoes.h"
@@ -42,17 +43,19 @@ class TZORoXmlWriter {
   // ocorrencias is 1 or the value is not empty. nullptr when nothing is written
   // or only validating. ID and Descricao serve the alerts only; Atributo is
   // "name=value" (the value may be quoted).
-  [[nodiscard]] virtual std::unique_ptr<TZORoXmlNode> GerarNoCampo(TZORoTipoCampo Tipo, const std::string& ID,
-                                                                   const std::string& TAG, int min, int max,
+  // The names are views: a writer passes literals for them, field after field,
+  // and a text is made of them only for an alert.
+  [[nodiscard]] virtual std::unique_ptr<TZORoXmlNode> GerarNoCampo(TZORoTipoCampo Tipo, std::string_view ID,
+                                                                   std::string_view TAG, int min, int max,
                                                                    int ocorrencias, const TValorCampo& valor,
-                                                                   const std::string& Descricao = "",
+                                                                   std::string_view Descricao = "",
                                                                    bool ParseTextoXML = true,
-                                                                   const std::string& Atributo = "");
+                                                                   std::string_view Atributo = "");
   // Short name used by the document writers for the same operation.
-  [[nodiscard]] std::unique_ptr<TZORoXmlNode> GerarNo(TZORoTipoCampo Tipo, const std::string& ID,
-                                                      const std::string& TAG, int min, int max, int ocorrencias,
-                                                      const TValorCampo& valor, const std::string& Descricao = "",
-                                                      bool ParseTextoXML = true, const std::string& Atributo = "") {
+  [[nodiscard]] std::unique_ptr<TZORoXmlNode> GerarNo(TZORoTipoCampo Tipo, std::string_view ID,
+                                                      std::string_view TAG, int min, int max, int ocorrencias,
+                                                      const TValorCampo& valor, std::string_view Descricao = "",
+                                                      bool ParseTextoXML = true, std::string_view Atributo = "") {
     return GerarNoCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
   }
   // CNPJ (0 or more than 11 characters) or CPF element of a party.

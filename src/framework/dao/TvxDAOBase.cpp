@@ -56,24 +56,6 @@ void Leitura(F&& f) {
   }
 }
 
-// A many-row insert's values, named "p_0", "p_1", ... in the order its text
-// names them: bound by position, without a name looked up per value (the
-// query checks that the names are its own, in order).
-void ExecutaEmOrdem(platform::dataset::Query& q, const TvxParams& params) {
-  std::vector<platform::db::Value> valores;
-  std::vector<std::string_view> nomes;
-  std::vector<const platform::db::Value*> ponteiros;
-  valores.reserve(params.size());
-  nomes.reserve(params.size());
-  ponteiros.reserve(params.size());
-  for (const TvxParam& p : params) {
-    valores.push_back(TCampoQuery::ParaValor(p.Valor, p.Tipo));
-    nomes.emplace_back(p.Nome);
-  }
-  for (const auto& v : valores) ponteiros.push_back(&v);
-  (void)q.ExecSQLInOrder(nomes, ponteiros);
-}
-
 }  // namespace
 
 int TvxDAOBase::MaxParametrosPorLote() { return gMaxParametros; }
@@ -332,23 +314,31 @@ void TvxDAOBase::Insert(bool IgnoreAutoInc, IvxListaEntidades& Lista, int32_t Em
   std::unique_ptr<platform::db::Transaction> tx;
   if (Lista.Count() > porLote && !Conn().InTransaction()) tx = std::make_unique<platform::db::Transaction>(Conn());
   // Batches of the same number of rows share one statement text (parameters
-  // are named by position), so it is written once per batch size.
+  // are named by position), so it is written once per batch size. The values
+  // go straight from the properties to the statement, bound by position under
+  // the names the text gives them (the query checks they are its own, in order).
   std::string sql;
   size_t linhasDoTexto = 0;
   TvxParams params;
+  std::vector<std::string_view> nomes;
+  std::vector<platform::db::Value> valores;
+  std::vector<const platform::db::Value*> ponteiros;
   for (size_t inicio = 0; inicio < Lista.Count(); inicio += porLote) {
     const size_t linhas = std::min(porLote, Lista.Count() - inicio);
-    params.clear();
-    params.reserve(n * linhas);
     if (linhas != linhasDoTexto) {
       sql.clear();
+      params.clear();
+      params.reserve(n * linhas);
       FSQl.InsertList(IgnoreAutoInc, Lista, sql, params, inicio, inicio + linhas);
+      nomes.clear();
+      for (const TvxParam& p : params) nomes.emplace_back(p.Nome);
       linhasDoTexto = linhas;
-    } else {
-      FRtti.ParametrosInsert(IgnoreAutoInc, Lista, params, inicio, inicio + linhas);
     }
-    TvxQueryEmprestada q(Conn(), sql, FQuery->ConexaoEfemera() || params.size() > 200);
-    ExecutaEmOrdem(*q, params);
+    FRtti.ValoresInsert(IgnoreAutoInc, Lista, valores, inicio, inicio + linhas);
+    ponteiros.clear();
+    for (const auto& v : valores) ponteiros.push_back(&v);
+    TvxQueryEmprestada q(Conn(), sql, FQuery->ConexaoEfemera() || valores.size() > 200);
+    (void)q->ExecSQLInOrder(nomes, ponteiros);
   }
   if (tx) tx->Commit();
 }

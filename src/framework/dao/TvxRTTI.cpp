@@ -152,6 +152,97 @@ TvxParam TvxRTTI::ValorVariant(const TPropriedade& P, const TvxEntidade& e) cons
   return r;
 }
 
+namespace {
+
+// How a many-row insert takes a property's value: plain kinds straight from
+// the entity, anything else through its variant.
+enum class Escrita { Geral, Int32, Int64, Logico, Real, Texto, DataHora };
+
+Escrita EscritaDe(const TPropriedade& p) {
+  if (IsNullable(p)) return Escrita::Geral;
+  switch (p.Tipo.Valor) {
+    case V::Integer: return Escrita::Int32;
+    case V::Int64: return Escrita::Int64;
+    case V::Boolean: return Escrita::Logico;
+    case V::Double: return Escrita::Real;
+    case V::String: return Escrita::Texto;
+    case V::TDateTime: return Escrita::DataHora;
+    default: return Escrita::Geral;
+  }
+}
+
+}  // namespace
+
+TvxRTTI& TvxRTTI::ValoresInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista,
+                                std::vector<platform::db::Value>& valores, size_t inicio, size_t fim) {
+  std::vector<ColunaInsert>& colunas = FColunasInsert[IgnoreAutoInc ? 1 : 0];
+  if (!FColunasInsertProntas[IgnoreAutoInc ? 1 : 0]) {
+    colunas.clear();
+    for (const auto& p : FTipo->Propriedades)
+      if (IsInsertable(p, Fpg, IgnoreAutoInc))
+        colunas.push_back({&p, static_cast<int>(EscritaDe(p)), IsFK(p, Fpg), IsBooleanFalseNull(p),
+                           IsDoubleZeroNull(p), IsVazioNull(p), MaxSize(p), Precision(p)});
+    FColunasInsertProntas[IgnoreAutoInc ? 1 : 0] = true;
+  }
+  fim = std::min(fim, Lista.Count());
+  valores.clear();
+  valores.reserve(colunas.size() * (fim > inicio ? fim - inicio : 0));
+  for (size_t i = inicio; i < fim; ++i) {
+    const TvxEntidade& e = *Lista.Item(i);
+    for (const ColunaInsert& c : colunas) {
+      const TPropriedade& p = *c.prop;
+      switch (static_cast<Escrita>(c.escrita)) {
+        case Escrita::Int32: {
+          const int32_t v = p.Ref<int32_t>(e);
+          if (c.fk && v == 0) valores.emplace_back();
+          else valores.emplace_back(v);
+          break;
+        }
+        case Escrita::Int64: {
+          const int64_t v = p.Ref<int64_t>(e);
+          if (c.fk && v == 0) valores.emplace_back();
+          else valores.emplace_back(v);
+          break;
+        }
+        case Escrita::Logico: {
+          const bool b = p.Ref<bool>(e);
+          if (b || !c.falsoNulo) valores.emplace_back(b);
+          else valores.emplace_back();
+          break;
+        }
+        case Escrita::Real: {
+          const double d = p.Ref<double>(e);
+          if (d == 0 && c.zeroNulo) valores.emplace_back();
+          else valores.emplace_back(TvxValorSQL::Arredonda(d, c.precisao));
+          break;
+        }
+        case Escrita::DataHora: {
+          const double dia = p.Ref<TDateTime>(e).value;
+          if (dia != 0) valores.emplace_back(TDateTime(TvxValorSQL::SemMilissegundos(dia)));
+          else valores.emplace_back();
+          break;
+        }
+        case Escrita::Texto: {
+          const std::string& s = p.Ref<std::string>(e);
+          std::string t = c.tamanho > 0 ? TruncateText(s, c.tamanho) : s;
+          if (t.find('\0') != std::string::npos)
+            throw EvxDAO("o texto da coluna \"" + ResultColumnName(p, Fpg) +
+                         "\" contém um byte NUL, que o PostgreSQL não guarda em texto");
+          if (t.empty() && c.vazioNulo) valores.emplace_back();
+          else valores.emplace_back(std::move(t));
+          break;
+        }
+        case Escrita::Geral: {
+          const TvxParam par = ValorVariant(p, e);
+          valores.push_back(TCampoQuery::ParaValor(par.Valor, par.Tipo));
+          break;
+        }
+      }
+    }
+  }
+  return *this;
+}
+
 std::string TvxRTTI::NovoParametro(const TPropriedade& P, const TvxEntidade& e, TvxParams& AParams) const {
   std::string marca;
   AcrescentaParametro(P, e, AParams, marca);

@@ -63,6 +63,10 @@ class TvxRTTI {
   // whose statement text is already known.
   TvxRTTI& ParametrosInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista, TvxParams& AParams,
                             size_t inicio = 0, size_t fim = SIZE_MAX);
+  // The values of the same parameters, straight from each property to the
+  // statement's value (what ValorVariant and TCampoQuery::ParaValor give).
+  TvxRTTI& ValoresInsert(bool IgnoreAutoInc, const IvxListaEntidades& Lista,
+                         std::vector<platform::db::Value>& valores, size_t inicio, size_t fim);
   // Unqualified column of the named property, else aCampo lower-cased.
   [[nodiscard]] std::string GetNomeCampo(const std::string& aCampo) const;
   // The same, but a name that matches no property raises EvxColunaDesconhecida.
@@ -105,6 +109,16 @@ class TvxRTTI {
 
   const TvxTipo* FTipo;
   bool Fpg;
+  // What each inserted column needs, looked up once per mapper (one per
+  // setting of IgnoreAutoInc), not once per batch or value.
+  struct ColunaInsert {
+    const TPropriedade* prop;
+    int escrita;
+    bool fk, falsoNulo, zeroNulo, vazioNulo;
+    int32_t tamanho, precisao;
+  };
+  std::vector<ColunaInsert> FColunasInsert[2];
+  bool FColunasInsertProntas[2] = {false, false};
 };
 
 }  // namespace vx

@@ -229,11 +229,17 @@ Result Connection::Run(std::string_view statementText, const std::string& sql, c
   EnsureOpen(statementText);
   DropForgottenPrepared();
   const std::size_t n = values.size();
-  std::vector<std::string> texts(n);
-  std::vector<const char*> pointers(n, nullptr);
-  std::vector<int> lengths(n, 0);
-  std::vector<int> formats(n, 0);
-  std::vector<Oid> types(n, 0);  // 0: the server infers the type from where the parameter stands
+  Parametros& b = parametros_;
+  if (b.texts.size() < n) b.texts.resize(n);
+  std::vector<std::string>& texts = b.texts;
+  std::vector<const char*>& pointers = b.pointers;
+  std::vector<int>& lengths = b.lengths;
+  std::vector<int>& formats = b.formats;
+  std::vector<Oid>& types = b.types;
+  pointers.assign(n, nullptr);
+  lengths.assign(n, 0);
+  formats.assign(n, 0);
+  types.assign(n, 0);  // 0: the server infers the type from where the parameter stands
   for (std::size_t i = 0; i < n; ++i) {
     const Value& v = *values[i];
     if (v.IsNull()) continue;
@@ -254,7 +260,11 @@ Result Connection::Run(std::string_view statementText, const std::string& sql, c
                     "parameter \":" + (i < names.size() ? names[i] : "$" + std::to_string(i + 1)) +
                         "\" holds a NUL byte, which a PostgreSQL text value cannot store",
                     {}, std::string(statementText));
-    const std::string& text = own != nullptr ? *own : (texts[i] = v.ToParameterText());
+    if (own == nullptr) {
+      texts[i].clear();
+      v.AppendParameterText(texts[i]);
+    }
+    const std::string& text = own != nullptr ? *own : texts[i];
     pointers[i] = text.c_str();
     lengths[i] = static_cast<int>(text.size());
   }

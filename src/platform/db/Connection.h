@@ -101,6 +101,16 @@ class Connection {
   void ForgetPrepared(std::string name);
   void DropForgottenPrepared();
 
+  // Run's parameter buffers, kept between statements: a batch of thousands of
+  // values reuses their storage instead of allocating it for every statement.
+  struct Parametros {
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+    std::vector<unsigned> types;
+  };
+  Parametros parametros_;
+
   struct ConnDeleter {
     void operator()(pg_conn* c) const;
   };

@@ -37,18 +37,6 @@ void AppendTime(std::string& out, const vx::TDateParts& p) {
   Digits(out, p.millisecond, 3);
 }
 
-std::string DateText(const vx::TDateParts& p) {
-  std::string s;
-  AppendDate(s, p);
-  return s;
-}
-
-std::string TimeText(const vx::TDateParts& p) {
-  std::string s;
-  AppendTime(s, p);
-  return s;
-}
-
 }  // namespace
 
 bool Value::IsNull() const {
@@ -62,39 +50,56 @@ bool Value::IsNull() const {
 }
 
 std::string Value::ToParameterText() const {
-  if (IsNull()) return {};
+  std::string s;
+  AppendParameterText(s);
+  return s;
+}
+
+void Value::AppendParameterText(std::string& out) const {
+  if (IsNull()) return;
   switch (type()) {
-    case Type::Null: return {};
-    case Type::Bool: return std::get<bool>(data_) ? "true" : "false";
-    case Type::Int32: return std::to_string(std::get<std::int32_t>(data_));
-    case Type::Int64: return std::to_string(std::get<std::int64_t>(data_));
+    case Type::Null: return;
+    case Type::Bool: out += std::get<bool>(data_) ? "true" : "false"; return;
+    case Type::Int32:
+    case Type::Int64: {
+      char buf[24];
+      const auto r = type() == Type::Int32 ? std::to_chars(buf, buf + sizeof buf, std::get<std::int32_t>(data_))
+                                           : std::to_chars(buf, buf + sizeof buf, std::get<std::int64_t>(data_));
+      out.append(buf, r.ptr);
+      return;
+    }
     case Type::Double: {
       double d = std::get<double>(data_);
-      if (std::isnan(d)) return "NaN";
-      if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+      if (std::isnan(d)) {
+        out += "NaN";
+        return;
+      }
+      if (std::isinf(d)) {
+        out += d > 0 ? "Infinity" : "-Infinity";
+        return;
+      }
       char buf[64];
       auto r = std::to_chars(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
-      return std::string(buf, r.ptr);
+      out.append(buf, r.ptr);
+      return;
     }
-    case Type::Text: return std::get<std::string>(data_);
-    case Type::Date: return DateText(std::get<vx::TDate>(data_).Parts());
+    case Type::Text: out += std::get<std::string>(data_); return;
+    case Type::Date: AppendDate(out, std::get<vx::TDate>(data_).Parts()); return;
     case Type::Time: {
       // Only the time of day: a count above one day would otherwise carry a date part.
       double v = std::get<vx::TTime>(data_).value;
-      return TimeText(vx::TDayCount::Decode(v - std::floor(v)));
+      AppendTime(out, vx::TDayCount::Decode(v - std::floor(v)));
+      return;
     }
     case Type::DateTime: {
       auto p = std::get<vx::TDateTime>(data_).Parts();
-      std::string s;
-      s.reserve(23);
-      AppendDate(s, p);
-      s += ' ';
-      AppendTime(s, p);
-      return s;
+      AppendDate(out, p);
+      out += ' ';
+      AppendTime(out, p);
+      return;
     }
-    case Type::Bytes: return {};
+    case Type::Bytes: return;
   }
-  return {};
 }
 
 }  // namespace platform::db

@@ -38,6 +38,8 @@ class Value {
   // The text form the server parses (ISO dates, "true"/"false", shortest exact
   // doubles); empty for null. Bytes are not represented here: see bytes().
   [[nodiscard]] std::string ToParameterText() const;
+  // The same text appended to out, whose storage a caller of many values reuses.
+  void AppendParameterText(std::string& out) const;
   [[nodiscard]] const Bytes* bytes() const { return std::get_if<Bytes>(&data_); }
   [[nodiscard]] const std::string* text() const { return std::get_if<std::string>(&data_); }
   // The held value when it is of type T (bool, std::int32_t, std::int64_t, double,

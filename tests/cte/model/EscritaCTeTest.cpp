@@ -3,6 +3,7 @@
 // beside this test, signed with the test certificate, written again with the
 // signature values and QR code in the tree, and wrapped with a protocol.
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include "FixturasCTe.h"
 #include "SecurityFixture.h"
 #include "cte/model/TCTeXmlWriter.h"
+#include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/AssinaturaArvore.h"
 #include "dfe/xml/TZORoXmlDocument.h"
+#include "dfe/xml/TZORoXmlNode.h"
 #include "dfe/xml/XmlHtml.h"
 
 namespace cte {
@@ -220,12 +223,28 @@ TEST_F(AssinaturaDaArvore, SoQuandoOTextoVoltariaIgual) {
     dfe::TZORoXmlDocument doc;
     doc.LoadFromXml(c.xml);
     doc.SetSaveOptions(dfe::XmlSaveNoDecl | dfe::XmlSaveNoEmpty);
+    const std::string antes = doc.Xml();
     const auto assinado = dfe::AssinarArvore(ssl_, doc, false, "CTe", "infCte");
     ASSERT_EQ(assinado.has_value(), c.daArvore) << c.nome;
+    // The tree is signed in place and put back: same text, and the objects
+    // mirroring it (the old signature's too) still stand for its nodes.
+    EXPECT_EQ(doc.Xml(), antes) << c.nome;
+    for (const dfe::TZORoXmlNode* filho : doc.Root()->Childrens())
+      EXPECT_EQ(filho->xmlNode()->parent, doc.Root()->xmlNode()) << c.nome;
     if (assinado) {
       EXPECT_EQ(*assinado, ssl_.Assinar(doc.Xml(), "CTe", "infCte")) << c.nome;
+      EXPECT_EQ(dfe::AssinarArvore(ssl_, doc, false, "CTe", "infCte"), assinado) << c.nome;
     }
   }
+  // A signing that fails half-way leaves the tree as it was too.
+  dfe::TZORoXmlDocument repetido;
+  repetido.LoadFromXml(ns + "<infCte Id=\"CTe1\"><ide Id=\"CTe1\">a</ide></infCte><Signature "
+                            "xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></CTe>");
+  repetido.SetSaveOptions(dfe::XmlSaveNoDecl | dfe::XmlSaveNoEmpty);
+  const std::string antes = repetido.Xml();
+  EXPECT_THROW((void)dfe::AssinarArvore(ssl_, repetido, false, "CTe", "infCte"), dfe::EZORoDFeException);
+  EXPECT_EQ(repetido.Xml(), antes);
+  EXPECT_EQ(repetido.Root()->Childrens()[1]->xmlNode(), repetido.Root()->xmlNode()->last);
   // A document written with other options than the writer's is signed as text.
   dfe::TZORoXmlDocument formatado;
   formatado.LoadFromXml(casos[0].xml);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DaoFixture.h"
 #include "framework/dao/EvxDAO.h"
@@ -266,6 +269,48 @@ TEST_F(DaoEscrita, BulkInsertStoresEachRowsOwnValuesWhateverTheBatchSize) {
       EXPECT_EQ(lidos[i].Preco, static_cast<double>(i) * 0.25);
     }
   }
+}
+
+TEST_F(DaoEscrita, BulkInsertKeepsEachColumnsNullAndSizeRules) {
+  // A many-row insert takes its values straight from the properties; what it
+  // stores must be what the single-row writes store.
+  struct Caso {
+    int32_t cidade;
+    std::string razao;
+    bool ativo;
+    double limite;
+    vx::TDateTime cadastro;
+    std::optional<std::string> obs;
+    const char* esperado;
+  };
+  const std::vector<Caso> casos = {
+      {0, "Longo demais para a coluna", false, 12.345, vx::TDateTime(), std::nullopt,
+       "null|Longo dema|null|12.35|null|null"},
+      {2, "", true, 0, vx::TDateTime::Encode(2024, 5, 6, 7, 8, 9, 600), std::string(),
+       "2||true|0.00|2024-05-06 07:08:09|null"},
+      {1, "ação", false, -0.005, vx::TDateTime::Encode(1999, 12, 31), std::string("x"),
+       "1|ação|null|-0.01|1999-12-31 00:00:00|x"},
+  };
+  TvxDAOBase::DefineMaxParametrosPorLote(14);  // two rows a statement, the third alone
+  TvxEntidadeLista<TParticipanteT> lista;
+  int32_t id = 0;
+  for (const Caso& c : casos) {
+    auto& p = lista.Add();
+    p.Codparticipante = ++id;
+    p.Codcidade = c.cidade;
+    p.Razaosocial = c.razao;
+    p.Ativo = c.ativo;
+    p.Limite = c.limite;
+    p.Cadastro = c.cadastro;
+    if (c.obs) p.Obs = *c.obs;
+  }
+  TvxDAO<TParticipanteT>::New(conn(), true)->Insert(false, lista, 0);
+  const auto r = conn().ExecuteRaw(
+      "select concat_ws('|', coalesce(codcidade::text, 'null'), coalesce(razaosocial, 'null'), "
+      "coalesce(ativo::text, 'null'), coalesce(limite::text, 'null'), coalesce(cadastro::text, 'null'), "
+      "coalesce(obs, 'null')) from participante order by codparticipante");
+  ASSERT_EQ(r.rowCount(), static_cast<int>(casos.size()));
+  for (size_t i = 0; i < casos.size(); ++i) EXPECT_EQ(r.field(static_cast<int>(i), 0).AsText(), casos[i].esperado) << i;
 }
 
 TEST_F(DaoEscrita, InsertSemPkERetornoLeavesTheKeyToTheDatabase) {

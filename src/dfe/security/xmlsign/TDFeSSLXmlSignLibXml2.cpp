@@ -153,19 +153,42 @@ std::string Atributo(xmlNode* no, const char* nome) {
   return r;
 }
 
-// The signature group is parsed alone and its element appended as the last
-// child of the document element (or of docElement when named).
-xmlNode* InserirAssinatura(xmlDoc* doc, const std::string& modelo, const std::string& docElement) {
-  std::string erro;
-  DocPtr temp = Ler(modelo, erro);
+// The element of the signature group, appended as the last child of the
+// document element (or of docElement when named). The group's text is parsed
+// once per shape and copied for every document; an Id that is not plain
+// letters and digits goes into the text as before and is parsed with it.
+xmlNode* InserirAssinatura(xmlDoc* doc, const std::string& modelo, const std::string& docElement,
+                           const std::string& uri, std::shared_ptr<xmlDoc>& molde, std::string& textoMolde) {
   xmlNode* raiz = xmlDocGetRootElement(doc);
   xmlNode* pai = raiz;
   const std::string local = ParteLocal(docElement);
   if (!local.empty()) pai = TDFeSSLXmlSignLibXml2::LocalizarNo(raiz, local);
-  if (!temp || !xmlDocGetRootElement(temp.get()) || !pai) throw EZORoDFeException("Nenhum elemento encontrado");
-  xmlNode* copia = xmlDocCopyNode(xmlDocGetRootElement(temp.get()), doc, 1);
+  if (!pai) throw EZORoDFeException("Nenhum elemento encontrado");
+  std::string erro;
+  DocPtr avulso;
+  xmlDoc* origem = nullptr;
+  if (uri.empty()) {
+    avulso = Ler(modelo, erro);
+    origem = avulso.get();
+  } else {
+    if (!molde || textoMolde != modelo) {
+      DocPtr lido = Ler(modelo, erro);
+      if (!lido) throw EZORoDFeException("Nenhum elemento encontrado");
+      molde = std::shared_ptr<xmlDoc>(lido.release(), xmlFreeDoc);
+      textoMolde = modelo;
+    }
+    origem = molde.get();
+  }
+  if (!origem || !xmlDocGetRootElement(origem)) throw EZORoDFeException("Nenhum elemento encontrado");
+  xmlNode* copia = xmlDocCopyNode(xmlDocGetRootElement(origem), doc, 1);
   if (!copia) throw EZORoDFeException("Nenhum elemento encontrado");
-  return xmlAddChild(pai, copia);
+  xmlNode* assinatura = xmlAddChild(pai, copia);
+  if (!uri.empty()) {
+    xmlNode* reference = TDFeSSLXmlSignLibXml2::LocalizarNo(assinatura, "Reference");
+    if (!reference || !xmlSetProp(reference, BAD_CAST "URI", reinterpret_cast<const xmlChar*>(uri.c_str())))
+      throw EZORoDFeException("Nenhum elemento encontrado");
+  }
+  return assinatura;
 }
 
 void DefinirConteudo(xmlNode* assinatura, const char* nome, const std::string& valor, const char* erro) {
@@ -174,19 +197,26 @@ void DefinirConteudo(xmlNode* assinatura, const char* nome, const std::string& v
   xmlNodeSetContent(no, reinterpret_cast<const xmlChar*>(valor.c_str()));
 }
 
+int AcrescentarTexto(void* destino, const char* bytes, int n) {
+  static_cast<std::string*>(destino)->append(bytes, static_cast<size_t>(n));
+  return n;
+}
+
 // Whole document without line breaks between the top-level nodes, empty
-// elements as start and end tag pairs, with or without the UTF-8 declaration.
+// elements as start and end tag pairs, with or without the UTF-8 declaration,
+// written straight into the text returned.
 std::string Serializar(xmlDoc* doc, bool comDeclaracao) {
-  std::unique_ptr<xmlBuffer, LiberarBuffer> buf(xmlBufferCreate());
+  std::string r;
+  r.reserve(8192);
+  if (comDeclaracao) r = kDeclaracaoUTF8;
   {
     std::unique_ptr<xmlSaveCtxt, LiberarSave> ctxt(
-        xmlSaveToBuffer(buf.get(), "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY));
+        xmlSaveToIO(AcrescentarTexto, nullptr, &r, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY));
     if (!ctxt) throw EZORoDFeException("Erro ao gravar o XML assinado");
     for (xmlNode* n = doc->children; n; n = n->next)
       if (xmlSaveTree(ctxt.get(), n) < 0) throw EZORoDFeException("Erro ao gravar o XML assinado");
   }
-  std::string r(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), xmlBufferLength(buf.get()));
-  return comDeclaracao ? kDeclaracaoUTF8 + r : r;
+  return r;
 }
 
 }  // namespace
@@ -268,6 +298,62 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& conteudoXML, const
                      idSignature, idAttr, idSignatureValue);
 }
 
+// What signing a writer's tree in place changes on it, put back as it was when
+// the signing ends, by its result or by an error: the elements' namespaces set
+// as their text's reading would set them, the document's declared encoding,
+// the old signature taken out (relinked at its place) and the new one added
+// (freed). The objects mirroring the tree keep pointing at live nodes.
+class AlteracoesArvore {
+ public:
+  explicit AlteracoesArvore(xmlDoc* doc) : doc_(doc), codificacao_(doc->encoding) {}
+  AlteracoesArvore(const AlteracoesArvore&) = delete;
+  AlteracoesArvore& operator=(const AlteracoesArvore&) = delete;
+  ~AlteracoesArvore() {
+    if (nova_) {
+      xmlUnlinkNode(nova_);
+      xmlFreeNode(nova_);
+    }
+    if (antiga_) {
+      antiga_->parent = pai_;
+      antiga_->prev = anterior_;
+      antiga_->next = seguinte_;
+      if (anterior_) anterior_->next = antiga_;
+      else pai_->children = antiga_;
+      if (seguinte_) seguinte_->prev = antiga_;
+      else pai_->last = antiga_;
+    }
+    for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it) it->first->ns = it->second;
+    if (doc_->encoding != codificacao_) {
+      xmlFree(const_cast<xmlChar*>(doc_->encoding));
+      doc_->encoding = codificacao_;
+    }
+  }
+  void Namespace(xmlNode* n, xmlNs* ns) {
+    if (n->ns == ns) return;
+    namespaces_.emplace_back(n, n->ns);
+    n->ns = ns;
+  }
+  void TirarAntiga(xmlNode* antiga) {
+    antiga_ = antiga;
+    pai_ = antiga->parent;
+    anterior_ = antiga->prev;
+    seguinte_ = antiga->next;
+    xmlUnlinkNode(antiga);
+  }
+  void Nova(xmlNode* nova) { nova_ = nova; }
+  void Reservar(size_t n) { namespaces_.reserve(n); }
+
+ private:
+  xmlDoc* doc_;
+  const xmlChar* codificacao_;
+  std::vector<std::pair<xmlNode*, xmlNs*>> namespaces_;
+  xmlNode* antiga_ = nullptr;
+  xmlNode* pai_ = nullptr;
+  xmlNode* anterior_ = nullptr;
+  xmlNode* seguinte_ = nullptr;
+  xmlNode* nova_ = nullptr;
+};
+
 namespace {
 
 // True when no name, prefix, namespace or value of the element's start tag
@@ -290,7 +376,7 @@ bool SemIdAntes(xmlNode* no, xmlAttr* parada) {
 // are taken out before signing), names without prefixes. Each element gets
 // the namespace its text gives it when read: the default one in scope (a
 // writer declares it on an element without giving it to the element's name).
-bool PrepararComoTexto(xmlNode* n) {
+bool PrepararComoTexto(xmlNode* n, AlteracoesArvore& alteracoes) {
   for (; n; n = n->next) {
     if (n->type == XML_TEXT_NODE) {
       if (!n->content || xmlStrEqual(n->name, reinterpret_cast<const xmlChar*>("textnoenc")) || xmlCheckUTF8(n->content) == 0) return false;
@@ -301,7 +387,7 @@ bool PrepararComoTexto(xmlNode* n) {
       return false;
     xmlNs* padrao = xmlSearchNs(n->doc, n, nullptr);
     if (n->ns && (n->ns->prefix || !padrao || !xmlStrEqual(n->ns->href, padrao->href))) return false;
-    n->ns = padrao;
+    alteracoes.Namespace(n, padrao);
     for (xmlAttr* a = n->properties; a; a = a->next) {
       if (a->ns || !a->name || std::strchr(reinterpret_cast<const char*>(a->name), ':') ||
           std::string_view(reinterpret_cast<const char*>(a->name)).rfind("xmlns", 0) == 0)
@@ -309,7 +395,7 @@ bool PrepararComoTexto(xmlNode* n) {
       for (xmlNode* v = a->children; v; v = v->next)
         if (v->type != XML_TEXT_NODE || !v->content || xmlCheckUTF8(v->content) == 0) return false;
     }
-    if (!PrepararComoTexto(n->children)) return false;
+    if (!PrepararComoTexto(n->children, alteracoes)) return false;
   }
   return true;
 }
@@ -328,11 +414,13 @@ std::optional<std::string> TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* arvore, 
                                                                 const std::string& infElement) {
   InicializarLibXml2();
   if (!arvore || docElement.empty()) return std::nullopt;
-  // A copy, so that the writer's tree (and the objects mirroring it) stays as it was.
-  DocPtr doc(xmlCopyDoc(arvore, 1));
-  if (!doc) throw EZORoDFeException("Erro: Falha ao copiar o XML");
-  xmlNode* raiz = xmlDocGetRootElement(doc.get());
-  if (!raiz || raiz->prev || raiz->next || !PrepararComoTexto(raiz) ||
+  // Signed in place, without a copy of the tree: everything the signing
+  // changes on it is put back before this returns.
+  xmlDoc* doc = arvore;
+  AlteracoesArvore alteracoes(doc);
+  alteracoes.Reservar(256);
+  xmlNode* raiz = xmlDocGetRootElement(doc);
+  if (!raiz || raiz->prev || raiz->next || !PrepararComoTexto(raiz, alteracoes) ||
       docElement != reinterpret_cast<const char*>(raiz->name))
     return std::nullopt;
   // The Id the text's reading would take: the first "Id=" after "<docElement",
@@ -349,18 +437,23 @@ std::optional<std::string> TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDoc* arvore, 
   const std::string id = reinterpret_cast<const char*>(atributoId->children->content);
   // Written as the text's reading would be: a document declared UTF-8.
   if (!doc->encoding) doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
-  return AssinarLido(doc.get(), id, comDeclaracao, docElement, infElement, "", "", "", "", "");
+  return AssinarLido(doc, id, comDeclaracao, docElement, infElement, "", "", "", "", "", &alteracoes);
 }
 
 std::string TDFeSSLXmlSignLibXml2::AssinarLido(xmlDoc* documento, const std::string& id, bool comDeclaracao,
                                                const std::string& docElement, const std::string& infElement,
                                                const std::string& signatureNode,
                                                const std::string& selectionNamespaces, const std::string& idSignature,
-                                               const std::string& idAttr, const std::string& idSignatureValue) {
+                                               const std::string& idAttr, const std::string& idSignatureValue,
+                                               AlteracoesArvore* alteracoes) {
   xmlDoc* doc = documento;
   if (xmlNode* antiga = LocalizarAssinatura(doc, signatureNode, selectionNamespaces, infElement)) {
-    xmlUnlinkNode(antiga);
-    xmlFreeNode(antiga);
+    if (alteracoes) {
+      alteracoes->TirarAntiga(antiga);
+    } else {
+      xmlUnlinkNode(antiga);
+      xmlFreeNode(antiga);
+    }
   }
   const bool exclusivo = FSSL.SSLC14NMode == cmC14N_EXCLUSIVE;
   std::string canonico;
@@ -384,8 +477,12 @@ std::string TDFeSSLXmlSignLibXml2::AssinarLido(xmlDoc* documento, const std::str
 
   const std::string attrSig = idSignature.empty() ? "" : " Id=\"" + idSignature + "\"";
   const std::string attrValor = idSignatureValue.empty() ? "" : " Id=\"" + idSignatureValue + "\"";
-  const std::string modelo = MontarElementoAssinatura(id, true, attrSig, FSSL.SSLDgst, attrValor, exclusivo);
-  xmlNode* assinatura = InserirAssinatura(doc, modelo, docElement);
+  // A plain Id is set on the copied group, whose text then does not depend on it.
+  const std::string uri = SoLetrasEDigitos(reinterpret_cast<const xmlChar*>(id.c_str())) ? "#" + id : std::string();
+  const std::string modelo =
+      MontarElementoAssinatura(uri.empty() ? id : std::string(), true, attrSig, FSSL.SSLDgst, attrValor, exclusivo);
+  xmlNode* assinatura = InserirAssinatura(doc, modelo, docElement, uri, FMolde, FTextoMolde);
+  if (alteracoes) alteracoes->Nova(assinatura);
 
   DefinirConteudo(assinatura, "DigestValue", FSSL.CalcHash(canonico, FSSL.SSLDgst, outBase64, false),
                   "Node DigestValue não encontrado");

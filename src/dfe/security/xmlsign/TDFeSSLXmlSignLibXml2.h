@@ -5,12 +5,15 @@
 // from the facade, that is from the certificate back-end.
 #include <libxml/tree.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "dfe/security/base/TDFeSSLXmlSignClass.h"
 
 namespace dfe {
+
+class AlteracoesArvore;
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  public:
@@ -25,7 +28,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                       const std::string& idSignatureValue) override;
   // The same signature over a tree a writer built, without its text read
   // back: the bytes Assinar returns for the tree's text (with the UTF-8
-  // declaration or without). The tree itself is not changed. Nothing when the
+  // declaration or without). The tree is signed where it stands and put back
+  // as it was before this returns, by a result or an error, so it must not be
+  // used elsewhere meanwhile. Nothing when the
   // tree holds what its text would carry otherwise (a line break in a text,
   // anything but elements, attributes and text, an Id the text's reading
   // might not find first); the caller then signs the text.
@@ -46,13 +51,18 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                                       const std::string& infElement);
 
  private:
-  // Signs the parsed document under the Id found for it.
+  // Signs the parsed document under the Id found for it; with alteracoes, a
+  // tree that is put back as it was afterwards (its old signature kept aside).
   std::string AssinarLido(xmlDoc* doc, const std::string& id, bool comDeclaracao, const std::string& docElement,
                           const std::string& infElement, const std::string& signatureNode,
                           const std::string& selectionNamespaces, const std::string& idSignature,
-                          const std::string& idAttr, const std::string& idSignatureValue);
+                          const std::string& idAttr, const std::string& idSignatureValue,
+                          AlteracoesArvore* alteracoes = nullptr);
   void InicializarLibXml2();
   bool FLibXml2Inicializada = false;
+  // The signature group of the last shape signed, parsed once from its text.
+  std::shared_ptr<xmlDoc> FMolde;
+  std::string FTextoMolde;
 };
 
 }  // namespace dfe
