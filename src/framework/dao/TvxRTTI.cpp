@@ -355,10 +355,6 @@ void LeDireto(Direto d, void* membro, const db::Field& f, db::FieldType t) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Every entity of a list is made by the same factory, so a property lies at the
 // same distance from the start of each: taken once from a sample, it spares an
 // indirect call per value.
