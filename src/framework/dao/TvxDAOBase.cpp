@@ -156,7 +156,11 @@ void TvxDAOBase::Find(int32_t Limit) {
     if (Limit > 0) sql += " limit " + std::to_string(Limit) + " ";
     TvxQueryEmprestada q(Conn(), sql, FQuery->ConexaoEfemera() || FParams.size() > 200);
     CarregaParametros(*q, FParams);
-    q->Open();
+    // The rows go straight from the result into the entities; the dataset is
+    // opened on them only when some property needs its general field view.
+    platform::db::Result linhas = q->Select();
+    if (FRtti.ResultToEntityList(linhas, *FList)) return;
+    q->OpenResult(std::move(linhas));
     FRtti.DataSetToEntityList(*q, *FList);
   });
 }

@@ -355,6 +355,13 @@ void LeDireto(Direto d, void* membro, const db::Field& f, db::FieldType t) {
   }
 }
 
+// Every entity of a list is made by the same factory, so a property lies at the
+// same distance from the start of each: taken once from a sample, it spares an
+// indirect call per value.
+std::ptrdiff_t Deslocamento(const TPropriedade& p, TvxEntidade& amostra) {
+  return static_cast<char*>(p.Endereco(amostra)) - reinterpret_cast<char*>(&amostra);
+}
+
 }  // namespace
 
 TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEntidades& aList) {
@@ -367,13 +374,7 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
     db::FieldType Tipo;
     std::ptrdiff_t Deslocamento;  // of the property's storage from the entity's start
   };
-  // Every entity of the list is made by the same factory, so a property lies at
-  // the same distance from the start of each: taken once from a sample, it
-  // spares an indirect call per value.
   const std::unique_ptr<TvxEntidade> amostra = FTipo->Cria();
-  const auto deslocamento = [&](const TPropriedade& p) {
-    return static_cast<char*>(p.Endereco(*amostra)) - reinterpret_cast<char*>(amostra.get());
-  };
   std::vector<Plano> plano;
   plano.reserve(64);
   for (const auto& p : FTipo->Propriedades) {
@@ -383,7 +384,7 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
     const db::FieldType tipo = ds.FieldTypeOf(col);
     const Direto leitura = LeituraDireta(p, tipo, nullable || foto || pfx);
     plano.push_back({&p, TCampoQuery(ds, col), nullable, foto, pfx, leitura, tipo,
-                     leitura == Direto::Nao ? 0 : deslocamento(p)});
+                     leitura == Direto::Nao ? 0 : Deslocamento(p, *amostra)});
   }
   for (ds.First(); !ds.Eof(); ds.Next()) {
     std::unique_ptr<TvxEntidade> e = FTipo->Cria();
@@ -400,6 +401,35 @@ TvxRTTI& TvxRTTI::DataSetToEntityList(platform::dataset::Query& ds, IvxListaEnti
     aList.Adiciona(std::move(e));
   }
   return *this;
+}
+
+bool TvxRTTI::ResultToEntityList(const db::Result& r, IvxListaEntidades& aList) {
+  struct Plano {
+    int Coluna;
+    Direto Leitura;
+    db::FieldType Tipo;
+    std::ptrdiff_t Deslocamento;
+  };
+  const std::unique_ptr<TvxEntidade> amostra = FTipo->Cria();
+  std::vector<Plano> plano;
+  plano.reserve(64);
+  for (const auto& p : FTipo->Propriedades) {
+    const int col = r.columnIndex(ResultColumnName(p, Fpg));
+    if (col < 0) continue;
+    const db::FieldType tipo = r.columnType(col);
+    const Direto leitura = LeituraDireta(p, tipo, IsNullable(p) || IsFotoBytea(p) || IsPfx(p, Fpg));
+    if (leitura == Direto::Nao) return false;
+    plano.push_back({col, leitura, tipo, Deslocamento(p, *amostra)});
+  }
+  aList.Limpa();
+  const int linhas = r.rowCount();
+  for (int linha = 0; linha < linhas; ++linha) {
+    std::unique_ptr<TvxEntidade> e = FTipo->Cria();
+    char* base = reinterpret_cast<char*>(e.get());
+    for (const Plano& x : plano) LeDireto(x.Leitura, base + x.Deslocamento, db::Field(r, linha, x.Coluna), x.Tipo);
+    aList.Adiciona(std::move(e));
+  }
+  return true;
 }
 
 TvxRTTI& TvxRTTI::DataSetToEntity(platform::dataset::Query& ds, TvxEntidade& aEntity) {

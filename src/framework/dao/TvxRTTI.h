@@ -84,6 +84,11 @@ class TvxRTTI {
 
   // Rows and entities.
   TvxRTTI& DataSetToEntityList(platform::dataset::Query& aDataSet, IvxListaEntidades& aList);
+  // The same straight from a result, without a dataset, when every property it
+  // fills reads its column as it stands (no nullable, photo or certificate
+  // property, column types that match): the values come out as
+  // DataSetToEntityList gives them. False, the list untouched, otherwise.
+  [[nodiscard]] bool ResultToEntityList(const platform::db::Result& aResult, IvxListaEntidades& aList);
   TvxRTTI& DataSetToEntity(platform::dataset::Query& aDataSet, TvxEntidade& aEntity);
   // aDataSet holds the table's own columns by name (TvxSQL::MontaTable); so do
   // SetPKPgNaEntidade's and ColunasChave's.

@@ -46,8 +46,25 @@ db::Result Query::Run() {
   return connection_->Execute(sql_, params_);
 }
 
+db::Result Query::Select() {
+  Close();
+  return Run();
+}
+
+void Query::OpenResult(db::Result rows) {
+  given_ = std::make_unique<db::Result>(std::move(rows));
+  try {
+    Open();
+  } catch (...) {
+    given_.reset();  // a later Open runs the text
+    throw;
+  }
+  given_.reset();
+}
+
 void Query::Load(std::vector<Column>& columns, std::vector<std::vector<db::Value>>& rows) {
-  db::Result result = Run();
+  db::Result result = given_ ? std::move(*given_) : Run();
+  given_.reset();
   const int ncol = result.columnCount();
   columns.reserve(static_cast<std::size_t>(ncol));
   for (int c = 0; c < ncol; ++c)

@@ -55,6 +55,12 @@ class Query : public DataSet {
 
   // Runs the text without keeping rows; returns the rows it changed.
   std::int64_t ExecSQL();
+  // Runs the text and hands its rows over without opening the dataset (which
+  // stays closed): a reader that turns every row once into its own objects
+  // needs no dataset rows. OpenResult opens the dataset on rows so read, for a
+  // reader that finds it needs the dataset after all, without running the text again.
+  [[nodiscard]] db::Result Select();
+  void OpenResult(db::Result rows);
   // The same with the values in the order the text first names its parameters
   // (names[i] is the i-th of ParamNames()) instead of Params(), which stays as
   // it is: a statement of many values run many times binds without a look-up
@@ -108,6 +114,7 @@ class Query : public DataSet {
   std::string sql_;
   db::Params params_;
   std::unique_ptr<db::Result> result_;  // of the last Open or Refresh, while the query is open
+  std::unique_ptr<db::Result> given_;   // rows OpenResult hands to Load in place of a run
   bool autoPrepare_ = false;
   std::unique_ptr<db::PreparedStatement> prepared_;
   std::string updateTable_;

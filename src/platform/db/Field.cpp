@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -69,6 +70,33 @@ bool SkipZone(std::string_view text, std::size_t& pos) {
   return pos == text.size();
 }
 
+// The form the server gives a timestamp in, "yyyy-mm-dd hh:mm:ss" with up to
+// six digits of fraction and no zone, read in one pass with the general
+// reader's checks and rounding; false for anything else (the general reader
+// then takes it and says what is wrong).
+bool UsualTimestamp(std::string_view t, int& y, int& mo, int& d, std::int64_t& ms) {
+  if (t.size() < 19 || t.size() > 26 || (t.size() > 19 && (t[19] != '.' || t.size() == 20))) return false;
+  if (t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+  static constexpr unsigned char kDigit[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+  for (const unsigned char i : kDigit)
+    if (t[i] < '0' || t[i] > '9') return false;
+  const auto two = [&](std::size_t i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
+  y = two(0) * 100 + two(2);
+  mo = two(5);
+  d = two(8);
+  const int h = two(11), m = two(14), s = two(17);
+  if (h > 23 || m > 59 || s > 59) return false;
+  std::int64_t micro = 0;
+  std::size_t i = 20;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    micro = micro * 10 + (t[i] - '0');
+  }
+  for (std::size_t n = t.size() > 19 ? t.size() - 20 : 0; n < 6; ++n) micro *= 10;
+  ms = ((h * 60LL + m) * 60LL + s) * 1000LL + (micro + 500) / 1000;
+  return true;
+}
+
 }  // namespace
 
 std::string Field::name() const { return result_->columnName(column_); }
@@ -78,9 +106,11 @@ bool Field::IsNull() const { return PQgetisnull(result_->result_.get(), row_, co
 
 std::string_view Field::text() const {
   if (data_ == nullptr) {
-    const pg_result* r = result_->result_.get();
-    length_ = PQgetlength(r, row_, column_);
-    data_ = PQgetvalue(r, row_, column_);
+    // Values are read in text form, which holds no NUL byte (bytea comes
+    // escaped): the length up to the terminator is the value's, without a
+    // second call into the library per value.
+    data_ = PQgetvalue(result_->result_.get(), row_, column_);
+    length_ = static_cast<int>(std::strlen(data_));
   }
   return std::string_view(data_, static_cast<std::size_t>(length_));
 }
@@ -118,6 +148,12 @@ std::int64_t Field::AsInt64() const {
 }
 
 std::int32_t Field::AsInt32() const {
+  // The usual value reads at once; anything else (null, out of range, not a
+  // number) goes the long way, which says what is wrong with it.
+  const std::string_view t = text();
+  std::int32_t n = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return n;
   const std::int64_t v = AsInt64();
   if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
     Fail("a 32-bit integer");
@@ -142,6 +178,12 @@ double Field::DayCount(std::string_view wanted, bool wantDate, bool wantTime) co
   double days = 0.0;
   std::int64_t ms = 0;
   int y = 0, mo = 0, d = 0;
+  if (wantDate && wantTime && UsualTimestamp(t, y, mo, d, ms)) {
+    const auto serial = vx::TDayCount::TryEncodeDate(y, mo, d);
+    if (!serial) Fail(wanted);
+    const double fraction = static_cast<double>(ms) / 86400000.0;
+    return *serial < 0 ? *serial - fraction : *serial + fraction;
+  }
   // Dates are ISO (the session is opened with DateStyle ISO); "infinity" and BC dates have no day count.
   if (t.size() >= 10 && t[4] == '-') {
     if (!Digits(t, pos, 4, y) || !Expect(t, pos, '-') || !Digits(t, pos, 2, mo) || !Expect(t, pos, '-') ||
