@@ -39,6 +39,69 @@ inline std::string GrupoModal(const std::string& xml, const std::string& tag) {
   return grupo;
 }
 
+// The test company's certificate (CNPJ 11222333000181, the issuer's) in a
+// store of the test's own folder, found by the serial configcte.ini names for
+// the issuer; its password given when the service asks.
+inline void InstalarCertificadoTeste(const fs::path& loja) {
+  fs::create_directories(loja / "My");
+  fs::copy_file(fxtest::TestCert("client.p12"), loja / "My" / "client.p12", fs::copy_options::overwrite_existing);
+  platform::crypto::CertStore::SetRoot(platform::crypto::StoreLocation::CurrentUser, loja);
+  const auto store = platform::crypto::CertStore::OpenFolder(loja / "My", {platform::crypto::SecretText("1234")});
+  ASSERT_EQ(store.Entries().size(), 1u);
+  cte::gestao::TArquivoConfigCTe::GravarNumeroSerie("11222333000181", store.Entries()[0].serial);
+  cte::gestao::TvxCTe::DefinirSenhaCertificado(
+      [] { return std::optional<platform::crypto::SecretText>(platform::crypto::SecretText("1234")); });
+}
+
+// The service that built the CT-e, with its document.
+struct Construido {
+  std::unique_ptr<cte::gestao::TvxCTe> servico;
+  std::unique_ptr<cte::gestao::TvxCTeAcesso> acesso;
+  cte::TCTe* doc = nullptr;
+  cte::TCTe& operator*() const { return *doc; }
+  cte::TCTe* operator->() const { return doc; }
+};
+
+// Builds the stored CT-e as a transmission does: configures the component for
+// its model, fills the tree.
+inline Construido Construir(int codcte) {
+  Construido r;
+  r.servico = std::make_unique<cte::gestao::TvxCTe>(0, false);
+  r.acesso = std::make_unique<cte::gestao::TvxCTeAcesso>(*r.servico);
+  auto cte = r.acesso->CarregarCTe(codcte);
+  r.acesso->ConfigurarZORo(r.acesso->ModeloDoCTe(cte.get()));
+  EXPECT_TRUE(r.acesso->Gerar(*cte));
+  r.doc = &r.acesso->Componente().Conhecimentos().Items(0).CTe();
+  return r;
+}
+
+// Signs the built document through its collection and checks it against the
+// document and modal schemas and the signature; returns the signed text.
+inline std::string AssinarEValidar(Construido& c, const fs::path& pasta, const std::string& nome) {
+  auto& zoro = c.acesso->Componente();
+  zoro.Configuracoes().Arquivos().SetIniServicos(std::string(FX_PROGRAM_DIR) + "/Recursos/ZORoCTeServicos.ini");
+  zoro.CarregarTabelaServicos(false);
+  zoro.Conhecimentos().Assinar();
+  cte::Conhecimento& doc = zoro.Conhecimentos().Items(0);
+  EXPECT_EQ(doc.Alertas(), "") << nome;
+  const std::string xml = doc.XMLAssinado();
+  const fs::path arquivo = pasta / (nome + ".xml");
+  std::ofstream(arquivo, std::ios::binary) << xml;
+  const bool os = c.doc->ide.modelo == 67;
+  EXPECT_EQ(ErrosSchema(arquivo.string(), os ? "cteOS_v4.00.xsd" : "cte_v4.00.xsd"), "") << nome;
+  EXPECT_EQ(ErrosAssinatura(arquivo.string()), "") << nome;
+  if (c.doc->ide.tpCTe != cte::tcComplemento) {
+    const std::string modal = GrupoModal(xml, os ? "rodoOS" : "rodo");
+    EXPECT_FALSE(modal.empty()) << nome;
+    const fs::path arqModal = pasta / (nome + "-modal.xml");
+    std::ofstream(arqModal, std::ios::binary) << modal;
+    EXPECT_EQ(ErrosSchema(arqModal.string(), os ? "cteModalRodoviarioOS_v4.00.xsd" : "cteModalRodoviario_v4.00.xsd"),
+              "")
+        << nome;
+  }
+  return xml;
+}
+
 class DocumentoBase : public BancoCTe {
  protected:
   void SetUp() override {
@@ -49,17 +112,7 @@ class DocumentoBase : public BancoCTe {
     conn().ExecuteRaw("update configuracaocte set caminhoxml = '" + pastaXml.string() +
                       "', ufambiente = 'SP', tipoambiente = 'Homologação', tipodanfe = 'Retrato', "
                       "formaemissao = 'Normal'");
-    // The test company's certificate (CNPJ 11222333000181, the issuer's) in a store
-    // of this test, found by the serial configcte.ini names for the issuer.
-    const fs::path loja = programa.pasta() / "certs";
-    fs::create_directories(loja / "My");
-    fs::copy_file(fxtest::TestCert("client.p12"), loja / "My" / "client.p12", fs::copy_options::overwrite_existing);
-    platform::crypto::CertStore::SetRoot(platform::crypto::StoreLocation::CurrentUser, loja);
-    const auto store = platform::crypto::CertStore::OpenFolder(loja / "My", {platform::crypto::SecretText("1234")});
-    ASSERT_EQ(store.Entries().size(), 1u);
-    cte::gestao::TArquivoConfigCTe::GravarNumeroSerie("11222333000181", store.Entries()[0].serial);
-    cte::gestao::TvxCTe::DefinirSenhaCertificado(
-        [] { return std::optional<platform::crypto::SecretText>(platform::crypto::SecretText("1234")); });
+    InstalarCertificadoTeste(programa.pasta() / "certs");
 
     codRem = Participante("33.000.167/0001-01", "ISENTO", "INDUSTRIA REMETENTE SA", codSP);
     codDest = Participante("111.444.777-35", "", "JOSE DA SILVA", codRJ);
@@ -128,53 +181,9 @@ class DocumentoBase : public BancoCTe {
                                   10000000 + numero, modelo);
   }
 
-  // The service that built the CT-e, with its document.
-  struct Construido {
-    std::unique_ptr<cte::gestao::TvxCTe> servico;
-    std::unique_ptr<cte::gestao::TvxCTeAcesso> acesso;
-    cte::TCTe* doc = nullptr;
-    cte::TCTe& operator*() const { return *doc; }
-    cte::TCTe* operator->() const { return doc; }
-  };
-
-  // Builds the stored CT-e as a transmission does: configures the component for
-  // its model, fills the tree.
-  Construido Construir(int codcte) {
-    Construido r;
-    r.servico = std::make_unique<cte::gestao::TvxCTe>(0, false);
-    r.acesso = std::make_unique<cte::gestao::TvxCTeAcesso>(*r.servico);
-    auto cte = r.acesso->CarregarCTe(codcte);
-    r.acesso->ConfigurarZORo(r.acesso->ModeloDoCTe(cte.get()));
-    EXPECT_TRUE(r.acesso->Gerar(*cte));
-    r.doc = &r.acesso->Componente().Conhecimentos().Items(0).CTe();
-    return r;
-  }
-
-  // Signs the built document through its collection and checks it against the
-  // document and modal schemas and the signature; returns the signed text.
+  Construido Construir(int codcte) { return ctetest::Construir(codcte); }
   std::string AssinarEValidar(Construido& c, const std::string& nome) {
-    auto& zoro = c.acesso->Componente();
-    zoro.Configuracoes().Arquivos().SetIniServicos(std::string(FX_PROGRAM_DIR) + "/Recursos/ZORoCTeServicos.ini");
-    zoro.CarregarTabelaServicos(false);
-    zoro.Conhecimentos().Assinar();
-    cte::Conhecimento& doc = zoro.Conhecimentos().Items(0);
-    EXPECT_EQ(doc.Alertas(), "") << nome;
-    const std::string xml = doc.XMLAssinado();
-    const fs::path arquivo = programa.pasta() / (nome + ".xml");
-    std::ofstream(arquivo, std::ios::binary) << xml;
-    const bool os = c.doc->ide.modelo == 67;
-    EXPECT_EQ(ErrosSchema(arquivo.string(), os ? "cteOS_v4.00.xsd" : "cte_v4.00.xsd"), "") << nome;
-    EXPECT_EQ(ErrosAssinatura(arquivo.string()), "") << nome;
-    if (c.doc->ide.tpCTe != cte::tcComplemento) {
-      const std::string modal = GrupoModal(xml, os ? "rodoOS" : "rodo");
-      EXPECT_FALSE(modal.empty()) << nome;
-      const fs::path arqModal = programa.pasta() / (nome + "-modal.xml");
-      std::ofstream(arqModal, std::ios::binary) << modal;
-      EXPECT_EQ(ErrosSchema(arqModal.string(), os ? "cteModalRodoviarioOS_v4.00.xsd" : "cteModalRodoviario_v4.00.xsd"),
-                "")
-          << nome;
-    }
-    return xml;
+    return ctetest::AssinarEValidar(c, programa.pasta(), nome);
   }
 
   fs::path pastaXml;
