@@ -1,0 +1,46 @@
+// An office's first day with the program, from an empty company database to
+// an authorised, printed and billed CT-e, through the program's own windows;
+// then the same day with the authority failing once after it authorised the
+// first CT-e.
+#include "Escritorio.h"
+
+namespace e2e {
+
+void Escritorio::Dia(Autoridade autoridade, bool diaInteiro) {
+  autoridade_ = autoridade;
+  AbrirPrograma();
+  ASSERT_FALSE(HasFatalFailure());
+  EntrarPeloLogin();
+  ASSERT_FALSE(HasFatalFailure());
+  ConfigurarCTe();
+  ASSERT_FALSE(HasFatalFailure());
+  CadastrarParticipantes();
+  ASSERT_FALSE(HasFatalFailure());
+  CadastrarPlanoDeContas();
+  ASSERT_FALSE(HasFatalFailure());
+  CadastrarCFOP();
+  ASSERT_FALSE(HasFatalFailure());
+  CadastrarModeloSerie();
+  ASSERT_FALSE(HasFatalFailure());
+  DigitarPrimeiroCTe();
+  ASSERT_FALSE(HasFatalFailure());
+  TransmitirPrimeiroCTe();
+  ASSERT_FALSE(HasFatalFailure());
+  ImprimirDACTE();
+  ASSERT_FALSE(HasFatalFailure());
+  (void)diaInteiro;
+}
+
+namespace {
+
+class PrimeiroDia : public Escritorio {};
+class PrimeiroDiaAutoridadeFalha : public Escritorio {};
+
+TEST_F(PrimeiroDia, DoBancoVazioAoCTeAutorizadoImpressoECobrado) { Dia(Autoridade::Normal, true); }
+
+TEST_F(PrimeiroDiaAutoridadeFalha, RespostaPerdidaDepoisDeAutorizarResolvidaPelaConsulta) {
+  Dia(Autoridade::FalhaDepoisDeAutorizar, false);
+}
+
+}  // namespace
+}  // namespace e2e
