@@ -282,8 +282,32 @@ void TFCadastroCTE::FormShow() {
   mostrando_ = false;
 }
 
+bool TFCadastroCTE::GravarValoresDigitados() {
+  auto& p = *painel_;
+  // The edits whose leaving recalculates the totals. An edit writes its text
+  // when it loses the focus; one whose text changed while another control
+  // held the focus (the CST's exit moves it to the ICMS fields as the next
+  // field is entered) is written only here, and its value must still reach
+  // the totals as leaving it would have done.
+  const std::pair<app::kit::TDBEditC*, void (TFCadastroCTE::*)()> valores[] = {
+      {p.DBEditC11, &TFCadastroCTE::DBEditC11_OnExit},
+      {p.edtOutrosValores, &TFCadastroCTE::edtOutrosValores_OnExit},
+      {p.DBEditC18, &TFCadastroCTE::DBEditC18_OnExit}};
+  for (const auto& [edit, saida] : valores) {
+    ds::DataField* campo = edit->Campo();
+    if (campo == nullptr || !Editando()) continue;
+    const db::Value antes = campo->Value();
+    if (!edit->GravarNoCampo()) return false;
+    // Only a value this write changed: totals already run keep what the user
+    // typed afterwards (a "Valor a Receber" set by hand).
+    if (!(campo->Value() == antes)) (this->*saida)();
+  }
+  return true;
+}
+
 void TFCadastroCTE::BtnConfirmarClick() {
   TFCadastroPadrao::BtnConfirmarClick();
+  if (!GravarValoresDigitados()) return;
   (void)TFuncoesModuloCTE::ConfirmarCadastro(*this, true);
 }
 
@@ -293,16 +317,16 @@ void TFCadastroCTE::BtnCancelarClick() {
 }
 
 void TFCadastroCTE::BtnPrimeiroClick() {
-  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnPrimeiroClick();
+  if (GravarValoresDigitados() && TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnPrimeiroClick();
 }
 void TFCadastroCTE::BtnAnteriorClick() {
-  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnAnteriorClick();
+  if (GravarValoresDigitados() && TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnAnteriorClick();
 }
 void TFCadastroCTE::BtnProximoClick() {
-  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnProximoClick();
+  if (GravarValoresDigitados() && TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnProximoClick();
 }
 void TFCadastroCTE::BtnUltimoClick() {
-  if (TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnUltimoClick();
+  if (GravarValoresDigitados() && TFuncoesModuloCTE::ConfirmarCadastro(*this, false)) TFCadastroPadrao::BtnUltimoClick();
 }
 
 void TFCadastroCTE::ConfiguraReformaTributaria() {

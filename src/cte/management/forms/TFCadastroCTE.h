@@ -143,6 +143,9 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   void RegrasCTeNormal();
   void RegrasOutros();
   void LigarEventos();
+  // Writes the texts of the value edits before a save and runs the totals of
+  // those whose value this changed; false when a text cannot be written.
+  [[nodiscard]] bool GravarValoresDigitados();
 
   app::forms::TModuloRegistro& modulo_;
   std::unique_ptr<Ui::TFCadastroCTE> painel_;

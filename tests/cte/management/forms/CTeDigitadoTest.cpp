@@ -51,7 +51,15 @@ class CTeDigitado : public CadastroCTeTeste {
         "'fiscal@fretix.example'");
     conn().ExecuteRaw("update participante set inscricaoestadualrg = '110042490114' where codparticipante = " +
                       std::to_string(remetenteSP));
-    conn().ExecuteRaw("truncate modeloserie restart identity cascade");
+    // The consignee and the shipper with CNPJs of valid check digits: the
+    // document's own checks refuse the shared fixture's.
+    conn().ExecuteRaw("update participante set cnpjcpf = '22.222.222/0001-91' where codparticipante = " +
+                      std::to_string(destinatarioRJ));
+    conn().ExecuteRaw("update participante set cnpjcpf = '33.333.333/0001-91' where codparticipante = " +
+                      std::to_string(tomadorTO));
+    // A plain delete: a truncate would cascade to the issuer, whose last model
+    // refers to the series, and the document would have no issuer.
+    conn().ExecuteRaw("delete from modeloserie");
     serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
     // The series already has a CT-e, so the first save takes the next number without asking.
     (void)Id("insert into cte (codmodeloserie, numerocte, codcfop) values (" + std::to_string(serie) + ", 41, " +
@@ -159,7 +167,13 @@ class CTeDigitado : public CadastroCTeTeste {
     p.pcCTENormal->setCurrentWidget(p.tabDocumentos);
     for (auto* r : p.rgTipoDocumentos->findChildren<QRadioButton*>())
       if (r->text() == "NF-e") r->click();
+    // Every field the NF-e dialog requires, not the key alone.
     NovaLinha(t::TFuncoesModuloCTE_NF::CriarDM(), [](QWidget& d) {
+      Digitar(Filho<QLineEdit>(d, "edModelo"), "55");
+      Digitar(Filho<QLineEdit>(d, "edSerie"), "1");
+      Digitar(Filho<QLineEdit>(d, "edNumero"), "3210");
+      Digitar(Filho<QLineEdit>(d, "edDataEmissao"), "20112026");
+      Digitar(Filho<QLineEdit>(d, "edValorTotal"), "25000,5");
       Digitar(Filho<QLineEdit>(d, "edChaveAcesso"), QString::fromStdString(ChaveNFe()));
     });
     // Remarks.
@@ -173,16 +187,13 @@ class CTeDigitado : public CadastroCTeTeste {
       Focar(Filho<QPlainTextEdit>(d, "mmTexto"));
       QTest::keyClicks(&Filho<QPlainTextEdit>(d, "mmTexto"), "PEDIDO 4471 DO CLIENTE");
     });
-    p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
-    Foto(form, "cte57_digitado");
+    FotografarAbas(form, "cte57_digitado");
   }
   int serie = 0;
   std::deque<std::function<void(QWidget&)>> preencher;
 };
 
-// Off until the faults it shows are mended (the typed value missing from the
-// totals, the NF-e key row not saved, the certificate not found).
-TEST_F(CTeDigitado, DISABLED_RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
+TEST_F(CTeDigitado, RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
   bool preenchido = false;
   t::TFuncoesModuloCTE::aoCriarJanela = [&](QWidget& w) {
     auto* f = dynamic_cast<t::TFCadastroCTE*>(&w);
@@ -206,6 +217,13 @@ TEST_F(CTeDigitado, DISABLED_RodoviarioDigitadoNoFormularioGeraDocumentoValido) 
   const auto r = conn().ExecuteRaw("select codcte from cte where numerocte = 42");
   ASSERT_EQ(r.rowCount(), 1);
   const int cod = r.field(0, 0).AsInt32();
+  // "Valor CTE", typed after the CST was chosen, with the component in the totals.
+  EXPECT_EQ(conn()
+                .ExecuteRaw("select valorcte || '|' || outrosvalores || '|' || valortotal || '|' || valorreceber "
+                            "from cte where codcte = " + std::to_string(cod))
+                .field(0, 0)
+                .AsText(),
+            "1500|35.5|1535.5|1535.5");
   EXPECT_EQ(Contagem("select count(*) from ctenf where codcte = " + std::to_string(cod)), 1);
   EXPECT_EQ(Contagem("select count(*) from cteoutrosvalores where codcte = " + std::to_string(cod)), 1);
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cod)), 1);
@@ -215,6 +233,7 @@ TEST_F(CTeDigitado, DISABLED_RodoviarioDigitadoNoFormularioGeraDocumentoValido) 
   EXPECT_EQ(doc->ide.nCT, 42);
   const std::string xml = ctetest::AssinarEValidar(doc, programa.pasta(), "cte57-digitado");
   EXPECT_NE(xml.find(ChaveNFe()), std::string::npos);
+  EXPECT_NE(xml.find("<vTPrest>1535.50</vTPrest>"), std::string::npos);
   EXPECT_NE(xml.find("<xNome>PEDAGIO</xNome>"), std::string::npos);
   EXPECT_NE(xml.find("PEDIDO 4471 DO CLIENTE"), std::string::npos);
 }

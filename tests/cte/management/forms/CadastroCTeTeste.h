@@ -3,9 +3,12 @@
 // program's schema with a logged-in user, registers for the parties (in São
 // Paulo, Rio de Janeiro and Tocantins), the issuing company, an outgoing CFOP
 // with rates for SP and TO, the CT-e configuration, the reform tables with
-// one national rate row, and an edit query over cte as the module holds it.
+// one national rate row, an edit query over cte as the module holds it, and
+// a photograph of every tab of the form.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,10 +19,32 @@
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/dataset/Query.h"
 #include "tax/rt/TCacheRT.h"
+#include "ui_TFCadastroCTE.h"
 
 namespace cadastrocte {
 
 namespace db = platform::db;
+
+// Every visible tab, and every visible sub-tab of the tabs that have them.
+inline void FotografarAbas(cte::gestao::telas::TFCadastroCTE& f, const std::string& prefixo) {
+  auto& p = f.painel();
+  const std::map<QWidget*, QTabWidget*> sub = {
+      {p.tabEnvolvidos, p.pcEnvolvidos}, {p.tabCTeNormal, p.pcCTENormal}, {p.tabOutros, p.pcOutros}};
+  for (int i = 0; i < p.pcPrincipal->count(); ++i) {
+    if (!p.pcPrincipal->isTabVisible(i)) continue;
+    p.pcPrincipal->setCurrentIndex(i);
+    const auto it = sub.find(p.pcPrincipal->widget(i));
+    if (it == sub.end()) {
+      registrostest::Foto(f, prefixo + "_" + p.pcPrincipal->widget(i)->objectName().toStdString());
+      continue;
+    }
+    for (int j = 0; j < it->second->count(); ++j) {
+      if (!it->second->isTabVisible(j)) continue;
+      it->second->setCurrentIndex(j);
+      registrostest::Foto(f, prefixo + "_" + it->second->widget(j)->objectName().toStdString());
+    }
+  }
+}
 
 class CadastroCTeTeste : public registrostest::RegistroTeste {
  protected:

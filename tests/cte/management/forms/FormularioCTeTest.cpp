@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QTabWidget>
+#include <functional>
 #include <set>
 
 #include "CadastroCTeTeste.h"
@@ -32,27 +33,6 @@ std::vector<std::string> AbasVisiveis(const QTabWidget& t) {
   for (int i = 0; i < t.count(); ++i)
     if (t.isTabVisible(i)) r.push_back(t.tabText(i).toStdString());
   return r;
-}
-
-// Every visible tab, and every visible sub-tab of the tabs that have them.
-void FotografarAbas(TFCadastroCTE& f, const std::string& prefixo) {
-  auto& p = f.painel();
-  const std::map<QWidget*, QTabWidget*> sub = {
-      {p.tabEnvolvidos, p.pcEnvolvidos}, {p.tabCTeNormal, p.pcCTENormal}, {p.tabOutros, p.pcOutros}};
-  for (int i = 0; i < p.pcPrincipal->count(); ++i) {
-    if (!p.pcPrincipal->isTabVisible(i)) continue;
-    p.pcPrincipal->setCurrentIndex(i);
-    const auto it = sub.find(p.pcPrincipal->widget(i));
-    if (it == sub.end()) {
-      Foto(f, prefixo + "_" + p.pcPrincipal->widget(i)->objectName().toStdString());
-      continue;
-    }
-    for (int j = 0; j < it->second->count(); ++j) {
-      if (!it->second->isTabVisible(j)) continue;
-      it->second->setCurrentIndex(j);
-      Foto(f, prefixo + "_" + it->second->widget(j)->objectName().toStdString());
-    }
-  }
 }
 
 // The captions of the required controls that show nothing.
@@ -341,6 +321,63 @@ TEST_F(CadastroCTe, TotaisAoSairDoValor) {
   Focar(*p.edValorReceber);
   EXPECT_DOUBLE_EQ(Numero("valortotal"), 2150);
   EXPECT_DOUBLE_EQ(Numero("vtotdfe"), 2150);
+}
+
+// A value typed and saved without the edit being left as the totals expect:
+// Confirmar and F9 write it and bring the totals up to date, and leave alone
+// what was typed after the totals ran.
+TEST_F(CadastroCTe, ValorDigitadoChegaAosTotaisAoConfirmar) {
+  const int serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
+  // The series already numbered: the save takes the next number without asking.
+  (void)Cte("codmodeloserie, numerocte", std::to_string(serie) + ", 7");
+  struct Caso {
+    const char* nome;
+    std::function<void(TFCadastroCTE&)> digitar;
+    double valorcte, valortotal, valorreceber;
+  };
+  const Caso casos[] = {
+      // Leaving the CST sends the focus to "Base ICMS" while "Valor CTE" is entered.
+      {"CST chosen first, Confirmar",
+       [](TFCadastroCTE& f) {
+         EscolherItem(*f.painel().dbcTipoCST, "00 - Tributação Normal ICMS");
+         Digitar(*f.painel().DBEditC11, "1500");
+         f.ui().BtnConfirmar->click();
+       },
+       1500, 1500, 1500},
+      {"still in the field, F9",
+       [](TFCadastroCTE& f) {
+         Digitar(*f.painel().DBEditC11, "1500");
+         QTest::keyClick(&f, Qt::Key_F9);
+       },
+       1500, 1500, 1500},
+      {"amount to receive typed after the totals",
+       [](TFCadastroCTE& f) {
+         Digitar(*f.painel().DBEditC11, "1500");
+         Digitar(*f.painel().edValorReceber, "1400");
+         f.ui().BtnConfirmar->click();
+       },
+       1500, 1500, 1400},
+  };
+  for (const auto& c : casos) {
+    const int cod = Cte("codmodeloserie, codcidadeinicioprestacao, codcidadefimprestacao, rntrc, "
+                        "indicadordepagamento, valordacarga, produtopredominante, codremetente, coddestinatario",
+                        std::to_string(serie) + ", " + std::to_string(codSP) + ", " + std::to_string(codRJ) +
+                            ", '12345678', 'A Pagar', 100, 'PECAS', " + std::to_string(remetenteSP) + ", " +
+                            std::to_string(destinatarioRJ));
+    auto& f = Abrir(cod, "57");
+    f.painel().pcPrincipal->setCurrentWidget(f.painel().tabServicosImpostos);
+    programa.alerta.Limpar();
+    c.digitar(f);
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Operação realizada com sucesso!"}) << c.nome;
+    const auto r = conn().ExecuteRaw(
+        "select coalesce(valorcte, -1), coalesce(valortotal, -1), coalesce(valorreceber, -1) from cte where codcte = " +
+        std::to_string(cod));
+    EXPECT_DOUBLE_EQ(r.field(0, 0).AsDouble(), c.valorcte) << c.nome;
+    EXPECT_DOUBLE_EQ(r.field(0, 1).AsDouble(), c.valortotal) << c.nome;
+    EXPECT_DOUBLE_EQ(r.field(0, 2).AsDouble(), c.valorreceber) << c.nome;
+    form->DSTabela->SetDataSet(nullptr);
+    form.reset();
+  }
 }
 
 // Components saved in the embedded list come into "Outros Valores" and the totals.

@@ -113,6 +113,39 @@ TEST_F(SubRegistrosLogica, NotaFiscalAlteradaComoNFeExigeAChave) {
   EXPECT_EQ(l.RecordCount(), 2);
 }
 
+// A new NF-e typed in the dialog: the key alone is refused naming the first
+// required field, the dialog stays open with what was typed, and once the
+// rest is typed the row holds exactly that.
+TEST_F(SubRegistrosLogica, NovaNFeGravaOQueFoiDigitado) {
+  auto* lista = Nf::ChamaLista(*aba, cteA, &dsHost);
+  ASSERT_NE(lista, nullptr);
+  TipoDocumentos("NF-e");
+  const QString chave = "35261111111111000191550010000032101123456780";
+  bool abertoSoComChave = false;
+  NoDialogo([&](TFCadastroSubRegistro& d) {
+    Digitar(Filho<QLineEdit>(d, "edChaveAcesso"), chave);
+    programa.alerta.Limpar();
+    Confirmar(d);
+    abertoSoComChave = d.isVisible();
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Modelo Não Informado"});
+    EXPECT_EQ(Contagem("select count(*) from ctenf"), 0);
+    const std::pair<const char*, const char*> valores[] = {{"edModelo", "55"},
+                                                           {"edSerie", "1"},
+                                                           {"edNumero", "3210"},
+                                                           {"edDataEmissao", "20112026"},
+                                                           {"edValorTotal", "25000,5"}};
+    for (const auto& [nome, texto] : valores) Digitar(Filho<QLineEdit>(d, nome), texto);
+    Confirmar(d);
+  });
+  lista->BtnNovo->click();
+  EXPECT_TRUE(abertoSoComChave);
+  EXPECT_EQ(Linhas("select modelo || '|' || serie || '|' || numero || '|' || dataemissao || '|' || valortotal || "
+                   "'|' || chaveacesso || '|' || codcte from ctenf"),
+            (std::vector<std::string>{"55|1|3210|2026-11-20|25000.5|" + chave.toStdString() + "|" +
+                                      std::to_string(cteA)}));
+  EXPECT_EQ(Auditoria(), (std::vector<std::string>{"CTE NF|ctenf|1|Inserção"}));
+}
+
 TEST_F(SubRegistrosLogica, ComponentesSomadosNoCteETotaisRecalculados) {
   int recalculos = 0;
   double outrosNoRecalculo = -1;
