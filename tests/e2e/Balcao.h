@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -156,6 +157,8 @@ class Balcao {
     ADD_FAILURE() << "a window was left waiting: " << w->objectName().toStdString() << " \""
                   << w->windowTitle().toStdString() << "\" (class " << w->metaObject()->className()
                   << "), expected next: " << (janelas_.empty() ? std::string("nothing") : janelas_.front().nome);
+    for (auto* l : w->findChildren<QListWidget*>())
+      for (int i = 0; i < l->count(); ++i) ADD_FAILURE() << "  it says: " << l->item(i)->text().toStdString();
     desde_.start();
     if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
     else w->close();

@@ -139,18 +139,19 @@ void Escritorio::DigitarPrimeiroCTe() {
     Escolher(tipoTomador, "Outros");
     Escolher(Filho<QComboBox>(f, "dblTomador"), QString::fromStdString(tomador_.nome));
     Foto(dia_, f, "13-cte-envolvidos");
-    // The price: the service's value and two components.
+    // The price: two components, which the document carries and whose sum
+    // must be the service's total, so the required "Valor CTE" is 0.
     auto& valor = Campo(f, "valorcte");
     Aba(valor);
     Escolher(Filho<QComboBox>(f, "dbcTipoCST"), QString::fromUtf8("00 - Tributação Normal ICMS"));
-    Preencher(f, "valorcte", "1500");
+    Preencher(f, "valorcte", "0");
     NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
-      Preencher(d, "descricao", "PEDAGIO");
-      Preencher(d, "valortotal", "35,50");
+      Preencher(d, "descricao", "FRETE PESO");
+      Preencher(d, "valortotal", "1500");
     });
     NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
-      Preencher(d, "descricao", "SEGURO");
-      Preencher(d, "valortotal", "20");
+      Preencher(d, "descricao", "PEDAGIO");
+      Preencher(d, "valortotal", "55,50");
     });
     Foto(dia_, f, "13-cte-valores");
     // The cargo and its documents.
@@ -220,9 +221,22 @@ void Escritorio::DigitarPrimeiroCTe() {
   EXPECT_EQ(Valor("select codremetente || '|' || coddestinatario || '|' || codtomador || '|' || tipotomador || '|' || "
                   "indicadordepagamento || '|' || valorcte from cte where codcte = " + cod),
             std::to_string(remetente_.codigo) + "|" + std::to_string(destinatario_.codigo) + "|" +
-                std::to_string(tomador_.codigo) + "|Outros|A Pagar|1500");
+                std::to_string(tomador_.codigo) + "|Outros|A Pagar|0");
+  EXPECT_EQ(Valor("select valortotal || '|' || valorreceber from cte where codcte = " + cod), "1555.5|1555.5")
+      << "the two components";
   EXPECT_EQ(Numero("select count(*) from ctenf where codcte = " + cod), 2);
   EXPECT_EQ(Numero("select count(*) from cteoutrosvalores where codcte = " + cod), 2);
+  // The receivable: two instalments of the recipient's client, 30 days apart, summing the CT-e's value.
+  const auto parcelas = conn().ExecuteRaw(
+      "select cr.valor, cr.datavencimento, c.codparticipantecte, cr.codplanoconta from contasareceber cr join cliente c "
+      "using (codcliente) where cr.codcte = " + cod + " order by cr.datavencimento");
+  ASSERT_EQ(parcelas.rowCount(), 2);
+  EXPECT_NEAR(parcelas.field(0, 0).AsDouble() + parcelas.field(1, 0).AsDouble(), 1555.5, 0.001);
+  EXPECT_EQ(parcelas.field(0, 2).AsInt32(), destinatario_.codigo);
+  EXPECT_EQ(parcelas.field(0, 3).AsInt32(), codPlano_);
+  EXPECT_EQ(QString::fromStdString(parcelas.field(0, 1).AsText()),
+            QDate::currentDate().addDays(30).toString("yyyy-MM-dd")) << "the first instalment's day as typed";
+  EXPECT_GT(parcelas.field(1, 1).AsText(), parcelas.field(0, 1).AsText());
   EXPECT_EQ(Numero("select count(*) from qtdcargacet where codcte = " + cod), 1);
 }
 
@@ -275,7 +289,8 @@ void Escritorio::TransmitirPrimeiroCTe() {
   EXPECT_NE(texto.find(r.field(0, 2).AsText()), std::string::npos) << "the protocol in the document";
   EXPECT_EQ(ErrosSchema(xmls[0], "procCTe_v4.00.xsd"), "");
   EXPECT_EQ(ErrosAssinatura(xmls[0], "infCte"), "");
-  for (const char* t : {"<xNome>PEDAGIO</xNome>", "<xNome>SEGURO</xNome>", "ENTREGAR NO PERIODO DA MANHA",
+  for (const char* t : {"<xNome>FRETE PESO</xNome>", "<vComp>1500.00</vComp>", "<xNome>PEDAGIO</xNome>",
+                        "<vTPrest>1555.50</vTPrest>", "ENTREGAR NO PERIODO DA MANHA",
                         "<xMunIni>Sao Paulo</xMunIni>", "<xMunFim>Rio de Janeiro</xMunFim>", "<RNTRC>12345678</RNTRC>"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   EXPECT_EQ(Numero("select count(*) from ctenf where codcte = " + cod), 2);
