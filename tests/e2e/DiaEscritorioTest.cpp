@@ -28,6 +28,10 @@ void Escritorio::Dia(Autoridade autoridade, bool diaInteiro) {
   ASSERT_FALSE(HasFatalFailure());
   ImprimirDACTE();
   ASSERT_FALSE(HasFatalFailure());
+  EnviarCartaCorrecao();
+  ASSERT_FALSE(HasFatalFailure());
+  DigitarECancelarSegundoCTe();
+  ASSERT_FALSE(HasFatalFailure());
   (void)diaInteiro;
 }
 

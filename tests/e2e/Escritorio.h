@@ -64,6 +64,7 @@ class Escritorio : public testsupport::DbTestSuite {
   void CadastrarCFOP();
   void CadastrarModeloSerie();
   void CadastrarPlanoDeContas();
+  void PreencherCTe(QWidget& form, bool primeiro, const std::string& nfe1, const std::string& nfe2);
   void DigitarPrimeiroCTe();
   void TransmitirPrimeiroCTe();
   void ImprimirDACTE();

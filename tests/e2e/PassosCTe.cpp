@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "Escritorio.h"
+#include "ListaCTe.h"
 #include "FerramentasPdf.h"
 #include "HttpsPeer.h"
 #include "Janelas.h"
@@ -30,60 +31,100 @@
 
 namespace e2e {
 
-namespace {
-
 using cte::gestao::telas::TFListaCTE;
 
-// A valid access key of an NF-e the sender issued this month.
-std::string ChaveNFe(const std::string& cnpj, int numero) {
-  const QDate hoje = QDate::currentDate();
-  return dfe::MontarChaveAcesso(35, vx::TDateTime::Encode(hoje.year(), hoje.month(), 1), cnpj, 1, numero, 1,
-                                10000000 + numero, 55);
-}
-
-// A row of an embedded list of the entry form: its "Novo", then the dialog.
-void NovaLinha(Balcao& balcao, QWidget& form, const char* painel, std::function<void(QWidget&)> preencher) {
-  auto& host = Filho<QWidget>(form, painel);
-  Aba(host);
-  balcao.Esperar("TFCadastroBasicoPadrao", [preencher](QWidget& d) {
-    preencher(d);
-    Clicar(d, "BtnConfirmar");
-    EXPECT_FALSE(d.isVisible()) << "the row was refused";
+// Every tab of the entry form typed as the clerk does for a road CT-e from
+// the sender to the recipient, billed to the taker.
+void Escritorio::PreencherCTe(QWidget& f, bool primeiro, const std::string& nfe1, const std::string& nfe2) {
+  f.resize(1180, 760);
+  // Header: the route, the service, the CFOP, the payment.
+  Escolher(Filho<QComboBox>(f, "dblCidadeInicio"), QString::fromUtf8("São Paulo - SP"));
+  Escolher(Filho<QComboBox>(f, "dblCidadeFim"), "Rio de Janeiro - RJ");
+  Escolher(Filho<QComboBox>(f, "dbcTipoServico"), "Normal");
+  EscolherComeco(Filho<QComboBox>(f, "dblCFOP"), "6353");
+  Escolher(Filho<QComboBox>(f, "dblTipoOperacaoCTe"), QString::fromUtf8("Prestação de serviço de transporte"));
+  Escolher(Filho<QComboBox>(f, "dbcIndicadorPagamento"), "A Pagar");
+  // The vehicle, registered from its search the first time.
+  if (primeiro) balcao_->Esperar("TFPesquisaRegistro", [this](QWidget& pesquisa) {
+    balcao_->Esperar("TFCadastroRegistro", [this](QWidget& v) {
+      EXPECT_EQ(v.windowTitle(), QString::fromUtf8("Cadastro Veículo"));
+      Escolher(Filho<QComboBox>(v, "cbTipoVeiculo"), QString::fromUtf8("Tração"));
+      Escolher(Filho<QComboBox>(v, "cbTipoCarroceria"), QString::fromUtf8("Fechada/Baú"));
+      Preencher(v, "placa", "FRT1D26");
+      Escolher(Filho<QComboBox>(v, "cbUfPlaca"), "SP");
+      Preencher(v, "tarakg", "8500");
+      Preencher(v, "capacidadekg", "14000");
+      Preencher(v, "renanvan", "12345678901");
+      Escolher(Filho<QComboBox>(v, "cbTipoRodado"), "Truck");
+      Escolher(Filho<QComboBox>(v, "DBComboBoxC4"), "Emitente");
+      Foto(dia_, v, "12-veiculo");
+      Clicar(v, "BtnConfirmar");
+      EXPECT_FALSE(v.isVisible()) << ::testing::PrintToString(balcao_->Alertas());
+    });
+    Clicar(pesquisa, "BtnNovo");
+    Foto(dia_, pesquisa, "12-pesquisa-veiculo");
+    Clicar(pesquisa, "BtnConfirma");
   });
-  auto* novo = host.findChild<QPushButton*>("BtnNovo");
-  ASSERT_NE(novo, nullptr) << painel << " embeds no list";
-  novo->click();
+  if (primeiro) Clicar(f, "btnPesquisaVeiculo");
+  else Escolher(Filho<QComboBox>(f, "dblVeiculo"), "FRT1D26");
+  EXPECT_EQ(Filho<QComboBox>(f, "dblVeiculo").currentText(), "FRT1D26");
+  // The parties.
+  auto& tipoRemetente = Filho<QComboBox>(f, "dbcTipoRemetente");
+  Aba(tipoRemetente);
+  Escolher(tipoRemetente, "Com Remetente");
+  Escolher(Filho<QComboBox>(f, "dblRemetente"), QString::fromStdString(remetente_.nome));
+  Escolher(Filho<QComboBox>(f, "dbcTipoDestinatario"), QString::fromUtf8("Com Destinatário"));
+  Escolher(Filho<QComboBox>(f, "dblDestinatario"), QString::fromStdString(destinatario_.nome));
+  auto& tipoTomador = Filho<QComboBox>(f, "dbcTipoTomador");
+  Aba(tipoTomador);
+  Escolher(tipoTomador, "Outros");
+  Escolher(Filho<QComboBox>(f, "dblTomador"), QString::fromStdString(tomador_.nome));
+  if (primeiro) Foto(dia_, f, "13-cte-envolvidos");
+  // The price: two components, which the document carries and whose sum
+  // must be the service's total, so the required "Valor CTE" is 0.
+  auto& valor = Campo(f, "valorcte");
+  Aba(valor);
+  Escolher(Filho<QComboBox>(f, "dbcTipoCST"), QString::fromUtf8("00 - Tributação Normal ICMS"));
+  Preencher(f, "valorcte", "0");
+  NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
+    Preencher(d, "descricao", "FRETE PESO");
+    Preencher(d, "valortotal", "1500");
+  });
+  NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
+    Preencher(d, "descricao", "PEDAGIO");
+    Preencher(d, "valortotal", "55,50");
+  });
+  if (primeiro) Foto(dia_, f, "13-cte-valores");
+  // The cargo and its documents.
+  Preencher(f, "valordacarga", "25000,50");
+  Preencher(f, "produtopredominante", "PECAS AUTOMOTIVAS");
+  Preencher(f, "outrascaracteristicas", "CAIXAS");
+  NovaLinha(*balcao_, f, "pnQuantidadesCarga", [](QWidget& d) {
+    Escolher(Filho<QComboBox>(d, "cbUnidade"), "KG");
+    Preencher(d, "tipomedida", "PESO BRUTO");
+    Preencher(d, "quantidade", "500");
+  });
+  auto& tipos = Filho<QWidget>(f, "rgTipoDocumentos");
+  Aba(tipos);
+  Marcar(tipos, "NF-e");
+  for (const std::string& chave : {nfe1, nfe2})
+    NovaLinha(*balcao_, f, "pnDocumentosCTE", [chave](QWidget& d) {
+      // The key, and what the clerk reads off the NF-e beside it.
+      Preencher(d, "chaveacesso", QString::fromStdString(chave));
+      Preencher(d, "modelo", "55");
+      Preencher(d, "serie", "1");
+      Preencher(d, "numero", QString::fromStdString(chave.substr(25, 9)).remove(QRegularExpression("^0+")));
+      Preencher(d, "dataemissao", QDate::currentDate().toString("ddMMyyyy"));
+      Preencher(d, "valortotal", "12500,25");
+    });
+  if (primeiro) Foto(dia_, f, "13-cte-documentos");
+  // The remark.
+  auto& obs = Filho<QPlainTextEdit>(f, "mmObservacoesGerais");
+  Aba(obs);
+  Focar(obs);
+  QTest::keyClicks(&obs, "ENTREGAR NO PERIODO DA MANHA");
+  if (primeiro) Foto(dia_, f, "13-cte-observacoes");
 }
-
-// What the official schema says of a document; empty when valid.
-std::string ErrosSchema(const fs::path& arquivo, const std::string& schema) {
-  const auto s = fxtest::Executar("xmllint", {"--noout", "--nonet", "--schema",
-                                              QString::fromStdString(std::string(FX_SHARED_DIR) + "/schemas/CTe/" + schema),
-                                              QString::fromStdString(arquivo.string())});
-  return s.codigo == 0 ? "" : s.erros + s.texto;
-}
-
-// xmlsec1's verdict on the signature of the element with that Id attribute.
-std::string ErrosAssinatura(const fs::path& arquivo, const char* elemento) {
-  const auto s = fxtest::Executar(
-      "xmlsec1", {"--verify", "--trusted-pem", QString::fromStdString(fxtest::TestCert("ca.pem")), "--id-attr:Id",
-                  elemento, QString::fromStdString(arquivo.string())});
-  return s.codigo == 0 ? "" : s.erros + s.texto;
-}
-
-// The CT-e list on the series, placed on the CT-e; `acao` runs there and the list is closed.
-std::function<void(QWidget&)> NaLista(int32_t codcte, std::function<void(TFListaCTE&)> acao) {
-  return [codcte, acao](QWidget& w) {
-    auto& lista = dynamic_cast<TFListaCTE&>(w);
-    EscolherComeco(Filho<QComboBox>(lista, "dblMoseloSerie"), "57 | 1");
-    ASSERT_TRUE(lista.DSLista->DataSet()->Locate("codcte", {platform::db::Value(codcte)}))
-        << "the CT-e is not listed";
-    acao(lista);
-    lista.ui().BtnSair->click();
-  };
-}
-
-}  // namespace
 
 void Escritorio::DigitarPrimeiroCTe() {
   const std::string nfe1 = ChaveNFe(remetente_.cnpj, 3210), nfe2 = ChaveNFe(remetente_.cnpj, 3211);
@@ -96,93 +137,7 @@ void Escritorio::DigitarPrimeiroCTe() {
     lista.ui().BtnSair->click();
   });
   balcao_->Esperar("TFCadastroCTE", [this, nfe1, nfe2](QWidget& f) {
-    f.resize(1180, 760);
-    // Header: the route, the service, the CFOP, the payment.
-    Escolher(Filho<QComboBox>(f, "dblCidadeInicio"), QString::fromUtf8("São Paulo - SP"));
-    Escolher(Filho<QComboBox>(f, "dblCidadeFim"), "Rio de Janeiro - RJ");
-    Escolher(Filho<QComboBox>(f, "dbcTipoServico"), "Normal");
-    EscolherComeco(Filho<QComboBox>(f, "dblCFOP"), "6353");
-    Escolher(Filho<QComboBox>(f, "dblTipoOperacaoCTe"), QString::fromUtf8("Prestação de serviço de transporte"));
-    Escolher(Filho<QComboBox>(f, "dbcIndicadorPagamento"), "A Pagar");
-    // The vehicle, registered from its search.
-    balcao_->Esperar("TFPesquisaRegistro", [this](QWidget& pesquisa) {
-      balcao_->Esperar("TFCadastroRegistro", [this](QWidget& v) {
-        EXPECT_EQ(v.windowTitle(), QString::fromUtf8("Cadastro Veículo"));
-        Escolher(Filho<QComboBox>(v, "cbTipoVeiculo"), QString::fromUtf8("Tração"));
-        Escolher(Filho<QComboBox>(v, "cbTipoCarroceria"), QString::fromUtf8("Fechada/Baú"));
-        Preencher(v, "placa", "FRT1D26");
-        Escolher(Filho<QComboBox>(v, "cbUfPlaca"), "SP");
-        Preencher(v, "tarakg", "8500");
-        Preencher(v, "capacidadekg", "14000");
-        Preencher(v, "renanvan", "12345678901");
-        Escolher(Filho<QComboBox>(v, "cbTipoRodado"), "Truck");
-        Escolher(Filho<QComboBox>(v, "DBComboBoxC4"), "Emitente");
-        Foto(dia_, v, "12-veiculo");
-        Clicar(v, "BtnConfirmar");
-        EXPECT_FALSE(v.isVisible()) << ::testing::PrintToString(balcao_->Alertas());
-      });
-      Clicar(pesquisa, "BtnNovo");
-      Foto(dia_, pesquisa, "12-pesquisa-veiculo");
-      Clicar(pesquisa, "BtnConfirma");
-    });
-    Clicar(f, "btnPesquisaVeiculo");
-    EXPECT_EQ(Filho<QComboBox>(f, "dblVeiculo").currentText(), "FRT1D26");
-    // The parties.
-    auto& tipoRemetente = Filho<QComboBox>(f, "dbcTipoRemetente");
-    Aba(tipoRemetente);
-    Escolher(tipoRemetente, "Com Remetente");
-    Escolher(Filho<QComboBox>(f, "dblRemetente"), QString::fromStdString(remetente_.nome));
-    Escolher(Filho<QComboBox>(f, "dbcTipoDestinatario"), QString::fromUtf8("Com Destinatário"));
-    Escolher(Filho<QComboBox>(f, "dblDestinatario"), QString::fromStdString(destinatario_.nome));
-    auto& tipoTomador = Filho<QComboBox>(f, "dbcTipoTomador");
-    Aba(tipoTomador);
-    Escolher(tipoTomador, "Outros");
-    Escolher(Filho<QComboBox>(f, "dblTomador"), QString::fromStdString(tomador_.nome));
-    Foto(dia_, f, "13-cte-envolvidos");
-    // The price: two components, which the document carries and whose sum
-    // must be the service's total, so the required "Valor CTE" is 0.
-    auto& valor = Campo(f, "valorcte");
-    Aba(valor);
-    Escolher(Filho<QComboBox>(f, "dbcTipoCST"), QString::fromUtf8("00 - Tributação Normal ICMS"));
-    Preencher(f, "valorcte", "0");
-    NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
-      Preencher(d, "descricao", "FRETE PESO");
-      Preencher(d, "valortotal", "1500");
-    });
-    NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
-      Preencher(d, "descricao", "PEDAGIO");
-      Preencher(d, "valortotal", "55,50");
-    });
-    Foto(dia_, f, "13-cte-valores");
-    // The cargo and its documents.
-    Preencher(f, "valordacarga", "25000,50");
-    Preencher(f, "produtopredominante", "PECAS AUTOMOTIVAS");
-    Preencher(f, "outrascaracteristicas", "CAIXAS");
-    NovaLinha(*balcao_, f, "pnQuantidadesCarga", [](QWidget& d) {
-      Escolher(Filho<QComboBox>(d, "cbUnidade"), "KG");
-      Preencher(d, "tipomedida", "PESO BRUTO");
-      Preencher(d, "quantidade", "500");
-    });
-    auto& tipos = Filho<QWidget>(f, "rgTipoDocumentos");
-    Aba(tipos);
-    Marcar(tipos, "NF-e");
-    for (const std::string& chave : {nfe1, nfe2})
-      NovaLinha(*balcao_, f, "pnDocumentosCTE", [chave](QWidget& d) {
-        // The key, and what the clerk reads off the NF-e beside it.
-        Preencher(d, "chaveacesso", QString::fromStdString(chave));
-        Preencher(d, "modelo", "55");
-        Preencher(d, "serie", "1");
-        Preencher(d, "numero", QString::fromStdString(chave.substr(25, 9)).remove(QRegularExpression("^0+")));
-        Preencher(d, "dataemissao", QDate::currentDate().toString("ddMMyyyy"));
-        Preencher(d, "valortotal", "12500,25");
-      });
-    Foto(dia_, f, "13-cte-documentos");
-    // The remark.
-    auto& obs = Filho<QPlainTextEdit>(f, "mmObservacoesGerais");
-    Aba(obs);
-    Focar(obs);
-    QTest::keyClicks(&obs, "ENTREGAR NO PERIODO DA MANHA");
-    Foto(dia_, f, "13-cte-observacoes");
+    PreencherCTe(f, true, nfe1, nfe2);
     // The series' first CT-e: its number is asked.
     balcao_->Esperar("TFObterCampo", [](QWidget& d) {
       EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Número Cte"));
