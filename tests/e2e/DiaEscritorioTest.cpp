@@ -6,7 +6,7 @@
 
 namespace e2e {
 
-void Escritorio::Dia(Autoridade autoridade, bool diaInteiro) {
+void Escritorio::Dia(Autoridade autoridade) {
   autoridade_ = autoridade;
   AbrirPrograma();
   ASSERT_FALSE(HasFatalFailure());
@@ -26,13 +26,17 @@ void Escritorio::Dia(Autoridade autoridade, bool diaInteiro) {
   ASSERT_FALSE(HasFatalFailure());
   TransmitirPrimeiroCTe();
   ASSERT_FALSE(HasFatalFailure());
+  // The authority answers normally again for the rest of the day.
+  if (autoridade == Autoridade::FalhaDepoisDeAutorizar) Recuperar();
   ImprimirDACTE();
   ASSERT_FALSE(HasFatalFailure());
   EnviarCartaCorrecao();
   ASSERT_FALSE(HasFatalFailure());
   DigitarECancelarSegundoCTe();
   ASSERT_FALSE(HasFatalFailure());
-  (void)diaInteiro;
+  // The day's end, the financial half: boleto of the first CT-e, remittance
+  // file, e-mail to the taker, participant export, backup and exit.
+  // >>> e2e::PassosFinanceiro (branch w42b) are called here once merged. <<<
 }
 
 namespace {
@@ -40,10 +44,10 @@ namespace {
 class PrimeiroDia : public Escritorio {};
 class PrimeiroDiaAutoridadeFalha : public Escritorio {};
 
-TEST_F(PrimeiroDia, DoBancoVazioAoCTeAutorizadoImpressoECobrado) { Dia(Autoridade::Normal, true); }
+TEST_F(PrimeiroDia, DoBancoVazioAoCTeAutorizadoImpressoECobrado) { Dia(Autoridade::Normal); }
 
 TEST_F(PrimeiroDiaAutoridadeFalha, RespostaPerdidaDepoisDeAutorizarResolvidaPelaConsulta) {
-  Dia(Autoridade::FalhaDepoisDeAutorizar, false);
+  Dia(Autoridade::FalhaDepoisDeAutorizar);
 }
 
 }  // namespace

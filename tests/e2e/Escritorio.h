@@ -53,8 +53,8 @@ class Escritorio : public testsupport::DbTestSuite {
   void SetUp() override;
   void TearDown() override;
 
-  // The whole day; with a failing authority it may stop after the first CT-e.
-  void Dia(Autoridade autoridade, bool diaInteiro);
+  // The whole day, the same steps whatever the authority does.
+  void Dia(Autoridade autoridade);
 
   // The steps, in the day's order (PassosInicio.cpp, PassosCTe.cpp).
   void AbrirPrograma();
@@ -67,6 +67,8 @@ class Escritorio : public testsupport::DbTestSuite {
   void PreencherCTe(QWidget& form, bool primeiro, const std::string& nfe1, const std::string& nfe2);
   void DigitarPrimeiroCTe();
   void TransmitirPrimeiroCTe();
+  // The authority's failure is over: the services table as the office keeps it.
+  void Recuperar();
   void ImprimirDACTE();
   void EnviarCartaCorrecao();
   void DigitarECancelarSegundoCTe();

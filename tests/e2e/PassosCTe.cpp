@@ -231,10 +231,18 @@ void Escritorio::TransmitirPrimeiroCTe() {
   EXPECT_EQ(std::stoi(dia_.chave.substr(25, 9)), dia_.numerocte);
   EXPECT_EQ(r.field(0, 2).AsText().size(), 15u);
   EXPECT_NE(sefaz_->Autorizados().find(dia_.chave), std::string::npos) << "authorised by the authority";
-  int recepcoes = 0;
-  for (const auto& p : sefaz_->Requests())
+  // One reception; when its reply was lost, the query settled it and nothing was sent twice.
+  int recepcoes = 0, consultas = 0;
+  bool perdida = false;
+  for (const auto& p : sefaz_->Requests()) {
     if (p.path.rfind("/ws/cte/recepcao", 0) == 0) ++recepcoes;
+    if (p.path.rfind("/ws/cte/consulta", 0) == 0) ++consultas;
+    perdida = perdida || p.path.find("falha=reset-depois") != std::string::npos;
+  }
   EXPECT_EQ(recepcoes, 1);
+  const bool falhou = autoridade_ == Autoridade::FalhaDepoisDeAutorizar;
+  EXPECT_EQ(perdida, falhou) << "the reply of the reception was lost";
+  if (falhou) EXPECT_GE(consultas, 1) << "the query asked the authority";
 
   // The processed document in the data folder: the official schema and the signature hold.
   const auto xmls = Arquivos(dia_.chave + "-cte.xml");

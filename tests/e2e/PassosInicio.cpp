@@ -89,6 +89,10 @@ void Escritorio::AbrirPrograma() {
   app::TComposicao::LigarModulos(aplicacao);
 }
 
+void Escritorio::Recuperar() {
+  EscreverTabela(pastaPrograma_ / "Recursos" / "ZORoCTeServicos.ini", sefaz_->Port(), "");
+}
+
 void Escritorio::EntrarPeloLogin() {
   const std::string senha = std::getenv(app::TPrimeiroAdministrador::kVariavel);
   balcao_->Esperar("TFLogin", [this, senha](QWidget& w) {
