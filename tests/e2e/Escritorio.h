@@ -62,6 +62,8 @@ class Escritorio : public testsupport::DbTestSuite {
   void ConfigurarCTe();
   void CadastrarParticipantes();
   void CadastrarCFOP();
+  // One row typed through a register's list "Novo", from the main window's entry.
+  void NovoRegistro(const char* comando, const std::string& passo, std::function<void(QWidget&)> preencher);
   void CadastrarModeloSerie();
   void CadastrarPlanoDeContas();
   void PreencherCTe(QWidget& form, bool primeiro, const std::string& nfe1, const std::string& nfe2);
@@ -76,6 +78,10 @@ class Escritorio : public testsupport::DbTestSuite {
 
   // The main window's entry or button, as a click: returns when what it opened is closed.
   void Comando(const char* nome);
+  // A button of the CT-e list on the CT-e; `antes` queues what it opens. The
+  // list must then show the status; returns the last message shown.
+  std::string NaListaCTe(int32_t codcte, const char* botao, const std::string& status, const std::string& foto,
+                         const std::string& passo, const std::function<void()>& antes = {});
   // Waits (without racing any short limit) until every queued window was met.
   void Atendido(const std::string& passo);
   // The next alert message that is not a question, taken from the list.

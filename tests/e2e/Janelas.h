@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "../registers/RegistroTeste.h"
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
@@ -34,26 +35,10 @@ T& Filho(QWidget& w, const char* nome) {
   return *f;
 }
 
-inline void Focar(QWidget& w) {
-  QApplication::setActiveWindow(w.window());
-  w.setFocus();
-  QApplication::processEvents();
-}
-
-// Key presses of the text (a character beyond ASCII as a key event carrying its text).
-inline void Teclar(QWidget& campo, const QString& texto) {
-  for (const QChar c : texto) {
-    if (c.unicode() < 128) QTest::keyClick(&campo, c.toLatin1());
-    else QTest::sendKeyEvent(QTest::Click, &campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-// Types into a control as a clerk does: focus, select what it shows, keys.
-inline void Digitar(QWidget& campo, const QString& texto) {
-  Focar(campo);
-  if (auto* e = qobject_cast<QLineEdit*>(&campo)) e->selectAll();
-  Teclar(campo, texto);
-}
+// Focus, keys and typing as the register tests do them.
+using registrostest::Digitar;
+using registrostest::Focar;
+using registrostest::Teclar;
 
 // The control bound to the column.
 inline QWidget& Campo(QWidget& janela, const std::string& coluna) {

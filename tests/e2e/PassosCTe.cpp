@@ -199,24 +199,34 @@ void Escritorio::DigitarPrimeiroCTe() {
 
 namespace e2e {
 
-void Escritorio::TransmitirPrimeiroCTe() {
+std::string Escritorio::NaListaCTe(int32_t codcte, const char* botao, const std::string& status,
+                                   const std::string& foto, const std::string& passo,
+                                   const std::function<void()>& antes) {
   std::string mensagem;
-  balcao_->Esperar("TFListaCTE", NaLista(dia_.codcte, [this, &mensagem](TFListaCTE& lista) {
-    // Once authorised, the DACTE is shown.
-    balcao_->Esperar("DACT-e ", [this](QWidget& previa) {
-      Foto(dia_, previa, "17-dacte-apos-transmitir");
-      previa.close();
-    });
-    Clicar(lista, "BitBtn9");
+  balcao_->Esperar("TFListaCTE", NaLista(codcte, [&](TFListaCTE& lista) {
+    if (antes) antes();
+    Clicar(lista, botao);
     const auto a = balcao_->Alertas();
     if (!a.empty()) mensagem = a.back();
-    EXPECT_EQ(lista.CodCteAtual(), dia_.codcte) << "the list stays on the CT-e sent";
-    EXPECT_EQ(lista.StatusAtual(), "Transmitida") << "what the clerk sees in the list";
-    Foto(dia_, lista, "16-lista-cte-transmitida");
+    EXPECT_EQ(lista.CodCteAtual(), codcte) << "the list stays on the CT-e";
+    EXPECT_EQ(lista.StatusAtual(), status) << "what the clerk sees in the list";
+    Foto(dia_, lista, foto);
   }));
   Comando("BtnCTe");
-  Atendido("transmissão");
+  Atendido(passo);
   (void)balcao_->Tomar();
+  return mensagem;
+}
+
+void Escritorio::TransmitirPrimeiroCTe() {
+  const std::string mensagem = NaListaCTe(dia_.codcte, "BitBtn9", "Transmitida", "16-lista-cte-transmitida",
+                                          "transmissão", [this] {
+                                            // Once authorised, the DACTE is shown.
+                                            balcao_->Esperar("DACT-e ", [this](QWidget& previa) {
+                                              Foto(dia_, previa, "17-dacte-apos-transmitir");
+                                              previa.close();
+                                            });
+                                          });
   EXPECT_EQ(mensagem.rfind("CT-e transmitido com sucesso.", 0), 0u) << mensagem;
 
   // The row, the key and the protocol.

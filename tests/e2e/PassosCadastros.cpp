@@ -75,25 +75,30 @@ void Escritorio::CadastrarParticipantes() {
   (void)balcao_->Tomar();
 }
 
-void Escritorio::CadastrarPlanoDeContas() {
+void Escritorio::NovoRegistro(const char* comando, const std::string& passo, std::function<void(QWidget&)> preencher) {
   balcao_->Esperar("TFListaRegistro", NovosNaLista(1));
-  balcao_->Esperar("TFCadastroRegistro", [this](QWidget& f) {
-    Preencher(f, "descicao", "RECEITA DE FRETES");
-    Escolher(Filho<QComboBox>(f, "cbTipo"), "Entrada");
-    Foto(dia_, f, "08-plano-de-contas");
+  balcao_->Esperar("TFCadastroRegistro", [this, passo, preencher](QWidget& f) {
+    preencher(f);
+    Foto(dia_, f, passo);
     Clicar(f, "BtnConfirmar");
     EXPECT_FALSE(f.isVisible()) << ::testing::PrintToString(balcao_->Alertas());
   });
-  Comando("PlanodeContas1");
-  Atendido("plano de contas");
-  codPlano_ = static_cast<int32_t>(Numero("select codplanoconta from planoconta where descicao = 'RECEITA DE FRETES'"));
-  EXPECT_GT(codPlano_, 0);
+  Comando(comando);
+  Atendido(passo);
   (void)balcao_->Tomar();
 }
 
+void Escritorio::CadastrarPlanoDeContas() {
+  NovoRegistro("PlanodeContas1", "08-plano-de-contas", [](QWidget& f) {
+    Preencher(f, "descicao", "RECEITA DE FRETES");
+    Escolher(Filho<QComboBox>(f, "cbTipo"), "Entrada");
+  });
+  codPlano_ = static_cast<int32_t>(Numero("select codplanoconta from planoconta where descicao = 'RECEITA DE FRETES'"));
+  EXPECT_GT(codPlano_, 0);
+}
+
 void Escritorio::CadastrarCFOP() {
-  balcao_->Esperar("TFListaRegistro", NovosNaLista(1));
-  balcao_->Esperar("TFCadastroRegistro", [this](QWidget& f) {
+  NovoRegistro("CFOP1", "09-cfop", [](QWidget& f) {
     Preencher(f, "codigo", "6353");
     Preencher(f, "nomecfop", "PRESTACAO DE SERVICO DE TRANSPORTE INTERESTADUAL");
     Escolher(Filho<QComboBox>(f, "cbFinalidade"), "Venda");
@@ -102,31 +107,18 @@ void Escritorio::CadastrarCFOP() {
     Filho<QTabWidget>(f, "pcCFOP").setCurrentWidget(&Filho<QWidget>(f, "tsAliquotaEstado"));
     Preencher(f, "rj", "12");
     Preencher(f, "sp", "12");
-    Foto(dia_, f, "09-cfop");
-    Clicar(f, "BtnConfirmar");
-    EXPECT_FALSE(f.isVisible()) << ::testing::PrintToString(balcao_->Alertas());
   });
-  Comando("CFOP1");
-  Atendido("CFOP");
   codCfop_ = static_cast<int32_t>(Numero("select codcfop from cfop where codigo = 6353"));
   EXPECT_GT(codCfop_, 0);
-  (void)balcao_->Tomar();
 }
 
 void Escritorio::CadastrarModeloSerie() {
-  balcao_->Esperar("TFListaRegistro", NovosNaLista(1));
-  balcao_->Esperar("TFCadastroRegistro", [this](QWidget& f) {
+  NovoRegistro("ModeloSerie1", "10-modelo-serie", [](QWidget& f) {
     Preencher(f, "modelo", "57");
     Preencher(f, "serie", "1");
-    Foto(dia_, f, "10-modelo-serie");
-    Clicar(f, "BtnConfirmar");
-    EXPECT_FALSE(f.isVisible()) << ::testing::PrintToString(balcao_->Alertas());
   });
-  Comando("ModeloSerie1");
-  Atendido("modelo/série");
   codSerie_ = static_cast<int32_t>(Numero("select codmodeloserie from modeloserie where modelo = '57'"));
   EXPECT_GT(codSerie_, 0);
-  (void)balcao_->Tomar();
 }
 
 }  // namespace e2e

@@ -92,25 +92,17 @@ void Escritorio::DigitarECancelarSegundoCTe() {
   EXPECT_EQ(Numero("select numerocte from cte where codcte = " + std::to_string(codSegundo_)), dia_.numerocte + 1)
       << "the series' next number, not asked";
 
-  std::string cancelada;
-  balcao_->Esperar("TFListaCTE", NaLista(codSegundo_, [this, &cancelada](TFListaCTE& lista) {
-    balcao_->Esperar("DACT-e ", [](QWidget& previa) { previa.close(); });
-    Clicar(lista, "BitBtn9");
-    EXPECT_EQ(lista.StatusAtual(), "Transmitida");
-    balcao_->Esperar("TFObterCampo", [](QWidget& d) {
-      Digitar(Filho<QLineEdit>(d, "Edit1"), "CT-E EMITIDO EM DUPLICIDADE PARA A MESMA CARGA");
-      Clicar(d, "btnConfirmar");
-    });
-    Clicar(lista, "BitBtn15");
-    const auto a = balcao_->Alertas();
-    if (!a.empty()) cancelada = a.back();
-    EXPECT_EQ(lista.CodCteAtual(), codSegundo_);
-    EXPECT_EQ(lista.StatusAtual(), "Cancelada") << "what the clerk sees in the list";
-    Foto(dia_, lista, "21-lista-cte-cancelada");
-  }));
-  Comando("BtnCTe");
-  Atendido("cancelamento");
-  (void)balcao_->Tomar();
+  EXPECT_EQ(NaListaCTe(codSegundo_, "BitBtn9", "Transmitida", "21-lista-cte-segundo", "segundo CT-e transmitido",
+                       [this] { balcao_->Esperar("DACT-e ", [](QWidget& previa) { previa.close(); }); })
+                .rfind("CT-e transmitido com sucesso.", 0),
+            0u);
+  const std::string cancelada =
+      NaListaCTe(codSegundo_, "BitBtn15", "Cancelada", "22-lista-cte-cancelada", "cancelamento", [this] {
+        balcao_->Esperar("TFObterCampo", [](QWidget& d) {
+          Digitar(Filho<QLineEdit>(d, "Edit1"), "CT-E EMITIDO EM DUPLICIDADE PARA A MESMA CARGA");
+          Clicar(d, "btnConfirmar");
+        });
+      });
   EXPECT_EQ(cancelada.rfind("CT-e cancelado.", 0), 0u) << cancelada;
   const std::string cod = std::to_string(codSegundo_);
   EXPECT_EQ(Valor("select status from xmlcte where codcte = " + cod), "Cancelada");
