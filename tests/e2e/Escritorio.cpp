@@ -21,6 +21,9 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TPrimeiroAdministrador.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TvxCTe.h"
+#include "cte/management/forms/TCartasCorrecaoCTe.h"
+#include "cte/management/forms/TFListaCTE.h"
 #include "platform/db/Connection.h"
 #include "ui_TFPrincipal.h"
 
@@ -99,6 +102,8 @@ void Escritorio::SetUp() {
 void Escritorio::TearDown() {
   principal_.reset();
   balcao_.reset();
+  cte::gestao::telas::TFListaCTE::CriarServico = [] { return std::make_unique<cte::gestao::TvxCTe>(0, true); };
+  cte::gestao::telas::TCartasCorrecaoCTe::CriarServico = [] { return std::make_unique<cte::gestao::TvxCTe>(0, true); };
   // What the program's start undoes when it ends.
   app::TAtualizacaoAPI::Reiniciar();
   app::TAtualizacaoAPI::ExecutarNaPrincipal = nullptr;

@@ -12,6 +12,7 @@
 #include "Escritorio.h"
 #include "HttpsPeer.h"
 #include "Janelas.h"
+#include "PrazoAutoridade.h"
 #include "SmtpPeer.h"
 #include "app/TAlertaJanelas.h"
 #include "app/TFEmitente.h"
@@ -27,6 +28,9 @@
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TPrimeiroAdministrador.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TvxCTe.h"
+#include "cte/management/forms/TCartasCorrecaoCTe.h"
+#include "cte/management/forms/TFListaCTE.h"
 #include "platform/db/Connection.h"
 #include "ui_TFEmitente.h"
 #include "ui_TFLogin.h"
@@ -87,6 +91,8 @@ void Escritorio::AbrirPrograma() {
   EXPECT_EQ(app::TShell::PastaDados(), dia_.pastaDados);
   app::TConexaoPrincipal::Instancia().ConectarServidor(app::TConfiguracaoBanco::LerDoPrograma());
   app::TComposicao::LigarModulos(aplicacao);
+  cte::gestao::telas::TFListaCTE::CriarServico = ServicoComPrazoLongo;
+  cte::gestao::telas::TCartasCorrecaoCTe::CriarServico = ServicoComPrazoLongo;
 }
 
 void Escritorio::Recuperar() {
