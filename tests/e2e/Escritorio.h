@@ -102,7 +102,7 @@ class Escritorio : public testsupport::DbTestSuite {
   std::unique_ptr<Balcao> balcao_;
   ContextoDia dia_;
   Participante remetente_, destinatario_, tomador_;
-  int32_t codCfop_ = 0, codSerie_ = 0, codPlano_ = 0, codVeiculo_ = 0, codSegundo_ = 0;
+  int32_t codCfop_ = 0, codSerie_ = 0, codPlano_ = 0, codSegundo_ = 0;
   std::string chaveSegundo_;
 };
 
