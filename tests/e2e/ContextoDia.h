@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace testsupport {
+namespace fxtest {
 class SmtpPeer;
 }
 
@@ -23,7 +23,7 @@ struct ContextoDia {
   QWidget* principal = nullptr;            // the main window, shown
   std::filesystem::path pastaDados;        // FX_DATA_DIR of the run
   std::filesystem::path pastaFotos;        // the PNGs of the run's windows
-  testsupport::SmtpPeer* smtp = nullptr;   // the local mail peer
+  fxtest::SmtpPeer* smtp = nullptr;   // the local mail peer
   // The first CT-e, authorised; its taker and recipient.
   int32_t codcte = 0;
   int32_t numerocte = 0;
