@@ -3,6 +3,7 @@
 // then the same day with the authority failing once after it authorised the
 // first CT-e.
 #include "Escritorio.h"
+#include "PassosFinanceiro.h"
 
 namespace e2e {
 
@@ -35,8 +36,10 @@ void Escritorio::Dia(Autoridade autoridade) {
   DigitarECancelarSegundoCTe();
   ASSERT_FALSE(HasFatalFailure());
   // The day's end, the financial half: boleto of the first CT-e, remittance
-  // file, e-mail to the taker, participant export, backup and exit.
-  // >>> e2e::PassosFinanceiro (branch w42b) are called here once merged. <<<
+  // file, e-mail to the taker, participant export, backup and exit. Those
+  // steps meet their windows themselves.
+  balcao_.reset();
+  SegundaMetadeDoDia(dia_);
 }
 
 namespace {

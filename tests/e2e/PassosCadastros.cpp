@@ -67,9 +67,9 @@ void Escritorio::CadastrarParticipantes() {
     for (char c : r.field(0, 1).AsText())
       if (c >= '0' && c <= '9') cnpj += c;
     EXPECT_EQ(cnpj, p->cnpj) << p->nome;
+    if (p == &tomador_) dia_.cnpjTomador = r.field(0, 1).AsText();  // as stored and shown
     EXPECT_EQ(r.field(0, 2).AsText(), p->email);
   }
-  dia_.cnpjTomador = tomador_.cnpj;
   dia_.nomeTomador = tomador_.nome;
   dia_.emailTomador = tomador_.email;
   (void)balcao_->Tomar();

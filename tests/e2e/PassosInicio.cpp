@@ -12,6 +12,7 @@
 #include "Escritorio.h"
 #include "HttpsPeer.h"
 #include "Janelas.h"
+#include "PassosFinanceiro.h"
 #include "PrazoAutoridade.h"
 #include "SmtpPeer.h"
 #include "app/TAlertaJanelas.h"
@@ -72,7 +73,8 @@ void EscreverTabela(const fs::path& arquivo, int porta, const std::string& falha
 
 void Escritorio::AbrirPrograma() {
   sefaz_ = fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
-  smtp_ = std::make_unique<fxtest::SmtpPeer>();
+  // The office's mail server: implicit TLS and a login.
+  smtp_ = std::make_unique<fxtest::SmtpPeer>(true, false, std::string(kUsuarioSmtp) + ":" + kSenhaSmtp);
   dia_.smtp = smtp_.get();
   EscreverTabela(pastaPrograma_ / "Recursos" / "ZORoCTeServicos.ini", sefaz_->Port(),
                  autoridade_ == Autoridade::FalhaDepoisDeAutorizar ? "reset-depois" : "");
@@ -183,7 +185,7 @@ void Escritorio::ConfigurarCTe() {
     // The office's mail server.
     Preencher(tela, "emailservidor", "127.0.0.1");
     Preencher(tela, "emailporta", QString::number(smtp_->Port()));
-    Preencher(tela, "emailusuario", "cte@primeirodia.example");
+    Preencher(tela, "emailusuario", kUsuarioSmtp);
     Preencher(tela, "emailassunto", "CT-e TRANSPORTES PRIMEIRO DIA");
     Foto(dia_, tela, "04-configuracao");
     Clicar(tela, "BtnConfirmar");
