@@ -4,20 +4,16 @@
 #include "PassosFinanceiro.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -27,9 +23,7 @@
 #include "SmtpPeer.h"
 #include "app/TAlertaJanelas.h"
 #include "app/TFCopiaSeguranca.h"
-#include "app/TFPrincipal.h"
 #include "app/forms/TFPesquisaPadrao.h"
-#include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TCopiaSeguranca.h"
