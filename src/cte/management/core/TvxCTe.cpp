@@ -42,6 +42,18 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) { return vx::LowerCa
 
 void TvxCTe::DefinirSenhaCertificado(TSenhaCertificado pergunta) { SenhaCertificado() = std::move(pergunta); }
 
+std::string TvxCTe::SelecionarCertificado(cte::TZORoCTe& componente) {
+  auto& conf = componente.Configuracoes();
+  // A component nobody configured has no store library: the choice would
+  // fail with "not supported" instead of listing the store.
+  conf.Geral().SetSSLLib(dfe::libWinCrypt);
+  conf.Geral().SetSSLCryptLib(dfe::cryWinCrypt);
+  conf.Certificados().SetSenha("");
+  if (SenhaCertificado())
+    if (auto senha = SenhaCertificado()()) conf.Certificados().SetSenha(senha->Reveal());
+  return componente.SSL().SelecionarCertificado();
+}
+
 TvxCTe::TvxCTe(int32_t aEmpresaID, bool aExibeStatus) : FEmpresaID(aEmpresaID), FExibeStatus(aExibeStatus) {
   FDM = std::make_unique<TDMvxCte>();
   FConfig = TController_CteConfiguracao::Get();

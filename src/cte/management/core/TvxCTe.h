@@ -40,6 +40,11 @@ class TvxCTe {
   // when the user cancels or no one asks.
   using TSenhaCertificado = std::function<std::optional<platform::crypto::SecretText>()>;
   static void DefinirSenhaCertificado(TSenhaCertificado pergunta);
+  // The certificate chosen from the user's store through the component (the
+  // configuration screen's search): the store's library and this run's
+  // password, as the service itself opens the store. Its serial number, empty
+  // when none was chosen.
+  [[nodiscard]] static std::string SelecionarCertificado(cte::TZORoCTe& componente);
 
   // Loads the configuration and the issuer and configures the component for
   // model 57; any failure leaves the constructor.

@@ -10,6 +10,7 @@
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TvxCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/transmission/TZORoCTe.h"
@@ -126,7 +127,7 @@ void TFConfiguracaoCTe::BtnCancelarClick() {
 }
 
 void TFConfiguracaoCTe::btnLocalizaCertificadoDigitalClick() {
-  const std::string serie = dm_.ZORoCTe1().SSL().SelecionarCertificado();
+  const std::string serie = TvxCTe::SelecionarCertificado(dm_.ZORoCTe1());
   uiCTe_->edtNumSerie->setText(QString::fromStdString(serie));
 }
 

@@ -211,6 +211,15 @@ void TFuncoesModuloCTE::PrepararLista(TFListaCTE& lista) {
   lista.setWindowTitle("Lista CTE");
   lista.Modulo = kModulo;
   lista.DSLista->SetDataSet(&registro.QLista());
+  // The period first: choosing the remembered series below reads the list,
+  // which needs both dates.
+  const auto [inicio, fim] = TFListaCTE::Periodo(
+      TFListaCTE::TPeriodo::MesAtual, lista.DataReferencia.isValid() ? lista.DataReferencia : QDate::currentDate());
+  lista.uiCTe().rbMesAtual->setChecked(true);
+  lista.uiCTe().edtDataInicial->setText(inicio.toString("dd/MM/yyyy"));
+  lista.uiCTe().edtDataFinal->setText(fim.toString("dd/MM/yyyy"));
+  lista.Parametros[1] = {"d1", lista.uiCTe().edtDataInicial->text().toStdString()};
+  lista.Parametros[2] = {"d2", lista.uiCTe().edtDataFinal->text().toStdString()};
   auto& combo = *lista.uiCTe().dblMoseloSerie;
   {
     // The list follows the combo only once it is open.
@@ -219,14 +228,7 @@ void TFuncoesModuloCTE::PrepararLista(TFListaCTE& lista) {
     const std::string ultima = TextoConfig(dm.TabConfiguracaoCTE(), "ultcodmodeloseriecte");
     if (!ultima.empty()) combo.SetKeyValue(QString::fromStdString(ultima));
   }
-  const auto [inicio, fim] = TFListaCTE::Periodo(
-      TFListaCTE::TPeriodo::MesAtual, lista.DataReferencia.isValid() ? lista.DataReferencia : QDate::currentDate());
-  lista.uiCTe().rbMesAtual->setChecked(true);
-  lista.uiCTe().edtDataInicial->setText(inicio.toString("dd/MM/yyyy"));
-  lista.uiCTe().edtDataFinal->setText(fim.toString("dd/MM/yyyy"));
   lista.Parametros[0] = {"codmodeloserie", std::to_string(lista.CodModeloSerie())};
-  lista.Parametros[1] = {"d1", lista.uiCTe().edtDataInicial->text().toStdString()};
-  lista.Parametros[2] = {"d2", lista.uiCTe().edtDataFinal->text().toStdString()};
 }
 
 void TFuncoesModuloCTE::ChamaLista() {

@@ -21,7 +21,10 @@
 #include "app/kit/TDBMemoC.h"
 #include "app/kit/TDBRadioGroupC.h"
 #include "app/shell/TChaveSegredos.h"
+#include "HttpsPeer.h"
+#include "cte/management/core/TvxCTe.h"
 #include "cte/management/forms/TFConfiguracaoCTe.h"
+#include "platform/crypto/CertStore.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/crypto/SecretCipher.h"
 #include "ui_TFConfiguracaoCTe.h"
@@ -305,6 +308,42 @@ TEST_F(ConfiguracaoCTe, NumeroDeSerieVaiParaConfigcteIni) {
     EXPECT_EQ(Filho<QLineEdit>(tela, "edtNumSerie").text().toStdString(), "4F2A0011");
     Clicar(tela, "BtnSair");
   });
+}
+
+// "Localizar" lists the user's store (its files opened with this run's
+// password) and puts the chosen certificate's serial in the field; a
+// cancelled choice leaves it empty.
+TEST_F(ConfiguracaoCTe, LocalizarCertificadoListaALojaDoUsuario) {
+  const auto loja = programa.pasta() / "loja";
+  std::filesystem::create_directories(loja / "My");
+  std::filesystem::copy_file(fxtest::TestCert("client.p12"), loja / "My" / "client.p12");
+  platform::crypto::CertStore::SetRoot(platform::crypto::StoreLocation::CurrentUser, loja);
+  const auto store = platform::crypto::CertStore::OpenFolder(loja / "My", {platform::crypto::SecretText("1234")});
+  ASSERT_EQ(store.Entries().size(), 1u);
+  const std::string serie = store.Entries()[0].serial;
+  cte::gestao::TvxCTe::DefinirSenhaCertificado(
+      [] { return std::optional<platform::crypto::SecretText>(platform::crypto::SecretText("1234")); });
+  struct Caso {
+    std::optional<size_t> escolha;
+    std::string esperado;
+  };
+  for (const Caso& caso : {Caso{0, serie}, Caso{std::nullopt, ""}}) {
+    std::size_t listados = 0;
+    platform::crypto::SetCertificateChooser(
+        [&](const std::string&, const std::string&, const std::vector<const platform::crypto::StoreEntry*>& e) {
+          listados = e.size();
+          return caso.escolha;
+        });
+    Abrir([&](QWidget& tela) {
+      Clicar(tela, "btnLocalizaCertificadoDigital");
+      EXPECT_EQ(Filho<QLineEdit>(tela, "edtNumSerie").text().toStdString(), caso.esperado);
+      Clicar(tela, "BtnSair");
+    });
+    EXPECT_EQ(listados, 1u) << "the store's certificate is offered";
+    EXPECT_EQ(Mensagem(), "") << "no failure shown";
+  }
+  platform::crypto::SetCertificateChooser(nullptr);
+  cte::gestao::TvxCTe::DefinirSenhaCertificado(nullptr);
 }
 
 TEST_F(ConfiguracaoCTe, SenhasNuncaSaoMostradasNemGuardadasEmClaro) {

@@ -100,6 +100,16 @@ TEST_F(ListaCTe, SerieEMesAtualComBarraDeStatus) {
   NaLista([&](TFListaCTE& l) { EXPECT_EQ(Numeros(l), (std::vector<int>{70})); });
 }
 
+// The remembered series is read together with its period: the opening says
+// nothing and logs nothing.
+TEST_F(ListaCTe, SerieLembradaAbreSemMensagem) {
+  Cte(10, Dia(QDate::currentDate()));
+  programa.alerta.Limpar();
+  NaLista([&](TFListaCTE& l) { EXPECT_EQ(Numeros(l), (std::vector<int>{10})); });
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{});
+  EXPECT_EQ(programa.LerLog().find("IniciaLista"), std::string::npos) << programa.LerLog();
+}
+
 TEST_F(ListaCTe, MesAnteriorEm31DeMarcoEAnoAnterior) {
   Cte(1, "2026-02-01 00:00:00");
   Cte(2, "2026-02-28 23:59:59");  // the last day counts whole
