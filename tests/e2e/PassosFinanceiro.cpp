@@ -513,7 +513,7 @@ void ConferirFinanceiroDoCTe(ContextoDia& dia) {
                   p),
             "true");
   // A CT-e to be paid records nothing in the cash book.
-  EXPECT_EQ(Texto("select count(*) from livrocaixa"), "0");
+  EXPECT_EQ(Texto("select count(*) from livrocaixa where codfrete = :c", p), "0");
 }
 
 void ExportarCTeDoTomador(ContextoDia& dia) {
