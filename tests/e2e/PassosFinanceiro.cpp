@@ -527,10 +527,14 @@ void ExportarCTeDoTomador(ContextoDia& dia) {
                                [&](QWidget& d) {
                                  auto& dialogo = dynamic_cast<QFileDialog&>(d);
                                  EXPECT_EQ(dialogo.windowTitle().toStdString(), "Pasta onde os arquivos serão salvos");
-                                 dialogo.setDirectory(QString::fromStdString(destino.string()));
-                                 dialogo.selectFile(QString::fromStdString(destino.string()));
+                                 // The folder's whole path typed into the name, then Enter,
+                                 // as a clerk does: selecting it in the view depends on the
+                                 // dialog's background listing and sometimes kept the start folder.
+                                 auto& nome = Filho<QLineEdit>(d, "fileNameEdit");
+                                 nome.setFocus();
+                                 nome.setText(QString::fromStdString(destino.string()));
                                  Foto(dia, d, "financeiro-16-exportar-pasta");
-                                 static_cast<QDialog&>(dialogo).accept();
+                                 QTest::keyClick(&nome, Qt::Key_Return);
                                }),
                           Alerta("", true, &resumo)});
     // F9 confirms.
