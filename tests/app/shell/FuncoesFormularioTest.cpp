@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
@@ -181,10 +182,19 @@ TEST_F(FuncoesFormulario, SupportToolStartsFromItsSettingWithoutAShell) {
       << "[suporte]\ncaminho=" << ferramenta.string() << "\nendereco=127.0.0.1:1; rm -rf /\nchave=k\n";
   programa.alerta.Limpar();
   app::TProjeto::ChamaSuporte();
-  for (int i = 0; i < 100 && !std::filesystem::exists(marca); ++i) usleep(20000);
-  std::ifstream in(marca);
+  // The tool runs apart: its shell creates the file before it writes the line,
+  // so wait for the whole line (a generous limit: a loaded machine may be slow
+  // to start it), never just for the file.
   std::string linha;
-  std::getline(in, linha);
+  for (int i = 0; i < 3000; ++i) {
+    std::ifstream in(marca);
+    std::string conteudo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (const auto fim = conteudo.find('\n'); fim != std::string::npos) {
+      linha = conteudo.substr(0, fim);
+      break;
+    }
+    usleep(20000);
+  }
   EXPECT_EQ(linha, "127.0.0.1:1; rm -rf /|k") << "arguments arrive as given, never read by a shell";
   EXPECT_TRUE(programa.alerta.Mensagens().empty());
 }
