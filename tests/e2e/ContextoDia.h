@@ -4,11 +4,9 @@
 // later ones. The steps drive the windows only; they read the database and the
 // data folder to check what a clerk's work left there.
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,19 +36,6 @@ inline void Foto(const ContextoDia& dia, QWidget& w, const std::string& nome) {
   std::filesystem::create_directories(dia.pastaFotos);
   QApplication::processEvents();
   ASSERT_TRUE(w.grab().save(QString::fromStdString((dia.pastaFotos / (nome + ".png")).string()), "PNG"));
-}
-
-// Runs f on the modal window that the next exec() shows (queued before the
-// action that opens it).
-inline void NaJanelaModal(std::function<void(QWidget&)> f) {
-  QTimer::singleShot(0, [f = std::move(f)] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr) {
-      ADD_FAILURE() << "no modal window";
-      return;
-    }
-    f(*w);
-  });
 }
 
 }  // namespace e2e
