@@ -90,6 +90,17 @@ struct TJsonMembro {
   std::string_view Texto;
   TVariant Documento;  // tvDocumento: the nested object or array
   std::string BufferNome, BufferTexto;
+
+  TJsonMembro() = default;
+  // A view into the member's own buffer follows the buffer: when the list of
+  // members grows its elements are moved, and a short buffer lives inside the
+  // element itself, so a view left alone would point into the old element.
+  TJsonMembro(const TJsonMembro& o);
+  TJsonMembro(TJsonMembro&& o) noexcept;
+  TJsonMembro& operator=(const TJsonMembro& o);
+  TJsonMembro& operator=(TJsonMembro&& o) noexcept;
+  ~TJsonMembro() = default;
+
   // The value as a document holds it.
   [[nodiscard]] TVariant ComoVariant() const;
 };

@@ -294,3 +294,49 @@ TEST(JsonReader, LenientTextsReadTheSameWay) {
   t.Parse(fundo);
   EXPECT_EQ(t.Inteiro, 9);
 }
+
+// Names and texts with escapes are read into each member's own buffer; short
+// ones live inside the member, so the list growing (and a copy of it) must
+// take the views along. Checked by where each view points, which holds with or
+// without a memory checker.
+TEST(JsonReader, EscapedNamesAndTextsFollowTheirMembersWhenTheListGrows) {
+  std::string json = "{";
+  std::vector<std::pair<std::string, std::string>> esperado;
+  for (int i = 0; i < 70; ++i) {
+    const std::string n = std::to_string(i);
+    // short (kept inside the member), long (kept on the heap), and plain (a view into the text)
+    const std::string nomeJson = i % 3 == 0 ? "n\\u0041" + n : i % 3 == 1 ? "nome\\\"" + std::string(20, 'x') + n : "p" + n;
+    const std::string nome = i % 3 == 0 ? "nA" + n : i % 3 == 1 ? "nome\"" + std::string(20, 'x') + n : "p" + n;
+    const std::string textoJson = i % 2 == 0 ? "t\\n" + n : "\\u00e7" + std::string(30, 'y');
+    const std::string texto = i % 2 == 0 ? "t\n" + n : "\xC3\xA7" + std::string(30, 'y');
+    json += (i ? "," : "") + std::string("\"") + nomeJson + "\":\"" + textoJson + "\"";
+    esperado.emplace_back(nome, texto);
+  }
+  json += "}";
+
+  const auto confere = [&](const std::vector<TJsonMembro>& membros, size_t n, const char* qual) {
+    ASSERT_EQ(n, esperado.size()) << qual;
+    const auto dentro = [](std::string_view v, std::string_view onde) {
+      return !onde.empty() && std::less_equal<const char*>()(onde.data(), v.data()) &&
+             std::less_equal<const char*>()(v.data() + v.size(), onde.data() + onde.size());
+    };
+    for (size_t i = 0; i < n; ++i) {
+      const TJsonMembro& m = membros[i];
+      EXPECT_EQ(m.Nome, esperado[i].first) << qual << " member " << i;
+      EXPECT_EQ(m.Texto, esperado[i].second) << qual << " member " << i;
+      EXPECT_TRUE(dentro(m.Nome, json) || dentro(m.Nome, m.BufferNome)) << qual << " name of member " << i;
+      EXPECT_TRUE(dentro(m.Texto, json) || dentro(m.Texto, m.BufferTexto)) << qual << " text of member " << i;
+    }
+  };
+  std::vector<TJsonMembro> membros;  // empty: it grows while the object is read
+  size_t n = 0;
+  ASSERT_EQ(JsonLerMembros(json, membros, n), TJsonObjetoLido::Lido);
+  confere(membros, n, "read");
+  std::vector<TJsonMembro> copia = membros;
+  membros.clear();
+  membros.shrink_to_fit();
+  confere(copia, n, "copied");
+  std::vector<TJsonMembro> movida = std::move(copia);
+  movida.reserve(movida.capacity() * 4);  // moves every element once more
+  confere(movida, n, "moved");
+}
