@@ -1,7 +1,8 @@
 #pragma once
 // The QApplication of a widget test program: created on first use and
 // destroyed when the tests end, before the exit handlers (the test library's
-// input devices must not outlive it).
+// input devices must not outlive it). A program that needs the program's own
+// application class names it: AplicacaoQt<app::kit::TAplicacao>().
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,19 +18,27 @@ class AmbienteQt : public ::testing::Environment {
   QApplication* aplicacao = nullptr;
 };
 
-inline QApplication& AplicacaoQt() {
+inline AmbienteQt& AmbienteDaAplicacao() {
   static AmbienteQt* ambiente = [] {
     auto* a = new AmbienteQt;
     ::testing::AddGlobalTestEnvironment(a);
     return a;
   }();
-  if (ambiente->aplicacao == nullptr) {
+  return *ambiente;
+}
+
+// One application per test program: asking for another class once it exists
+// is a fault of the test program, which the cast reports.
+template <class Aplicacao = QApplication>
+Aplicacao& AplicacaoQt() {
+  AmbienteQt& ambiente = AmbienteDaAplicacao();
+  if (ambiente.aplicacao == nullptr) {
     static int argc = 1;
     static char nome[] = "fx_widget_test";
     static char* argv[] = {nome, nullptr};
-    ambiente->aplicacao = new QApplication(argc, argv);
+    ambiente.aplicacao = new Aplicacao(argc, argv);
   }
-  return *ambiente->aplicacao;
+  return dynamic_cast<Aplicacao&>(*ambiente.aplicacao);
 }
 
 }  // namespace testsupport

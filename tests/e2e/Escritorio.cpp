@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../app/AplicacaoQt.h"
 #include "HttpsPeer.h"
 #include "SmtpPeer.h"
 #include "app/TAlertaJanelas.h"
@@ -31,32 +32,6 @@ namespace e2e {
 
 namespace {
 
-// The program's application object, made once for the test program as the
-// program's start makes it, and deleted before the exit handlers run.
-class AmbientePrograma : public ::testing::Environment {
- public:
-  void TearDown() override {
-    delete aplicacao;
-    aplicacao = nullptr;
-  }
-  app::kit::TAplicacao* aplicacao = nullptr;
-};
-
-app::kit::TAplicacao& Aplicacao() {
-  static AmbientePrograma* ambiente = [] {
-    auto* a = new AmbientePrograma;
-    ::testing::AddGlobalTestEnvironment(a);
-    return a;
-  }();
-  if (ambiente->aplicacao == nullptr) {
-    static int argc = 1;
-    static char nome[] = "fretixcte";
-    static char* argv[] = {nome, nullptr};
-    ambiente->aplicacao = new app::kit::TAplicacao(argc, argv);
-  }
-  return *ambiente->aplicacao;
-}
-
 // 32 bytes in Base64: the key of the secrets this office keeps in its database.
 constexpr const char* kChaveSegredos = "ZmlsZS1vZi1hLWZpcnN0LWRheS1rZXktMzItYnl0ZXM=";
 
@@ -68,7 +43,8 @@ Escritorio::~Escritorio() = default;
 void Escritorio::SetUp() {
   DbTestSuite::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
-  Aplicacao();
+  // The program's own application class, as the program's start makes it.
+  testsupport::AplicacaoQt<app::kit::TAplicacao>();
   static int n = 0;
   raiz_ = fs::path(FX_TEST_TMP) / "e2e" / (std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
                                             "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));

@@ -40,7 +40,7 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::CriarElemento(const std::string& A
 
 std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, std::string_view ID,
                                                           std::string_view TAG, int min, int max, int ocorrencias,
-                                                          const TValorCampo& valor, std::string_view DescricaoVista,
+                                                          const TValorCampo& valor, std::string_view Descricao,
                                                           bool ParseTextoXML, std::string_view Atributo) {
   if (ocorrencias < 0) return nullptr;
   const std::string tag = utf8::Aparar(TAG);
@@ -50,10 +50,9 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, 
 
   const campo::Renderizado r =
       campo::Renderizar(campo::Variante::Dom, Tipo, valor, min, max, ocorrencias, op.DecimalChar, op.SuprimirDecimais);
-  const auto Descricao = [DescricaoVista] { return std::string(DescricaoVista); };
-  if (r.conteudoInvalido) wAlerta(id, tag, Descricao(), "Conteúdo inválido");
+  if (r.conteudoInvalido) wAlerta(id, tag, std::string(Descricao), "Conteúdo inválido");
   const std::string alerta = campo::AlertaTamanho(campo::Variante::Dom, r, ocorrencias, valor);
-  if (!alerta.empty()) wAlerta(id, tag, Descricao(), alerta);
+  if (!alerta.empty()) wAlerta(id, tag, std::string(Descricao), alerta);
   // A pasted backspace survives accent removal (and, without it, so do
   // vertical tab and form feed); the node drops what XML cannot hold, and the
   // alert says the value written is not the value given.
@@ -62,7 +61,7 @@ std::unique_ptr<TZORoXmlNode> TZORoXmlWriter::GerarNoCampo(TZORoTipoCampo Tipo, 
                     : r.texto;
   size_t invalidos = 0;
   const std::string valido = RemoverCaracteresInvalidosXml(texto, &invalidos);
-  if (invalidos > 0) wAlerta(id, tag, Descricao(), kAlertaCaracteresInvalidos);
+  if (invalidos > 0) wAlerta(id, tag, std::string(Descricao), kAlertaCaracteresInvalidos);
 
   if (op.SomenteValidar) return nullptr;
   if (r.vazio && ocorrencias == 1) return CriarElemento(tag);
