@@ -15,7 +15,7 @@
 #include "SmtpPeer.h"
 #include "app/TAlertaJanelas.h"
 #include "app/TFPrincipal.h"
-#include "app/composicao/TComposicao.h"
+#include "composicao/TComposicao.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TParcelasCTe.h"
 

@@ -19,7 +19,7 @@
 #include "app/TFEmitente.h"
 #include "app/TFLogin.h"
 #include "app/TFPrincipal.h"
-#include "app/composicao/TComposicao.h"
+#include "composicao/TComposicao.h"
 #include "app/kit/TAplicacao.h"
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TFSelecionaCertificado.h"

@@ -18,7 +18,7 @@ layer bottom: base base/db
 layer middle: lib lib/sub
 layer shell: app
 peers features: mod/*
-layer composition: app/main.cpp
+layer composition: top
 plain: base lib lib/sub
 c-headers openssl/: base
 windows-never-include: base/db/
@@ -34,24 +34,21 @@ BASE = {
     'src/mod/a/TFuncoesA.h': '#pragma once\n#include "app/App.h"\n',
     'src/mod/a/TFCadastroA.h': '#pragma once\n',
     'src/mod/b/TFuncoesB.h': '#pragma once\n',
-    'src/app/main.cpp': '#include "mod/a/TFuncoesA.h"\n#include "mod/b/TFuncoesB.h"\n',
+    'src/top/main.cpp': '#include "mod/a/TFuncoesA.h"\n#include "mod/b/TFuncoesB.h"\n',
 }
 
 CMAKE_BASE = {
     'src/base/CMakeLists.txt': 'add_library(base STATIC Base.cpp)\n',
     'src/base/db/CMakeLists.txt': 'add_library(base_db STATIC Conn.cpp)\n',
     'src/lib/CMakeLists.txt': 'add_library(lib STATIC Lib.cpp)\ntarget_link_libraries(lib PUBLIC base)\n',
-    'src/app/CMakeLists.txt': textwrap.dedent("""\
-        add_library(app STATIC App.cpp)
-        target_link_libraries(app PUBLIC lib Qt6::Widgets)
-        add_executable(programa main.cpp)
-        target_link_libraries(programa PRIVATE app mod_a mod_b)
-        """),
+    'src/app/CMakeLists.txt': 'add_library(app STATIC App.cpp)\ntarget_link_libraries(app PUBLIC lib Qt6::Widgets)\n',
+    'src/top/CMakeLists.txt': 'add_executable(programa main.cpp)\ntarget_link_libraries(programa PRIVATE app mod_a mod_b)\n',
     'src/mod/a/CMakeLists.txt': 'add_library(mod_a STATIC A.cpp)\ntarget_link_libraries(mod_a PUBLIC app mod_b)\n',
     'src/mod/b/CMakeLists.txt': 'add_library(mod_b STATIC B.cpp)\n',
 }
 
-# (name, files added or replaced, expected fault texts (empty: passes), exit status)
+# (name, files added or replaced, expected fault texts (empty: passes), exit status
+#  [, the map's composition line for this case])
 CASES = [
     ('a tree that keeps the map passes', {}, [], 0),
     ('an include from a lower folder into a higher one',
@@ -105,6 +102,10 @@ CASES = [
      {'src/mod/a/TFCadastroA.cpp': 'void f() {\n  ds::Query q(conexao);\n  q.SetSQL(texto);\n}\n'},
      ['src/mod/a/TFCadastroA.cpp:2: mod/a: a window builds a query',
       'src/mod/a/TFCadastroA.cpp:3: mod/a: a window builds a query'], 1),
+    ('a file on a layer of its own inside a lower folder makes the two folders use each other',
+     {'src/app/main.cpp': '#include "mod/a/TFuncoesA.h"\n'},
+     ['src/app/main.cpp:1: app -> mod/a: the folders app and mod/a use each other'], 1,
+     'layer composition: top app/main.cpp\n'),
     ('plain code with the same words is no window',
      {'src/mod/a/TFuncoesA.cpp': 'void f() { Executar("select nome from cidade"); }\n'}, [], 0),
 ]
@@ -126,10 +127,11 @@ def run(root, layer_map=MAP):
 
 class CheckLayersTest(unittest.TestCase):
     def test_cases(self):
-        for name, files, expected, status in CASES:
+        for name, files, expected, status, *composition in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
                 write(root, {**BASE, **CMAKE_BASE, **files})
-                code, lines, err = run(root)
+                layer_map = MAP.replace('layer composition: top\n', composition[0]) if composition else MAP
+                code, lines, err = run(root, layer_map)
                 for text in expected:
                     self.assertTrue(any(text in line for line in lines), f'{text!r} not in {lines}')
                 if not expected:

@@ -20,7 +20,7 @@
 #include "app/TFLogin.h"
 #include "app/TFPrincipal.h"
 #include "app/atualizacao/TAtualizacaoAPI.h"
-#include "app/composicao/TComposicao.h"
+#include "composicao/TComposicao.h"
 #include "app/kit/TAplicacao.h"
 #include "app/kit/TFSelecionaCertificado.h"
 #include "app/shell/TAtivacaoEmpresa.h"

@@ -5,7 +5,7 @@
 // Linking the reports brings the layout layer's switch-off of Qt's keyword macros;
 // the kit's headers included here still use them.
 #include "app/reports/PalavrasQt.h"
-#include "app/composicao/TComposicao.h"
+#include "composicao/TComposicao.h"
 
 #include <QApplication>
 
