@@ -10,6 +10,7 @@
 #include "HttpsPeer.h"
 #include "SecurityFixture.h"
 #include "TokenTeste.h"
+#include "dfe/base/EZORoDFeExceptionNoPrivateKey.h"
 #include "dfe/security/crypto/RotinasCertificado.h"
 #include "dfe/security/crypto/TDFeWinCrypt.h"
 #include "platform/crypto/TokenStore.h"

@@ -4,6 +4,7 @@
 // Runs as a process of its own so the module it starts and stops is not the
 // one the test's code holds.
 #include <dlfcn.h>
+#include <openssl/x509.h>
 #include <p11-kit/pkcs11.h>
 
 #include <cstdio>
@@ -66,6 +67,22 @@ int main(int argc, char** argv) {
   CK_CERTIFICATE_TYPE type = CKC_X_509;
   CK_BBOOL sim = CK_TRUE, nao = CK_FALSE;
   std::string id = Hex(argv[5]);
+  // The subject is required of a certificate object; issuer and serial help
+  // other tools find it.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  X509* x = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
+  if (!x) return Falha("not a certificate", 0);
+  auto codificar = [](auto* item, auto i2d) {
+    unsigned char* out = nullptr;
+    const int n = i2d(item, &out);
+    std::string s(reinterpret_cast<char*>(out), n > 0 ? static_cast<size_t>(n) : 0);
+    OPENSSL_free(out);
+    return s;
+  };
+  std::string sujeito = codificar(X509_get_subject_name(x), i2d_X509_NAME);
+  std::string emissor = codificar(X509_get_issuer_name(x), i2d_X509_NAME);
+  std::string serie = codificar(X509_get_serialNumber(x), i2d_ASN1_INTEGER);
+  X509_free(x);
   CK_ATTRIBUTE t[] = {
       {CKA_CLASS, &cls, sizeof cls},
       {CKA_CERTIFICATE_TYPE, &type, sizeof type},
@@ -74,6 +91,9 @@ int main(int argc, char** argv) {
       {CKA_VALUE, der.data(), static_cast<CK_ULONG>(der.size())},
       {CKA_ID, id.data(), static_cast<CK_ULONG>(id.size())},
       {CKA_LABEL, argv[6], static_cast<CK_ULONG>(std::strlen(argv[6]))},
+      {CKA_SUBJECT, sujeito.data(), static_cast<CK_ULONG>(sujeito.size())},
+      {CKA_ISSUER, emissor.data(), static_cast<CK_ULONG>(emissor.size())},
+      {CKA_SERIAL_NUMBER, serie.data(), static_cast<CK_ULONG>(serie.size())},
   };
   CK_OBJECT_HANDLE obj;
   if (CK_RV rv = f->C_CreateObject(s, t, sizeof t / sizeof t[0], &obj); rv != CKR_OK)
