@@ -51,7 +51,10 @@ TFSelecionaCertificado::TFSelecionaCertificado(const std::string& titulo, const 
     for (int i = 0; i < t->rowCount(); ++i) t->item(i, k)->setToolTip(t->item(i, k)->text());
   }
   t->verticalHeader()->hide();
-  resize(1060, 300);
+  // Wide enough for every column (the type is the last one), within 1366x768.
+  int largura = 0;
+  for (int k = 0; k < t->columnCount(); ++k) largura += t->columnWidth(k);
+  resize(std::clamp(largura + 90, 1060, 1340), 300);
   if (!entradas.empty()) t->selectRow(0);
   connect(t, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);
