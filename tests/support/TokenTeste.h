@@ -52,6 +52,11 @@ class TokenTeste {
     Rodar(std::string("'") + FX_TOKEN_GRAVAR_CERTIFICADO + "' '" + ModuloSoftHSM() + "' '" + rotulo_ + "' '" + pin_ +
           "' '" + der + "' " + idHex + " " + rotulo);
   }
+  // A certificate object whose value is the file's bytes as they are.
+  void GravarBytes(const std::string& arquivo, const std::string& idHex, const std::string& rotulo) {
+    Rodar(std::string("'") + FX_TOKEN_GRAVAR_CERTIFICADO + "' '" + ModuloSoftHSM() + "' '" + rotulo_ + "' '" + pin_ +
+          "' '" + arquivo + "' " + idHex + " " + rotulo);
+  }
   ~TokenTeste() {
     if (anterior_)
       setenv("SOFTHSM2_CONF", anterior_->c_str(), 1);

@@ -51,6 +51,23 @@ TEST_F(TokenStoreTest, ListsTheHoldersCertificateNotTheIssuers) {
   EXPECT_TRUE(t.Key().Empty());
 }
 
+TEST_F(TokenStoreTest, ObjectsThatAreNoCertificateAreLeftOut) {
+  // A token's objects come from outside: a value that is no certificate (or
+  // a certificate cut short) is skipped, the rest is listed.
+  const std::string der = fxtest::RunCapture("openssl x509 -in '" + fxtest::PkiFile("cliente-cert.pem") +
+                                             "' -outform DER");
+  const fs::path lixo = pasta_ / "lixo.bin";
+  const fs::path cortado = pasta_ / "cortado.der";
+  std::ofstream(lixo, std::ios::binary) << std::string(3000, '\x30');
+  std::ofstream(cortado, std::ios::binary) << der.substr(0, der.size() / 2);
+  token_->GravarBytes(lixo.string(), "03", "lixo");
+  token_->GravarBytes(cortado.string(), "04", "cortado");
+  const TokenStore store = TokenStore::Open(Somente(fxtest::TokenTeste::ModuloSoftHSM()));
+  ASSERT_EQ(store.Entries().size(), 1u);
+  EXPECT_EQ(store.Entries()[0].ObjectLabel(), "certificado");
+  EXPECT_EQ(store.Entries()[0].Others().size(), 1u) << "only the issuer beside it";
+}
+
 TEST_F(TokenStoreTest, SignsOnTheTokenAfterThePinAsTheSameKeyInMemoryWould) {
   const TokenStore store = TokenStore::Open(Somente(fxtest::TokenTeste::ModuloSoftHSM()));
   ASSERT_EQ(store.Entries().size(), 1u);
@@ -96,7 +113,7 @@ struct ModuloRuim {
 class ModulosQueNaoAbrem : public ::testing::TestWithParam<ModuloRuim> {};
 
 TEST_P(ModulosQueNaoAbrem, SayWhichFileAndWhy) {
-  const auto pasta = fs::path(FX_TEST_TMP) / "tokenstore-modulos";
+  const auto pasta = fs::path(FX_TEST_TMP) / "tokenstore-modulos" / GetParam().nome;
   fs::create_directories(pasta / "pasta.so");
   std::ofstream(pasta / "texto.so") << "não sou uma biblioteca\n";
   const std::map<std::string, std::string> caminhos{

@@ -71,7 +71,6 @@ int main(int argc, char** argv) {
   // other tools find it.
   const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
   X509* x = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
-  if (!x) return Falha("not a certificate", 0);
   auto codificar = [](auto* item, auto i2d) {
     unsigned char* out = nullptr;
     const int n = i2d(item, &out);
@@ -79,10 +78,15 @@ int main(int argc, char** argv) {
     OPENSSL_free(out);
     return s;
   };
-  std::string sujeito = codificar(X509_get_subject_name(x), i2d_X509_NAME);
-  std::string emissor = codificar(X509_get_issuer_name(x), i2d_X509_NAME);
-  std::string serie = codificar(X509_get_serialNumber(x), i2d_ASN1_INTEGER);
-  X509_free(x);
+  // Bytes that are no certificate go as they are (a broken object for the
+  // tests of what the program does with one), under an empty name.
+  std::string sujeito("\x30\x00", 2), emissor("\x30\x00", 2), serie("\x02\x01\x01", 3);
+  if (x) {
+    sujeito = codificar(X509_get_subject_name(x), i2d_X509_NAME);
+    emissor = codificar(X509_get_issuer_name(x), i2d_X509_NAME);
+    serie = codificar(X509_get_serialNumber(x), i2d_ASN1_INTEGER);
+    X509_free(x);
+  }
   CK_ATTRIBUTE t[] = {
       {CKA_CLASS, &cls, sizeof cls},
       {CKA_CERTIFICATE_TYPE, &type, sizeof type},
