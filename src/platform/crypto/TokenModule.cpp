@@ -45,6 +45,7 @@ std::string Pkcs11Text(CK_RV rv) {
     case CKR_SESSION_HANDLE_INVALID: name = "CKR_SESSION_HANDLE_INVALID"; break;
     case CKR_MECHANISM_INVALID: name = "CKR_MECHANISM_INVALID"; break;
     case CKR_KEY_HANDLE_INVALID: name = "CKR_KEY_HANDLE_INVALID"; break;
+    case CKR_OBJECT_HANDLE_INVALID: name = "CKR_OBJECT_HANDLE_INVALID"; break;
     case CKR_FUNCTION_FAILED: name = "CKR_FUNCTION_FAILED"; break;
     case CKR_GENERAL_ERROR: name = "CKR_GENERAL_ERROR"; break;
     default: break;
