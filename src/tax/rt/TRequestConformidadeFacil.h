@@ -11,9 +11,11 @@
 //   cabundle  PEM file of extra trusted authorities (default: none, the system store)
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/crypto/SecretText.h"
+#include "platform/crypto/TokenStore.h"
 
 namespace platform::ini {
 class IniFile;
@@ -57,8 +59,17 @@ class TRequestConformidadeFacil {
   std::filesystem::path PastaCertificados;
 
  private:
+  // The configured certificate on a smart card or token, when no file of the
+  // store has it: the password is handed to it as its PIN (unless the token
+  // is already open in this process) and its key signs the TLS handshake on
+  // the token. False with AErro when it cannot be used.
+  bool CertificadoDoToken(const std::string& url, std::string& AErro);
+
   std::string FNumeroSerie;
   std::vector<platform::crypto::SecretText> FSenhas;
+  // Kept for the whole download, so the token gets the PIN once.
+  std::optional<platform::crypto::TokenCertificate> FToken;
+  platform::crypto::PrivateKey FChaveToken;
 };
 
 }  // namespace tax::rt
