@@ -299,25 +299,19 @@ void EsperarOrdemBrasileira(const std::vector<std::string>& itens) {
   EXPECT_EQ(itens.back(), "Zortéa - SC");
 }
 
-TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrder) {
-  ASSERT_EQ(conn().ExecuteRaw("select datcollate from pg_database where datname = current_database()").field(0, 0).AsText(),
-            "C.UTF-8")
-      << "the test cluster's byte order, where the fault showed";
-  OutroCadastro outro;
-  TFuncoesModuloCidade::Lista(outro.combo);
-  EsperarOrdemBrasileira(ItensDe(outro.combo));
-}
-
-// A company database created with the pt-BR ICU collation lists them the same.
-TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrderOnAPtBrDatabase) {
-  struct BaseIcu {
-    BaseIcu() : admin(platform::db::ConnectionParams::FromEnvironment().WithDatabase("postgres")) {
-      nome = "fxtest_icu_" + std::to_string(::getpid());
+// The city combo on a company database of its own, created with those
+// options and brought to the program's schema (with its municipalities).
+std::vector<std::string> CidadesNumaBase(const std::string& opcoes, testsupport::AlertaGravador& alerta,
+                                         std::string& collation) {
+  struct Base {
+    explicit Base(const std::string& opcoes)
+        : admin(platform::db::ConnectionParams::FromEnvironment().WithDatabase("postgres")) {
+      nome = "fxtest_ordem_" + std::to_string(::getpid());
       platform::db::Catalogue::DropDatabase(admin, nome);
-      admin.ExecuteRaw("create database " + admin.QuoteIdentifier(nome) +
-                       " template template0 encoding 'UTF8' locale_provider icu icu_locale 'pt-BR'");
+      admin.ExecuteRaw("create database " + admin.QuoteIdentifier(nome) + " template template0 encoding 'UTF8' " +
+                       opcoes);
     }
-    ~BaseIcu() {
+    ~Base() {
       try {
         platform::db::Catalogue::DropDatabase(admin, nome);
       } catch (...) {
@@ -325,15 +319,34 @@ TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrderOnAPtBrDatabase) {
     }
     platform::db::Connection admin;
     std::string nome;
-  } base;
+  } base(opcoes);
   const auto parametros = platform::db::ConnectionParams::FromEnvironment().WithDatabase(base.nome);
-  const auto r = app::TAtualizacaoBanco().AtualizaBanco(parametros, programa.alerta);
-  ASSERT_TRUE(r.concluido) << r.erro;
+  const auto r = app::TAtualizacaoBanco().AtualizaBanco(parametros, alerta);
+  EXPECT_TRUE(r.concluido) << r.erro;
   app::TConexaoPrincipal::Instancia().Conectar(parametros);
+  collation = app::GetConn()
+                  .ExecuteRaw("select coalesce(daticulocale, datcollate) from pg_database where datname = "
+                              "current_database()")
+                  .field(0, 0)
+                  .AsText();
   OutroCadastro outro;
   TFuncoesModuloCidade::Lista(outro.combo);
-  const auto itens = ItensDe(outro.combo);
   app::TConexaoPrincipal::Instancia().Desconectar();
+  return ItensDe(outro.combo);
+}
+
+TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrderOnTheClustersByteOrder) {
+  std::string collation;
+  const auto itens = CidadesNumaBase("", programa.alerta, collation);
+  EXPECT_EQ(collation, "C.UTF-8") << "the test cluster's byte order, where the fault showed";
+  EsperarOrdemBrasileira(itens);
+}
+
+// A company database created with the pt-BR ICU collation lists them the same.
+TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrderOnAPtBrDatabase) {
+  std::string collation;
+  const auto itens = CidadesNumaBase("locale_provider icu icu_locale 'pt-BR'", programa.alerta, collation);
+  EXPECT_EQ(collation, "pt-BR");
   EsperarOrdemBrasileira(itens);
 }
 
