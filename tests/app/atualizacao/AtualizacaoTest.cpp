@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ class AtualizacaoTest : public ::testing::Test {
     // one of this case's own, to see what stays behind.
     temporaria_ = servidor_ / "tmp";
     fs::create_directories(temporaria_);
-    ::setenv("TMPDIR", temporaria_.c_str(), 1);
+    Definir("TMPDIR", temporaria_.string());
     iniciados_.clear();
     TAtualizacaoAPI::Reiniciar();
     TAtualizacaoAPI::IniciarPrograma = [this](int fd, const fs::path& p) {
@@ -107,9 +108,18 @@ class AtualizacaoTest : public ::testing::Test {
     TAtualizacaoAPI::Reiniciar();
     peer_.reset();
     programa_.reset();
-    ::unsetenv("TMPDIR");
-    for (const char* v : app::TProcesso::kVariaveisRetidas) ::unsetenv(v);
-    ::unsetenv("FX_TESTE_COMUM");
+    for (const auto& [v, valor] : ambienteAntes_) {
+      if (valor) ::setenv(v.c_str(), valor->c_str(), 1);
+      else ::unsetenv(v.c_str());
+    }
+  }
+  // Sets a variable of this process until the case ends.
+  void Definir(const std::string& v, const std::string& valor) {
+    if (ambienteAntes_.count(v) == 0) {
+      const char* atual = std::getenv(v.c_str());
+      ambienteAntes_[v] = atual ? std::optional<std::string>(atual) : std::nullopt;
+    }
+    ::setenv(v.c_str(), valor.c_str(), 1);
   }
 
   [[nodiscard]] std::string Base() const { return "https://127.0.0.1:" + std::to_string(peer_->Port()); }
@@ -188,6 +198,7 @@ class AtualizacaoTest : public ::testing::Test {
   fs::path temporaria_;
   std::vector<fs::path> iniciados_;
   std::vector<std::string> conteudosIniciados_;
+  std::map<std::string, std::optional<std::string>> ambienteAntes_;
 };
 
 TEST_F(AtualizacaoTest, NewerVersionOnlyFromAGoodAnswer) {
@@ -506,8 +517,8 @@ TEST_F(AtualizacaoTest, WhatRunsIsTheFileThatWasCheckedWithoutTheProgramsSecrets
   AtualizadorInstalado(verificado, 25);
   fs::permissions(programa_->pasta() / "FretixAtualizacao", fs::perms::owner_all);
   Versao("FretixAtualizacao", 25);
-  for (const char* v : app::TProcesso::kVariaveisRetidas) ::setenv(v, "segredo-do-programa", 1);
-  ::setenv("FX_TESTE_COMUM", "herdada", 1);
+  for (const char* v : app::TProcesso::kVariaveisRetidas) Definir(v, "segredo-do-programa");
+  Definir("FX_TESTE_COMUM", "herdada");
   TAtualizacaoAPI::IniciarPrograma = [&](int fd, const fs::path& p) {
     const fs::path outro = p.string() + ".outro";
     Escrever(outro, "#!/bin/sh\necho trocado > '" + marca.string() + "'\n");

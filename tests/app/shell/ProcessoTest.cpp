@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "ShellTestSupport.h"
@@ -21,16 +22,23 @@ namespace fs = std::filesystem;
 using app::TProcesso;
 
 // The secrets as scripts/run exports them, and one ordinary variable.
+// The variables' own values come back afterwards: other cases of this
+// program log in to the test cluster with PGPASSWORD.
 class Processo : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const char* v : kVariaveis)
+      if (const char* valor = std::getenv(v)) antes_[v] = valor;
     for (const char* v : {"PGPASSWORD", "FX_CHAVE_SEGREDOS", "FX_ADMIN_PASSWORD"}) ::setenv(v, "segredo", 1);
     ::setenv("PGPASSFILE", (programa_.pasta() / "pgpass").c_str(), 1);
     ::setenv("FX_TESTE_COMUM", "herdada", 1);
   }
   void TearDown() override {
-    for (const char* v : {"PGPASSWORD", "PGPASSFILE", "FX_CHAVE_SEGREDOS", "FX_ADMIN_PASSWORD", "FX_TESTE_COMUM"})
-      ::unsetenv(v);
+    for (const char* v : kVariaveis) {
+      const auto it = antes_.find(v);
+      if (it == antes_.end()) ::unsetenv(v);
+      else ::setenv(v, it->second.c_str(), 1);
+    }
   }
   // A tool that writes its environment to saida, whole once it is there.
   fs::path Ferramenta(const fs::path& saida) {
@@ -53,6 +61,9 @@ class Processo : public ::testing::Test {
     EXPECT_EQ(env.find("segredo"), std::string::npos);
   }
 
+  static constexpr const char* kVariaveis[] = {"PGPASSWORD", "PGPASSFILE", "FX_CHAVE_SEGREDOS", "FX_ADMIN_PASSWORD",
+                                               "FX_TESTE_COMUM"};
+  std::map<std::string, std::string> antes_;
   testsupport::ProgramaTemporario programa_{"processo"};
 };
 
