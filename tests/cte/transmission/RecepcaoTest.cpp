@@ -61,11 +61,12 @@ TEST_P(Autorizacao, DocumentoProcessadoValidoEAssinado) {
   EXPECT_EQ(ErrosAssinatura(arquivo.string()), "");
   EXPECT_EQ(c.XMLOriginal(), texto);
 
-  const std::string lote = std::to_string(c.CTe().ide.nCT);
-  const auto trocas = Arquivos(raiz_ / "trocas");
-  EXPECT_NE(std::find(trocas.begin(), trocas.end(), lote + "-env-lot.xml"), trocas.end());
-  EXPECT_NE(std::find(trocas.begin(), trocas.end(), lote + "-pro-lot.xml"), trocas.end());
-  EXPECT_NE(Ler(raiz_ / "trocas" / (lote + "-pro-lot.xml")).find(c.CTe().procCTe.nProt), std::string::npos);
+  // The request and the reply of the call under one timestamped name.
+  const std::string resposta = UmaTroca("pro-lot");
+  ASSERT_FALSE(resposta.empty());
+  const std::string prefixo = resposta.substr(0, resposta.size() - std::string("-pro-lot.xml").size());
+  EXPECT_TRUE(fs::is_regular_file(raiz_ / "trocas" / (prefixo + "-env-lot.xml"))) << prefixo;
+  EXPECT_NE(Ler(raiz_ / "trocas" / resposta).find(c.CTe().procCTe.nProt), std::string::npos);
 
   // What left: SOAP 1.2 without header, the action of the service, and a gzip
   // member of the signed element's exact UTF-8 bytes.
@@ -228,7 +229,7 @@ TEST_F(Transmissao, PastaInutilizavelDepoisDaAutorizacaoNaoEFalha) {
   EXPECT_NE(c.AvisoAutorizacao.find("não gravado"), std::string::npos) << c.AvisoAutorizacao;
   EXPECT_NE(c.XMLOriginal().find("<cteProc"), std::string::npos) << "the processed document stays in memory";
   // The protocol itself was kept first.
-  EXPECT_NE(Ler(raiz_ / "trocas" / "1-pro-lot.xml").find(c.CTe().procCTe.nProt), std::string::npos);
+  EXPECT_NE(Ler(raiz_ / "trocas" / UmaTroca("pro-lot")).find(c.CTe().procCTe.nProt), std::string::npos);
 }
 
 TEST_F(Transmissao, FalhaAntesDoEnvioEErroDeTransporte) {
