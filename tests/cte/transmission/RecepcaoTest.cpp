@@ -189,22 +189,31 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
     const char* nome;
     std::function<void(TCTe&)> ajuste;
     const char* motivo;
+    // The file of the key is the authorised document, and stays so.
+    bool processado;
   };
   const Caso casos[] = {
-      {"mesma chave", [](TCTe&) {}, "Rejeição: Duplicidade de CT-e [nProt:"},
+      // Signing again over the authorised document is refused before anything leaves.
+      {"mesma chave", [](TCTe&) {}, "já é o CT-e autorizado (com protocolo) e não será substituído", true},
       {"mesmo número, outra chave", [](TCTe& t) { t.ide.cCT = 87654321; },
-       "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso"},
+       "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso", false},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nome);
     cte_->Conhecimentos().Clear();
     Conhecimento& c = Novo();
     k.ajuste(c.CTe());
+    const std::string antes = Ler(c.CalcularNomeArquivoCompleto());
+    const size_t pedidos = peer_->Requests().size();
     const std::string erro = Erro([&] { (void)cte_->Enviar(2, false, true); });
     EXPECT_NE(erro.find(k.motivo), std::string::npos) << erro;
     EXPECT_EQ(c.cStat(), 0);
     EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
-    EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()).find("cteProc"), std::string::npos);
+    EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()).find("cteProc") != std::string::npos, k.processado);
+    if (k.processado) {
+      EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()), antes);
+      EXPECT_EQ(peer_->Requests().size(), pedidos);
+    }
   }
   EXPECT_NE(peer_->Autorizados().find(nProt), std::string::npos);
 }

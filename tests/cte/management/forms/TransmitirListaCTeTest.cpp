@@ -238,7 +238,8 @@ TEST_P(ListaDesatualizada, TransmitirRecusadoPeloServicoSemTocarNoArquivo) {
   EXPECT_EQ(arquivos, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Status, ListaDesatualizada, ::testing::Values("Transmitida", "Cancelada"));
+INSTANTIATE_TEST_SUITE_P(Status, ListaDesatualizada, ::testing::Values("Transmitida", "Cancelada"),
+                         [](const auto& i) { return std::string(i.param); });
 
 // Every action of the list runs on the service its maker builds (here: this
 // test's authority and time-out), cancel and print included.
