@@ -175,6 +175,7 @@ TEST_P(MesmoCTeAoMesmoTempo, UmaSoAutorizacaoRegistradaComOProcessado) {
     EXPECT_EQ(ErrosSchema(arquivo.string(), "procCTe_v4.00.xsd"), "");
     EXPECT_EQ(ErrosAssinatura(arquivo.string()), "");
   }
+  RecordProperty("recusadas_em_andamento", ocupadas);
   // The held reply keeps the first station sending while the second one asks.
   if (GetParam().esperaMs > 0) EXPECT_GT(ocupadas, 0);
 }
