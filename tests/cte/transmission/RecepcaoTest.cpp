@@ -182,6 +182,8 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
   Conhecimento& primeiro = Novo();
   ASSERT_TRUE(cte_->Enviar(1, false, true));
   const std::string nProt = primeiro.CTe().procCTe.nProt;
+  const std::string autorizado = primeiro.NomeArq;
+  const std::string processado = Ler(autorizado);
   // A query that answers would settle the duplicate as authorised.
   Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), "", "vazio-antes");
 
@@ -203,15 +205,15 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
     cte_->Conhecimentos().Clear();
     Conhecimento& c = Novo();
     k.ajuste(c.CTe());
-    const std::string antes = Ler(c.CalcularNomeArquivoCompleto());
     const size_t pedidos = peer_->Requests().size();
     const std::string erro = Erro([&] { (void)cte_->Enviar(2, false, true); });
     EXPECT_NE(erro.find(k.motivo), std::string::npos) << erro;
     EXPECT_EQ(c.cStat(), 0);
     EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
     EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()).find("cteProc") != std::string::npos, k.processado);
+    EXPECT_EQ(Ler(autorizado), processado) << "the authorised document stays as it was";
     if (k.processado) {
-      EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()), antes);
+      EXPECT_EQ(c.CalcularNomeArquivoCompleto(), autorizado);
       EXPECT_EQ(peer_->Requests().size(), pedidos);
     }
   }
