@@ -73,7 +73,8 @@ TEST_F(DocumentoRegras, PartesQueFicamDeFora) {
                              {"tiporecebedor", "'Com Recebedor'"},
                              {"codrecebedor", std::to_string(codReceb)}});
   auto e = Construir(caixa);
-  EXPECT_EQ(e->exped.xNome, "EXPEDIDORA LTDA");
+  EXPECT_EQ(e->exped.CNPJCPF, "07.658.708/0001-83");
+  EXPECT_EQ(e->receb.CNPJCPF, "");
   EXPECT_EQ(e->receb.xNome, "");
   EXPECT_EQ(e->ide.toma03.Toma, cte::tmRemetente) << "the taker kind itself is an exact text";
   EXPECT_EQ(e->ide.indIEToma, dfe::inNaoContribuinte) << "but the addressee, CPF without IE, is found as taker";

@@ -116,6 +116,11 @@ std::string TvxCTe::GravarProcessadoEImprimir() {
   if (docs.Count() == 0) return "";
   try {
     if (!docs.Items(0).GravarXML()) return "Falha ao gravar o XML processado do CT-e.";
+    // The DACTE shows the authorised document as stored (what a reprint
+    // shows), not the tree it was written from.
+    const std::string arquivo = docs.Items(0).NomeArq;
+    docs.Clear();
+    if (!docs.LoadFromFile(arquivo, true) || docs.Count() == 0) return "Falha ao ler o XML processado do CT-e.";
     docs.Imprimir();
   } catch (const std::exception& e) {
     return e.what();
