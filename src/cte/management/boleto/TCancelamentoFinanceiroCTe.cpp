@@ -52,11 +52,13 @@ std::vector<TBoletoRemetidoCTe> LerRemetidos(db::Connection& c, int32_t codcte) 
 TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Abertos(db::Connection& c, int32_t codcte) {
   TFinanceiroAbertoCTe a;
   const db::Params p{{"c", db::Value(codcte)}};
-  a.parcelas = c.Execute(std::string("select count(*) from contasareceber where codcte = :c and ") + kParcelaAberta, p)
-                   .field(0, 0)
-                   .AsInt64();
-  a.boletos =
-      c.Execute(std::string("select count(*) from boleto where codcte = :c and ") + kBoletoAberto, p).field(0, 0).AsInt64();
+  const auto contar = [&](const char* tabela, const char* aberto) {
+    return c.Execute(std::string("select count(*) from ") + tabela + " where codcte = :c and " + aberto, p)
+        .field(0, 0)
+        .AsInt64();
+  };
+  a.parcelas = contar("contasareceber", kParcelaAberta);
+  a.boletos = contar("boleto", kBoletoAberto);
   a.remetidos = LerRemetidos(c, codcte);
   return a;
 }

@@ -98,7 +98,8 @@ void TFuncoesFinanceiroCTE::CTeCancelado(int32_t codcte) {
       return;
     }
     if (!Pergunta(TCancelamentoFinanceiroCTe::Pergunta(abertos))) return;
-    const std::string feito = TCancelamentoFinanceiroCTe::Resultado(TCancelamentoFinanceiroCTe::Cancelar(conexao, codcte));
+    const auto cancelados = TCancelamentoFinanceiroCTe::Cancelar(conexao, codcte);
+    const std::string feito = TCancelamentoFinanceiroCTe::Resultado(cancelados);
     if (!feito.empty()) Mensagem(feito);
   } catch (const std::exception& e) {
     Falha("CTeCancelado", e);

@@ -262,7 +262,8 @@ TEST_F(CancelamentoFinanceiro, BoletoCanceladoNaoEImpressoEnviadoNemRemetido) {
   const int cancelado = Id("select codboleto from boleto where status = 'C'");
   programa.alerta.Limpar();
   TFuncoesBoletoCTE::ImprimirBoleto(cancelado);
-  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Erro : " + std::string(TBoletoCTe::kBoletoCancelado)});
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            std::vector<std::string>{"Erro : " + std::string(TBoletoCTe::kBoletoCancelado)});
   EXPECT_EQ(impressos, 0);
   EXPECT_THROW(TBoletoCTe::GerarPDF(conn(), cancelado, programa.pasta() / "cancelado.pdf"), std::exception);
   EXPECT_FALSE(std::filesystem::exists(programa.pasta() / "cancelado.pdf"));
