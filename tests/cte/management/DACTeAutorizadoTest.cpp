@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "Comando.h"
 #include "FerramentasPdf.h"
 #include "ServicoComPeer.h"
 #include "print/TZORoCTeDACTeRL.h"
@@ -40,6 +41,15 @@ std::string NoGrupo(const std::string& xml, const std::string& grupo, const std:
   if (a == std::string::npos || b == std::string::npos) return "<" + grupo + " ausente>";
   const auto v = Elementos(xml.substr(a, b - a), nome);
   return v.empty() ? "<" + nome + " ausente>" : v[0];
+}
+
+// The PDF's text as pdftotext reads it; a failure to read it fails the test.
+std::string TextoDoPdf(const std::string& pdf) {
+  EXPECT_TRUE(fs::is_regular_file(pdf) && fs::file_size(pdf) > 0) << pdf;
+  const auto r = fxtest::ExecutarComando({"pdftotext", pdf, "-"});
+  EXPECT_EQ(r.codigo, 0) << r.erros;
+  EXPECT_FALSE(r.saida.empty()) << pdf;
+  return r.saida;
 }
 
 size_t Vezes(const std::string& texto, const std::string& trecho) {
@@ -105,7 +115,7 @@ TEST_F(DACTeAutorizado, HomologacaoComTomadorOutrosMostraOsNomesDoDocumentoAutor
 
   // The DACTE shown right after it: the same names, none of the registers'.
   ASSERT_TRUE(fs::is_regular_file(pdf));
-  std::string texto = fxtest::PdfTexto(pdf, false);
+  std::string texto = TextoDoPdf(pdf);
   for (const char* real : {"INDUSTRIA REMETENTE", "JOSE DA SILVA", "EXPEDIDORA LTDA", "RECEBEDORA LTDA",
                            "TOMADOR TERCEIRO"})
     EXPECT_EQ(texto.find(real), std::string::npos) << real << "\n" << texto;
@@ -173,7 +183,7 @@ TEST_F(DACTeAutorizado, CanceladoMostraOProtocoloEAHoraDoCancelamento) {
     const std::string pdf = pasta + "/cancelado.pdf";
     auto impressao = ServicoPdf(pdf);
     ASSERT_TRUE(impressao->Imprimir(c, msg)) << msg;
-    const std::string texto = fxtest::PdfTexto(pdf, false);
+    const std::string texto = TextoDoPdf(pdf);
     std::string compacto = texto;
     std::erase_if(compacto, [](unsigned char ch) { return std::isspace(ch) != 0; });
     if (caso.doCancelamento) {
