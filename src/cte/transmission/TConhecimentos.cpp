@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/util/Arquivos.h"
+#include "dfe/util/Texto.h"
 #include "dfe/xml/XmlHtml.h"
 
 namespace cte {
@@ -147,8 +149,14 @@ bool TConhecimentos::LoadFromFile(const std::string& arquivo, bool gerarCTe, int
 
 bool TConhecimentos::LoadFromString(const std::string& texto, bool gerarCTe, int maximo) {
   FRestaram = false;
-  // Kept as UTF-8 throughout: every character of the file survives.
-  const std::string todo = dfe::RemoverDeclaracaoXml(dfe::ConverterXmlParaUTF8(dfe::RemoverBOMUTF8(texto)));
+  // Kept as UTF-8 throughout: every character of the file survives. Without
+  // its declaration, and converted only when it does not declare UTF-8 (text
+  // of another encoding is taken as such); each copy of a long file costs.
+  std::string_view semMarca = texto;
+  if (semMarca.substr(0, 3) == "\xEF\xBB\xBF") semMarca.remove_prefix(3);
+  const std::string todo = dfe::XmlDeclaradoUTF8(semMarca)
+                               ? dfe::RemoverDeclaracaoXml(semMarca)
+                               : dfe::UTF8BrutoParaTexto(dfe::RemoverDeclaracaoXml(semMarca));
   Marcas m{"</CTe>", "</cteProc>", "</procCTe>"};
   if (todo.find("</CTeOS>") != std::string::npos)
     m = {"</CTeOS>", "</cteOSProc>", "</procCTeOS>"};
