@@ -34,7 +34,8 @@ class ImportacaoNFe : public ctetest::BancoCTe {
   void SetUp() override {
     BancoCTe::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    pasta = fs::path(FX_TEST_TMP) / "importacao_nfe";
+    // A folder of the case: cases run side by side with files of the same names.
+    pasta = fs::path(FX_TEST_TMP) / "importacao_nfe" / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(pasta);
     codcte = Id("insert into cte (codmodeloserie, numerocte, valordacarga) values (" + std::to_string(codSerie57) +
                 ", 0, 777) returning codcte");

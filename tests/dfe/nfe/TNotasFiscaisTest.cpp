@@ -28,8 +28,14 @@ using vx::Currency;
 using vx::TDateTime;
 using namespace nfetest;
 
+// A folder of the running case: cases run side by side, and one must not
+// read a file another is writing.
 std::string Pasta() {
-  const std::string p = std::string(FX_TEST_TMP) + "/dfe_nfe";
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string caso = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : caso)
+    if (c == '/') c = '_';
+  const std::string p = std::string(FX_TEST_TMP) + "/dfe_nfe/" + caso;
   fs::create_directories(p);
   return p;
 }
