@@ -395,11 +395,11 @@ TEST_F(SegurancaShell, ARefusalTakesAsLongWhetherOrNotTheUserExists) {
   Esquema();
   auto& principal = app::TConexaoPrincipal::Instancia();
   principal.Conectar(database().params());
-  (void)app::TFuncionarios::CriarFuncionario(conn(), "Ana", "ana", "segredo", true);
-  conn().ExecuteRaw("insert into funcionario (nome, usuario, senha) values ('Bruno', 'bruno', 'antiga')");
+  (void)app::TFuncionarios::CriarFuncionario(conn(), "Tânia", "tania", "segredo", true);
+  conn().ExecuteRaw("insert into funcionario (nome, usuario, senha) values ('Tomás', 'tomas', 'antiga')");
   // Each kind of refusal timed in turn, many rounds; the medians compared, so
   // a busy machine slows all of them alike.
-  const std::vector<std::string> usuarios = {"ana", "ninguem", "bruno"};
+  const std::vector<std::string> usuarios = {"tania", "ninguem", "tomas"};
   std::map<std::string, std::vector<double>> tempos;
   for (int rodada = 0; rodada < 7; ++rodada) {
     for (const auto& u : usuarios) {
@@ -412,8 +412,8 @@ TEST_F(SegurancaShell, ARefusalTakesAsLongWhetherOrNotTheUserExists) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  const double existente = mediana(tempos["ana"]);
-  for (const char* u : {"ninguem", "bruno"}) {
+  const double existente = mediana(tempos["tania"]);
+  for (const char* u : {"ninguem", "tomas"}) {
     SCOPED_TRACE(u);
     // Without a hash check the refusal took a two-hundredth of the time.
     EXPECT_GT(mediana(tempos[u]), existente / 3) << mediana(tempos[u]) << " s against " << existente << " s";
