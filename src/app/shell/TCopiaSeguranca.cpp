@@ -169,14 +169,16 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
   TProcesso::Resultado execucao;
   try {
     const PastaSenha senhas;
-    // The password file and nothing else: a PGPASSWORD of this process's
-    // environment would go before it.
-    std::map<std::string, std::string> ambiente{{"PGPASSWORD", ""}};
-    // The password of the connection: its parameters', else the variable libpq
-    // took it from; without either, libpq's own password file (~/.pgpass).
+    // The child inherits no password (TProcesso); it gets the connection's
+    // in a file of its own: the parameters', else the variable libpq took it
+    // from; without either, the password file this process's libpq reads.
+    std::map<std::string, std::string> ambiente;
     std::string senha = parametros.password;
     if (const char* variavel = std::getenv("PGPASSWORD"); senha.empty() && variavel != nullptr) senha = variavel;
-    if (!senha.empty()) {
+    if (senha.empty()) {
+      if (const char* arquivoSenhas = std::getenv("PGPASSFILE"); arquivoSenhas != nullptr && *arquivoSenhas != '\0')
+        ambiente["PGPASSFILE"] = arquivoSenhas;
+    } else {
       const std::string servidor = host.empty() || host.front() == '/' ? "*" : CampoSenhas(host);
       ambiente["PGPASSFILE"] =
           senhas.Gravar(servidor + ":" + std::to_string(porta) + ":*:" + CampoSenhas(usuario) + ":" + CampoSenhas(senha))

@@ -96,7 +96,7 @@ std::vector<TItemBoletoCTe> TBoletoCTe::ParticipantesDoCTe(db::Connection& c, in
   const auto r = c.Execute(
       "select p.codparticipante, coalesce(p.razaossocialnome, '') from participante p join cte t on t.codcte = :c "
       "where p.codparticipante in (t.codtomador, t.codremetente, t.codexpeditor, t.codrecebedor, "
-      "t.coddestinatario) order by p.razaossocialnome, p.codparticipante",
+      "t.coddestinatario) order by p.razaossocialnome collate \"pt-BR-x-icu\", p.codparticipante",
       {{"c", db::Value(codcte)}});
   std::vector<TItemBoletoCTe> v;
   for (int i = 0; i < r.rowCount(); ++i) v.push_back({r.field(i, 0).AsInt32(), r.field(i, 1).AsText()});

@@ -51,13 +51,14 @@ int64_t TFinanceiroCTe::RemoverContasReceber(db::Connection& conexao, int32_t co
 }
 
 std::vector<TOpcaoLista> TFinanceiroCTe::PlanosConta(db::Connection& conexao) {
-  return Lista(conexao, "select codplanoconta, coalesce(descicao, '') from planoconta order by descicao, codplanoconta");
+  return Lista(conexao, "select codplanoconta, coalesce(descicao, '') from planoconta "
+                           "order by descicao collate \"pt-BR-x-icu\", codplanoconta");
 }
 
 std::vector<TOpcaoLista> TFinanceiroCTe::FormasPagamento(db::Connection& conexao) {
   return Lista(conexao,
                "select codformapagamento, coalesce(descricao, '') from formapagamento "
-               "order by descricao, codformapagamento");
+               "order by descricao collate \"pt-BR-x-icu\", codformapagamento");
 }
 
 }  // namespace cte::gestao

@@ -154,15 +154,16 @@ void TvxCTe::PreencherIde(TCTE& CTe, cte::TCTe& doc) {
   ide.nCT = CTe.Numerocte;
 
   // The numeric code is drawn once and kept for every later attempt, so a CT-e
-  // sent again after a rejection keeps the code of its first try.
+  // sent again after a rejection keeps the code of its first try. Only the two
+  // columns are written: the rest of the row may hold what another station saved.
   if (CTe.Cnf <= 0) {
     CTe.Cnf = static_cast<int32_t>(dfe::GerarCodigoNumerico(CTe.Numerocte, 8));
-    TController_CTE::Salvar(CTe);
+    TController_CTE::GravarCodigoNumerico(CTe.Codcte, CTe.Cnf);
   }
   ide.cCT = CTe.Cnf;
 
   CTe.Datahoraemissao = app::TRelogio::Agora();
-  TController_CTE::Salvar(CTe);
+  TController_CTE::GravarEmissao(CTe.Codcte, CTe.Datahoraemissao);
   ide.dhEmi = CTe.Datahoraemissao;
 
   ide.tpImp = DescricaoParaTipoImpressao(FConfig->Tipodanfe);

@@ -541,7 +541,9 @@ void TFuncoesModuloCTE::CancelarConfiguracao() {
 int32_t TFuncoesModuloCTE::ProximoNumeroCTe(int32_t codmodeloserie) {
   int32_t n = cte::gestao::TNumeracaoCTe::UltimoNumero(app::GetConn(), codmodeloserie);
   if (n > 0) return n + 1;
-  std::string valor;
+  // The series' "Nº Próx. Nota" is offered; the clerk may type another.
+  const int proxima = registers::TFuncoesModuloModelo_Serie::NumeroProximaNota(codmodeloserie);
+  std::string valor = proxima > 0 ? std::to_string(proxima) : std::string();
   if (app::kit::TFObterCampo::ObterCampo("Número Cte", "Informe o Número Inicial do CTe", valor, 0, 0,
                                          app::kit::TCOperacaoCampo::tcInteger)) {
     try {
