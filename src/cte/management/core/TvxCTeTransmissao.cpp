@@ -254,6 +254,13 @@ std::string TvxCTe::ImprimirAutorizado() {
   cte::TConhecimentos& docs = FDM->ZORoCTe1().Conhecimentos();
   if (docs.Count() == 0 || !cte::TZORoCTe::cStatConfirmado(docs.Items(0).cStat())) return "";
   try {
+    // The DACTE shows the authorised document as stored (what a reprint
+    // shows), not the tree it was written from.
+    const std::string arquivo = CaminhoXmlCTe(docs.Items(0).NumID());
+    if (ArquivoProcessado(arquivo)) {
+      docs.Clear();
+      if (!docs.LoadFromFile(arquivo, true) || docs.Count() == 0) return "Falha ao ler o XML processado do CT-e.";
+    }
     docs.Imprimir();
   } catch (const std::exception& e) {
     return e.what();

@@ -374,6 +374,7 @@ void TFListaCTE::BitBtn15Click() {
     ok = servico->Cancelar(codcte, Aparado(justificativa), mensagem);
   }
   Mensagem(ok ? "CT-e cancelado.\r\n" + mensagem : "Falha no cancelamento:\r\n" + mensagem);
+  if (ok && TGanchosModuloCTE::CTeCancelado) TGanchosModuloCTE::CTeCancelado(codcte);
   AtualizarNoCTe(codcte);
 }
 
