@@ -3,6 +3,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <exception>
+#include <string>
 
 #include "app/kit/TDataSource.h"
 #include "app/kit/TEnterTabC.h"
@@ -62,6 +63,7 @@ void TFLogin::FormShow() {
     TLogErro::GravaLog("Login", {}, "TemAtualizacao", e.what(), false, false);
   }
   const auto configuracao = TConfiguracaoBanco::LerDoPrograma();
+  MostrarAvisoTls(configuracao);
   if (!TListaEmpresas::ListaEmpresas(configuracao, *listaEmpresas_, TShell::Alerta())) {
     servidorInacessivel_ = true;
     reject();
@@ -85,31 +87,64 @@ void TFLogin::Timer1Timer() {
   ui_->BtnConfirmar->click();
 }
 
+void TFLogin::MostrarAvisoTls(const TConfiguracaoBanco& configuracao) {
+  const std::string aviso = configuracao.AvisoTls();
+  ui_->LblAvisoTls->setText(QString::fromStdString(aviso));
+  ui_->LblAvisoTls->setVisible(!aviso.empty());
+}
+
+void TFLogin::Recusar(const std::string& mensagem, QWidget* campo, bool limpar) {
+  (void)TShell::Alerta().Alerta(mensagem, TTipoAlerta::TAPressioneESC);
+  if (limpar) {
+    ui_->EdtUsuario->clear();
+    ui_->EdtSenha->clear();
+  }
+  campo->setFocus();
+}
+
 void TFLogin::BtnConfirmarClick() {
   timer1_->stop();
+  if (const int espera = tentativas_.SegundosDeEspera(); espera > 0) {
+    Recusar("Muitas tentativas sem sucesso. Aguarde " + std::to_string(espera) +
+                (espera == 1 ? " segundo" : " segundos") + " para tentar novamente.",
+            ui_->EdtUsuario, false);
+    return;
+  }
+  const std::string usuario = ui_->EdtUsuario->text().toStdString();
+  const std::string senha = ui_->EdtSenha->text().toStdString();
+  if (const auto falta = TFuncionarios::Preenchimento(usuario, senha); falta != TResultadoLogin::Entrou) {
+    Recusar(TFuncionarios::Mensagem(falta),
+            falta == TResultadoLogin::UsuarioNaoInformado ? ui_->EdtUsuario : ui_->EdtSenha, false);
+    return;
+  }
   if (!ui_->DBLookupComboBox1->currentText().isEmpty()) {
     const std::string banco = ui_->DBLookupComboBox1->KeyValue().toString().toStdString();
     // The list follows the box: the activated company is its current row.
     (void)listaEmpresas_->Locate("banco", {platform::db::Value(banco)});
     (void)TAtivacaoEmpresa::AtivarDB(banco);
   }
-  bool entrou = false;
+  auto resultado = TResultadoLogin::Recusado;
   try {
     auto& conexao = TConexaoPrincipal::Instancia();
     (void)TPrimeiroAdministrador::CriarSeNecessario(conexao.GetConn(), TPrimeiroAdministrador::SenhaConfigurada());
-    entrou = TFuncionarios::Login(ui_->EdtUsuario->text().toStdString(), ui_->EdtSenha->text().toStdString());
+    resultado = TFuncionarios::Entrar(usuario, senha);
   } catch (const std::exception& e) {
     // A database without users' table (nothing activated) cannot log anybody in.
     TLogErro::GravaLog("Login", "funcionario", "BtnConfirmarClick", e.what(), false, false);
   }
-  if (!entrou) {
-    (void)TShell::Alerta().Alerta("Senha ou Usuário incorreto, por favor tente novamente.",
-                                  TTipoAlerta::TAPressioneESC);
-    ui_->EdtUsuario->clear();
-    ui_->EdtSenha->clear();
-    ui_->EdtUsuario->setFocus();
+  if (resultado == TResultadoLogin::Recusado) {
+    const bool espera = tentativas_.Falhou();
+    Recusar(espera ? "Senha ou Usuário incorreto. Aguarde " +
+                         std::to_string(TTentativasLogin::kEspera.count()) + " segundos para tentar novamente."
+                   : std::string(TFuncionarios::kRecusado),
+            ui_->EdtUsuario, true);
     return;
   }
+  if (resultado != TResultadoLogin::Entrou) {
+    Recusar(TFuncionarios::Mensagem(resultado), ui_->EdtUsuario, true);
+    return;
+  }
+  tentativas_.Entrou();
   hide();
   accept();
 }

@@ -5,11 +5,17 @@
 // Confirming activates the chosen company (schema update, configuration,
 // issuing company), creates the first administrator of an empty database when
 // the setting names its password, and checks the user through the password
-// check of the shell (user name exact, case-sensitive).
+// check of the shell (user name exact, case-sensitive). A blank user or
+// password is refused before the company is opened; after five failed logins in
+// a row a try waits thirty seconds (TTentativasLogin). When the server is on
+// another machine without a verified certificate the window says so, with the
+// sslmode in use.
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "app/shell/TTentativasLogin.h"
 
 namespace Ui {
 class TFLogin;
@@ -25,6 +31,8 @@ class TEnterTabC;
 
 namespace app {
 
+struct TConfiguracaoBanco;
+
 class TFLogin : public QDialog {
   Q_OBJECT
  public:
@@ -36,6 +44,10 @@ class TFLogin : public QDialog {
   [[nodiscard]] platform::dataset::MemDataSet& QListaEmpresas() { return *listaEmpresas_; }
   // True when the company list could not be read: the program then ends.
   [[nodiscard]] bool ServidorInacessivel() const { return servidorInacessivel_; }
+  // The failed tries of this window (tests give it their clock).
+  [[nodiscard]] TTentativasLogin& Tentativas() { return tentativas_; }
+  // Shows, or hides, the line that says the connection's TLS is not verified.
+  void MostrarAvisoTls(const TConfiguracaoBanco& configuracao);
 
   // The update service's two steps; an empty one is skipped.
   static std::function<bool()> TemAtualizacao;
@@ -59,6 +71,9 @@ class TFLogin : public QDialog {
   kit::TEnterTabC* enterTab_;
   QTimer* timer1_;
   bool servidorInacessivel_ = false;
+  TTentativasLogin tentativas_;
+  // Shows a refusal, empties the fields and puts the focus back in campo.
+  void Recusar(const std::string& mensagem, QWidget* campo, bool limpar);
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Start of the program:
 //   1. the application, titled "Fretix CT-e", and the alert interface of its windows;
-//   2. the data folder (FX_DATA_DIR, else the executable's folder): created,
+//   2. the data folder (FX_DATA_DIR, else the executable's folder): files made
+//      private (umask 077) before anything is written, the folder created,
 //      proved writable, and given what an earlier run left beside the executable;
 //   3. the server of arquivo.ini (or the libpq variables);
 //   4. the login window: company list, activation of the chosen company
@@ -48,6 +49,8 @@ int Verificar(const app::TConfiguracaoBanco& configuracao) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is written: the data folder and all in it are private.
+  app::TPastaDados::ArquivosPrivados();
   platform::memoria::ReterMemoriaLiberada();
   // No exception ever crosses the event loop: the application object logs and shows it.
   app::kit::TAplicacao application(argc, argv);

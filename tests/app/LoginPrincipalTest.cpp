@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
 #include <QToolButton>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,16 +127,29 @@ TEST_F(LoginPrincipalTest, FirstAdministratorOnlyWithTheSettingAndOnlyInAnEmptyT
 }
 
 TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
+  Ativar();
+  const int inativa = app::TFuncionarios::CriarFuncionario(app::GetConn(), "Carla", "carla", "Outra-Senha-7", false);
+  (void)app::GetConn().Execute("update funcionario set inativo = true where codfuncionario = :c", {{"c", inativa}});
+  constexpr const char* kIncorreto = "Senha ou Usuário incorreto, por favor tente novamente.";
   struct Caso {
     const char* usuario;
     const char* senha;
     bool entra;
-  } casos[] = {{"admin", kSenhaAdmin, true}, {"Admin", kSenhaAdmin, false}, {"ADMIN", kSenhaAdmin, false},
-               {"admin", "primeira-senha-9", false}, {"", "", false}};
+    const char* mensagem;
+    bool limpa;  // the fields are emptied after the message
+  } casos[] = {{"admin", kSenhaAdmin, true, "", false},
+               {"Admin", kSenhaAdmin, false, kIncorreto, true},
+               {"ADMIN", kSenhaAdmin, false, kIncorreto, true},
+               {"admin", "primeira-senha-9", false, kIncorreto, true},
+               {"carla", "Outra-Senha-7", false, "Usuário inativo.", true},
+               {"", "", false, "Usuário não informado", false},
+               {"  ", kSenhaAdmin, false, "Usuário não informado", false},
+               {"admin", "", false, "Senha não informada", false}};
   bool fotografado = false;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.usuario + std::string(" / ") + caso.senha);
     programa_->alerta.Limpar();
+    app::TConexaoPrincipal::Instancia().FuncionarioLogado() = {};
     app::TFLogin login;
     login.show();
     // The show handler lists the companies.
@@ -150,13 +165,67 @@ TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
       EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().usuario, "admin");
       EXPECT_TRUE(programa_->alerta.Mensagens().empty());
     } else {
-      EXPECT_EQ(programa_->alerta.Mensagens(),
-                std::vector<std::string>{"Senha ou Usuário incorreto, por favor tente novamente."});
-      EXPECT_TRUE(login.ui().EdtUsuario->text().isEmpty());
-      EXPECT_TRUE(login.ui().EdtSenha->text().isEmpty());
+      EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{caso.mensagem});
+      EXPECT_EQ(login.ui().EdtUsuario->text().isEmpty(), caso.limpa || !*caso.usuario);
+      EXPECT_EQ(login.ui().EdtSenha->text().isEmpty(), caso.limpa || !*caso.senha);
       EXPECT_TRUE(login.isVisible());
+      EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario, 0);
     }
   }
+}
+
+TEST_F(LoginPrincipalTest, FiveFailedLoginsInARowMakeTheNextTryWait) {
+  using namespace std::chrono_literals;
+  app::TFLogin login;
+  std::chrono::steady_clock::time_point agora{};
+  login.Tentativas().DefinirRelogio([&] { return agora; });
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  const std::string incorreto = "Senha ou Usuário incorreto, por favor tente novamente.";
+  const std::string aguarde = "Senha ou Usuário incorreto. Aguarde 30 segundos para tentar novamente.";
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    programa_->alerta.Limpar();
+    EXPECT_FALSE(Entrar(login, "admin", "errada-" + QString::number(i)));
+    EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{i < 5 ? incorreto : aguarde});
+  }
+  // During the wait the right password is not even checked.
+  struct Tentativa {
+    std::chrono::milliseconds depois;
+    const char* mensagem;
+  } tentativas[] = {{0ms, "Muitas tentativas sem sucesso. Aguarde 30 segundos para tentar novamente."},
+                    {12s, "Muitas tentativas sem sucesso. Aguarde 18 segundos para tentar novamente."},
+                    {17500ms, "Muitas tentativas sem sucesso. Aguarde 1 segundo para tentar novamente."}};
+  for (const auto& t : tentativas) {
+    SCOPED_TRACE(t.mensagem);
+    agora += t.depois;
+    programa_->alerta.Limpar();
+    EXPECT_FALSE(Entrar(login, "admin", kSenhaAdmin));
+    EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{t.mensagem});
+    EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario, 0);
+  }
+  agora += 500ms;
+  programa_->alerta.Limpar();
+  EXPECT_TRUE(Entrar(login, "admin", kSenhaAdmin)) << "thirty seconds after the fifth failure";
+  EXPECT_TRUE(programa_->alerta.Mensagens().empty());
+}
+
+TEST_F(LoginPrincipalTest, TheWindowSaysWhenARemoteServersTlsIsNotVerified) {
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  EXPECT_FALSE(login.ui().LblAvisoTls->isVisible()) << "the test cluster is on this machine";
+  app::TConfiguracaoBanco remoto;
+  remoto.host = "db.escritorio.com.br";
+  remoto.sslmode = "disable";
+  login.MostrarAvisoTls(remoto);
+  EXPECT_TRUE(login.ui().LblAvisoTls->isVisible());
+  EXPECT_EQ(login.ui().LblAvisoTls->text().toStdString(),
+            "Conexão com o banco de dados em db.escritorio.com.br sem TLS verificado (sslmode=disable).");
+  Foto(login, "login-aviso-tls");
+  remoto.sslmode = "verify-full";
+  login.MostrarAvisoTls(remoto);
+  EXPECT_FALSE(login.ui().LblAvisoTls->isVisible());
 }
 
 TEST_F(LoginPrincipalTest, EnterConfirmsFromAnyField) {
@@ -169,12 +238,11 @@ TEST_F(LoginPrincipalTest, EnterConfirmsFromAnyField) {
   login.ui().EdtUsuario->setFocus();
   QTest::keyClicks(login.ui().EdtUsuario, "admin");
   QTest::keyClick(login.ui().EdtUsuario, Qt::Key_Return);
-  EXPECT_EQ(programa_->alerta.Mensagens(),
-            std::vector<std::string>{"Senha ou Usuário incorreto, por favor tente novamente."})
+  EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{"Senha não informada"})
       << "Enter in the user field confirmed (without a password)";
   EXPECT_TRUE(login.isVisible());
-  QTest::keyClicks(login.ui().EdtUsuario, "admin");
-  login.ui().EdtSenha->setFocus();
+  EXPECT_EQ(login.ui().EdtUsuario->text(), "admin") << "what was typed stays";
+  EXPECT_TRUE(login.ui().EdtSenha->hasFocus()) << "the empty field takes the focus";
   QTest::keyClicks(login.ui().EdtSenha, kSenhaAdmin);
   Foto(login, "login-enter");
   QTest::keyClick(login.ui().EdtSenha, Qt::Key_Return);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # scripts/run on one state folder shared by two programs: the cluster is
 # reused, never restarted; the first program to end leaves it up for the other;
-# the last one stops it; a restart comes back on the same port. The programs
-# are a stand-in (FX_RUN_PROGRAM); the state folder and its cluster are thrown
-# away at the end.
+# the last one stops it; a restart comes back on the same port. The program
+# logs in as the role of arquivo.ini, which is not a superuser, on a durable
+# cluster, and its first database sorts names as pt-BR. A state folder of an
+# earlier version, whose arquivo.ini held the superuser, is moved over to that
+# role with its database. The programs are a stand-in (FX_RUN_PROGRAM); the
+# state folders and their clusters are thrown away at the end.
 #   run_shared_cluster_test.sh TEMP_FOLDER
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,19 +15,22 @@ estado=$(mktemp -d "${1:-/tmp}/run-cluster.XXXXXX")
 substituto="$raiz/tests/scripts/programa_substituto.sh"
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 
+antigo=$(mktemp -d "${1:-/tmp}/run-antigo.XXXXXX")
 pids=()
 limpar() {
   for n in A B C; do touch "$estado/$n.fim"; done
+  touch "$antigo/D.fim"
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   "$raiz/scripts/pg-cluster" stop "$estado/pg" >/dev/null 2>&1 || true
-  rm -rf "$estado"
+  "$raiz/scripts/pg-cluster" stop "$antigo/pg" >/dev/null 2>&1 || true
+  rm -rf "$estado" "$antigo"
 }
 trap limpar EXIT
 
 falha() {
   echo "FAIL: $*" >&2
-  for f in "$estado"/*.saida; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  for f in "$estado"/*.saida "$antigo"/*.saida; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
   exit 1
 }
 
@@ -44,23 +50,46 @@ servindo() { "$PGBIN/pg_isready" -q -h 127.0.0.1 -p "$1"; }
 unset FX_EXTERNAL_DB FX_ADMIN_PASSWORD FX_CHAVE_SEGREDOS PGHOST PGPORT PGUSER PGPASSWORD PGDATABASE
 export FX_DATA_DIR="$estado" FX_RUN_PROGRAM="$substituto"
 
-iniciar() {  # NAME: starts scripts/run in the background
-  "$raiz/scripts/run" "$1" >"$estado/$1.saida" 2>&1 &
+iniciar() {  # NAME [STATE_FOLDER]: starts scripts/run in the background
+  local pasta=${2:-$estado}
+  FX_DATA_DIR=$pasta "$raiz/scripts/run" "$1" >"$pasta/$1.saida" 2>&1 &
   pids+=($!)
   eval "pid_$1=$!"
-  esperar "[ -f '$estado/$1.porta' ]"
+  eval "pasta_$1=$pasta"
+  esperar "[ -f '$pasta/$1.porta' ] || ! kill -0 $! 2>/dev/null"
+  [ -f "$pasta/$1.porta" ] || falha "scripts/run of $1 ended before its program started"
 }
 terminar() {  # NAME: tells the stand-in to end and waits for its script
-  local pid
+  local pid pasta
   eval "pid=\$pid_$1"
-  touch "$estado/$1.fim"
+  eval "pasta=\$pasta_$1"
+  touch "$pasta/$1.fim"
   wait "$pid" || falha "scripts/run of $1 ended with an error"
+}
+# As the cluster's superuser, on a database of the state folder's cluster.
+superusuario() {  # STATE_FOLDER DATABASE SQL
+  (set +u; source "$1/pg/env"; PGDATABASE=$2 "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "$3")
 }
 
 iniciar A
 porta=$(cat "$estado/A.porta")
 [ "$(cat "$estado/A.ambiente")" = "$estado fretix" ] || falha "A got: $(cat "$estado/A.ambiente")"
 servindo "$porta" || falha "the cluster does not answer while A runs"
+# The program's session: the role of arquivo.ini, not a superuser, on a
+# durable cluster; the superuser's password is nowhere in its environment.
+[ "$(cat "$estado/A.sessao")" = "fretix f on on on" ] || falha "A's session: $(cat "$estado/A.sessao")"
+[ "$(cat "$estado/A.superusuario")" = ":" ] || falha "A was given the superuser in its environment"
+grep -q "$(sed -n 's/^export PGPASSWORD=//p' "$estado/pg/env")" "$estado/arquivo.ini" &&
+  falha "arquivo.ini holds the superuser's password"
+[ "$(superusuario "$estado" postgres "select pg_get_userbyid(datdba) from pg_database where datname = 'fretix'")" = fretix ] ||
+  falha "the first company database is not the program role's"
+[ "$(cat "$estado/A.ordem")" = "Abaeté|Água Boa|Bom Jesus|Óbidos|Ouro Preto|Zortéa" ] ||
+  falha "the first company database sorts: $(cat "$estado/A.ordem")"
+# Nobody else reads or writes them (run as root, the folders keep the search
+# bit that lets the postgres user reach its cluster).
+for f in "$estado" "$estado/pg" "$estado/arquivo.ini" "$estado/pg/env" "$estado/pg/server.log"; do
+  (( (8#$(stat -c %a "$f") & 8#066) == 0 )) || falha "$f is $(stat -c %a "$f"), not private"
+done
 # The secrets key: drawn once, 32 bytes in Base64, kept in the cluster's env file.
 [ "$(base64 -d < "$estado/A.chave" | wc -c)" = 32 ] || falha "A was given no 32-byte secrets key"
 [ "$(grep -c '^export FX_CHAVE_SEGREDOS=' "$estado/pg/env")" = 1 ] || falha "the secrets key is not kept once"
@@ -82,6 +111,39 @@ iniciar C
 cmp -s "$estado/A.chave" "$estado/C.chave" || falha "after a restart the secrets key changed"
 [ "$(grep -c '^export FX_CHAVE_SEGREDOS=' "$estado/pg/env")" = 1 ] || falha "a restart drew a second secrets key"
 servindo "$porta" || falha "the restarted cluster does not answer"
+[ "$(cat "$estado/C.sessao")" = "fretix f on on on" ] || falha "C's session: $(cat "$estado/C.sessao")"
 terminar C
 servindo "$porta" && falha "the cluster still runs after C ended"
-echo "ok: one cluster on port $porta shared by A and B, stopped by the last, same port after a restart"
+
+# A state folder of an earlier version: its cluster made as scripts/run made it
+# then, a company database with its tables owned by the superuser, and an
+# arquivo.ini that logs in as the superuser (with a setting of its own).
+"$raiz/scripts/pg-cluster" start "$antigo/pg" >/dev/null
+senha_super=$(sed -n 's/^export PGPASSWORD=//p' "$antigo/pg/env")
+superusuario "$antigo" postgres "create database empresa_antiga template template0 encoding 'UTF8'" >/dev/null
+superusuario "$antigo" empresa_antiga \
+  "create table emitente (codemitente serial primary key, razaosocial varchar(150));
+   create view emitentes as select * from emitente;
+   insert into emitente (razaosocial) values ('Transportes Antigos Ltda')" >/dev/null
+printf '[bd]\nnome=empresa_antiga\n[dadosbanco]\nlogin=postgres\nsenha=%s\n[suporte]\ncaminho=/opt/suporte\n' \
+  "$senha_super" > "$antigo/arquivo.ini"
+"$raiz/scripts/pg-cluster" stop "$antigo/pg"
+iniciar D "$antigo"
+[ "$(cat "$antigo/D.sessao")" = "fretix f on on on" ] || falha "D's session: $(cat "$antigo/D.sessao")"
+grep -q "$senha_super" "$antigo/arquivo.ini" && falha "arquivo.ini still holds the superuser's password"
+grep -q '^caminho=/opt/suporte$' "$antigo/arquivo.ini" || falha "the rewrite of arquivo.ini lost another setting"
+[ "$(superusuario "$antigo" empresa_antiga \
+  "select string_agg(pg_get_userbyid(relowner), ' ' order by relname) from pg_class
+   where relname in ('emitente', 'emitente_codemitente_seq', 'emitentes')
+   union all select pg_get_userbyid(datdba) from pg_database where datname = 'empresa_antiga'")" = "fretix fretix fretix
+fretix" ] || falha "the earlier database and its objects were not handed to the program's role"
+superusuario "$antigo" postgres "select count(*) from pg_database where datname = 'fretix'" | grep -qx 0 ||
+  falha "a company database was created beside the earlier one"
+# The program's role works the handed tables: a new row takes its key from the serial.
+[ "$(cd "$antigo" && login=fretix senha=$(sed -n 's/^senha=//p' arquivo.ini | head -1) &&
+     PGHOST=127.0.0.1 PGPORT=$(cat D.porta) PGUSER=$login PGPASSWORD=$senha PGDATABASE=empresa_antiga \
+     "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "insert into emitente (razaosocial) values ('Nova') returning codemitente")" = 2 ] ||
+  falha "the program's role cannot write the handed table"
+terminar D
+echo "ok: one cluster on port $porta shared by A and B, stopped by the last, same port after a restart;" \
+  "the program logs in as fretix on a durable cluster; an earlier state folder was moved over"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/shell/TShell.h"
+#include "platform/db/SslMode.h"
 #include "platform/ini/IniFile.h"
 
 namespace app {
@@ -37,6 +38,11 @@ TConfiguracaoBanco TConfiguracaoBanco::Ler(const std::filesystem::path& arquivoI
   c.login = valor("dadosbanco", "login", "PGUSER", c.login);
   c.senhaBanco = valor("dadosbanco", "senha", "PGPASSWORD", "");
   c.porta = Porta(valor("dadosbanco", "porta", "PGPORT", "5432"));
+  c.sslmode = platform::db::SslMode::Choose(valor("dadosbanco", "sslmode", "PGSSLMODE", ""), c.host);
+  c.sslrootcert = valor("dadosbanco", "sslrootcert", "PGSSLROOTCERT", "");
+  if (ini.HasKey("dadosbanco", "sslrootcert") && !c.sslrootcert.empty() &&
+      std::filesystem::path(c.sslrootcert).is_relative())
+    c.sslrootcert = (arquivoIni.parent_path() / c.sslrootcert).string();
   return c;
 }
 
@@ -49,7 +55,14 @@ platform::db::ConnectionParams TConfiguracaoBanco::Parametros(const std::string&
   p.user = login;
   p.password = senhaBanco;
   p.database = banco.empty() ? "postgres" : banco;
+  p.sslmode = sslmode;
+  p.sslrootcert = sslrootcert;
   return p;
+}
+
+std::string TConfiguracaoBanco::AvisoTls() const {
+  if (platform::db::SslMode::IsLocal(host) || platform::db::SslMode::Verifies(sslmode)) return {};
+  return "Conexão com o banco de dados em " + host + " sem TLS verificado (sslmode=" + sslmode + ").";
 }
 
 }  // namespace app

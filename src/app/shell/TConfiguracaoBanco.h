@@ -5,12 +5,16 @@
 //   [bd]          host (127.0.0.1), nome (fretix: the company preselected),
 //                 usuario, senha (automatic login, empty by default)
 //   [dadosbanco]  login (postgres), senha, porta (5432; a text that is not a
-//                 whole number counts as 5432)
+//                 whole number counts as 5432), sslmode (libpq's values:
+//                 disable for 127.0.0.1, localhost or a socket, verify-full for
+//                 any other host; a value libpq does not know counts as that
+//                 default), sslrootcert (the authorities' file that checks the
+//                 server's certificate; relative to the file's folder)
 //
 // A key the file lacks falls back to the libpq variables (PGHOST, PGDATABASE,
-// PGUSER, PGPASSWORD, PGPORT) and then to the default in brackets. No database
-// password is built into the program: without one in the file or PGPASSWORD,
-// libpq's own password file (~/.pgpass) is used.
+// PGUSER, PGPASSWORD, PGPORT, PGSSLMODE, PGSSLROOTCERT) and then to the
+// default in brackets. No database password is built into the program: without
+// one in the file or PGPASSWORD, libpq's own password file (~/.pgpass) is used.
 #include <filesystem>
 #include <string>
 
@@ -26,6 +30,8 @@ struct TConfiguracaoBanco {
   std::string login = "postgres";
   std::string senhaBanco;  // database password; empty leaves it to libpq
   int porta = 5432;
+  std::string sslmode = "disable";
+  std::string sslrootcert;
 
   // Reads the file (a missing file gives the fallbacks).
   [[nodiscard]] static TConfiguracaoBanco Ler(const std::filesystem::path& arquivoIni);
@@ -34,6 +40,9 @@ struct TConfiguracaoBanco {
   // Connection parameters for that database of the server ("" for the
   // server's maintenance database, postgres).
   [[nodiscard]] platform::db::ConnectionParams Parametros(const std::string& banco) const;
+  // What the login window says when the server is on another machine and its
+  // certificate is not verified by choice ("" otherwise): the host and the mode.
+  [[nodiscard]] std::string AvisoTls() const;
 };
 
 }  // namespace app

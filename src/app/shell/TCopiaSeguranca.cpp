@@ -1,9 +1,15 @@
 #include "app/shell/TCopiaSeguranca.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
 
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
@@ -35,6 +41,60 @@ int VersaoDe(const fs::path& pgDump) {
   }
   return 0;
 }
+
+// A value of a libpq connection string: quoted, so no text of it (a database
+// named "host=... port=...") becomes a keyword of its own.
+std::string ValorConexao(const std::string& valor) {
+  std::string texto = "'";
+  for (const char c : valor) {
+    if (c == '\\' || c == '\'') texto += '\\';
+    texto += c;
+  }
+  return texto + "'";
+}
+
+// A field of a libpq password file, with its separators escaped.
+std::string CampoSenhas(const std::string& valor) {
+  std::string texto;
+  for (const char c : valor) {
+    if (c == '\\' || c == ':') texto += '\\';
+    texto += c;
+  }
+  return texto;
+}
+
+// A folder of this user only for pg_dump's password file, removed with it when
+// the backup ends: the password never stands in pg_dump's command line, and
+// the file names the one server, port and role it is for.
+class PastaSenha {
+ public:
+  PastaSenha() {
+    std::string modelo = (fs::temp_directory_path() / "fretixcte-backup.XXXXXX").string();
+    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+    pasta_ = modelo;
+  }
+  ~PastaSenha() {
+    std::error_code ec;
+    fs::remove_all(pasta_, ec);
+  }
+  PastaSenha(const PastaSenha&) = delete;
+  PastaSenha& operator=(const PastaSenha&) = delete;
+  // Writes the one line and answers its path; the file is the owner's only.
+  [[nodiscard]] fs::path Gravar(const std::string& linha) const {
+    const fs::path arquivo = pasta_ / "pgpass";
+    const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error(arquivo.string() + ": " + std::strerror(errno));
+    const std::string texto = linha + "\n";
+    const ssize_t n = ::write(fd, texto.data(), texto.size());
+    const bool ok = n == static_cast<ssize_t>(texto.size());
+    ::close(fd);
+    if (!ok) throw std::runtime_error(arquivo.string() + ": escrita incompleta");
+    return arquivo;
+  }
+
+ private:
+  fs::path pasta_;
+};
 
 }  // namespace
 
@@ -98,16 +158,44 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
   alerta.ProcessarEventos();
   const std::string host = parametros.host.empty() ? conexao.host() : parametros.host;
   const int porta = parametros.port > 0 ? parametros.port : conexao.port();
-  const auto ambiente = TProcesso::AmbienteSenhaBanco(parametros.password);
-  const auto execucao = TProcesso::Executar(
-      pgDump->caminho.string(),
-      {"--host", host, "--port", std::to_string(porta), "--username", parametros.user.empty() ? conexao.user() : parametros.user,
-       "--format", "c", "--no-password", "--file", arquivo.string(), "--dbname", conexao.database()},
-      ambiente);
+  const std::string usuario = parametros.user.empty() ? conexao.user() : parametros.user;
+  // Every part of the connection in one string of quoted values: the
+  // database's name is only ever a name.
+  std::string conexaoDump = "host=" + ValorConexao(host) + " port=" + ValorConexao(std::to_string(porta)) +
+                            " user=" + ValorConexao(usuario) + " dbname=" + ValorConexao(conexao.database()) +
+                            " connect_timeout=" + ValorConexao(std::to_string(parametros.connectTimeoutSeconds));
+  if (!parametros.sslmode.empty()) conexaoDump += " sslmode=" + ValorConexao(parametros.sslmode);
+  if (!parametros.sslrootcert.empty()) conexaoDump += " sslrootcert=" + ValorConexao(parametros.sslrootcert);
+  TProcesso::Resultado execucao;
+  try {
+    const PastaSenha senhas;
+    // The child inherits no password (TProcesso); it gets the connection's
+    // in a file of its own: the parameters', else the variable libpq took it
+    // from; without either, the password file this process's libpq reads.
+    std::map<std::string, std::string> ambiente;
+    std::string senha = parametros.password;
+    if (const char* variavel = std::getenv("PGPASSWORD"); senha.empty() && variavel != nullptr) senha = variavel;
+    if (senha.empty()) {
+      if (const char* arquivoSenhas = std::getenv("PGPASSFILE"); arquivoSenhas != nullptr && *arquivoSenhas != '\0')
+        ambiente["PGPASSFILE"] = arquivoSenhas;
+    } else {
+      const std::string servidor = host.empty() || host.front() == '/' ? "*" : CampoSenhas(host);
+      ambiente["PGPASSFILE"] =
+          senhas.Gravar(servidor + ":" + std::to_string(porta) + ":*:" + CampoSenhas(usuario) + ":" + CampoSenhas(senha))
+              .string();
+    }
+    execucao = TProcesso::Executar(
+        pgDump->caminho.string(),
+        {"--format", "c", "--no-password", "--file", arquivo.string(), "--dbname", conexaoDump}, ambiente);
+  } catch (const std::exception& e) {
+    execucao.erro = e.what();
+  }
   alerta.CopiaSegurancaFim();
 
   const auto tamanho = fs::file_size(arquivo, ec);
   if (!execucao.iniciado || execucao.codigoSaida != 0 || ec || tamanho <= kTamanhoMinimo) {
+    // A dump cut short would pass for a backup: nothing is kept.
+    fs::remove(arquivo, ec);
     try {
       TLogErro::GravaLog("CopiaSeguranca", {}, "EfetuaCopiaSeguranca",
                          "pg_dump " + std::string(execucao.iniciado ? "saiu com " + std::to_string(execucao.codigoSaida)

@@ -3,10 +3,14 @@
 // PostgreSQL client, into the BACKUP folder of the data folder (TShell::PastaDados), named
 // <company>_<dd-mm-yyyy>_<hh-nn-ss>.sql (the company's name reduced to safe
 // characters, computed once). The newest installed pg_dump is used and must
-// be at least as new as the server. It is started without a shell, the
-// password reaches it only through its own environment, and its exit status and
-// the dump's size decide success. The run is then recorded (configuracao.
-// horabackup, a copiadeseguranca row) and the user may save a copy elsewhere.
+// be at least as new as the server. It is started without a shell; the
+// connection goes to it as one string of quoted values (a database name is
+// never read as a connection string), and the password only in a password
+// file of its own (0600, in a private temporary folder, bound to that host,
+// port and role, removed when it ends). Its exit status and the dump's size
+// decide success; a failed dump is deleted. The run is then recorded
+// (configuracao.horabackup, a copiadeseguranca row) and the user may save a
+// copy elsewhere.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

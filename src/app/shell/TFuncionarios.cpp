@@ -9,21 +9,36 @@ namespace app {
 namespace db = platform::db;
 using platform::crypto::PasswordHash;
 
+namespace {
+
+// A hash no user has, checked when no stored hash was: a refusal costs the
+// same whether the user exists or not.
+const std::string& HashFicticio() {
+  static const std::string hash = PasswordHash::Make("fretixcte: nenhum usuário tem esta senha");
+  return hash;
+}
+
+}  // namespace
+
 std::optional<TFuncionarioConferido> TFuncionarios::Conferir(db::Connection& conexao, const char* filtro,
                                                              const db::Value& chave, const std::string& senha) {
+  if (senha.empty()) return std::nullopt;
   const db::Result r = conexao.Execute(
       std::string("select codfuncionario, nome, usuario, senha, coalesce(administrador, false), coalesce(inativo, false) "
                   "from funcionario f where ") + filtro,
       {{"chave", chave}});
+  bool verificouHash = false;
   for (int i = 0; i < r.rowCount(); ++i) {
     const std::string guardada = r.field(i, 3).IsNull() ? std::string() : r.field(i, 3).AsText();
     bool confere = false;
     bool converter = false;
     if (PasswordHash::IsHash(guardada)) {
       confere = PasswordHash::Verify(senha, guardada);
+      verificouHash = true;
     } else {
-      // A password still in clear: compared in constant time, replaced by its hash below.
-      confere = PasswordHash::VerifyPlain(senha, guardada);
+      // A password still in clear: compared in constant time, replaced by its
+      // hash below. A row left without one lets nobody in.
+      confere = !guardada.empty() && PasswordHash::VerifyPlain(senha, guardada);
       converter = confere;
     }
     if (!confere) continue;
@@ -36,6 +51,7 @@ std::optional<TFuncionarioConferido> TFuncionarios::Conferir(db::Connection& con
     if (converter) AlterarSenha(conexao, f.codfuncionario, senha);
     return f;
   }
+  if (!verificouHash) (void)PasswordHash::Verify(senha, HashFicticio());
   return std::nullopt;
 }
 
@@ -89,12 +105,41 @@ void TFuncionarios::RegistraOperacaoAdm(db::Connection& conexao, std::string_vie
        {"tipooperacao", std::string(operacao)}});
 }
 
-bool TFuncionarios::Login(const std::string& usuario, const std::string& senha) {
+TResultadoLogin TFuncionarios::Preenchimento(const std::string& usuario, const std::string& senha) {
+  if (usuario.find_first_not_of(" \t\r\n") == std::string::npos) return TResultadoLogin::UsuarioNaoInformado;
+  if (senha.empty()) return TResultadoLogin::SenhaNaoInformada;
+  return TResultadoLogin::Entrou;
+}
+
+const char* TFuncionarios::Mensagem(TResultadoLogin resultado) {
+  switch (resultado) {
+    case TResultadoLogin::Entrou:
+      return "";
+    case TResultadoLogin::UsuarioNaoInformado:
+      return kUsuarioNaoInformado;
+    case TResultadoLogin::SenhaNaoInformada:
+      return kSenhaNaoInformada;
+    case TResultadoLogin::Inativo:
+      return kUsuarioInativo;
+    case TResultadoLogin::Recusado:
+      break;
+  }
+  return kRecusado;
+}
+
+TResultadoLogin TFuncionarios::Entrar(const std::string& usuario, const std::string& senha) {
+  if (const auto falta = Preenchimento(usuario, senha); falta != TResultadoLogin::Entrou) return falta;
   auto& principal = TConexaoPrincipal::Instancia();
   const auto f = ConferirPorUsuario(principal.GetConn(), usuario, senha);
-  if (!f) return false;
+  if (!f) return TResultadoLogin::Recusado;
+  // Told only to whoever knows the password: it says nothing to a guesser.
+  if (f->inativo) return TResultadoLogin::Inativo;
   principal.FuncionarioLogado() = {f->codfuncionario, f->nome, f->usuario, f->administrador};
-  return true;
+  return TResultadoLogin::Entrou;
+}
+
+bool TFuncionarios::Login(const std::string& usuario, const std::string& senha) {
+  return Entrar(usuario, senha) == TResultadoLogin::Entrou;
 }
 
 }  // namespace app

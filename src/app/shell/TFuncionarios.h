@@ -23,6 +23,9 @@ struct TFuncionarioListado {
   std::string nome;
 };
 
+// What a login attempt came to.
+enum class TResultadoLogin { Entrou, UsuarioNaoInformado, SenhaNaoInformada, Recusado, Inativo };
+
 struct TFuncionarioConferido {
   int codfuncionario = 0;
   std::string nome;
@@ -33,8 +36,15 @@ struct TFuncionarioConferido {
 
 class TFuncionarios {
  public:
+  static constexpr const char* kUsuarioNaoInformado = "Usuário não informado";
+  static constexpr const char* kSenhaNaoInformada = "Senha não informada";
+  static constexpr const char* kUsuarioInativo = "Usuário inativo.";
+  static constexpr const char* kRecusado = "Senha ou Usuário incorreto, por favor tente novamente.";
+
   // The user whose name matches exactly (case-sensitive) and whose password is
-  // right; nullopt otherwise (also for an unknown user).
+  // right; nullopt otherwise (also for an unknown user, an empty password
+  // given or stored). A refusal takes one password hash check whether the
+  // user exists or not, so its time tells nothing about the user.
   [[nodiscard]] static std::optional<TFuncionarioConferido> ConferirPorUsuario(platform::db::Connection& conexao,
                                                                               const std::string& usuario,
                                                                               const std::string& senha);
@@ -55,8 +65,17 @@ class TFuncionarios {
   static void RegistraOperacaoAdm(platform::db::Connection& conexao, std::string_view formulario,
                                   std::string_view operacao, int codusuario);
 
-  // The login's check: on success the user becomes the logged-in user of the
-  // main connection.
+  // The login's check: a blank user name (or one of blanks only) and an empty
+  // password are refused before the database is asked; an inactive user with
+  // the right password is refused as such. On Entrou the user becomes the
+  // logged-in user of the main connection.
+  [[nodiscard]] static TResultadoLogin Entrar(const std::string& usuario, const std::string& senha);
+  // The message of a refusal ("" for Entrou).
+  [[nodiscard]] static const char* Mensagem(TResultadoLogin resultado);
+  // The blank-field part of Entrar alone (Entrou when both are filled), for a
+  // window that checks them before opening the company.
+  [[nodiscard]] static TResultadoLogin Preenchimento(const std::string& usuario, const std::string& senha);
+  // Entrar answering only whether the user got in.
   [[nodiscard]] static bool Login(const std::string& usuario, const std::string& senha);
 
  private:

@@ -14,8 +14,20 @@ namespace db = platform::db;
 
 std::string TListaEmpresas::NomeEmpresa(const TConfiguracaoBanco& configuracao, const std::string& banco) {
   db::Connection login(configuracao.Parametros(banco));
-  if (login.ExecuteRaw("select to_regclass('emitente') is null").field(0, 0).AsBool()) return kSemEmitente;
-  const db::Result r = login.ExecuteRaw("select codemitente, razaosocial from emitente e order by codemitente limit 1");
+  // Names resolve in the system catalogue first and then in public only: no
+  // function or operator of another schema stands in for the catalogue's.
+  (void)login.ExecuteRaw("select pg_catalog.set_config('search_path', 'pg_catalog, public', false)");
+  // Reading a view runs its functions as whoever reads it: emitente is read
+  // only when it is a plain table of the role the program logs in as.
+  const db::Result tabela = login.ExecuteRaw(
+      "select c.relkind = 'r' and c.relowner = (select r.oid from pg_catalog.pg_roles r where r.rolname = current_user) "
+      "from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+      "where n.nspname = 'public' and c.relname = 'emitente'");
+  if (tabela.rowCount() == 0) return kSemEmitente;
+  if (!tabela.field(0, 0).AsBool())
+    throw std::runtime_error("emitente of " + banco + " is not a table of the program's role");
+  const db::Result r =
+      login.ExecuteRaw("select codemitente, razaosocial from public.emitente e order by codemitente limit 1");
   if (r.rowCount() == 0 || r.field(0, 0).IsNull() || r.field(0, 0).AsInt64() < 1) return kSemEmitente;
   return r.field(0, 1).AsText();
 }
@@ -32,8 +44,9 @@ void TListaEmpresas::Listar(const TConfiguracaoBanco& configuracao, platform::da
     ultimoBanco = banco;
     try {
       lista.AddRow({NomeEmpresa(configuracao, banco), banco});
-    } catch (const db::DbError&) {
-      // A database that cannot be opened is left out of the list.
+    } catch (const std::exception&) {
+      // A database that cannot be opened, or whose emitente is not the
+      // program's own table, is left out of the list.
     }
   }
   lista.Open();

@@ -1,11 +1,13 @@
 #pragma once
 // The company list of the login: one row per company database of the server
-// (every database but postgres, template0 and template1), with the issuing
-// company's name ("empresa") and the database ("banco"). A database whose
-// emitente table has no row, or that has no tables yet, shows
+// (every database the login role owns but postgres, template0 and template1),
+// with the issuing company's name ("empresa") and the database ("banco"). A
+// database whose emitente table has no row, or that has no tables yet, shows
 // "CADASTRAR EMITENTE" so it can be chosen and set up; one that cannot be
-// opened is left out. The rows are built in memory; no SQL text is made of
-// company or database names.
+// opened, or whose emitente is not a plain table of the login role (a view, a
+// table of another role), is left out: reading it could run another role's
+// code with the program's rights. The rows are built in memory; no SQL text is
+// made of company or database names.
 #include <memory>
 #include <string>
 
@@ -33,7 +35,8 @@ class TListaEmpresas {
   // then holds the database last tried.
   static void Listar(const TConfiguracaoBanco& configuracao, platform::dataset::MemDataSet& lista,
                      std::string& ultimoBanco);
-  // The company name of one database; throws when it cannot be opened.
+  // The company name of one database; throws when it cannot be opened or its
+  // emitente is not the login role's own table.
   [[nodiscard]] static std::string NomeEmpresa(const TConfiguracaoBanco& configuracao, const std::string& banco);
 };
 

@@ -1,5 +1,6 @@
 #include "app/shell/TPastaDados.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,7 +65,10 @@ std::vector<std::string> TPastaDados::NomesMovidos() {
   return {"arquivo.ini", "configcte.ini", log, log + ".1", "LOG", "BACKUP", "Docs", "pdf"};
 }
 
+void TPastaDados::ArquivosPrivados() { ::umask(077); }
+
 std::vector<std::string> TPastaDados::Preparar() {
+  ArquivosPrivados();
   const fs::path dados = TShell::PastaDados();
   ProvarGravacao(dados);
   std::vector<std::string> movidos;

@@ -13,10 +13,15 @@ namespace app {
 
 class TPastaDados {
  public:
+  // Everything the program creates from here on is its user's only (folders
+  // 0700, files 0600): the data folder holds password hashes, encrypted
+  // secrets, dumps and fiscal documents. Files made earlier keep their mode.
+  static void ArquivosPrivados();
   // What moves from the executable's folder: arquivo.ini, configcte.ini, the
   // error log and its old generation, LOG, BACKUP, Docs and pdf.
   [[nodiscard]] static std::vector<std::string> NomesMovidos();
-  // Throws std::runtime_error "Não é possível gravar na pasta de dados
+  // Makes the files private (ArquivosPrivados) first. Throws
+  // std::runtime_error "Não é possível gravar na pasta de dados
   // <folder>: <reason>" when the folder cannot be created or written. Returns
   // one line per file moved, "<from> -> <to>", or per file that could not be
   // moved, saying why; each line is also in the error log.

@@ -52,17 +52,6 @@ std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
 
 }  // namespace
 
-std::map<std::string, std::string> TProcesso::AmbienteSenhaBanco(const std::string& senha) {
-  std::map<std::string, std::string> r;
-  if (!senha.empty()) {
-    r["PGPASSWORD"] = senha;
-    return r;
-  }
-  for (const char* v : {"PGPASSWORD", "PGPASSFILE"})
-    if (const char* valor = std::getenv(v); valor != nullptr && *valor != '\0') r[v] = valor;
-  return r;
-}
-
 TProcesso::Resultado TProcesso::Executar(const std::string& programa, const std::vector<std::string>& argumentos,
                                          const std::map<std::string, std::string>& ambiente) {
   Resultado r;

@@ -25,11 +25,6 @@ class TProcesso {
   static constexpr const char* kVariaveisRetidas[] = {"PGPASSWORD", "PGPASSFILE", "FX_CHAVE_SEGREDOS",
                                                       "FX_ADMIN_PASSWORD"};
 
-  // The variables a database client (pg_dump) needs to log in as this
-  // program did, for Executar's ambiente: PGPASSWORD with senha; with an
-  // empty senha, libpq's own sources of this process, PGPASSWORD and
-  // PGPASSFILE (~/.pgpass, read by the child itself, needs nothing).
-  [[nodiscard]] static std::map<std::string, std::string> AmbienteSenhaBanco(const std::string& senha);
   // Runs the program and waits for it. ambiente: variables added to (or
   // replacing those of) the child's environment, for the child only; they
   // may name a retained variable (pg_dump's password).

@@ -13,8 +13,15 @@ std::vector<std::string> Catalogue::Databases(Connection& connection) {
 }
 
 std::vector<std::string> Catalogue::CompanyDatabases(Connection& connection) {
+  // Whoever may create databases on the server could make one that looks like
+  // a company and holds code of its own: only the connected role's are ours.
+  const Result r = connection.Execute(
+      "select d.datname from pg_catalog.pg_database d "
+      "where d.datdba = (select r.oid from pg_catalog.pg_roles r where r.rolname = current_user) "
+      "order by d.datname");
   std::vector<std::string> names;
-  for (auto& name : Databases(connection)) {
+  for (int row = 0; row < r.rowCount(); ++row) {
+    std::string name = r.field(row, 0).AsText();
     if (name.empty() || NamedSql::SameName(name, "postgres") || NamedSql::SameName(name, "template0") ||
         NamedSql::SameName(name, "template1"))
       continue;

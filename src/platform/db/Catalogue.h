@@ -13,8 +13,9 @@ class Catalogue {
  public:
   // Every database of the server, ordered by name.
   [[nodiscard]] static std::vector<std::string> Databases(Connection& connection);
-  // The databases that hold a company: all but postgres, template0, template1
-  // (compared without regard to case) and an empty name.
+  // The databases that hold a company: those the connected role owns, but
+  // postgres, template0, template1 (compared without regard to case) and an
+  // empty name; ordered by name.
   [[nodiscard]] static std::vector<std::string> CompanyDatabases(Connection& connection);
   [[nodiscard]] static bool DatabaseExists(Connection& connection, std::string_view name);
   // The database the connection works on, as the server names it.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/db/DbError.h"
+#include "platform/db/SessionTimeZone.h"
 
 namespace platform::db {
 namespace {
@@ -74,8 +75,10 @@ void Connection::Connect() {
   std::vector<const char*> values;
   const std::string port = params.port > 0 ? std::to_string(params.port) : std::string();
   const std::string timeout = std::to_string(params.connectTimeoutSeconds);
-  // Result getters read ISO dates; texts are UTF-8 throughout the program.
-  static const std::string kOptions = "-c DateStyle=ISO,YMD";
+  // Result getters read ISO dates; texts are UTF-8 throughout the program. The
+  // session keeps the program's time zone: current_date and now() in column
+  // defaults give the clerk's day, and timestamps read back as the program wrote them.
+  const std::string options = "-c DateStyle=ISO,YMD -c TimeZone=" + SessionTimeZone::OfProcess();
   static const std::string kEncoding = "UTF8";
   auto add = [&](const char* key, const std::string& value) {
     if (!value.empty()) {
@@ -90,7 +93,9 @@ void Connection::Connect() {
   add("password", params.password);
   add("application_name", params.applicationName);
   if (params.connectTimeoutSeconds > 0) add("connect_timeout", timeout);
-  add("options", kOptions);
+  add("sslmode", params.sslmode);
+  add("sslrootcert", params.sslrootcert);
+  add("options", options);
   add("client_encoding", kEncoding);
   keys.push_back(nullptr);
   values.push_back(nullptr);

@@ -14,6 +14,11 @@ struct ConnectionParams {
   std::string password;
   std::string applicationName = "FretixCTe";
   int connectTimeoutSeconds = 10;
+  // TLS: libpq's sslmode (see SslMode) and the file of the authorities that
+  // sign the server's certificate; empty leaves them to libpq (PGSSLMODE,
+  // PGSSLROOTCERT, its defaults).
+  std::string sslmode;
+  std::string sslrootcert;
 
   // Everything from the libpq environment; nothing named here.
   static ConnectionParams FromEnvironment() { return {}; }

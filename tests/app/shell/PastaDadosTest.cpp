@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AlertaGravador.h"
+#include "TestDatabase.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TCopiaSeguranca.h"
 #include "app/shell/TLogErro.h"
@@ -203,6 +205,74 @@ TEST(PastaDados, AFolderThatCannotBeWrittenStopsTheStartNamingIt) {
           << e.what();
     }
   }
+}
+
+// The permission bits of a file or folder.
+unsigned Modo(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(PastaDados, EverythingTheProgramWritesIsItsUsersOnlyWhateverTheUmask) {
+  Pastas p("privados", true);
+  const mode_t antes = ::umask(022);  // what a desktop session usually gives
+  // What an earlier run left beside the program keeps its mode when it moves
+  // into the data folder: only what is made from now on is private.
+  std::ofstream(p.programa() / "arquivo.ini") << "[bd]\nnome=antiga\n";
+  fs::permissions(p.programa() / "arquivo.ini", fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+  const fs::path nova = p.dados();
+
+  (void)app::TPastaDados::Preparar();  // the program's start
+  app::TRelogio::Fixar(vx::TDateTime::Encode(2026, 3, 4, 21, 30, 0));
+  app::TLogErro::GravaLog("Emitente", "", "Gravar", "falhou", false, true);
+  const auto componente = dfe::TZORoDFe::Criar();
+  ASSERT_TRUE(componente->Gravar("35260311222333000181570010000000011000000010-cte.xml", "<CTe/>", "", true));
+  fs::path xml;
+  for (const auto& e : fs::recursive_directory_iterator(nova))
+    if (e.path().filename() == "35260311222333000181570010000000011000000010-cte.xml") xml = e.path();
+  ASSERT_FALSE(xml.empty());
+  // Written over, it stays private.
+  ASSERT_TRUE(componente->Gravar(xml.string(), "<CTe versao=\"4.00\"/>", "", true));
+
+  std::optional<fs::path> dump;
+  std::unique_ptr<testsupport::TestDatabase> banco;
+  if (testsupport::TestDatabase::Available() && app::TCopiaSeguranca::LocalizarPgDump()) {
+    banco = std::make_unique<testsupport::TestDatabase>("fxmodos");
+    auto c = banco->Connect();
+    c->ExecuteRaw("create table configuracao (horabackup varchar(20))");
+    c->ExecuteRaw("insert into configuracao values (null)");
+    c->ExecuteRaw("create table copiadeseguranca (codusuariologado int, modulo varchar(20))");
+    c->ExecuteRaw("create table dados as select md5(i::text) as t from generate_series(1, 300) i");
+    p.alerta.Responder(false);
+    const auto r = app::TCopiaSeguranca::Executar(*c, banco->params(), "Modos", 1, p.alerta);
+    ASSERT_TRUE(r.concluido) << r.mensagem;
+    dump = r.arquivo;
+  }
+  ::umask(antes);
+
+  struct Caso {
+    const char* oque;
+    fs::path caminho;
+    unsigned modo;
+  };
+  std::vector<Caso> casos = {
+      {"data folder", nova, 0700},
+      {"error log", app::TLogErro::ArquivoLog(), 0600},
+      {"screenshots' folder", app::TLogErro::PastaFotos(), 0700},
+      {"fiscal documents' folder", xml.parent_path(), 0700},
+      {"a CT-e XML", xml, 0600},
+      {"an older file, moved in", nova / "arquivo.ini", 0644},
+  };
+  if (dump) {
+    casos.push_back({"backups' folder", dump->parent_path(), 0700});
+    casos.push_back({"a dump", *dump, 0600});
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.oque);
+    EXPECT_EQ(Modo(c.caminho), c.modo) << std::oct << Modo(c.caminho) << " " << c.caminho;
+  }
+  if (!dump) GTEST_SKIP() << "the dump's mode was not checked: " << testsupport::TestDatabase::SkipReason();
 }
 
 TEST(PastaDados, SubfolderIsCreatedOnDemandOrNamed) {

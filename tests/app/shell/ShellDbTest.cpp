@@ -428,6 +428,9 @@ TEST_F(ShellDb, BackupThatPgRestoreCanList) {
   const auto falha = app::TCopiaSeguranca::Executar(conn(), errada, "Transportes Silva Ltda", 1, programa.alerta);
   EXPECT_FALSE(falha.concluido);
   EXPECT_EQ(falha.mensagem, "Ocorreu um erro ao efetuar a Cópia de Segurança, Entre em contato com o Suporte!");
+  EXPECT_FALSE(std::filesystem::exists(dados / "BACKUP" / "Transportes_Silva_Ltda_03-02-2026_04-05-07.sql"))
+      << "a failed dump is deleted, not left to pass for a backup";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dados / "BACKUP"), {}), 1);
   std::ifstream log(dados / "fretixcte.log", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}).find("senha-errada"), std::string::npos)
       << "the password never reaches the log";

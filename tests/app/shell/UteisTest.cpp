@@ -2,12 +2,16 @@
 // connection settings.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TLogErro.h"
+#include "app/shell/TTentativasLogin.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/MemDataSet.h"
 
@@ -178,6 +182,119 @@ TEST(ConfiguracaoBanco, FileThenLibpqVariablesThenDefaults) {
   EXPECT_EQ(p.database, "empresa1");
   EXPECT_EQ(p.port, 5432);
   EXPECT_EQ(c.Parametros("").database, "postgres");
+
+  for (const auto& g : guardadas) {
+    if (g.tinha) setenv(g.nome, g.antes.c_str(), 1);
+    else unsetenv(g.nome);
+  }
+}
+
+TEST(TentativasLogin, FiveFailuresInARowMakeTheNextTryWaitThirtySeconds) {
+  using namespace std::chrono_literals;
+  std::chrono::steady_clock::time_point agora{};
+  app::TTentativasLogin t([&] { return agora; });
+  struct Passo {
+    const char* oque;
+    std::function<void()> fazer;
+    bool falhaComecaEspera;  // for a step that is a failure
+    int espera;              // seconds to wait after the step
+  };
+  bool comecou = false;
+  auto falha = [&] { comecou = t.Falhou(); };
+  const std::vector<Passo> passos = {
+      {"1st failure", falha, false, 0},
+      {"2nd", falha, false, 0},
+      {"3rd", falha, false, 0},
+      {"4th", falha, false, 0},
+      {"5th in a row", falha, true, 30},
+      {"10 s later", [&] { agora += 10s; }, false, 20},
+      {"29.5 s after it", [&] { agora += 19500ms; }, false, 1},
+      {"30 s after it", [&] { agora += 500ms; }, false, 0},
+      {"6th in a row", falha, true, 30},
+      {"31 s later", [&] { agora += 31s; }, false, 0},
+      {"a good login", [&] { t.Entrou(); }, false, 0},
+      {"1st failure again", falha, false, 0},
+      {"2nd", falha, false, 0},
+      {"3rd", falha, false, 0},
+      {"4th", falha, false, 0},
+      {"5th again", falha, true, 30},
+      {"a good login during the wait", [&] { t.Entrou(); }, false, 0},
+  };
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.oque);
+    comecou = false;
+    p.fazer();
+    EXPECT_EQ(comecou, p.falhaComecaEspera);
+    EXPECT_EQ(t.SegundosDeEspera(), p.espera);
+  }
+}
+
+TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
+  testsupport::ProgramaTemporario programa("tls");
+  const auto ini = programa.pasta() / "arquivo.ini";
+  struct Variavel {
+    const char* nome;
+    std::string antes;
+    bool tinha;
+  };
+  std::vector<Variavel> guardadas;
+  for (const char* v : {"PGHOST", "PGSSLMODE", "PGSSLROOTCERT"}) {
+    const char* a = std::getenv(v);
+    guardadas.push_back({v, a ? a : "", a != nullptr});
+    unsetenv(v);
+  }
+  struct Caso {
+    const char* host;        // [bd] host; nullptr: none
+    const char* sslmode;     // [dadosbanco] sslmode; nullptr: none
+    const char* pgsslmode;   // PGSSLMODE; nullptr: unset
+    const char* esperado;
+    const char* aviso;
+  } casos[] = {
+      {nullptr, nullptr, nullptr, "disable", ""},  // 127.0.0.1 by default
+      {"127.0.0.1", nullptr, nullptr, "disable", ""},
+      {"localhost", nullptr, nullptr, "disable", ""},
+      {"/var/run/postgresql", nullptr, nullptr, "disable", ""},
+      {"db.escritorio.com.br", nullptr, nullptr, "verify-full", ""},
+      {"10.0.0.5", nullptr, nullptr, "verify-full", ""},
+      {"10.0.0.5", "verify-ca", nullptr, "verify-ca", ""},
+      {"10.0.0.5", "disable", nullptr, "disable",
+       "Conexão com o banco de dados em 10.0.0.5 sem TLS verificado (sslmode=disable)."},
+      {"db.escritorio.com.br", "prefer", nullptr, "prefer",
+       "Conexão com o banco de dados em db.escritorio.com.br sem TLS verificado (sslmode=prefer)."},
+      {"10.0.0.5", "require", nullptr, "require",
+       "Conexão com o banco de dados em 10.0.0.5 sem TLS verificado (sslmode=require)."},
+      {"10.0.0.5", "sim", nullptr, "verify-full", ""},  // not one of libpq's: the host's default
+      {"10.0.0.5", nullptr, "allow", "allow",
+       "Conexão com o banco de dados em 10.0.0.5 sem TLS verificado (sslmode=allow)."},
+      {"10.0.0.5", "verify-full", "disable", "verify-full", ""},  // the file before the variable
+      {"127.0.0.1", "require", nullptr, "require", ""},          // this machine: nothing to say
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.host ? c.host : "(no host)") + " / " + (c.sslmode ? c.sslmode : "(no sslmode)"));
+    {
+      std::ofstream out(ini);
+      out << "[bd]\n";
+      if (c.host) out << "host=" << c.host << "\n";
+      out << "[dadosbanco]\n";
+      if (c.sslmode) out << "sslmode=" << c.sslmode << "\n";
+    }
+    if (c.pgsslmode) setenv("PGSSLMODE", c.pgsslmode, 1);
+    else unsetenv("PGSSLMODE");
+    const auto config = app::TConfiguracaoBanco::Ler(ini);
+    EXPECT_EQ(config.sslmode, c.esperado);
+    EXPECT_EQ(config.Parametros("empresa").sslmode, c.esperado);
+    EXPECT_EQ(config.AvisoTls(), c.aviso);
+  }
+  unsetenv("PGSSLMODE");
+
+  // The authorities' file: relative to arquivo.ini's folder, or as written.
+  std::ofstream(ini) << "[bd]\nhost=db.escritorio.com.br\n[dadosbanco]\nsslrootcert=certs/raiz.pem\n";
+  EXPECT_EQ(app::TConfiguracaoBanco::Ler(ini).Parametros("").sslrootcert, (programa.pasta() / "certs/raiz.pem").string());
+  std::ofstream(ini) << "[bd]\nhost=db.escritorio.com.br\n[dadosbanco]\nsslrootcert=/etc/fretix/raiz.pem\n";
+  EXPECT_EQ(app::TConfiguracaoBanco::Ler(ini).Parametros("").sslrootcert, "/etc/fretix/raiz.pem");
+  std::ofstream(ini) << "[bd]\nhost=db.escritorio.com.br\n";
+  setenv("PGSSLROOTCERT", "/srv/raiz.pem", 1);
+  EXPECT_EQ(app::TConfiguracaoBanco::Ler(ini).Parametros("").sslrootcert, "/srv/raiz.pem");
 
   for (const auto& g : guardadas) {
     if (g.tinha) setenv(g.nome, g.antes.c_str(), 1);

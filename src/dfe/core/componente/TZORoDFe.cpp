@@ -81,7 +81,9 @@ struct Descritor {
 
 // Writes the parts, one after the other, to a temporary file of the same
 // folder and renames it over the target, so a failed write leaves the previous
-// file whole; the flush to the disk follows on the flushing thread.
+// file whole; the flush to the disk follows on the flushing thread. The
+// document keeps the mode mkstemp gives it, its owner's only: fiscal documents
+// name every party and value of the office's business.
 void GravarSubstituindo(const fs::path& destino, std::initializer_list<std::string_view> partes) {
   std::string modelo = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
   Descritor d;
@@ -98,7 +100,6 @@ void GravarSubstituindo(const fs::path& destino, std::initializer_list<std::stri
         escrito += static_cast<size_t>(n);
       }
     }
-    ::fchmod(d.fd, 0644);
     fs::rename(temporario, destino);
   } catch (...) {
     std::error_code ec;

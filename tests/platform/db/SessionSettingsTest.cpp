@@ -1,0 +1,153 @@
+// What every session is told besides where to go: TLS by host, and the
+// program's time zone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "DbTestSuite.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SessionTimeZone.h"
+#include "platform/db/SslMode.h"
+
+using namespace platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+// TZ for the scope, then the one of before (the test main pins America/Sao_Paulo).
+class ZonaTemporaria {
+ public:
+  explicit ZonaTemporaria(const char* tz) {
+    if (const char* v = std::getenv("TZ")) antes_ = v;
+    if (tz != nullptr) setenv("TZ", tz, 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  ~ZonaTemporaria() {
+    if (antes_) setenv("TZ", antes_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> antes_;
+};
+
+class SessionSettingsTest : public testsupport::DbTestSuite {};
+
+}  // namespace
+
+TEST(SslMode, DefaultsByHostAndChoices) {
+  struct Caso {
+    const char* host;
+    const char* escolhido;
+    const char* esperado;
+    bool local;
+  } casos[] = {
+      {"127.0.0.1", "", "disable", true},
+      {"localhost", "", "disable", true},
+      {"", "", "disable", true},  // libpq's default socket
+      {"/var/run/postgresql", "", "disable", true},
+      {"127.0.0.2", "", "disable", true},
+      {"::1", "", "disable", true},
+      {"10.0.0.5", "", "verify-full", false},
+      {"192.168.1.20", "", "verify-full", false},
+      {"db.escritorio.com.br", "", "verify-full", false},
+      {"localhost.escritorio.com.br", "", "verify-full", false},
+      {"128.0.0.1", "", "verify-full", false},
+      {"::2", "", "verify-full", false},
+      {"10.0.0.5", "disable", "disable", false},  // a choice is kept
+      {"10.0.0.5", "require", "require", false},
+      {"10.0.0.5", "verify-ca", "verify-ca", false},
+      {"127.0.0.1", "verify-full", "verify-full", true},
+      {"10.0.0.5", "Disable", "verify-full", false},  // not libpq's: the host's default
+      {"10.0.0.5", "off", "verify-full", false},
+      {"127.0.0.1", "bogus", "disable", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.host) + " / " + c.escolhido);
+    EXPECT_EQ(SslMode::IsLocal(c.host), c.local);
+    EXPECT_EQ(SslMode::Choose(c.escolhido, c.host), c.esperado);
+  }
+  for (const char* m : {"verify-ca", "verify-full"}) EXPECT_TRUE(SslMode::Verifies(m)) << m;
+  for (const char* m : {"disable", "allow", "prefer", "require", ""}) EXPECT_FALSE(SslMode::Verifies(m)) << m;
+}
+
+TEST(SessionTimeZone, TheProcesssZoneByName) {
+  const fs::path pasta = fs::path(FX_TEST_TMP) / ("zona-" + std::to_string(::getpid()));
+  fs::remove_all(pasta);
+  fs::create_directories(pasta);
+  const fs::path link = pasta / "localtime";
+  fs::create_symlink("/usr/share/zoneinfo/America/Recife", link);
+  const fs::path copia = pasta / "localtime-copia";
+  std::ofstream(copia) << "TZif";
+  const fs::path arquivoZona = pasta / "timezone";
+  std::ofstream(arquivoZona) << "America/Belem\n";
+  const fs::path nenhum = pasta / "nao-existe";
+
+  struct Caso {
+    const char* oque;
+    const char* tz;
+    fs::path localtime, timezoneFile;
+    const char* esperado;
+  } casos[] = {
+      {"TZ names a zone", "America/Manaus", nenhum, nenhum, "America/Manaus"},
+      {"TZ with the colon form", ":America/Cuiaba", link, arquivoZona, "America/Cuiaba"},
+      {"TZ wins over the machine", "UTC", link, arquivoZona, "UTC"},
+      {"TZ is a rule, not a name", "BRT3", link, arquivoZona, SessionTimeZone::kDefault},
+      {"TZ climbs out of the database", "../../../etc/passwd", link, arquivoZona, SessionTimeZone::kDefault},
+      {"TZ names a folder of it", "America", link, arquivoZona, SessionTimeZone::kDefault},
+      {"TZ names no zone", "America/Atlantida", nenhum, nenhum, SessionTimeZone::kDefault},
+      {"TZ with a quote", "America/Sao_Paulo' -c x=y", nenhum, nenhum, SessionTimeZone::kDefault},
+      {"no TZ: the machine's link", nullptr, link, arquivoZona, "America/Recife"},
+      {"no TZ, a copied zone file: /etc/timezone", nullptr, copia, arquivoZona, "America/Belem"},
+      {"empty TZ is UTC to the C library", "", link, arquivoZona, "UTC"},
+      {"nothing names a zone", nullptr, nenhum, nenhum, SessionTimeZone::kDefault},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.oque);
+    SessionTimeZone::Sources s;
+    s.tz = c.tz;
+    s.localtime = c.localtime;
+    s.timezoneFile = c.timezoneFile;
+    EXPECT_EQ(SessionTimeZone::Resolve(s), c.esperado);
+  }
+  fs::remove_all(pasta);
+}
+
+TEST_F(SessionSettingsTest, SessionWorksInTheProcesssZone) {
+  EXPECT_EQ(conn().Execute("show timezone").field(0, 0).AsText(), "America/Sao_Paulo") << "the test main's zone";
+  for (const char* tz : {"America/Manaus", "Asia/Tokyo", "UTC"}) {
+    SCOPED_TRACE(tz);
+    ZonaTemporaria zona(tz);
+    Connection c(database().params());
+    EXPECT_EQ(c.Execute("show timezone").field(0, 0).AsText(), tz);
+  }
+}
+
+TEST_F(SessionSettingsTest, TlsModeReachesTheServerConnection) {
+  // The test cluster offers no TLS: a mode that requires it is refused, one
+  // that does not connects in clear.
+  for (const char* modo : {"require", "verify-ca", "verify-full"}) {
+    SCOPED_TRACE(modo);
+    auto p = database().params();
+    p.sslmode = modo;
+    p.sslrootcert = (fs::path(FX_TEST_TMP) / "nenhuma-autoridade.pem").string();
+    try {
+      Connection c(p);
+      ADD_FAILURE() << "connected without TLS";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::Connect);
+    }
+  }
+  auto p = database().params();
+  p.sslmode = "disable";
+  Connection c(p);
+  EXPECT_FALSE(c.Execute("select ssl from pg_stat_ssl where pid = pg_backend_pid()").field(0, 0).AsBool());
+}
