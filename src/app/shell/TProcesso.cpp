@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -40,6 +41,14 @@ std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
   p.push_back(nullptr);
   return p;
 }
+
+// The programs Iniciar started and not yet reaped, by process number.
+struct Iniciado {
+  std::string programa;
+  TDescritorProcesso descritor;
+};
+std::mutex g_iniciadosMutex;
+std::map<pid_t, Iniciado> g_iniciados;
 
 }  // namespace
 
@@ -98,13 +107,30 @@ bool TProcesso::Iniciar(const std::string& programa, const std::vector<std::stri
   const int err = posix_spawn(&pid, programa.c_str(), nullptr, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
   if (err != 0) return false;
+  // Held while it runs (it cannot be reaped before the thread below exists), so
+  // that it can be ended later by its own descriptor.
+  if (auto d = TDescritorProcesso::Abrir(pid)) {
+    std::lock_guard l(g_iniciadosMutex);
+    g_iniciados.emplace(pid, Iniciado{programa, std::move(*d)});
+  }
   // Reaped when it ends, so it never lingers as a zombie of this program.
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    std::lock_guard l(g_iniciadosMutex);
+    g_iniciados.erase(pid);
   }).detach();
   return true;
+}
+
+std::vector<TDescritorProcesso> TProcesso::Iniciados(const std::string& programa) {
+  std::vector<TDescritorProcesso> r;
+  std::lock_guard l(g_iniciadosMutex);
+  for (const auto& [pid, i] : g_iniciados)
+    if (i.programa == programa && i.descritor.Vivo())
+      if (auto d = i.descritor.Duplicar()) r.push_back(std::move(*d));
+  return r;
 }
 
 }  // namespace app

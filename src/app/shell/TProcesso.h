@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/TDescritorProcesso.h"
+
 namespace app {
 
 class TProcesso {
@@ -23,6 +25,9 @@ class TProcesso {
                                           const std::map<std::string, std::string>& ambiente = {});
   // Starts the program without waiting for it; false when it did not start.
   [[nodiscard]] static bool Iniciar(const std::string& programa, const std::vector<std::string>& argumentos);
+  // The programs Iniciar started from that file that have not ended yet, each
+  // held by a descriptor of its own (a number reused meanwhile is never hit).
+  [[nodiscard]] static std::vector<TDescritorProcesso> Iniciados(const std::string& programa);
 };
 
 }  // namespace app

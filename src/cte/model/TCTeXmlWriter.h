@@ -69,7 +69,7 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarNoEntrega();
   Nos GerarListaObs(const TObsContCollection& lista, const std::string& tag, const std::string& descricao);
   // Parties and addresses.
-  void AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun) const;
+  void AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun);
   No GerarNoIE(const std::string& IE, const std::string& UF);
   No GerarNoEndereco(const std::string& nome, const TEndereco& e);
   // The address fields every address group shares, from xLgr to UF, with their checks

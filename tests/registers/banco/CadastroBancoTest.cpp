@@ -128,6 +128,11 @@ TEST_F(CadastroBanco, CepKeepsItsHyphenAndThePhoneIsLaidOutOnLeaving) {
     auto& cep = Filho<TDBEditC>(f, "edCep");
     auto& telefone = Filho<TDBEditC>(f, "edTelefone");
     Digitar(cep, "80010000");
+    // Enter goes on from the CEP to the city, then to the phone.
+    QTest::keyClick(&cep, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &Filho<app::kit::TDBLookupComboBoxC>(f, "dlCidade"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &telefone);
     Digitar(telefone, "4133334444");
     Focar(Filho<TDBEditC>(f, "edSeqRemessa"));
     EXPECT_EQ(telefone.text(), "(41)3333-4444");

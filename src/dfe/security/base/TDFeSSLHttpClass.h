@@ -2,6 +2,7 @@
 // Base of the HTTPS back-ends. The base performs no exchange: a transport
 // overrides Execute (after running the base, which prepares the connection)
 // to send DataReq and fill DataResp, HTTPResultCode and InternalErrorCode.
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,11 @@ class TDFeSSLHttpClass {
   TDFeSSLHttpClass& operator=(const TDFeSSLHttpClass&) = delete;
 
   [[nodiscard]] virtual std::string ClassName() const { return "TDFeSSLHttpClass"; }
+  // A new back-end of the same class on the same facade, for a send on a worker
+  // thread of its own (its streams, headers and codes are its own).
+  [[nodiscard]] virtual std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const {
+    return std::make_unique<TDFeSSLHttpClass>(FSSL);
+  }
   virtual void PrepararConexao();
   [[nodiscard]] virtual std::string LastErrorDesc() { return ""; }
   virtual void Execute() { PrepararConexao(); }
