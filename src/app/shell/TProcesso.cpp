@@ -56,8 +56,16 @@ struct Iniciado {
   std::string programa;
   TDescritorProcesso descritor;
 };
-std::mutex g_iniciadosMutex;
-std::map<pid_t, Iniciado> g_iniciados;
+struct Registro {
+  std::mutex mutex;
+  std::map<pid_t, Iniciado> iniciados;
+};
+// Never destroyed: a reaper thread may still erase its child while the
+// program exits, after static objects are gone.
+Registro& RegistroIniciados() {
+  static Registro* const r = new Registro;
+  return *r;
+}
 
 }  // namespace
 
@@ -137,16 +145,18 @@ bool IniciarApartado(const std::string& caminho, const std::string& nome, const 
   // Held while it runs (it cannot be reaped before the thread below exists), so
   // that it can be ended later by its own descriptor.
   if (auto d = TDescritorProcesso::Abrir(pid)) {
-    std::lock_guard l(g_iniciadosMutex);
-    g_iniciados.emplace(pid, Iniciado{nome, std::move(*d)});
+    Registro& r = RegistroIniciados();
+    std::lock_guard l(r.mutex);
+    r.iniciados.emplace(pid, Iniciado{nome, std::move(*d)});
   }
   // Reaped when it ends, so it never lingers as a zombie of this program.
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    std::lock_guard l(g_iniciadosMutex);
-    g_iniciados.erase(pid);
+    Registro& r = RegistroIniciados();
+    std::lock_guard l(r.mutex);
+    r.iniciados.erase(pid);
   }).detach();
   return true;
 }
@@ -169,8 +179,9 @@ bool TProcesso::IniciarAberto(int descritor, const std::string& nome, const std:
 
 std::vector<TDescritorProcesso> TProcesso::Iniciados(const std::string& programa) {
   std::vector<TDescritorProcesso> r;
-  std::lock_guard l(g_iniciadosMutex);
-  for (const auto& [pid, i] : g_iniciados)
+  Registro& registro = RegistroIniciados();
+  std::lock_guard l(registro.mutex);
+  for (const auto& [pid, i] : registro.iniciados)
     if (i.programa == programa && i.descritor.Vivo())
       if (auto d = i.descritor.Duplicar()) r.push_back(std::move(*d));
   return r;

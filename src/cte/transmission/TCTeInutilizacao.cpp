@@ -92,7 +92,7 @@ bool TCTeInutilizacao::TratarResposta() {
   RetWS = MensagemResposta(RetornoWS);
   TRetInutCTe r;
   r.XmlRetorno = RetWS;
-  (void)r.LerXml();
+  const bool lido = r.LerXml();
   versao = r.versao;
   TpAmb = r.tpAmb;
   verAplic = r.verAplic;
@@ -101,7 +101,13 @@ bool TCTeInutilizacao::TratarResposta() {
   cUF = r.cUF;
   dhRecbto = r.dhRecbto;
   Protocolo = r.nProt;
-  Msg = RetWS.empty() ? "Erro ao obter resposta do webservice." : xMotivo;
+  if (RetWS.empty())
+    Msg = "Erro ao obter resposta do webservice.";
+  else if (!lido)
+    Msg = "Retorno da inutilização não reconhecido: " + resposta::Trecho(RetWS);
+  else
+    Msg = xMotivo;
+  if (!lido) return false;
   if (cStat == 102 || cStat == 682) {
     // The signed request and the reply as they travelled, side by side.
     XML_procInutCTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe versao=\"" + VersaoServico +

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     Tabela, CompletarMunicipio,
     ::testing::Values(
         Caso{"NomeComAcentos", true, [](TCTe& c) { Remetente(c, 0, "São Paulo", "SP"); },
-             "<cMun>3550308</cMun><xMun>Sao Paulo</xMun><CEP>04571000</CEP><UF>SP</UF>"},
+             "<cMun>3550308</cMun><xMun>São Paulo</xMun><CEP>04571000</CEP><UF>SP</UF>"},
         Caso{"NomeSemAcentosMinusculoComBrancos", true, [](TCTe& c) { Remetente(c, 0, "  sao   paulo ", "sp"); },
              "<cMun>3550308</cMun>"},
         Caso{"NomeComApostrofo", true, [](TCTe& c) { Remetente(c, 0, "SANTA BARBARA D'OESTE", "SP"); },
@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"MesmoNomeEmOutroEstado", true, [](TCTe& c) { Remetente(c, 0, "Bom Jesus", "RS"); },
              "<cMun>4302303</cMun><xMun>Bom Jesus</xMun>"},
         Caso{"NomeQueOEstadoNaoTem", true, [](TCTe& c) { Remetente(c, 0, "Rio de Janeiro", "SP"); },
-             "<cMun>0</cMun><xMun>Rio de Janeiro</xMun>"},
+             "<cMun>0000000</cMun><xMun>Rio de Janeiro</xMun>"},
         Caso{"NomeECodigoPeloCodigo", true, [](TCTe& c) { Remetente(c, 3304557, "", ""); },
              "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><CEP>04571000</CEP><UF>RJ</UF>"},
         Caso{"EstadoDoMunicipioVenceODigitado", true, [](TCTe& c) { Remetente(c, 5300108, " ", "GO"); },
-             "<cMun>5300108</cMun><xMun>Brasilia</xMun><CEP>04571000</CEP><UF>DF</UF>"},
+             "<cMun>5300108</cMun><xMun>Brasília</xMun><CEP>04571000</CEP><UF>DF</UF>"},
         Caso{"CodigoQueAListaNaoTem", true, [](TCTe& c) { Remetente(c, 3599999, "", "SP"); },
              "<cMun>3599999</cMun><xMun></xMun><CEP>04571000</CEP><UF></UF>"},
         Caso{"CodigoENomeDadosFicamComoEstao", true, [](TCTe& c) { Remetente(c, 3550308, "Mogi das Cruzes", "SP"); },
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><CEP>04571000</CEP><UF>EX</UF>"},
         Caso{"DesligadoNadaECompletado", false, [](TCTe& c) { Remetente(c, 0, "São Paulo", "SP"); },
-             "<cMun>0</cMun><xMun>Sao Paulo</xMun>"}),
+             "<cMun>0000000</cMun><xMun>São Paulo</xMun>"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(ProgramaConstruido, ListaDoProgramaEAListaDeUmaPasta) {

@@ -110,7 +110,8 @@ TEST_F(Inutilizacao, FaixaAceitaDeixaOArquivoProcessadoAssinado) {
   const auto trocas = Arquivos(raiz_ / "trocas");
   EXPECT_EQ(std::count_if(trocas.begin(), trocas.end(), [](const std::string& a) { return a.ends_with("-ped-inu.xml"); }),
             1);
-  EXPECT_EQ(std::count_if(trocas.begin(), trocas.end(), [](const std::string& a) { return a.ends_with("-inu.xml"); }),
+  EXPECT_EQ(std::count_if(trocas.begin(), trocas.end(),
+                          [](const std::string& a) { return a.ends_with("-inu.xml") && !a.ends_with("-ped-inu.xml"); }),
             1);
 
   // Read back as the printer needs it.
@@ -145,7 +146,7 @@ TEST_F(Inutilizacao, FaixaAceitaDeixaOArquivoProcessadoAssinado) {
   for (const std::string& t :
        {std::string("INUTILIZAÇÃO DE NUMERAÇÃO DO CT-e"), std::string("11.222.333/0001-81"), std::string("SP"),
         std::string("PRODUÇÃO"), std::string("2024"), std::string("57 - CT-e"), std::string("000.000.010"),
-        std::string("000.000.012"), "102 - Inutilização de número homologado", s.Protocolo,
+        std::string("000.000.012"), std::string("102 - Inutilização de número homologado"), s.Protocolo,
         std::string("Numeracao pulada por falha do sistema"), std::string("MARIA")})
     EXPECT_NE(pagina.find(Compactar(t)), std::string::npos) << t << "\n" << pagina;
   EXPECT_EQ(pagina.find("HOMOLOGAÇÃO"), std::string::npos);

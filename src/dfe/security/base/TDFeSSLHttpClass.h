@@ -52,6 +52,10 @@ class TDFeSSLHttpClass {
   // Whether the last request body left whole; with a failure after that the
   // outcome at the peer is unknown, before it nothing was sent.
   bool CorpoEnviado = false;
+  // Set on a worker's back-end: the caller's deadline (and Abortar) ends the
+  // exchange, so the transport's own limit stands well behind it and never
+  // ends it first with another error.
+  bool LimitePeloChamador = false;
 
  protected:
   TDFeSSLBase& FSSL;

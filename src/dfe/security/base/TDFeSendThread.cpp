@@ -10,6 +10,7 @@ TDFeSendThread::TDFeSendThread(std::unique_ptr<TDFeSSLHttpClass> backEnd, std::m
     : FBackEnd(std::move(backEnd)), FSecaoEnvio(secaoEnvio), FPedido(std::move(pedido)) {
   if (!FBackEnd || FPedido.conteudoXML.empty() || FPedido.url.empty())
     throw EZORoDFeException("TDFeSendThread, parâmetros inválidos");
+  FBackEnd->LimitePeloChamador = true;
   FThread = std::thread([this] { Executar(); });
 }
 

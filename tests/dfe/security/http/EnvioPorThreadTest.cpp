@@ -116,8 +116,9 @@ TEST_F(EnvioPorThread, PeerMudoDesistidoNoPrazoEOTrabalhadorTerminaSozinho) {
     const auto inicio = Relogio::now();
     const std::string erro = Enviar(*ssl, peer_.Url("/ws/silent"));
     const auto decorrido = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - inicio).count();
-    // The caller's deadline ended it, not the transport's own limit (which
-    // would have said "Erro na thread de envio: ... TimeOut de Requisição").
+    // The caller's deadline ended it, even where the limit is shorter than
+    // the deadline: the transport's own limit (which would say "Erro na
+    // thread de envio: ... TimeOut de Requisição") never comes first.
     EXPECT_EQ(erro, dfe::TDFeSSL::kTimeOutThread);
     EXPECT_GE(decorrido, c.prazoMs);
     EXPECT_TRUE(ssl->CorpoEnviado()) << "whether the request left is not known";
