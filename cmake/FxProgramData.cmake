@@ -31,4 +31,15 @@ foreach(f IN LISTS FX_DATA_FILES)
     VERBATIM)
   list(APPEND FX_DATA_COPIES ${FX_PROGRAM_DIR}/${f})
 endforeach()
+# The municipality list the schema scripts fill a company's city register from
+# also lands beside the program, where the CT-e writer reads it to complete
+# addresses (NormatizarMunicipios): one file in the repository for both uses.
+set(FX_MUNICIPIOS ${CMAKE_SOURCE_DIR}/src/app/shell/esquema/municipios.csv)
+add_custom_command(
+  OUTPUT ${FX_PROGRAM_DIR}/Recursos/municipios.csv
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${FX_MUNICIPIOS} ${FX_PROGRAM_DIR}/Recursos/municipios.csv
+  DEPENDS ${FX_MUNICIPIOS}
+  VERBATIM)
+list(APPEND FX_DATA_COPIES ${FX_PROGRAM_DIR}/Recursos/municipios.csv)
+
 add_custom_target(fx_program_data ALL DEPENDS ${FX_DATA_COPIES} COMMENT "Program data beside the executable")

@@ -22,6 +22,7 @@ void TFAtualizacaoBanco::Atualizar(int posicao, const QString& texto) {
   ui_->LabelStatus->setText(texto);
 }
 
+QString TFAtualizacaoBanco::Titulo() const { return ui_->LabelTitulo->text(); }
 QString TFAtualizacaoBanco::Texto() const { return ui_->LabelStatus->text(); }
 int TFAtualizacaoBanco::Posicao() const { return ui_->BarraProgresso->value(); }
 int TFAtualizacaoBanco::Maximo() const { return ui_->BarraProgresso->maximum(); }

@@ -1,6 +1,7 @@
 #pragma once
-// The window shown while the schema scripts run: a status text and a bar from
-// 0 to the number of scripts. Shown without blocking; the update moves it.
+// The window shown while the schema scripts run: "Aguarde Realizando
+// Atualização do Sistema.", a status text and a bar from 0 to the number of
+// scripts. Shown without blocking; the update moves it.
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,7 @@ class TFAtualizacaoBanco : public QWidget {
   ~TFAtualizacaoBanco() override;
   void Iniciar(int maximo, const QString& texto);
   void Atualizar(int posicao, const QString& texto);
+  [[nodiscard]] QString Titulo() const;
   [[nodiscard]] QString Texto() const;
   [[nodiscard]] int Posicao() const;
   [[nodiscard]] int Maximo() const;

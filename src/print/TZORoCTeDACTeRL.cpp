@@ -6,7 +6,9 @@
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Arquivos.h"
 #include "cte/transmission/TInfEventoCollection.h"
+#include "cte/transmission/TinutCTe.h"
 #include "print/TfrmCTeDAEventoRLRetrato.h"
+#include "print/TfrmCTeDAInutilizacaoRL.h"
 #include "print/TfrmDACTeRLRetrato.h"
 #include "cte/model/EZORoCTeException.h"
 #include "print/core/IComponenteCTe.h"
@@ -128,6 +130,29 @@ void TZORoCTeDACTeRL::ImprimirEVENTOPDF(std::string* fluxo, cte::TCTe* documento
     if (escolhidos.empty()) escolhidos.emplace_back(&(*eventos)[0], nullptr);
   }
   TfrmCTeDAEventoRLRetrato::SalvarPDF(*this, escolhidos, *fluxo);
+}
+
+namespace {
+
+const cte::TinutCTe& Inutilizacao(IComponenteCTe* c) {
+  const cte::TinutCTe* i = c ? c->InutilizacaoCTe() : nullptr;
+  if (!i || i->ID.empty()) throw cte::EZORoCTeException("Nenhuma inutilização carregada para impressão.");
+  return *i;
+}
+
+}  // namespace
+
+void TZORoCTeDACTeRL::ImprimirINUTILIZACAO(cte::TCTe* documento) {
+  TfrmCTeDAInutilizacaoRL::Imprimir(*this, Inutilizacao(ComponenteCTe()), documento);
+}
+
+void TZORoCTeDACTeRL::ImprimirINUTILIZACAOPDF(cte::TCTe* documento) {
+  const cte::TinutCTe& i = Inutilizacao(ComponenteCTe());
+  LimparArquivoPDF();
+  const std::string arquivo =
+      dfe::MontarNomeArquivo(PathPDF(), dfe::ChaveAcessoSemPrefixo(i.ID) + "-procInutCTe.pdf", NomeDocumento(), ".pdf");
+  TfrmCTeDAInutilizacaoRL::SalvarPDF(*this, i, arquivo, documento);
+  DefinirArquivoPDF(arquivo);
 }
 
 }  // namespace print

@@ -1,8 +1,7 @@
 #pragma once
 // The DACTE printer: picks the layout, names the PDF files and prints the documents of
 // the linked CT-e component (or the one given). The A5 size prints with the A4 layout,
-// the only one there is; the voiding entry points keep the base's exception, as no
-// voiding print exists.
+// the only one there is. A voiding prints on a page of its own.
 #include <string>
 
 #include "print/core/TZORoCTeDACTEClass.h"
@@ -33,6 +32,15 @@ class TZORoCTeDACTeRL : public TZORoCTeDACTEClass {
   // events chosen (every event with its matching document, or the given document's
   // event) are appended to the stream as one PDF, a page per event.
   void ImprimirEVENTOPDF(std::string* fluxo, cte::TCTe* documento) override;
+
+  // The linked component's voiding request (InutCTe, loaded from a processed voiding)
+  // on one page; the document given lends the issuer's name. Raises
+  // EZORoCTeException "Nenhuma inutilização carregada para impressão." when the
+  // component holds no voiding, and nothing prints.
+  void ImprimirINUTILIZACAO(cte::TCTe* documento) override;
+  // As a PDF named by the request Id's digits followed by "-procInutCTe.pdf" in
+  // PathPDF (or NomeDocumento); ArquivoPDF names it.
+  void ImprimirINUTILIZACAOPDF(cte::TCTe* documento) override;
 
   // PDF file name of a document by the current settings.
   [[nodiscard]] std::string NomeArquivoPDF(const cte::TCTe& documento);

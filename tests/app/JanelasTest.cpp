@@ -36,6 +36,7 @@ TEST(Janelas, SchemaUpdateProgress) {
   auto* janela = alerta.JanelaAtualizacao();
   ASSERT_NE(janela, nullptr);
   EXPECT_TRUE(janela->isVisible());
+  EXPECT_EQ(janela->Titulo(), "Aguarde Realizando Atualização do Sistema.");
   alerta.ProgressoAtualizacao(2461, "Atualizando Banco de Dados Etapa : 2461 De : 2466");
   EXPECT_EQ(janela->Texto(), "Atualizando Banco de Dados Etapa : 2461 De : 2466");
   EXPECT_EQ(janela->Posicao(), 2461);

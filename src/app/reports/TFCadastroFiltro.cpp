@@ -107,7 +107,7 @@ bool TFCadastroFiltro::FiltroGravar() {
     const auto ofertados = TDMRelatorio::Operadores(tipo);
     // The stored operator must be one the prompt can turn into a condition for this type.
     if (std::find(ofertados.begin(), ofertados.end(), operador) == ofertados.end()) {
-      TShell::Alerta().Alerta("Selecione um Filtro Válido Para o Campo!", TTipoAlerta::TAPressioneESC);
+      TShell::Alerta().Alerta("Selecione o Filtro Para Continuar!", TTipoAlerta::TAPressioneESC);
       return false;
     }
     std::string valor;

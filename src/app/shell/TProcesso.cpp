@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -48,6 +49,22 @@ std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
   for (auto& t : textos) p.push_back(t.data());
   p.push_back(nullptr);
   return p;
+}
+
+// The programs Iniciar started and not yet reaped, by process number.
+struct Iniciado {
+  std::string programa;
+  TDescritorProcesso descritor;
+};
+struct Registro {
+  std::mutex mutex;
+  std::map<pid_t, Iniciado> iniciados;
+};
+// Never destroyed: a reaper thread may still erase its child while the
+// program exits, after static objects are gone.
+Registro& RegistroIniciados() {
+  static Registro* const r = new Registro;
+  return *r;
 }
 
 }  // namespace
@@ -114,10 +131,21 @@ bool IniciarApartado(const std::string& caminho, const std::string& nome, const 
   const int err = posix_spawn(&pid, caminho.c_str(), acoes, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (err != 0) return false;
+  // Held while it runs (it cannot be reaped before the thread below exists), so
+  // that it can be ended later by its own descriptor.
+  if (auto d = TDescritorProcesso::Abrir(pid)) {
+    Registro& r = RegistroIniciados();
+    std::lock_guard l(r.mutex);
+    r.iniciados.emplace(pid, Iniciado{nome, std::move(*d)});
+  }
+  // Reaped when it ends, so it never lingers as a zombie of this program.
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    Registro& r = RegistroIniciados();
+    std::lock_guard l(r.mutex);
+    r.iniciados.erase(pid);
   }).detach();
   return true;
 }
@@ -136,6 +164,16 @@ bool TProcesso::IniciarAberto(int descritor, const std::string& nome, const std:
   Acoes acoes;
   if (posix_spawn_file_actions_adddup2(&acoes.a, descritor, descritor) != 0) return false;
   return IniciarApartado("/proc/self/fd/" + std::to_string(descritor), nome, argumentos, &acoes.a);
+}
+
+std::vector<TDescritorProcesso> TProcesso::Iniciados(const std::string& programa) {
+  std::vector<TDescritorProcesso> r;
+  Registro& registro = RegistroIniciados();
+  std::lock_guard l(registro.mutex);
+  for (const auto& [pid, i] : registro.iniciados)
+    if (i.programa == programa && i.descritor.Vivo())
+      if (auto d = i.descritor.Duplicar()) r.push_back(std::move(*d));
+  return r;
 }
 
 }  // namespace app

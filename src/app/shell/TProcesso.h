@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/TDescritorProcesso.h"
+
 namespace app {
 
 class TProcesso {
@@ -38,6 +40,9 @@ class TProcesso {
   // it (its first argument). False when it did not start.
   [[nodiscard]] static bool IniciarAberto(int descritor, const std::string& nome,
                                           const std::vector<std::string>& argumentos);
+  // The programs Iniciar started from that file that have not ended yet, each
+  // held by a descriptor of its own (a number reused meanwhile is never hit).
+  [[nodiscard]] static std::vector<TDescritorProcesso> Iniciados(const std::string& programa);
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/shell/THistoricoRegistro.h"
+#include "app/shell/TEncerramentoInstancias.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProcesso.h"
 #include "app/shell/TShell.h"
@@ -144,6 +145,10 @@ void TProjeto::ChamaSuporte() {
           TTipoAlerta::TAPressioneESC);
       return;
     }
+    // One instance at a time: those still running (started here, or by anyone
+    // of this user from the same file) are asked to close their windows and
+    // end before the new one starts.
+    (void)TEncerramentoInstancias::Encerrar(caminho);
     std::vector<std::string> argumentos;
     for (const char* chave : {"endereco", "chave"}) {
       const std::string v = ini.ReadString("suporte", chave);

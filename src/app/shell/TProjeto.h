@@ -43,8 +43,10 @@ class TProjeto {
   static void LiberaMemoria();
 
   // Starts the remote-support tool: arquivo.ini [suporte] caminho (the tool's
-  // program), endereco and chave (passed to it as arguments when set). Started
-  // directly, without a shell; nothing is downloaded and no process is ended.
+  // program), endereco and chave (passed to it as arguments when set). The
+  // instances of that file still running are ended first (asked to close,
+  // then killed after a grace period; see TEncerramentoInstancias). Started
+  // directly, without a shell; nothing is downloaded.
   static void ChamaSuporte();
 };
 

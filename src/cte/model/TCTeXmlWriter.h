@@ -70,7 +70,7 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   No GerarNoEntrega();
   Nos GerarListaObs(const TObsContCollection& lista, const std::string& tag, const std::string& descricao);
   // Parties and addresses.
-  void AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun) const;
+  void AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun);
   // A municipality name (xMun, xMunIni, xMunFim, xMunEnv), 2 to 60 characters.
   No GerarNoMunicipio(std::string_view ID, std::string_view TAG, int ocorrencias, const std::string& xMun);
   No GerarNoIE(const std::string& IE, const std::string& UF);

@@ -2,6 +2,7 @@
 #include "cte/model/CampoVazio.h"
 #include "cte/model/ConversaoCTe.h"
 #include "cte/model/TCTeXmlWriter.h"
+#include "cte/model/TListaMunicipios.h"
 #include "cte/model/TCTeXmlWriterEndereco.h"
 #include "dfe/codes/Conversao.h"
 #include "dfe/core/VerificacoesDFe.h"
@@ -20,14 +21,22 @@ const char* const kNomeHomologacaoAntigo = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGA
 
 }  // namespace
 
-void TCTeXmlWriter::AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun) const {
+void TCTeXmlWriter::AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun) {
   if (cPais != 1058) {
     cMun = 9999999;
     xMun = "EXTERIOR";
     UF = "EX";
   }
-  // No municipality list is carried: with NormatizarMunicipios off, as the
-  // program always leaves it, the stored values are written as they are.
+  if (!Opcoes().NormatizarMunicipios) return;
+  // A missing code is found by name and state, a missing name (and its state)
+  // by code, in the municipality list of the configured folder.
+  if (cMun == 0 && xMun != "EXTERIOR") {
+    cMun = TListaMunicipios::Da(Opcoes().PathArquivoMunicipios)->CodigoPorNome(xMun, UF);
+  } else if (utf8::Aparar(xMun).empty() && cMun != 9999999) {
+    const TListaMunicipios::Municipio* m = TListaMunicipios::Da(Opcoes().PathArquivoMunicipios)->PorCodigo(cMun);
+    xMun = m ? m->nome : std::string();
+    UF = m ? m->uf : std::string();
+  }
 }
 
 TCTeXmlWriter::No TCTeXmlWriter::GerarNoMunicipio(std::string_view ID, std::string_view TAG, int ocorrencias,

@@ -41,7 +41,7 @@ void TCTeConsultaCadastro::Clear() {
   verAplic.clear();
   xMotivo.clear();
   versao.clear();
-  xNome.clear();
+  FRetConsCad = TRetConsCad();
   cStat = 0;
   DhCons = vx::TDateTime();
   cUF = ConfiguracoesCTe().WebServices().UFCodigo();
@@ -114,16 +114,15 @@ bool TCTeConsultaCadastro::TratarResposta() {
     const std::string bruto = RetornoWS.size() > 300 ? RetornoWS.substr(0, 300) + "..." : RetornoWS;
     RaiseErro("Erro ao obter resposta do webservice." + (bruto.empty() ? std::string() : "\r\n" + bruto));
   }
-  auto doc = xmlcte::LerDocumento(RetWS, "Retorno da consulta cadastro");
-  const TZORoXmlNode* raiz = doc->Root();
-  versao = xmlcte::Atributo(raiz, "versao");
-  const TZORoXmlNode* inf = xmlcte::Filho(raiz, "infCons");
-  verAplic = xmlcte::TextoFilho(inf, "verAplic");
-  cStat = resposta::Inteiro(xmlcte::TextoFilho(inf, "cStat"));
-  xMotivo = xmlcte::TextoFilho(inf, "xMotivo");
-  DhCons = resposta::DataHora(xmlcte::TextoFilho(inf, "dhCons"));
-  cUF = resposta::Inteiro(xmlcte::TextoFilho(inf, "cUF"));
-  xNome = xmlcte::TextoFilho(xmlcte::Filho(inf, "infCad"), "xNome");
+  FRetConsCad.XmlRetorno = RetWS;
+  if (!FRetConsCad.LerXml())
+    RaiseErro("Retorno da consulta cadastro não reconhecido: " + resposta::Trecho(RetWS));
+  versao = FRetConsCad.versao;
+  verAplic = FRetConsCad.verAplic;
+  cStat = FRetConsCad.cStat;
+  xMotivo = FRetConsCad.xMotivo;
+  DhCons = FRetConsCad.dhCons;
+  cUF = FRetConsCad.cUF;
   Msg = xMotivo;
   return cStat == 111 || cStat == 112;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cte/transmission/TCTeWebService.h"
+#include "cte/transmission/TRetConsCad.h"
 #include "platform/types/TDateTime.h"
 
 namespace cte {
@@ -29,8 +30,8 @@ class TCTeConsultaCadastro : public TCTeWebService {
   std::string xMotivo;
   int cUF = 0;
   vx::TDateTime DhCons;
-  // xNome of the first registration of the reply.
-  std::string xNome;
+  // The whole reply: the query's fields and every registration found.
+  [[nodiscard]] const TRetConsCad& RetConsCad() const { return FRetConsCad; }
 
   void Clear() override;
   [[nodiscard]] std::string NomeClasse() const override { return "TCTeConsultaCadastro"; }
@@ -46,6 +47,7 @@ class TCTeConsultaCadastro : public TCTeWebService {
 
  private:
   std::string FIE, FCNPJ, FCPF;
+  TRetConsCad FRetConsCad;
 };
 
 }  // namespace cte

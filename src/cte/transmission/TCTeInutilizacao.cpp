@@ -1,10 +1,19 @@
 #include "cte/transmission/TCTeInutilizacao.h"
 
+#include <filesystem>
+
 #include "cte/model/ConversaoCTeServicos.h"
 #include "cte/model/EZORoCTeException.h"
+#include "cte/transmission/LeituraResposta.h"
+#include "cte/transmission/TRetInutCTe.h"
 #include "cte/transmission/TZORoCTe.h"
+#include "cte/transmission/TinutCTe.h"
+#include "cte/transmission/XmlCTe.h"
+#include "dfe/core/ChaveAcesso.h"
+#include "dfe/util/Arquivos.h"
 #include "dfe/util/Numeros.h"
 #include "dfe/util/Utf8.h"
+#include "dfe/util/Valores.h"
 
 namespace cte {
 
@@ -18,6 +27,7 @@ void TCTeInutilizacao::Clear() {
   xMotivo.clear();
   versao.clear();
   XML_procInutCTe.clear();
+  AvisoArquivo.clear();
   cStat = 0;
   dhRecbto = vx::TDateTime();
   TpAmb = ConfiguracoesCTe().WebServices().Ambiente;
@@ -55,11 +65,85 @@ void TCTeInutilizacao::DefinirServicoEAction() {
 
 void TCTeInutilizacao::DefinirDadosMsg() {
   if (ConfiguracoesCTe().Geral().VersaoDF == ve400) throw EZORoCTeException(kDescontinuado);
-  // The request of the older layouts is not built: the program configures
-  // layout 4.00 only.
-  throw EZORoCTeException("Inutilização disponível apenas nos leiautes anteriores ao 4.00, que o programa não emite.");
+  TinutCTe pedido;
+  pedido.tpAmb = ConfiguracoesCTe().WebServices().Ambiente;
+  pedido.cUF = ConfiguracoesCTe().WebServices().UFCodigo();
+  pedido.ano = Ano;
+  pedido.CNPJ = CNPJ;
+  pedido.modelo = Modelo;
+  pedido.serie = Serie;
+  pedido.nCTIni = NumeroInicial;
+  pedido.nCTFin = NumeroFinal;
+  pedido.xJust = FJustificativa;
+  pedido.Versao = VersaoServico;
+  CopiarConfigParaOpcoes(pedido.Gerador.Opcoes);
+  // Field problems do not stop the request: the authority judges it; they go
+  // to the log so that its answer can be understood.
+  if (!pedido.GerarXML())
+    for (const std::string& alerta : pedido.Gerador.ListaDeAlertas) {
+      bool tratado = false;
+      FPCTe.FazerLog("Inutilização: " + alerta, tratado);
+    }
+  AssinarDadosMsg(pedido.Gerador.ArquivoFormatoXML, "inutCTe", "infInut", "Falha ao assinar Inutilização de numeração.");
+  ID = pedido.ID;
 }
 
-bool TCTeInutilizacao::TratarResposta() { return false; }
+bool TCTeInutilizacao::TratarResposta() {
+  RetWS = MensagemResposta(RetornoWS);
+  TRetInutCTe r;
+  r.XmlRetorno = RetWS;
+  const bool lido = r.LerXml();
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cStat = r.cStat;
+  xMotivo = r.xMotivo;
+  cUF = r.cUF;
+  dhRecbto = r.dhRecbto;
+  Protocolo = r.nProt;
+  if (RetWS.empty())
+    Msg = "Erro ao obter resposta do webservice.";
+  else if (!lido)
+    Msg = "Retorno da inutilização não reconhecido: " + resposta::Trecho(RetWS);
+  else
+    Msg = xMotivo;
+  if (!lido) return false;
+  if (cStat == 102 || cStat == 682) {
+    // The signed request and the reply as they travelled, side by side.
+    XML_procInutCTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe versao=\"" + VersaoServico +
+                      "\" xmlns=\"" + std::string(kNamespaceCTe) + "\">" + DadosMsg + RetWS + "</ProcInutCTe>";
+    const std::string pasta = GerarPathInutilizacao();
+    const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
+    NomeArquivo = dfe::IncluirBarraFinal(pasta) + nome;
+    // The authority has recorded the voiding whatever happens to the file: a
+    // failed save is told beside the result, never as a failed voiding. A
+    // range found voided already (682) never replaces the file of its
+    // accepted voiding, which holds the protocol.
+    std::error_code ec;
+    const bool manter = cStat == 682 && std::filesystem::exists(NomeArquivo, ec);
+    if (ConfiguracoesCTe().Arquivos().Salvar && !manter) {
+      try {
+        (void)FPCTe.Gravar(nome, XML_procInutCTe, pasta);
+      } catch (const std::exception& e) {
+        AvisoArquivo = "Inutilização registrada, mas o arquivo " + NomeArquivo + " não foi gravado: " + e.what();
+      }
+    }
+  }
+  return cStat == 102;
+}
+
+std::string TCTeInutilizacao::GerarPathInutilizacao() {
+  auto& arquivos = ConfiguracoesCTe().Arquivos();
+  return arquivos.GetPathInu(vx::TDateTime(vx::TDayCount::Now()), arquivos.SepararPorCNPJ ? CNPJ : std::string(), "");
+}
+
+std::string TCTeInutilizacao::GerarPrefixoArquivo() const { return dfe::utf8::Aparar(dfe::ChaveAcessoSemPrefixo(ID)); }
+
+std::string TCTeInutilizacao::GerarMensagemLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + (TpAmb == dfe::taProducao ? "1" : "2") +
+         " \r\nVersão Aplicativo: " + verAplic + " \r\nStatus Código: " + std::to_string(cStat) +
+         " \r\nStatus Descrição: " + xMotivo + " \r\nUF: " + (cUF ? dfe::CodigoUFParaSigla(cUF) : "") +
+         " \r\nRecebimento: " + resposta::DataHoraLog(dhRecbto) + " \r\n";
+}
 
 }  // namespace cte

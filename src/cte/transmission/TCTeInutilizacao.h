@@ -1,7 +1,10 @@
 #pragma once
 // Client of number voiding. The authorities discontinued the service with
-// layout 4.00, the only layout this program writes: every request is refused
-// while it is being built, before anything is signed, saved or sent.
+// layout 4.00, the layout this program writes: under it every request is
+// refused while it is being built, before anything is signed, saved or sent.
+// With an older layout configured the signed inutCTe goes to the authority,
+// its reply is read, and an accepted voiding (102, or 682 for a range already
+// voided) is kept as "<Id digits>-procInutCTe.xml" in the voiding folder.
 #include <string>
 
 #include "cte/transmission/TCTeWebService.h"
@@ -36,6 +39,8 @@ class TCTeInutilizacao : public TCTeWebService {
   vx::TDateTime dhRecbto;
   std::string NomeArquivo;
   std::string XML_procInutCTe;
+  // Set when the authority accepted but the processed file could not be saved.
+  std::string AvisoArquivo;
 
   void Clear() override;
   [[nodiscard]] std::string NomeClasse() const override { return "TCTeInutilizacao"; }
@@ -45,8 +50,13 @@ class TCTeInutilizacao : public TCTeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMensagemLog() override;
 
  private:
+  // The voiding folder of the current time (by CNPJ when so configured).
+  [[nodiscard]] std::string GerarPathInutilizacao();
+  // The Id without its "ID": names the processed file.
+  [[nodiscard]] std::string GerarPrefixoArquivo() const;
   std::string FJustificativa;
 };
 

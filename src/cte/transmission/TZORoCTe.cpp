@@ -11,6 +11,7 @@
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TWebServices.h"
+#include "cte/transmission/TinutCTe.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Numeros.h"
 #include "cte/transmission/XmlCTe.h"

@@ -29,6 +29,7 @@ class TEventoCTe;
 class TCTeEnvEvento;
 class TCTeConsulta;
 class TCTeInutilizacao;
+class TinutCTe;
 class TDistribuicaoDFe;
 class TCTeRetRecepcao;
 
@@ -122,6 +123,10 @@ class TZORoCTe : public dfe::TZORoDFe, public print::TZORoComponent, public prin
 
   // Number voiding; refused under layout 4.00 before any request.
   [[nodiscard]] TCTeInutilizacao& Inutilizacao();
+  // The voiding request the printer prints (created on first use): load a
+  // processed voiding into it with LerXML, then ImprimirInutilizacao(PDF).
+  [[nodiscard]] TinutCTe& InutCTe();
+  [[nodiscard]] TinutCTe* InutilizacaoCTe() override { return &InutCTe(); }
   // Prints of the event batch and of the voiding through the linked DACTE.
   void ImprimirEvento();
   void ImprimirEventoPDF();
@@ -163,6 +168,7 @@ class TZORoCTe : public dfe::TZORoDFe, public print::TZORoComponent, public prin
   std::unique_ptr<TCTeEnvEvento> FEnvEvento;
   std::unique_ptr<TCTeConsulta> FConsulta;
   std::unique_ptr<TCTeInutilizacao> FInutilizacao;
+  std::unique_ptr<TinutCTe> FInutCTe;
   std::unique_ptr<TDistribuicaoDFe> FDistribuicao;
   std::unique_ptr<TCTeRetRecepcao> FRetorno;
   // The reception, an unknown outcome or a duplicate settled by one query.

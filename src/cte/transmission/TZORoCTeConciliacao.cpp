@@ -144,7 +144,8 @@ bool TZORoCTe::Consultar(const std::string& chave, bool extrairEventos) {
     if (!q.Executar()) GerarException(q.Msg);
     return true;
   }
-  if (Conhecimentos().Count() == 0) GerarException("ERRO: Nenhum CT-e Informado!");
+  if (Conhecimentos().Count() == 0) GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
+  // A query that fails is reported, never taken for one that answered.
   for (int32_t i = 0; i < Conhecimentos().Count(); ++i) {
     q.SetCTeChave(Conhecimentos().Items(i).NumID());
     if (!q.Executar()) GerarException(q.Msg);

@@ -5,6 +5,7 @@
 #include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TEventoCTe.h"
 #include "cte/transmission/TZORoCTe.h"
+#include "cte/transmission/TinutCTe.h"
 #include "dfe/core/ChaveAcesso.h"
 
 namespace cte {
@@ -15,6 +16,11 @@ print::TZORoCTeDACTEClass& Impressora(print::TZORoCTeDACTEClass* d) {
   return *d;
 }
 }  // namespace
+
+TinutCTe& TZORoCTe::InutCTe() {
+  if (!FInutCTe) FInutCTe = std::make_unique<TinutCTe>();
+  return *FInutCTe;
+}
 
 void TZORoCTe::ImprimirEvento() { Impressora(FDACTE).ImprimirEVENTO(nullptr); }
 void TZORoCTe::ImprimirEventoPDF() { Impressora(FDACTE).ImprimirEVENTOPDF(nullptr); }

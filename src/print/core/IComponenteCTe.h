@@ -8,6 +8,7 @@
 namespace cte {
 class TCTe;
 class TInfEventoCollection;
+class TinutCTe;
 }
 
 namespace print {
@@ -40,6 +41,8 @@ class IComponenteCTe {
 
   // The event list (Evento) of the component's event batch; null when it keeps none.
   [[nodiscard]] virtual cte::TInfEventoCollection* EventosCTe() { return nullptr; }
+  // The voiding request (InutCTe) the voiding prints show; null when it keeps none.
+  [[nodiscard]] virtual cte::TinutCTe* InutilizacaoCTe() { return nullptr; }
 
   // The component's printer link; SetDACTE links both ways (through the printer's SetZORoCTE).
   [[nodiscard]] virtual TZORoCTeDACTEClass* GetDACTE() const = 0;

@@ -408,6 +408,7 @@ TEST_F(Designer, FilterDialogSwitchesPagesByTypeAndChecksTheOperator) {
   ui.CbFiltroInteiro->setCurrentIndex(-1);
   programa.alerta.Limpar();
   EXPECT_FALSE(f.FiltroGravar()) << "no operator chosen";
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Selecione o Filtro Para Continuar!"});
   ui.CbFiltroInteiro->setCurrentText("Menor");
   EXPECT_TRUE(f.FiltroGravar());
   const auto r = conn().Execute("select campo, caption, filtro, valorpadrao, tipocampo from relatoriofiltro where codrelatorio = :c",

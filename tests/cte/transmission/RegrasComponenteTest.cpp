@@ -193,6 +193,21 @@ TEST_F(Regras, ConjuntosDeStatus) {
   }
 }
 
+TEST_F(Regras, OperacoesSemDocumentoNemChave) {
+  // Nothing loaded and no key: each operation names what is missing, and
+  // nothing is sent (the services table points nowhere).
+  const struct {
+    const char* nome;
+    std::function<void()> acao;
+    const char* erro;
+  } casos[] = {
+      {"consulta", [&] { (void)cte_->Consultar(""); }, "ERRO: Nenhum CT-e ou Chave Informada!"},
+      {"cancelamento", [&] { (void)cte_->Cancelamento("Justificativa do cancelamento"); },
+       "ERRO: Nenhum CT-e Informado!"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Erro(c.acao), c.erro) << c.nome;
+}
+
 TEST_F(Regras, ChaveDeContingencia) {
   struct Caso {
     const char* nome;

@@ -114,6 +114,14 @@ TEST_F(Cfop, NewCfopThroughTheScreenIsReadByTheService) {
       abas.setCurrentIndex(i);
       Foto(f, std::vector<std::string>{"", "cfop-aliquota-estado", "cfop-tributacao-especifica", "cfop-sped"}[i]);
     }
+    abas.setCurrentIndex(2);
+    // The revenue codes of PIS and of COFINS offered (others may be typed).
+    auto& receitaPis = Filho<TDBComboBoxC>(f, "cbReceitaPis");
+    auto& receitaCofins = Filho<TDBComboBoxC>(f, "cbReceitaCofins");
+    EXPECT_EQ(ItensDe(receitaPis), (std::vector<std::string>{"", "691201", "810902"}));
+    EXPECT_EQ(ItensDe(receitaCofins), (std::vector<std::string>{"", "217201", "585601"}));
+    EscolherItem(receitaPis, "810902");
+    EscolherItem(receitaCofins, "217201");
     auto& ipi = Filho<TDBComboBoxC>(f, "cbCstIpi");
     Digitar(ipi, "5x0");
     EXPECT_EQ(ipi.currentText(), "50") << "a typed letter never appears";
@@ -123,7 +131,7 @@ TEST_F(Cfop, NewCfopThroughTheScreenIsReadByTheService) {
   ASSERT_TRUE(TFuncoesModuloCFOP::Novo(&lista));
   const auto r = conn().ExecuteRaw(
       "select codcfop, tipocfop, tipopreco, sp, to_2, am, frete, tributacoesespecificas, cstipi, gerafinanceiro, "
-      "finalidade, eh_venda from cfop");
+      "finalidade, eh_venda, codreceitapagamentopis, codreceitapagamentocofins from cfop");
   ASSERT_EQ(r.rowCount(), 1);
   EXPECT_EQ(r.field(0, 1).AsText(), "Substituiç");
   EXPECT_EQ(r.field(0, 2).AsText(), "R");
@@ -135,6 +143,8 @@ TEST_F(Cfop, NewCfopThroughTheScreenIsReadByTheService) {
   EXPECT_EQ(r.field(0, 8).AsText(), "50");
   EXPECT_EQ(r.field(0, 10).AsText(), "Venda");
   EXPECT_FALSE(r.field(0, 11).AsBool());
+  EXPECT_EQ(r.field(0, 12).AsText(), "810902");
+  EXPECT_EQ(r.field(0, 13).AsText(), "217201");
 
   const auto codcfop = static_cast<int32_t>(r.field(0, 0).AsInt64());
   vx::TConexaoDAO::Define(&conn());

@@ -3,6 +3,7 @@
 // and the search and lookup by plate.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 
 #include "../RegistroTeste.h"
@@ -72,6 +73,10 @@ TEST_F(VeiculoMDFe, OwnerRuleEmptiesAndDisablesForTheIssuerAndRequiresSixForAnot
   acoes.push_back([&](QWidget& w) {
     auto& f = static_cast<TFCadastroRegistro&>(w);
     EXPECT_EQ(f.windowTitle(), "Cadastro Veículo");
+    auto& antt = Filho<QGroupBox>(f, "gbANTT");
+    EXPECT_EQ(antt.title(), " ANTT 4.777/2015 - Transporte de Passageiros ");
+    for (const char* c : {"lbTaf", "edTaf", "lbNroRegEstadual", "edNroRegEstadual"})
+      EXPECT_TRUE(antt.isAncestorOf(&Filho<QWidget>(f, c))) << c << " in the passenger transport group";
     for (const char* c : kDono) EXPECT_TRUE(Filho<QWidget>(f, c).isEnabled()) << c << " enabled on opening";
     for (const char* r : kRotulosDono) EXPECT_FALSE(Negrito(f, r)) << r << " not required on opening";
     PreencherVeiculo(f, "ABC1D23");

@@ -96,6 +96,24 @@ NOMES_EVENTO = {'110110': 'Carta de Correcao', '110111': 'Cancelamento', '110113
                 '610110': 'Prestacao do Servico em Desacordo'}
 
 
+# The registry query of this CNPJ finds two registrations (two establishments'
+# state registrations in SP), the second one closed.
+CNPJ_DOIS_CADASTROS = '33444555000102'
+CADASTROS_DOIS = [
+    ((('IE', '111222333444'), ('CNPJ', CNPJ_DOIS_CADASTROS), ('UF', 'SP'), ('cSit', '1'), ('indCredNFe', '1'),
+      ('indCredCTe', '2'), ('xNome', 'Logística Ação & Cia Ltda'), ('xFant', 'Ação Cargas'),
+      ('xRegApur', 'NORMAL - REGIME PERIÓDICO DE APURAÇÃO'), ('CNAE', '4930202'), ('dIniAtiv', '2010-03-15'),
+      ('dUltSit', '2019-07-01'), ('IEUnica', '111222333444'), ('IEAtual', '111222333444')),
+     (('xLgr', 'Rua das Flores'), ('nro', '100'), ('xCpl', 'Galpão 2'), ('xBairro', 'Centro'), ('cMun', '3550308'),
+      ('xMun', 'São Paulo'), ('CEP', '01310100'))),
+    ((('IE', '555666777888'), ('CNPJ', CNPJ_DOIS_CADASTROS), ('UF', 'SP'), ('cSit', '0'), ('indCredNFe', '0'),
+      ('indCredCTe', '0'), ('xNome', 'Logística Ação & Cia Ltda'), ('CNAE', '5211701'), ('dIniAtiv', '2012-01-02'),
+      ('dUltSit', '2021-11-30'), ('dBaixa', '2021-11-30'), ('IEAtual', '111222333444')),
+     (('xLgr', 'Avenida Brasil'), ('nro', 'S/N'), ('xBairro', 'Jardim América'), ('cMun', '3509502'),
+      ('xMun', 'Campinas'), ('CEP', '13070000'))),
+]
+
+
 class Rejeicao(Exception):
     def __init__(self, cstat, motivo, chave=''):
         super().__init__(motivo)
@@ -145,6 +163,8 @@ class Sefaz:
         # Events registered per key: (tpEvento, nSeqEvento) -> record.
         self.eventos = {}
         self.cancelados = set()
+        # Voided ranges: (CNPJ, model, series, first, last).
+        self.inutilizadas = set()
         # Lots received: nRec -> {'chaves': [...], 'consultas': n}.
         self.lotes = {}
         for n in nomes:
@@ -708,17 +728,127 @@ class Sefaz:
         i = etree.SubElement(r, '{%s}infCons' % nfe)
         if doc in ('11222333000181', '110042490114'):
             cstat, motivo = '111', 'Consulta cadastro com uma ocorrência'
+        elif doc == CNPJ_DOIS_CADASTROS:
+            cstat, motivo = '112', 'Consulta cadastro com mais de uma ocorrência'
         else:
             cstat, motivo = '259', 'Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF'
-        for nome, valor in (('verAplic', 'SP-CAD-PEER'), ('cStat', cstat), ('xMotivo', motivo),
-                            ('UF', inf.findtext('{%s}UF' % nfe) or ''), ('dhCons', agora()), ('cUF', '35')):
+        consultado = [(n, inf.findtext('{%s}%s' % (nfe, n))) for n in ('IE', 'CNPJ', 'CPF')
+                      if inf.findtext('{%s}%s' % (nfe, n)) is not None]
+        for nome, valor in [('verAplic', 'SP-CAD-PEER'), ('cStat', cstat), ('xMotivo', motivo),
+                            ('UF', inf.findtext('{%s}UF' % nfe) or '')] + consultado[:1] + \
+                [('dhCons', agora()), ('cUF', '35')]:
             etree.SubElement(i, '{%s}%s' % (nfe, nome)).text = valor
         if cstat == '111':
             cad = etree.SubElement(i, '{%s}infCad' % nfe)
             for nome, valor in (('IE', '110042490114'), ('CNPJ', '11222333000181'), ('UF', 'SP'), ('cSit', '1'),
-                                ('xNome', 'Transportadora & Filhos')):
+                                ('indCredNFe', '1'), ('indCredCTe', '4'), ('xNome', 'Transportadora & Filhos')):
                 etree.SubElement(cad, '{%s}%s' % (nfe, nome)).text = valor
+        elif cstat == '112':
+            for campos, endereco in CADASTROS_DOIS:
+                cad = etree.SubElement(i, '{%s}infCad' % nfe)
+                for nome, valor in campos:
+                    etree.SubElement(cad, '{%s}%s' % (nfe, nome)).text = valor
+                ender = etree.SubElement(cad, '{%s}ender' % nfe)
+                for nome, valor in endereco:
+                    etree.SubElement(ender, '{%s}%s' % (nfe, nome)).text = valor
         texto = etree.tostring(r, encoding='unicode')
         h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
                           '<nfeResultMsg xmlns="%s/wsdl/CadConsultaCadastro4">%s</nfeResultMsg></soap:Body>'
                           '</soap:Envelope>') % (SOAP12, nfe, texto))
+
+    # ---- number voiding of the layouts before 4.00 (inutCTe; the official
+    # schemas here are those of 4.00, which has no voiding: the request is
+    # checked field by field as the older layout lays it out) ----
+    CAMPOS_INUT = ('tpAmb', 'xServ', 'cUF', 'ano', 'CNPJ', 'mod', 'serie', 'nCTIni', 'nCTFin', 'xJust')
+
+    def inutilizacao(self, h):
+        servico = 'CteInutilizacao'
+        try:
+            raiz = etree.fromstring(h.corpo, PARSER)
+            if raiz.tag != '{%s}Envelope' % SOAP12:
+                raise FalhaSoap('nao e um envelope SOAP 1.2')
+            cab = raiz.find('{%s}Header/{%s%s}cteCabecMsg' % (SOAP12, WSDL, servico))
+            if cab is None or cab.findtext('{%s%s}cUF' % (WSDL, servico)) is None:
+                raise FalhaSoap('cabecalho cteCabecMsg com cUF ausente')
+            versao_dados = cab.findtext('{%s%s}versaoDados' % (WSDL, servico))
+            corpo = raiz.find('{%s}Body' % SOAP12)
+            if corpo is None or len(corpo) != 1 or corpo[0].tag != '{%s%s}cteDadosMsg' % (WSDL, servico):
+                raise FalhaSoap('corpo cteDadosMsg ausente')
+            esperada = WSDL + servico + '/cteInutilizacaoCT'
+            recebida = (h.headers.get('SOAPAction') or '').strip('"')
+            if recebida != esperada and ('action="%s"' % esperada) not in (h.headers.get('Content-Type') or ''):
+                raise FalhaSoap('acao inesperada: %s' % recebida)
+            dados = corpo[0]
+            if len(dados) != 1 or dados[0].tag != '{%s}inutCTe' % NS:
+                raise FalhaSoap('inutCTe ausente')
+        except (etree.XMLSyntaxError, FalhaSoap) as e:
+            h.registrar({'falha_soap': str(e)})
+            self.falhar(h, 'fault')
+            return
+        pedido = dados[0]
+        inf = pedido.find('{%s}infInut' % NS)
+        versao = pedido.get('versao') or ''
+        campos = {}
+        try:
+            if versao != versao_dados or versao not in ('2.00', '3.00') or inf is None:
+                raise Rejeicao('239', 'Rejeição: Cabeçalho - Versão do arquivo XML não suportada')
+            nomes = [etree.QName(c).localname for c in inf]
+            if tuple(nomes) != self.CAMPOS_INUT:
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML: %s' % ','.join(nomes))
+            campos = {etree.QName(c).localname: (c.text or '') for c in inf}
+            assinatura = pedido.find('{%s}Signature' % DS)
+            if assinatura is None or pedido.index(assinatura) != 1:
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML: assinatura ausente')
+            ident = inf.get('Id') or ''
+            esperado = 'ID%s%s%s%s%s%s' % (campos['cUF'].zfill(2), campos['CNPJ'], campos['mod'].zfill(2),
+                                          campos['serie'].zfill(3), campos['nCTIni'].zfill(9),
+                                          campos['nCTFin'].zfill(9))
+            digitos = all(campos[c].isdigit() for c in ('cUF', 'ano', 'CNPJ', 'mod', 'serie', 'nCTIni', 'nCTFin'))
+            if (not digitos or len(campos['ano']) != 2 or len(campos['CNPJ']) != 14 or ident != esperado
+                    or campos['xServ'] != 'INUTILIZAR' or not 15 <= len(campos['xJust']) <= 255):
+                raise Rejeicao('215', 'Rejeição: Falha no schema XML: campos da inutilização')
+            avulso = copy.deepcopy(pedido)
+            etree.cleanup_namespaces(avulso)
+            if self.checar and not self.assinado_confere(etree.tostring(avulso), 'infInut'):
+                raise Rejeicao('297', 'Rejeição: Assinatura difere do calculado')
+            if campos['tpAmb'] != self.tpamb:
+                raise Rejeicao('252', 'Rejeição: Ambiente informado diverge do Ambiente de recebimento')
+            if int(campos['nCTFin']) < int(campos['nCTIni']):
+                raise Rejeicao('241', 'Rejeição: Número final menor que o número inicial')
+            faixa = (campos['CNPJ'], campos['mod'], campos['serie'], campos['nCTIni'], campos['nCTFin'])
+            with self.lock:
+                if faixa in self.inutilizadas:
+                    raise Rejeicao('682', 'Rejeição: Faixa de numeração já inutilizada')
+                self.inutilizadas.add(faixa)
+                self.seq += 1
+                nprot = '135%012d' % (int(time.time()) % 10 ** 6 * 1000 + self.seq)
+            cstat, motivo = '102', 'Inutilização de número homologado'
+        except Rejeicao as r:
+            cstat, motivo, nprot = r.cstat, r.motivo, None
+        r = etree.Element('{%s}retInutCTe' % NS, nsmap={None: NS})
+        r.set('versao', versao or '3.00')
+        i = etree.SubElement(r, '{%s}infInut' % NS)
+        if nprot:
+            i.set('Id', 'ID' + nprot)
+        valores = [('tpAmb', self.tpamb), ('verAplic', 'SP-CTe-PEER'), ('cStat', cstat), ('xMotivo', motivo),
+                   ('cUF', '35')]
+        if nprot:
+            valores += [(c, campos[c]) for c in ('ano', 'CNPJ', 'mod', 'serie', 'nCTIni', 'nCTFin')]
+            valores += [('dhRecbto', agora()), ('nProt', nprot)]
+        for nome, valor in valores:
+            etree.SubElement(i, '{%s}%s' % (NS, nome)).text = valor
+        texto = etree.tostring(r, encoding='unicode')
+        h.responder(200, ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                          '<cteInutilizacaoCTResult xmlns="%s%s">%s</cteInutilizacaoCTResult></soap:Body>'
+                          '</soap:Envelope>') % (SOAP12, WSDL, servico, texto))
+
+    def assinado_confere(self, bruto, elemento):
+        with tempfile.NamedTemporaryFile(suffix='.xml', delete=False) as f:
+            f.write(bruto)
+            nome = f.name
+        try:
+            r = subprocess.run(['xmlsec1', '--verify', '--trusted-pem', self.ca, '--id-attr:Id', elemento, nome],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+            return r.returncode == 0
+        finally:
+            os.unlink(nome)

@@ -157,6 +157,7 @@ HANDLERS = {
     '/ws/cte/recepcaolote': lambda h: SEFAZ.recepcao_lote(h),
     '/ws/cte/retrecepcao': lambda h: SEFAZ.ret_recepcao(h),
     '/ws/cad/consulta': lambda h: SEFAZ.cadastro(h),
+    '/ws/cte/inutilizacao': lambda h: SEFAZ.inutilizacao(h),
 }
 
 

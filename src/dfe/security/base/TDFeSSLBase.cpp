@@ -1,6 +1,8 @@
 #include "dfe/security/base/TDFeSSLBase.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +57,7 @@ std::string JuntarLinhas(const std::vector<std::string>& linhas) {
 TDFeSSLBase::TDFeSSLBase() { Clear(); }
 
 TDFeSSLBase::~TDFeSSLBase() {
+  RecolherEnviosAbandonados(true);
   try {
     if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
   } catch (...) {
@@ -207,10 +210,46 @@ std::string TDFeSSLBase::Enviar(std::string& conteudoXML, const std::string& aUR
   if (UseCertificateHTTP) CarregarCertificadoSeNecessario();  // before the lock
   if (aMimeType.empty()) aMimeType = "application/soap+xml; charset=utf-8";
   if (TimeOutPorThread)
-    throw EZORoDFeException("Envio com TimeOutPorThread não disponível nesta versão");
+    return EnviarPorThread(conteudoXML, aURL, aSoapAction, aMimeType, aAuthorizationHeader, aValidateReturnCode);
   std::lock_guard lock(FHttpSendCriticalSection);
   return FSSLHttpClass->Enviar(conteudoXML, aURL, aSoapAction, aMimeType, aAuthorizationHeader,
                                aValidateReturnCode);
+}
+
+std::string TDFeSSLBase::EnviarPorThread(const std::string& conteudoXML, const std::string& aURL,
+                                         const std::string& aSoapAction, const std::string& aMimeType,
+                                         const std::string& aAuthorizationHeader, bool aValidateReturnCode) {
+  RecolherEnviosAbandonados(false);
+  // Whole seconds of the limit; a limit under a second still waits one, or the
+  // send would be given up before it could start.
+  const auto segundos = std::chrono::seconds(std::max(1, TimeOut / 1000));
+  const auto prazo = std::chrono::steady_clock::now() + segundos;
+  // The authorization header goes too: a service that needs it would refuse
+  // the request without it.
+  auto envio = std::make_unique<TDFeSendThread>(
+      FSSLHttpClass->NovaInstancia(), FHttpSendCriticalSection,
+      TDFeSendThread::Pedido{conteudoXML, aURL, aSoapAction, aMimeType, aAuthorizationHeader, aValidateReturnCode});
+  if (!envio->EsperarAte(prazo)) {
+    envio->Abort();
+    FEnviosAbandonados.push_back(std::move(envio));
+    // Whether the request left is not known: the caller must treat the
+    // outcome as unknown, never as "nothing sent".
+    FSSLHttpClass->HTTPResultCode = 0;
+    FSSLHttpClass->InternalErrorCode = 0;
+    FSSLHttpClass->CorpoEnviado = true;
+    throw EZORoDFeException(kTimeOutThread);
+  }
+  FSSLHttpClass->HTTPResultCode = envio->HTTPResultCode();
+  FSSLHttpClass->InternalErrorCode = envio->InternalErrorCode();
+  FSSLHttpClass->CorpoEnviado = envio->CorpoEnviado();
+  if (!envio->ExceptMessage().empty()) throw EZORoDFeException("Erro na thread de envio: " + envio->ExceptMessage());
+  if (envio->Response().empty()) throw EZORoDFeException(kTimeOutThread);
+  return envio->Response();
+}
+
+void TDFeSSLBase::RecolherEnviosAbandonados(bool todos) {
+  // Destroying a worker stops and joins it.
+  std::erase_if(FEnviosAbandonados, [todos](const std::unique_ptr<TDFeSendThread>& e) { return todos || e->Done(); });
 }
 
 void TDFeSSLBase::HTTPMethod(const std::string& aMethod, const std::string& aURL) {
@@ -299,6 +338,8 @@ void TDFeSSLBase::CarregarCertificado() { FSSLCryptClass->CarregarCertificado();
 void TDFeSSLBase::CarregarCertificadoSeNecessario() { FSSLCryptClass->CarregarCertificadoSeNecessario(); }
 
 void TDFeSSLBase::DescarregarCertificado() {
+  // A worker let go may still present the certificate to its server.
+  RecolherEnviosAbandonados(true);
   if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
 }
 

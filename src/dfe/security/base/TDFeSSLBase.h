@@ -13,6 +13,7 @@
 #include "dfe/base/SSLTipos.h"
 #include "dfe/security/base/TDFeSSLCryptClass.h"
 #include "dfe/security/base/TDFeSSLHttpClass.h"
+#include "dfe/security/base/TDFeSendThread.h"
 #include "dfe/security/base/TDFeSSLXmlSignClass.h"
 #include "platform/crypto/SecretText.h"
 
@@ -38,6 +39,8 @@ class TDFeSSLBase {
   TDFeSSLAntesDeAssinar AntesDeAssinar;
   // Namespace of the document family; stored only.
   std::string NameSpaceURI;
+  // Each send runs on a worker thread the caller waits for up to TimeOut's
+  // whole seconds (at least one); a worker past that is told to stop and let go.
   bool TimeOutPorThread = false;
   bool UseCertificateHTTP = true;
   int TimeOut = 5000;
@@ -85,9 +88,15 @@ class TDFeSSLBase {
                       const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
                       const std::string& idSignature = "", const std::string& idAttr = "",
                       const std::string& idSignatureValue = "");
+  // Posts the text through the HTTP back-end, one send at a time per facade.
+  // With TimeOutPorThread the send runs on a worker (TDFeSendThread): its
+  // failure raises "Erro na thread de envio: " + its text; past the deadline,
+  // or with an empty reply, "Timeout - Não foi possível obter a resposta do
+  // servidor", and the request counts as sent (whether it left is unknown).
   std::string Enviar(std::string& conteudoXML, const std::string& aURL, const std::string& aSoapAction,
                      std::string aMimeType = "", const std::string& aAuthorizationHeader = "",
                      bool aValidateReturnCode = true);
+  static constexpr const char* kTimeOutThread = "Timeout - Não foi possível obter a resposta do servidor";
   void HTTPMethod(const std::string& aMethod, const std::string& aURL);
   std::string HTTPGet(const std::string& aURL);
   std::string HTTPPost(const std::string& aDataToSend, const std::string& aURL);
@@ -153,7 +162,16 @@ class TDFeSSLBase {
   std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
 
  private:
+  std::string EnviarPorThread(const std::string& conteudoXML, const std::string& aURL, const std::string& aSoapAction,
+                              const std::string& aMimeType, const std::string& aAuthorizationHeader,
+                              bool aValidateReturnCode);
+  // Ends the workers let go past their deadline: those already done, or all of
+  // them (told to stop first) before what they read goes away.
+  void RecolherEnviosAbandonados(bool todos);
+
   std::mutex FHttpSendCriticalSection;
+  // Declared after the lock they take, so they are joined before it goes.
+  std::vector<std::unique_ptr<TDFeSendThread>> FEnviosAbandonados;
 };
 
 }  // namespace dfe

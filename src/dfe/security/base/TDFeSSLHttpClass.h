@@ -2,6 +2,7 @@
 // Base of the HTTPS back-ends. The base performs no exchange: a transport
 // overrides Execute (after running the base, which prepares the connection)
 // to send DataReq and fill DataResp, HTTPResultCode and InternalErrorCode.
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,11 @@ class TDFeSSLHttpClass {
   TDFeSSLHttpClass& operator=(const TDFeSSLHttpClass&) = delete;
 
   [[nodiscard]] virtual std::string ClassName() const { return "TDFeSSLHttpClass"; }
+  // A new back-end of the same class on the same facade, for a send on a worker
+  // thread of its own (its streams, headers and codes are its own).
+  [[nodiscard]] virtual std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const {
+    return std::make_unique<TDFeSSLHttpClass>(FSSL);
+  }
   virtual void PrepararConexao();
   [[nodiscard]] virtual std::string LastErrorDesc() { return ""; }
   virtual void Execute() { PrepararConexao(); }
@@ -46,6 +52,10 @@ class TDFeSSLHttpClass {
   // Whether the last request body left whole; with a failure after that the
   // outcome at the peer is unknown, before it nothing was sent.
   bool CorpoEnviado = false;
+  // Set on a worker's back-end: the caller's deadline (and Abortar) ends the
+  // exchange, so the transport's own limit stands well behind it and never
+  // ends it first with another error.
+  bool LimitePeloChamador = false;
 
  protected:
   TDFeSSLBase& FSSL;

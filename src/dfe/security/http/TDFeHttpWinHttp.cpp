@@ -69,7 +69,14 @@ void TDFeHttpWinHttp::Execute() {
   if (!FSSL.ArquivoCA.empty() && std::filesystem::exists(FSSL.ArquivoCA, ec)) req.extraCaBundle = FSSL.ArquivoCA;
   req.tlsMinimum = FSSL.SSLType == LT_TLSv1_3 ? platform::http::TlsMinimum::Tls1_3
                                                : platform::http::TlsMinimum::Tls1_2;
-  if (FSSL.TimeOut > 0) {
+  if (LimitePeloChamador) {
+    // A worker's exchange is ended by its caller's deadline (at most TimeOut,
+    // at least a second) and Abortar; its own limit only stands a minute
+    // behind, for a stop that came before the exchange began.
+    const int limite = std::max(FSSL.TimeOut, 1000) + 60000;
+    req.connectTimeoutMs = limite;
+    req.inactivityTimeoutMs = limite;
+  } else if (FSSL.TimeOut > 0) {
     req.connectTimeoutMs = FSSL.TimeOut;
     req.inactivityTimeoutMs = FSSL.TimeOut;
   }

@@ -2,6 +2,7 @@
 // The facade's HTTPS back-end for the httpWinHttp and httpWinINet selectors,
 // over the libcurl layer: the facade's proxy, time-out, TLS version and client
 // certificate go into one request, the reply and both codes come back.
+#include <memory>
 #include <string>
 
 #include "dfe/security/base/TDFeSSLHttpClass.h"
@@ -14,6 +15,9 @@ class TDFeHttpWinHttp : public TDFeSSLHttpClass {
   explicit TDFeHttpWinHttp(TDFeSSLBase& ssl) : TDFeSSLHttpClass(ssl) {}
 
   [[nodiscard]] std::string ClassName() const override { return "TDFeHttpWinHttp"; }
+  [[nodiscard]] std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const override {
+    return std::make_unique<TDFeHttpWinHttp>(FSSL);
+  }
   void Execute() override;
   void Abortar() override { FCliente.Abort(); }
   [[nodiscard]] std::string LastErrorDesc() override;

@@ -52,7 +52,8 @@ CacheSchemas::Resultado CacheSchemas::Obter(const std::string& arquivo) {
   Resultado r;
   std::unique_ptr<xmlSchemaParserCtxt, LiberarParserCtxt> ctxt(xmlSchemaNewParserCtxt(chave.c_str()));
   if (!ctxt) {
-    r.erros.push_back("Error: não foi possivel criar um contexto de validação para o Schema");
+    r.semContexto = true;
+    if (const xmlError* e = xmlGetLastError(); e && e->code != 0) r.erros.push_back(DescreverErro(e));
     return r;
   }
   xmlSchemaSetParserStructuredErrors(ctxt.get(), Coletar, &r.erros);

@@ -16,6 +16,8 @@ class CacheSchemas {
   struct Resultado {
     std::shared_ptr<xmlSchema> schema;  // null when the file did not compile
     std::vector<std::string> erros;     // " --> code - message" per error
+    // The file could not even be opened for compiling (no parser context).
+    bool semContexto = false;
   };
   static Resultado Obter(const std::string& arquivo);
   // Forgets every compiled schema.

@@ -92,6 +92,8 @@ xmlNode* ElementoLido(xmlNode* raiz, const std::string& local) {
   static const std::pair<const char*, const char*> kEnvelopes[] = {
       {"cteProc", "CTe"},         {"cteOSProc", "CTeOS"},         {"GTVeProc", "GTVe"},
       {"cteSimpProc", "CTeSimp"}, {"procEventoCTe", "eventoCTe"}, {"procInutCTe", "inutCTe"},
+      // The processed voiding this program writes names its root so.
+      {"ProcInutCTe", "inutCTe"},
   };
   xmlNode* documento = raiz;
   for (const auto& [envelope, interno] : kEnvelopes)
@@ -623,7 +625,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& conteudoXML, const std::s
     return r;
   };
   if (!compilado.schema) {
-    msgErro = "Erro: Schema inválido" + (compilado.erros.empty() ? std::string() : "\r\n" + juntar(compilado.erros));
+    // The description follows the text directly; further errors, one a line.
+    msgErro = (compilado.semContexto ? "Error: não foi possivel criar um contexto de validação para o Schema"
+                                     : "Erro: Schema inválido") +
+              juntar(compilado.erros);
     return false;
   }
   std::unique_ptr<xmlSchemaValidCtxt, LiberarValidCtxt> ctxt(xmlSchemaNewValidCtxt(compilado.schema.get()));

@@ -8,6 +8,8 @@
 #include "DACTEGravador.h"
 #include "TransmissaoFixture.h"
 #include "cte/transmission/TCTeConsultaCadastro.h"
+#include "cte/transmission/TRetConsCad.h"
+#include "dfe/util/Datas.h"
 #include "cte/transmission/TCTeInutilizacao.h"
 #include "dfe/util/Texto.h"
 #include "cte/transmission/TDistribuicaoDFe.h"
@@ -201,8 +203,105 @@ TEST_F(Cadastro, ConsultaPorUFeDocumento) {
     EXPECT_NE(corpo.find("<CNPJ>" + dfe::FiltrarLetrasDigitosMaiusculas(k.cnpj) + "</CNPJ>"), std::string::npos);
     EXPECT_EQ(corpo.find("<nfeDadosMsg><ConsCad") != std::string::npos, k.embrulhado) << corpo;
     if (k.ok) {
-      EXPECT_EQ(c.xNome, "Transportadora & Filhos");
+      ASSERT_EQ(c.RetConsCad().InfCad.size(), 1u);
+      EXPECT_EQ(c.RetConsCad().InfCad[0].xNome, "Transportadora & Filhos");
+    } else {
+      EXPECT_TRUE(c.RetConsCad().InfCad.empty());
     }
+  }
+}
+
+TEST_F(Cadastro, RespostaComDoisCadastrosLidaInteira) {
+  ComPeer();
+  TCTeConsultaCadastro c(*cte_);
+  c.UF = "SP";
+  c.SetCNPJ("33.444.555/0001-02");
+  ASSERT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.cStat, 112);
+  EXPECT_EQ(c.Msg, "Consulta cadastro com mais de uma ocorrência");
+  const TRetConsCad& r = c.RetConsCad();
+  EXPECT_EQ(r.versao, "2.00");
+  EXPECT_EQ(r.verAplic, "SP-CAD-PEER");
+  EXPECT_EQ(r.UF, "SP");
+  EXPECT_EQ(r.CNPJ, "33444555000102");
+  EXPECT_EQ(r.IE, "");
+  EXPECT_EQ(r.cUF, 35);
+  EXPECT_FALSE(r.dhCons.IsZero());
+  EXPECT_EQ(c.DhCons, r.dhCons);
+  ASSERT_EQ(r.InfCad.size(), 2u);
+
+  struct Esperado {
+    const char *IE, *cSitTexto;
+    int cSit, indCredNFe, indCredCTe;
+    const char *xFant, *xRegApur;
+    int CNAE;
+    const char *dIniAtiv, *dUltSit, *dBaixa, *IEUnica, *IEAtual, *xLgr, *nro, *xCpl, *xBairro;
+    int cMun;
+    const char *xMun, *CEP;
+  } esperados[] = {
+      {"111222333444", "habilitado", 1, 1, 2, "Ação Cargas", "NORMAL - REGIME PERIÓDICO DE APURAÇÃO", 4930202,
+       "15/03/2010", "01/07/2019", "", "111222333444", "111222333444", "Rua das Flores", "100", "Galpão 2", "Centro",
+       3550308, "São Paulo", "01310100"},
+      {"555666777888", "baixado", 0, 0, 0, "", "", 5211701, "02/01/2012", "30/11/2021", "30/11/2021", "",
+       "111222333444", "Avenida Brasil", "S/N", "", "Jardim América", 3509502, "Campinas", "13070000"},
+  };
+  const auto data = [](vx::TDateTime d) { return d.IsZero() ? std::string() : dfe::FormatarData(d, "dd/mm/yyyy"); };
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Esperado& e = esperados[i];
+    const TInfCad& cad = r.InfCad[i];
+    SCOPED_TRACE(e.cSitTexto);
+    EXPECT_EQ(cad.IE, e.IE);
+    EXPECT_EQ(cad.CNPJ, "33444555000102");
+    EXPECT_EQ(cad.CPF, "");
+    EXPECT_EQ(cad.UF, "SP");
+    EXPECT_EQ(cad.cSit, e.cSit);
+    EXPECT_EQ(cad.indCredNFe, e.indCredNFe);
+    EXPECT_EQ(cad.indCredCTe, e.indCredCTe);
+    EXPECT_EQ(cad.xNome, "Logística Ação & Cia Ltda");
+    EXPECT_EQ(cad.xFant, e.xFant);
+    EXPECT_EQ(cad.xRegApur, e.xRegApur);
+    EXPECT_EQ(cad.CNAE, e.CNAE);
+    EXPECT_EQ(data(cad.dIniAtiv), e.dIniAtiv);
+    EXPECT_EQ(data(cad.dUltSit), e.dUltSit);
+    EXPECT_EQ(data(cad.dBaixa), e.dBaixa);
+    EXPECT_EQ(cad.IEUnica, e.IEUnica);
+    EXPECT_EQ(cad.IEAtual, e.IEAtual);
+    EXPECT_EQ(cad.xLgr, e.xLgr);
+    EXPECT_EQ(cad.nro, e.nro);
+    EXPECT_EQ(cad.xCpl, e.xCpl);
+    EXPECT_EQ(cad.xBairro, e.xBairro);
+    EXPECT_EQ(cad.cMun, e.cMun);
+    EXPECT_EQ(cad.xMun, e.xMun);
+    EXPECT_EQ(cad.CEP, e.CEP);
+  }
+}
+
+TEST(LeituraCadastro, RespostasAlheiasOuHostisNaoSaoLidas) {
+  const std::string infCad = "<infCad><IE>1</IE><UF>SP</UF><cSit>1</cSit><xNome>X</xNome></infCad>";
+  std::string muitos;
+  for (std::size_t i = 0; i < TRetConsCad::kMaximoCadastros + 5; ++i) muitos += infCad;
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    bool lido;
+    std::size_t cadastros;
+  } casos[] = {
+      {"vazio", "", false, 0},
+      {"outro documento", "<retConsStatServCTe><infCons><cStat>111</cStat></infCons></retConsStatServCTe>", false, 0},
+      {"sem infCons", "<retConsCad versao=\"2.00\"><cStat>111</cStat></retConsCad>", false, 0},
+      {"com DTD", "<!DOCTYPE r [<!ENTITY e \"x\">]><retConsCad><infCons><cStat>111</cStat></infCons></retConsCad>",
+       false, 0},
+      {"cadastros sem fim", "<retConsCad><infCons><cStat>112</cStat>" + muitos + "</infCons></retConsCad>", true,
+       TRetConsCad::kMaximoCadastros},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.nome);
+    TRetConsCad r;
+    r.cStat = 999;
+    r.XmlRetorno = k.texto;
+    EXPECT_EQ(r.LerXml(), k.lido);
+    EXPECT_EQ(r.cStat, k.lido ? 112 : 0) << "nothing of an earlier reply is left";
+    EXPECT_EQ(r.InfCad.size(), k.cadastros);
   }
 }
 

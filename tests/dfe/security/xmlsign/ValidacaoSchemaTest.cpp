@@ -87,5 +87,5 @@ TEST_F(ValidacaoSchemaTest, SchemaFilesAndDocumentsThatCannotBeRead) {
   EXPECT_EQ(msg.rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0), 0u) << msg;
   const std::string ruim = fxtest::Gravar("ruim.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element/></xs:schema>");
   EXPECT_FALSE(ssl_.Validar("<a/>", ruim, msg));
-  EXPECT_EQ(msg.rfind("Erro: Schema inválido\r\n --> ", 0), 0u) << msg;
+  EXPECT_EQ(msg.rfind("Erro: Schema inválido --> ", 0), 0u) << msg;
 }
