@@ -41,6 +41,9 @@ class TJsonParser {
   // reads one name and its value.
   template <class LeMembro>
   bool Membros(LeMembro leMembro);
+  // The first and the following characters of an unquoted member name.
+  static bool Inicial(char c) { return c == '$' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+  static bool Seguinte(char c) { return c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
   bool Nome(std::string& nome);
   // A member name and its ":" (or "=" after an unquoted name): a view into the text,
   // or into `buffer` when it had escapes.
