@@ -181,6 +181,7 @@ void TComposicao::LigarModulos(QApplication& aplicacao) {
   cte::gestao::telas::TGanchosModuloCTE::GerarFinanceiroCTe = &cte::gestao::telas::TFuncoesFinanceiroCTE::GerarFinanceiroCTe;
   cte::gestao::telas::TGanchosModuloCTE::RemoverFinanceiroCTe =
       &cte::gestao::telas::TFuncoesFinanceiroCTE::RemoverFinanceiroCTe;
+  cte::gestao::telas::TGanchosModuloCTE::CTeCancelado = &cte::gestao::telas::TFuncoesFinanceiroCTE::CTeCancelado;
   // The CT-e list's "Boleto" menu: a boleto of the CT-e, its remittance file, the boleto list.
   {
     using cte::gestao::telas::TFuncoesBoletoCTE;

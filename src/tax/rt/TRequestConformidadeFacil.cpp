@@ -103,6 +103,11 @@ bool TRequestConformidadeFacil::Get(const std::string& AServico, std::string& AJ
   AHttpStatus = 0;
   std::string base = UrlBase;
   while (!base.empty() && base.back() == '/') base.pop_back();
+  // The service is reached over https only; the address comes from the settings.
+  if (!http::HttpsClient::IsHttps(base)) {
+    AErro = std::string(kSemHttps) + ": " + UrlBase;
+    return false;
+  }
   const std::string url = base + "/api/v1/consultas/" + AServico;
 
   http::HttpsRequest req;

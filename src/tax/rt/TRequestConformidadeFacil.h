@@ -7,7 +7,7 @@
 // verified; redirections are never followed.
 //
 // Settings (arquivo.ini beside the program, section [reformatributaria]):
-//   url       base address of the service (default kUrlBasePadrao)
+//   url       base address of the service, https only (default kUrlBasePadrao)
 //   cabundle  PEM file of extra trusted authorities (default: none, the system store)
 #include <filesystem>
 #include <string>
@@ -27,6 +27,9 @@ class TRequestConformidadeFacil {
  public:
   static constexpr const char* kUrlBasePadrao = "https://cff.svrs.rs.gov.br";
   static constexpr const char* kUserAgent = "Fretix-RT/1.0";
+  // A base address that is not https is refused before any request.
+  static constexpr const char* kSemHttps =
+      "Endereço do serviço sem https (arquivo.ini, seção reformatributaria, chave url)";
 
   // The serial as configured; the passwords open the store's PKCS#12 files.
   explicit TRequestConformidadeFacil(std::string ANumeroSerie, std::vector<platform::crypto::SecretText> ASenhas = {});

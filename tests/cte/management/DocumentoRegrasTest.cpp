@@ -73,8 +73,8 @@ TEST_F(DocumentoRegras, PartesQueFicamDeFora) {
                              {"tiporecebedor", "'Com Recebedor'"},
                              {"codrecebedor", std::to_string(codReceb)}});
   auto e = Construir(caixa);
-  EXPECT_EQ(e->exped.xNome, "EXPEDIDORA LTDA");
-  EXPECT_EQ(e->receb.xNome, "RECEBEDORA LTDA");
+  EXPECT_EQ(e->exped.CNPJCPF, "07.658.708/0001-83");
+  EXPECT_EQ(e->receb.CNPJCPF, "60.000.000/0001-13");
   EXPECT_EQ(e->receb.enderReceb.cMun, 0);
   EXPECT_EQ(e->receb.enderReceb.xMun, "");
   EXPECT_EQ(e->ide.toma03.Toma, cte::tmRemetente) << "the taker kind itself is an exact text";

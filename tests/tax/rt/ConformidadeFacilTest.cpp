@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HttpsPeer.h"
+#include "OuvinteTcp.h"
 #include "RTDbFixture.h"
 #include "TokenTeste.h"
 #include "platform/crypto/TokenStore.h"
@@ -229,6 +230,23 @@ TEST(ConformidadeFacil, AddressAndExtraTrustComeFromTheSettings) {
     EXPECT_EQ(cliente.UrlBase, c.url);
     EXPECT_EQ(cliente.CaBundle, c.bundle);
   }
+}
+
+TEST(ConformidadeFacil, AnAddressThatIsNotHttpsIsRefusedNamingTheSetting) {
+  fxtest::OuvinteTcp ouvinte;
+  const std::string hostPorta = "127.0.0.1:" + std::to_string(ouvinte.Porta());
+  for (const std::string& base : {"http://" + hostPorta + "/rt", "ftp://" + hostPorta, hostPorta}) {
+    TRequestConformidadeFacil cliente(kSerial, {platform::crypto::SecretText("1234")});
+    cliente.UrlBase = base;
+    cliente.PastaCertificados = Loja();
+    std::string json = "antes", erro;
+    int status = -1;
+    EXPECT_FALSE(cliente.Get("classTrib", json, status, erro)) << base;
+    EXPECT_EQ(erro, "Endereço do serviço sem https (arquivo.ini, seção reformatributaria, chave url): " + base);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(json.empty());
+  }
+  EXPECT_FALSE(ouvinte.Conectaram()) << "a connection was made";
 }
 
 TEST(ConformidadeFacil, SerialChoiceNormalisesBothSides) {

@@ -33,6 +33,7 @@
 #include "app/shell/TChaveSegredos.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
+#include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TNumeracaoCTe.h"
@@ -266,7 +267,8 @@ bool TFuncoesModuloCTE::Novo(const std::string& modelo, ds::DataSet* lista) {
     auto poe = [&tab](const char* campo, db::Value v) { tab.FieldByName(campo).SetValue(std::move(v)); };
     poe("codmodeloserie", serie > 0 ? db::Value(serie) : db::Value());
     poe("cst", TextoConfig(cfg, "cstpadrao"));
-    poe("datahoraemissao", vx::TDateTime(vx::TDayCount::Now()));
+    // The program's clock, the one the document's build stamps the emission time with.
+    poe("datahoraemissao", app::TRelogio::Agora());
     poe("numerocte", 0);
     poe("outrosvalores", 0.0);
     for (const char* vazio : {"rntrc", "taf", "nroregestadual", "ibscbs_cclasstrib"}) poe(vazio, "");

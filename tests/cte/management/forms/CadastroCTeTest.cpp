@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ListaCTeBase.h"
+#include "app/shell/TRelogio.h"
 #include "cte/management/core/TNumeracaoCTe.h"
 #include "platform/dataset/Query.h"
 
@@ -96,6 +97,22 @@ TEST_F(CadastroCTe, NovoComOsPadroesDoModeloEDaReforma) {
     EXPECT_EQ(modelos.back(), c.modelo);
     EXPECT_GT(codcte, 0);
   }
+}
+
+// The emission time of a new CT-e is the program's clock, not the machine's:
+// the clock set to a late evening on the last day of a year, far from the
+// day the test runs, must be what the row holds.
+TEST_F(CadastroCTe, NovoCarimbaAEmissaoPeloRelogioDoPrograma) {
+  app::TRelogio::Fixar(vx::TDateTime::Encode(2026, 12, 31, 23, 30, 15));
+  std::string emissao;
+  NoCadastro([&](app::forms::TFCadastroRegistro& f) {
+    emissao = Coluna(static_cast<int>(Contagem("select max(codcte) from cte")), "datahoraemissao");
+    Cancelar(f);
+  });
+  const bool aberto = TFuncoesModuloCTE::Novo("57", lista.get());
+  app::TRelogio::Liberar();
+  ASSERT_TRUE(aberto);
+  EXPECT_EQ(emissao, "2026-12-31 23:30:15");
 }
 
 TEST_F(CadastroCTe, NovoCanceladoNaoDeixaLinhasNemVoltaASequencia) {
