@@ -1,10 +1,11 @@
 #pragma once
-// The clerk at the program's windows: every modal window the program opens is
-// met as it appears (a poll on the event loop, so a window that takes long to
-// open on a busy machine is simply waited for). The program's alerts are read
-// and answered; any other window gets the next action queued for it, by its
-// object name, class or caption. A window nobody expects is closed after a
-// long while, failing the test instead of hanging it.
+// The clerk at the program's windows, for both halves of the day: every modal
+// window the program opens is met as it appears (a poll on the event loop, so
+// a window that takes long to open on a busy machine is simply waited for).
+// The program's alerts are read and answered; any other window gets the next
+// action queued for it, by its object name, class or caption. An action may
+// queue the windows its own clicks open. A window nobody expects is closed
+// after a long while, failing the test instead of hanging it.
 // The program links the layout layer, which turns Qt's keyword macros off; the
 // kit's headers still use them.
 #include "app/reports/PalavrasQt.h"
@@ -14,8 +15,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -26,7 +29,6 @@
 #include <vector>
 
 #include "app/kit/TFAlerta.h"
-#include "ui_TFAlerta.h"
 
 namespace e2e {
 
@@ -58,6 +60,15 @@ class Balcao {
   void Responder(std::string trecho, bool resposta) { respostas_.push_back({std::move(trecho), resposta}); }
 
   [[nodiscard]] bool Pendente() const { return !janelas_.empty(); }
+  // After the command that opened them has returned: every queued window and
+  // question was met (a window the command opens is over when it returns), or
+  // the step fails naming what never came. The queue is then empty.
+  void Atendido(const std::string& passo) {
+    QApplication::processEvents();
+    EXPECT_FALSE(Pendente()) << passo << ": windows expected but never opened: " << ::testing::PrintToString(Pendentes());
+    EXPECT_FALSE(RespostasPendentes()) << passo << ": a question expected but never asked";
+    Esquecer();
+  }
   // Forgets what was expected and never came (the step failed).
   void Esquecer() {
     janelas_.clear();
@@ -123,8 +134,18 @@ class Balcao {
     });
   }
 
+  // The alert's parts by their object names: its generated form is not among
+  // the includes of every test program that drives windows.
+  template <class T>
+  static T* Parte(app::kit::TFAlerta& alerta, const char* nome) {
+    T* p = alerta.findChild<T*>(nome);
+    if (p == nullptr) ADD_FAILURE() << "the alert has no " << nome;
+    return p;
+  }
+
   void Atender(app::kit::TFAlerta& alerta) {
-    const std::string texto = alerta.ui().texto->text().toStdString();
+    auto* rotulo = Parte<QLabel>(alerta, "texto");
+    const std::string texto = rotulo != nullptr ? rotulo->text().toStdString() : std::string();
     alertas_.push_back(texto);
     const bool pergunta = alerta.TipoAlerta != app::TTipoAlerta::TAPressioneESC;
     bool resposta = false;
@@ -140,8 +161,8 @@ class Balcao {
     QPointer<app::kit::TFAlerta> alvo(&alerta);
     QTimer::singleShot(0, &alerta, [alvo, resposta, pergunta] {
       if (!alvo) return;
-      if (pergunta && resposta) alvo->ui().BtnConfirmar->click();
-      else if (pergunta) alvo->ui().BtnCancelar->click();
+      auto* botao = pergunta ? Parte<QPushButton>(*alvo, resposta ? "BtnConfirmar" : "BtnCancelar") : nullptr;
+      if (botao != nullptr) botao->click();
       else alvo->reject();
     });
   }

@@ -17,8 +17,11 @@ class SmtpPeer;
 
 namespace e2e {
 
+class Balcao;
+
 struct ContextoDia {
   QWidget* principal = nullptr;            // the main window, shown
+  Balcao* balcao = nullptr;                // the clerk who meets the program's windows
   std::filesystem::path pastaDados;        // FX_DATA_DIR of the run
   std::filesystem::path pastaFotos;        // the PNGs of the run's windows
   fxtest::SmtpPeer* smtp = nullptr;   // the local mail peer

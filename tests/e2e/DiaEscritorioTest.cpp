@@ -36,9 +36,8 @@ void Escritorio::Dia(Autoridade autoridade) {
   DigitarECancelarSegundoCTe();
   ASSERT_FALSE(HasFatalFailure());
   // The day's end, the financial half: boleto of the first CT-e, remittance
-  // file, e-mail to the taker, participant export, backup and exit. Those
-  // steps meet their windows themselves.
-  balcao_.reset();
+  // file, e-mail to the taker, participant export, backup and exit, with the
+  // same clerk at the windows.
   SegundaMetadeDoDia(dia_);
 }
 

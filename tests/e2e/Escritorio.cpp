@@ -113,14 +113,7 @@ void Escritorio::Comando(const char* nome) {
   botao->click();
 }
 
-void Escritorio::Atendido(const std::string& passo) {
-  // The windows open inside the command; whatever was not met was never opened.
-  QApplication::processEvents();
-  EXPECT_FALSE(balcao_->Pendente()) << passo << ": windows expected but never opened: "
-                                    << ::testing::PrintToString(balcao_->Pendentes());
-  EXPECT_FALSE(balcao_->RespostasPendentes()) << passo << ": a question expected but never asked";
-  balcao_->Esquecer();
-}
+void Escritorio::Atendido(const std::string& passo) { balcao_->Atendido(passo); }
 
 std::string Escritorio::UltimoAlerta() {
   const auto& a = balcao_->Alertas();

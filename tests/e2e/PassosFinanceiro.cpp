@@ -5,19 +5,17 @@
 
 #include <QAction>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <fstream>
-#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "../registers/RegistroTeste.h"
+#include "Balcao.h"
 #include "FerramentasPdf.h"
 #include "HttpsPeer.h"
 #include "SmtpPeer.h"
@@ -45,137 +43,20 @@ using registrostest::EscolherItem;
 using registrostest::Filho;
 using registrostest::Focar;
 
-// ---- Windows met on the way -------------------------------------------------
+// ---- The clerk at the windows --------------------------------------------
 
-// A modal window the program is expected to show next, and what the clerk does in it.
-struct Janela {
-  std::string nome;                     // for the failure messages
-  std::function<bool(QWidget&)> eh;     // recognises it
-  std::function<void(QWidget&)> fazer;  // the clerk's work; ends by closing it
-};
-
-std::string TextoAlerta(QWidget& w) {
-  auto* texto = w.findChild<QLabel*>("texto");
-  return texto != nullptr ? texto->text().toStdString() : std::string();
-}
-bool EhAlerta(QWidget& w) { return w.inherits("app::kit::TFAlerta"); }
-
-// Closes a window the step did not expect, so that the day goes on to its next failure.
-void Fechar(QWidget& w) {
-  if (EhAlerta(w)) QTest::keyClick(&w, Qt::Key_Escape);
-  else if (auto* d = qobject_cast<QDialog*>(&w)) d->reject();
-  else w.close();
+// The day's clerk: the steps queue the windows they expect on it, in the order
+// the program opens them, and the questions' answers.
+Balcao& Atendente(const ContextoDia& dia) {
+  if (dia.balcao == nullptr) throw std::logic_error("the day has nobody at its windows");
+  return *dia.balcao;
 }
 
-// A window by its class, object name or caption.
-Janela Tela(const QString& qual, std::function<void(QWidget&)> fazer) {
-  return {qual.toStdString(),
-          [qual](QWidget& w) {
-            const QString classe = QString::fromLatin1(w.metaObject()->className());
-            return !EhAlerta(w) && (classe == qual || classe.endsWith("::" + qual) || w.objectName() == qual ||
-                                    w.windowTitle() == qual);
-          },
-          std::move(fazer)};
-}
-
-// The program's alert whose message starts with inicio, answered "Sim" / "Não"
-// (or Esc for a message); its whole text is kept in visto.
-Janela Alerta(const std::string& inicio, bool sim, std::string* visto = nullptr) {
-  return {"alerta \"" + inicio + "\"",
-          [inicio](QWidget& w) { return EhAlerta(w) && TextoAlerta(w).rfind(inicio, 0) == 0; },
-          [sim, visto](QWidget& w) {
-            if (visto != nullptr) *visto = TextoAlerta(w);
-            auto* confirmar = w.findChild<QPushButton*>("BtnConfirmar");
-            const bool botoes = confirmar != nullptr && confirmar->isVisible();
-            if (!botoes) QTest::keyClick(&w, Qt::Key_Escape);
-            else if (sim) confirmar->click();
-            else Filho<QPushButton>(w, "BtnCancelar").click();
-          }};
-}
-
-// The last window a step dealt with, named in the failures.
-std::string& UltimaJanela() {
-  static std::string nome;
-  return nome;
-}
-
-// Watches the whole day: a window left waiting for a clerk who never comes (a
-// message no step expected, a dialog a step did not close) fails the step with
-// what it says and is closed, so the day goes on to its next check instead of
-// hanging. Expected windows are taken by their step within a few polls.
-void Guardar() {
-  static QTimer* guarda = nullptr;
-  if (guarda != nullptr) return;
-  guarda = new QTimer;
-  guarda->setInterval(200);
-  auto vista = std::make_shared<QPointer<QWidget>>();
-  auto desde = std::make_shared<QElapsedTimer>();
-  QObject::connect(guarda, &QTimer::timeout, [vista, desde] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr || !w->isVisible()) {
-      *vista = nullptr;
-      return;
-    }
-    if (w != vista->data()) {
-      *vista = w;
-      desde->start();
-      return;
-    }
-    const qint64 limite = EhAlerta(*w) ? 10000 : 180000;
-    if (desde->elapsed() < limite) return;
-    ADD_FAILURE() << "after " << UltimaJanela() << ", left waiting: " << w->metaObject()->className() << " \"" << w->windowTitle().toStdString()
-                  << "\" " << TextoAlerta(*w);
-    *vista = nullptr;
-    Fechar(*w);
-  });
-  guarda->start();
-}
-
-// Runs the windows in order as the program opens them. The next one is looked
-// for while the clerk works in the one before, since a click there may open it
-// at once (a message of a confirmation) or once it has closed. Returns how many
-// were dealt with, read once the action that opened them is over.
-std::shared_ptr<int> Roteiro(std::vector<Janela> janelas) {
-  Guardar();
-  auto feitas = std::make_shared<int>(0);
-  auto fila = std::make_shared<std::vector<Janela>>(std::move(janelas));
-  auto proxima = std::make_shared<std::function<void(std::size_t)>>();
-  *proxima = [feitas, fila, proxima](std::size_t i) {
-    if (i >= fila->size()) {
-      *proxima = nullptr;  // the chain holds itself until its end
-      return;
-    }
-    QPointer<QWidget> antes = QApplication::activeModalWidget();
-    auto relogio = std::make_shared<QElapsedTimer>();
-    relogio->start();
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-      const Janela& j = (*fila)[i];
-      QWidget* w = QApplication::activeModalWidget();
-      if (w != nullptr && w != antes.data() && w->isVisible() && j.eh(*w)) {
-        timer->stop();
-        timer->deleteLater();
-        UltimaJanela() = j.nome;
-        const auto continuar = *proxima;
-        continuar(i + 1);
-        j.fazer(*w);
-        ++*feitas;
-        return;
-      }
-      // A window that never comes is failed, not waited for forever.
-      if (relogio->elapsed() > 120000) {
-        timer->stop();
-        timer->deleteLater();
-        ADD_FAILURE() << j.nome << " did not open";
-        *proxima = nullptr;
-      }
-    });
-    timer->start();
-  };
-  const auto primeira = *proxima;
-  primeira(0);
-  return feitas;
+// The first of the alerts shown that starts with `inicio`; empty when none did.
+std::string Mensagem(const std::vector<std::string>& alertas, const std::string& inicio) {
+  for (const auto& a : alertas)
+    if (a.rfind(inicio, 0) == 0) return a;
+  return {};
 }
 
 // ---- What the steps read -----------------------------------------------------
@@ -243,9 +124,11 @@ void Acionar(const ContextoDia& dia, const char* entrada) {
 }
 
 // The CT-e list opened by the main window's "CT-e", on the first CT-e; f works
-// in it, then "Sair".
-void NaListaCTe(ContextoDia& dia, const std::string& foto, std::function<void(cte::gestao::telas::TFListaCTE&)> f) {
-  auto feitas = Roteiro({Tela("FListaCTE", [&](QWidget& w) {
+// in it (queueing what it opens), then "Sair". The step's windows are all met
+// when it returns.
+void NaListaCTe(ContextoDia& dia, const std::string& foto, const std::string& passo,
+                std::function<void(cte::gestao::telas::TFListaCTE&)> f) {
+  Atendente(dia).Esperar("FListaCTE", [&](QWidget& w) {
     auto& lista = dynamic_cast<cte::gestao::telas::TFListaCTE&>(w);
     EXPECT_TRUE(lista.DSLista->DataSet()->Locate("codcte", {db::Value(dia.codcte)}))
         << "the first CT-e is in the list of this month";
@@ -253,9 +136,9 @@ void NaListaCTe(ContextoDia& dia, const std::string& foto, std::function<void(ct
     Foto(dia, lista, foto);
     f(lista);
     Filho<QAbstractButton>(lista, "BtnSair").click();
-  })});
+  });
   Filho<QToolButton>(*dia.principal, "BtnCTe").click();
-  EXPECT_EQ(*feitas, 1) << "CT-e list";
+  Atendente(dia).Atendido(passo);
 }
 
 // ---- The steps -------------------------------------------------------------
@@ -263,13 +146,14 @@ void NaListaCTe(ContextoDia& dia, const std::string& foto, std::function<void(ct
 }  // namespace
 
 void CadastrarBancoDoBoleto(ContextoDia& dia) {
+  Balcao& balcao = Atendente(dia);
   // The bank, registered where the chart of accounts looks it up.
-  auto feitas = Roteiro({Tela("Lista Plano de Contas", [&](QWidget& lista) {
-    auto conta = Roteiro({Tela("Cadastro Plano de Contas", [&](QWidget& f) {
+  balcao.Esperar("Lista Plano de Contas", [&](QWidget& lista) {
+    balcao.Esperar("Cadastro Plano de Contas", [&](QWidget& f) {
       Digitar(Filho<QLineEdit>(f, "edDescricao"), "Bradesco Cobrança");
       EscolherItem(Filho<QComboBox>(f, "cbTipo"), "Entrada");
-      auto banco = Roteiro({Tela("Pesquisa Banco", [&](QWidget& pesquisa) {
-        auto novo = Roteiro({Tela("Cadastro Banco", [&](QWidget& b) {
+      balcao.Esperar("Pesquisa Banco", [&](QWidget& pesquisa) {
+        balcao.Esperar("Cadastro Banco", [&](QWidget& b) {
           Digitar(Filho<QLineEdit>(b, "edNomeBanco"), kNomeBanco);
           Digitar(Filho<QLineEdit>(b, "edNumBanco"), "237");
           Digitar(Filho<QLineEdit>(b, "edDigBanco"), "2");
@@ -285,30 +169,28 @@ void CadastrarBancoDoBoleto(ContextoDia& dia) {
           Foto(dia, b, "financeiro-01-banco");
           Filho<QPushButton>(b, "BtnConfirmar").click();
           EXPECT_FALSE(b.isVisible()) << "the bank was refused";
-        })});
+        });
         Filho<QAbstractButton>(pesquisa, "BtnNovo").click();
-        EXPECT_EQ(*novo, 1) << "bank edit form";
         auto& p = dynamic_cast<app::forms::TFPesquisaPadrao&>(pesquisa);
         EXPECT_TRUE(p.DSPesquisa->DataSet()->Locate("nomebanco", {db::Value(std::string(kNomeBanco))}))
             << "the new bank is offered";
         Foto(dia, pesquisa, "financeiro-02-banco-pesquisa");
         Filho<QAbstractButton>(pesquisa, "BtnConfirma").click();
-      })});
+      });
       Filho<QPushButton>(f, "btnPesquisaBanco").click();
-      EXPECT_EQ(*banco, 1) << "bank search";
       EXPECT_EQ(Filho<QComboBox>(f, "dblBanco").currentText().toStdString(), kNomeBanco);
       Foto(dia, f, "financeiro-03-plano-conta");
       Filho<QPushButton>(f, "BtnConfirmar").click();
       EXPECT_FALSE(f.isVisible()) << "the account was refused";
-    }),
-                          Alerta("Operação realizada com sucesso!", true), Alerta("Operação realizada com sucesso!", true)});
+    });
     Filho<QAbstractButton>(lista, "BtnNovo").click();
-    EXPECT_EQ(*conta, 3) << "account edit form";
     Foto(dia, lista, "financeiro-04-plano-contas");
     Filho<QAbstractButton>(lista, "BtnSair").click();
-  })});
+  });
   Acionar(dia, "PlanodeContas1");
-  EXPECT_EQ(*feitas, 1) << "chart of accounts";
+  balcao.Atendido("plano de contas");
+  // The bank's save, then the account's.
+  EXPECT_EQ(balcao.Tomar(), (std::vector<std::string>{"Operação realizada com sucesso!", "Operação realizada com sucesso!"}));
   EXPECT_EQ(Linhas("select numbanco || '|' || agencia || '-' || digagencia || '|' || numconta || '-' || digconta || "
                    "'|' || carteira from banco"),
             std::vector<std::string>{"237|3390-1|12345-6|09"});
@@ -317,9 +199,7 @@ void CadastrarBancoDoBoleto(ContextoDia& dia) {
             kNomeBanco);
 
   // The payee and the boleto's texts, in the configuration's "Boleto" tab.
-  std::string salvo;
-  feitas = Roteiro({Tela("TFConfiguracaoCTe",
-                         [&](QWidget& w) {
+  balcao.Esperar("TFConfiguracaoCTe", [&](QWidget& w) {
                            MostrarAba(Filho<QWidget>(w, "edBoletoMoeda"));
                            Digitar(Filho<QLineEdit>(w, "edBoletoMoeda"), "R$");
                            EscolherItem(Filho<QComboBox>(w, "cbBoletoEspecie"), "DM");
@@ -338,10 +218,10 @@ void CadastrarBancoDoBoleto(ContextoDia& dia) {
                            Digitar(Filho<QLineEdit>(w, "edCedenteCodigo"), "4567890");
                            Foto(dia, w, "financeiro-06-configuracao-cedente");
                            Filho<QAbstractButton>(w, "BtnConfirmar").click();
-                         }),
-                    Alerta("Operação realizada com sucesso!", true, &salvo)});
+                         });
   Acionar(dia, "ParametrosdoSistema1");
-  EXPECT_EQ(*feitas, 2) << "configuration";
+  balcao.Atendido("parâmetros do boleto");
+  EXPECT_EQ(balcao.Tomar(), std::vector<std::string>{"Operação realizada com sucesso!"});
   EXPECT_EQ(Texto("select boleto_cedentenome || '|' || boleto_cedentecodigocedente || '|' || boleto_cedenteuf || '|' "
                   "|| boleto_moeda || '|' || boleto_especie from configuracao"),
             "Transportes Fretix Ltda|4567890|SP|R$|DM");
@@ -352,48 +232,42 @@ void GerarBoletoDoCTe(ContextoDia& dia) {
   const QDate vencimento = hoje.addDays(15);
   const fs::path pdf = dia.pastaDados / ("Boleto CT-e " + std::to_string(dia.numerocte) + ".pdf");
   const std::size_t receberAntes = Linhas("select codcontasareceber from contasareceber").size();
-  std::string gerado;
-  NaListaCTe(dia, "financeiro-07-lista-cte", [&](cte::gestao::telas::TFListaCTE& lista) {
+  Balcao& balcao = Atendente(dia);
+  NaListaCTe(dia, "financeiro-07-lista-cte", "boleto", [&](cte::gestao::telas::TFListaCTE& lista) {
     ASSERT_NE(lista.GerarBoleto1, nullptr) << "the list's Boleto menu";
-    auto feitas = Roteiro({
-        Tela("Selecionar Banco",
-             [&](QWidget& w) {
-               EscolherItem(Filho<QComboBox>(w, "cbBanco"), kNomeBanco);
-               EscolherItem(Filho<QComboBox>(w, "cbCliente"), QString::fromStdString(dia.nomeTomador));
-               EXPECT_EQ(Filho<QComboBox>(w, "cbCliente").currentText().toStdString(), dia.nomeTomador);
-               Filho<QLineEdit>(w, "edEmissao").setText(Data(hoje));
-               Filho<QLineEdit>(w, "edVencimento").setText(Data(vencimento));
-               Foto(dia, w, "financeiro-08-boleto-banco");
-               Filho<QPushButton>(w, "btnGravar").click();
-             }),
-        // The CT-e's own instalments are its receivable: none for the boleto.
-        Alerta("Deseja Gerar Contas à Receber para o Boleto?", false),
-        Alerta("Gerado Com Sucesso!", true, &gerado),
-        Tela("QPrintPreviewDialog",
-             [&](QWidget& w) {
-               Foto(dia, w, "financeiro-09-boleto-visualizar");
-               QAction* salvar = w.findChild<QAction*>("acaoSalvarPdf");
-               ASSERT_NE(salvar, nullptr);
-               auto arquivo = Roteiro({Tela("QFileDialog", [&](QWidget& d) {
-                 auto& dialogo = dynamic_cast<QFileDialog&>(d);
-                 // The clerk types the whole path where the name goes and presses Enter.
-                 auto* nome = dialogo.findChild<QLineEdit*>("fileNameEdit");
-                 ASSERT_NE(nome, nullptr);
-                 Focar(*nome);
-                 nome->setText(QString::fromStdString(pdf.string()));
-                 Foto(dia, d, "financeiro-10-boleto-salvar");
-                 QTest::keyClick(nome, Qt::Key_Return);
-                 EXPECT_FALSE(dialogo.isVisible()) << "the PDF's name was refused";
-               })});
-               salvar->trigger();
-               EXPECT_EQ(*arquivo, 1) << "save dialog";
-               static_cast<QDialog&>(w).reject();
-             }),
+    balcao.Esperar("Selecionar Banco", [&](QWidget& w) {
+      EscolherItem(Filho<QComboBox>(w, "cbBanco"), kNomeBanco);
+      EscolherItem(Filho<QComboBox>(w, "cbCliente"), QString::fromStdString(dia.nomeTomador));
+      EXPECT_EQ(Filho<QComboBox>(w, "cbCliente").currentText().toStdString(), dia.nomeTomador);
+      Filho<QLineEdit>(w, "edEmissao").setText(Data(hoje));
+      Filho<QLineEdit>(w, "edVencimento").setText(Data(vencimento));
+      Foto(dia, w, "financeiro-08-boleto-banco");
+      Filho<QPushButton>(w, "btnGravar").click();
+    });
+    // The CT-e's own instalments are its receivable: none for the boleto.
+    balcao.Responder("Deseja Gerar Contas à Receber para o Boleto?", false);
+    balcao.Esperar("QPrintPreviewDialog", [&](QWidget& w) {
+      Foto(dia, w, "financeiro-09-boleto-visualizar");
+      QAction* salvar = w.findChild<QAction*>("acaoSalvarPdf");
+      ASSERT_NE(salvar, nullptr);
+      balcao.Esperar("QFileDialog", [&](QWidget& d) {
+        auto& dialogo = dynamic_cast<QFileDialog&>(d);
+        // The clerk types the whole path where the name goes and presses Enter.
+        auto* nome = dialogo.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nome, nullptr);
+        Focar(*nome);
+        nome->setText(QString::fromStdString(pdf.string()));
+        Foto(dia, d, "financeiro-10-boleto-salvar");
+        QTest::keyClick(nome, Qt::Key_Return);
+        EXPECT_FALSE(dialogo.isVisible()) << "the PDF's name was refused";
+      });
+      salvar->trigger();
+      static_cast<QDialog&>(w).reject();
     });
     lista.GerarBoleto1->trigger();
-    EXPECT_EQ(*feitas, 4) << "boleto windows";
   });
-  EXPECT_EQ(gerado, "Gerado Com Sucesso!");
+  const auto alertas = balcao.Tomar();
+  EXPECT_EQ(Mensagem(alertas, "Gerado Com Sucesso!"), "Gerado Com Sucesso!") << ::testing::PrintToString(alertas);
   const auto p = DoCTe(dia);
   EXPECT_EQ(Texto("select count(*) from boleto where codcte = :c", p), "1");
   EXPECT_EQ(Texto("select b.status || '|' || k.numbanco || '|' || b.dataemissao || '|' || b.datavenc || '|' || "
@@ -417,13 +291,13 @@ void GerarBoletoDoCTe(ContextoDia& dia) {
 }
 
 void GerarRemessaDoBoleto(ContextoDia& dia) {
-  std::string gerada;
-  NaListaCTe(dia, "financeiro-11-lista-cte-remessa", [&](cte::gestao::telas::TFListaCTE& lista) {
+  Balcao& balcao = Atendente(dia);
+  NaListaCTe(dia, "financeiro-11-lista-cte-remessa", "remessa", [&](cte::gestao::telas::TFListaCTE& lista) {
     ASSERT_NE(lista.GerarRemessa1, nullptr);
-    auto feitas = Roteiro({Alerta("Você deseja gerar a remessa?", true), Alerta("Remessa Gerada em ", true, &gerada)});
+    balcao.Responder("Você deseja gerar a remessa?", true);
     lista.GerarRemessa1->trigger();
-    EXPECT_EQ(*feitas, 2) << "remittance messages";
   });
+  const std::string gerada = Mensagem(balcao.Tomar(), "Remessa Gerada em ");
   const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / kNomeBanco;
   EXPECT_EQ(gerada, "Remessa Gerada em " + pasta.string());
   std::vector<fs::path> arquivos;
@@ -458,29 +332,25 @@ void EnviarBoletoPorEmail(ContextoDia& dia) {
       << "\n";
   cte::gestao::TEmailBoleto::CaAdicional = fxtest::TestCert("ca.pem");
   const std::string numero = Texto("select numero from boleto where codcte = :c", DoCTe(dia));
-  std::string enviado, para, assunto;
-  NaListaCTe(dia, "financeiro-12-lista-cte-email", [&](cte::gestao::telas::TFListaCTE& lista) {
+  Balcao& balcao = Atendente(dia);
+  std::string para, assunto;
+  NaListaCTe(dia, "financeiro-12-lista-cte-email", "e-mail do boleto", [&](cte::gestao::telas::TFListaCTE& lista) {
     ASSERT_NE(lista.ListaBoleto1, nullptr);
-    auto feitas = Roteiro({Tela("Lista Boleto CTE", [&](QWidget& w) {
+    balcao.Esperar("Lista Boleto CTE", [&](QWidget& w) {
       Foto(dia, w, "financeiro-13-lista-boletos");
-      auto email = Roteiro({Tela("Enviar Boleto Email",
-                                 [&](QWidget& e) {
-                                   para = Filho<QLineEdit>(e, "edPara").text().toStdString();
-                                   assunto = Filho<QLineEdit>(e, "edAssunto").text().toStdString();
-                                   Foto(dia, e, "financeiro-14-boleto-email");
-                                   auto aviso = Roteiro({Alerta("E-mail enviado com sucesso!", true, &enviado)});
-                                   Filho<QPushButton>(e, "btnEnviar").click();
-                                   EXPECT_EQ(*aviso, 1);
-                                   if (e.isVisible()) Filho<QPushButton>(e, "btnCancelar").click();
-                                 })});
+      balcao.Esperar("Enviar Boleto Email", [&](QWidget& e) {
+        para = Filho<QLineEdit>(e, "edPara").text().toStdString();
+        assunto = Filho<QLineEdit>(e, "edAssunto").text().toStdString();
+        Foto(dia, e, "financeiro-14-boleto-email");
+        Filho<QPushButton>(e, "btnEnviar").click();
+        if (e.isVisible()) Filho<QPushButton>(e, "btnCancelar").click();
+      });
       Filho<QPushButton>(w, "btnEmail").click();
-      EXPECT_EQ(*email, 1) << "e-mail window";
       Filho<QPushButton>(w, "btnSair").click();
-    })});
+    });
     lista.ListaBoleto1->trigger();
-    EXPECT_EQ(*feitas, 1) << "boleto list";
   });
-  EXPECT_EQ(enviado, "E-mail enviado com sucesso!");
+  EXPECT_EQ(balcao.Tomar(), std::vector<std::string>{"E-mail enviado com sucesso!"});
   EXPECT_EQ(para, dia.emailTomador);
   EXPECT_NE(assunto.find(numero), std::string::npos) << assunto;
 
@@ -519,36 +389,37 @@ void ConferirFinanceiroDoCTe(ContextoDia& dia) {
 void ExportarCTeDoTomador(ContextoDia& dia) {
   const fs::path destino = dia.pastaDados / "Exportacao";
   fs::create_directories(destino);
-  std::string resumo;
-  auto feitas = Roteiro({Tela("Exportar CT-e por Participante", [&](QWidget& w) {
+  Balcao& balcao = Atendente(dia);
+  balcao.Esperar("Exportar CT-e por Participante", [&](QWidget& w) {
     EscolherItem(Filho<QComboBox>(w, "dblParticipante"), QString::fromStdString(dia.nomeTomador));
     Foto(dia, w, "financeiro-15-exportar");
-    auto pasta = Roteiro({Tela("QFileDialog",
-                               [&](QWidget& d) {
-                                 auto& dialogo = dynamic_cast<QFileDialog&>(d);
-                                 EXPECT_EQ(dialogo.windowTitle().toStdString(), "Pasta onde os arquivos serão salvos");
-                                 // The folder's whole path typed into the name, then Enter,
-                                 // as a clerk does: selecting it in the view depends on the
-                                 // dialog's background listing and sometimes kept the start folder.
-                                 auto& nome = Filho<QLineEdit>(d, "fileNameEdit");
-                                 nome.setFocus();
-                                 nome.setText(QString::fromStdString(destino.string()));
-                                 Foto(dia, d, "financeiro-16-exportar-pasta");
-                                 QTest::keyClick(&nome, Qt::Key_Return);
-                               }),
-                          Alerta("", true, &resumo)});
+    balcao.Esperar("QFileDialog", [&](QWidget& d) {
+      auto& dialogo = dynamic_cast<QFileDialog&>(d);
+      EXPECT_EQ(dialogo.windowTitle().toStdString(), "Pasta onde os arquivos serão salvos");
+      // The folder's whole path typed into the name, then Enter, as a clerk
+      // does: selecting it in the view depends on the dialog's background
+      // listing and sometimes kept the start folder.
+      auto& nome = Filho<QLineEdit>(d, "fileNameEdit");
+      nome.setFocus();
+      nome.setText(QString::fromStdString(destino.string()));
+      Foto(dia, d, "financeiro-16-exportar-pasta");
+      QTest::keyClick(&nome, Qt::Key_Return);
+    });
     // F9 confirms.
     Focar(Filho<QWidget>(w, "dtFinal"));
     QTest::keyClick(&Filho<QWidget>(w, "dtFinal"), Qt::Key_F9);
-    EXPECT_EQ(*pasta, 2) << "folder and summary";
     // F10 leaves.
     Focar(Filho<QWidget>(w, "dtInicial"));
     QTest::keyClick(&Filho<QWidget>(w, "dtInicial"), Qt::Key_F10);
     EXPECT_FALSE(w.isVisible()) << "F10 left the export window open";
     if (w.isVisible()) Filho<QAbstractButton>(w, "BtnCancelar").click();
-  })});
+  });
   Acionar(dia, "GerarPDFporParticipante1");
-  EXPECT_EQ(*feitas, 1) << "export window";
+  balcao.Atendido("exportação");
+  // One message: the summary.
+  const auto alertas = balcao.Tomar();
+  EXPECT_EQ(alertas.size(), 1u) << ::testing::PrintToString(alertas);
+  const std::string resumo = alertas.empty() ? std::string() : alertas.back();
 
   EXPECT_NE(resumo.find(" CT-e exportados para:\r\n" + destino.string()), std::string::npos) << resumo;
   fs::path planilha;
@@ -577,11 +448,11 @@ void ExportarCTeDoTomador(ContextoDia& dia) {
 
 void FazerCopiaDeSeguranca(ContextoDia& dia) {
   const fs::path pasta = dia.pastaDados / app::TCopiaSeguranca::kPastaBackup;
-  std::string concluida;
-  auto feitas = Roteiro({Alerta("Cópia Concluída com Sucesso em ", true, &concluida),
-                         Alerta("Deseja salvar essa cópia em outro local?", false)});
+  Balcao& balcao = Atendente(dia);
+  balcao.Responder("Deseja salvar essa cópia em outro local?", false);
   Filho<QToolButton>(*dia.principal, "BtnBackup").click();
-  EXPECT_EQ(*feitas, 2) << "backup messages";
+  balcao.Atendido("cópia de segurança");
+  const std::string concluida = Mensagem(balcao.Tomar(), "Cópia Concluída com Sucesso em ");
   EXPECT_EQ(concluida, "Cópia Concluída com Sucesso em " + pasta.string() + "/");
   // The window shown while the dump ran.
   if (auto* janelas = dynamic_cast<app::TAlertaJanelas*>(&app::TShell::Alerta());
@@ -617,10 +488,11 @@ void SairDoPrograma(ContextoDia& dia) {
   // began then or later.
   const std::string programa = Texto("select pg_backend_pid()");
   const std::string inicio = Texto("select backend_start::text from pg_stat_activity where pid = pg_backend_pid()");
-  auto feitas = Roteiro({Alerta("Você deseja fechar o Programa?", true),
-                         Alerta("Deseja realizar uma cópia de segurança antes de finalizar o programa ?", false)});
+  Balcao& balcao = Atendente(dia);
+  balcao.Responder("Você deseja fechar o Programa?", true);
+  balcao.Responder("Deseja realizar uma cópia de segurança antes de finalizar o programa ?", false);
   Acionar(dia, "Sair1");
-  EXPECT_EQ(*feitas, 2) << "closing questions";
+  balcao.Atendido("saída");
   EXPECT_FALSE(dia.principal->isVisible()) << "the main window closed";
   // What the program's start does once its window has closed.
   conexao.Desconectar();

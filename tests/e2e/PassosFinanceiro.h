@@ -6,9 +6,10 @@
 //
 // What the steps take from the day: the main window shown and logged in, the
 // first CT-e authorised with its receivable instalments ("A Pagar") and its
-// taker with an e-mail, the program's alert windows (TAlertaJanelas), and an
-// SMTP peer with implicit TLS and the login kUsuarioSmtp:kSenhaSmtp (the boleto
-// e-mail always travels under TLS, trusting the test CA).
+// taker with an e-mail, the program's alert windows (TAlertaJanelas), the
+// day's clerk at the windows (Balcao, the first half's own), and an SMTP peer
+// with implicit TLS and the login kUsuarioSmtp:kSenhaSmtp (the boleto e-mail
+// always travels under TLS, trusting the test CA).
 #include <string>
 
 #include "ContextoDia.h"

@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include "../registers/RegistroTeste.h"
+#include "Balcao.h"
 #include "PassosFinanceiro.h"
 #include "SmtpPeer.h"
 #include "app/TAlertaJanelas.h"
@@ -112,6 +113,8 @@ TEST_F(PassosFinanceiro, DoBancoASaida) {
   app::TFPrincipal principal;
   principal.show();
   dia.principal = &principal;
+  e2e::Balcao balcao;
+  dia.balcao = &balcao;
   e2e::SegundaMetadeDoDia(dia);
 }
 

@@ -89,6 +89,7 @@ void Escritorio::AbrirPrograma() {
   alerta_ = std::make_unique<app::TAlertaJanelas>(false);
   app::TShell::DefinirAlerta(alerta_.get());
   balcao_ = std::make_unique<Balcao>();
+  dia_.balcao = balcao_.get();
   (void)app::TPastaDados::Preparar();
   EXPECT_EQ(app::TShell::PastaDados(), dia_.pastaDados);
   app::TConexaoPrincipal::Instancia().ConectarServidor(app::TConfiguracaoBanco::LerDoPrograma());

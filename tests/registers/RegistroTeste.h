@@ -113,20 +113,20 @@ struct ComboDeOutroCadastro {
 
 class RegistroTeste : public testsupport::DbTestSuite {
  protected:
+  // The schema and the two users, once per suite: each case gets a copy.
+  void PrepararBanco() override {
+    app::TAtualizacaoBanco atualizacao;
+    const auto r = atualizacao.AtualizaBanco(database().params(), programa.alerta);
+    ASSERT_TRUE(r.concluido) << r.erro;
+    for (const auto& [nome, usuario, adm] :
+         {std::tuple{"Operador", "op", false}, std::tuple{"Gerente", "ger", true}})
+      app::TFuncionarios::CriarFuncionario(conn(), nome, usuario, std::string(usuario) + "123", adm);
+    conn().ExecuteRaw("delete from historicoregistro");
+  }
   void SetUp() override {
     DbTestSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     testsupport::AplicacaoQt();
-    if (conn().ExecuteRaw("select to_regclass('configuracao') is null").field(0, 0).AsBool()) {
-      app::TAtualizacaoBanco atualizacao;
-      const auto r = atualizacao.AtualizaBanco(database().params(), programa.alerta);
-      ASSERT_TRUE(r.concluido) << r.erro;
-    }
-    for (const auto& [nome, usuario, adm] :
-         {std::tuple{"Operador", "op", false}, std::tuple{"Gerente", "ger", true}}) {
-      if (conn().Execute("select count(*) from funcionario where usuario = :u", {{"u", usuario}}).field(0, 0).AsInt64() == 0)
-        app::TFuncionarios::CriarFuncionario(conn(), nome, usuario, std::string(usuario) + "123", adm);
-    }
-    conn().ExecuteRaw("delete from historicoregistro");
     app::TConexaoPrincipal::Instancia().Conectar(database().params());
     const auto r = conn().Execute("select codfuncionario, nome from funcionario where usuario = 'op'");
     auto& f = app::TConexaoPrincipal::Instancia().FuncionarioLogado();

@@ -85,14 +85,15 @@ void Digitar(QWidget* campo, const QString& texto) {
 
 class RegistroAmostra : public testsupport::DbTestSuite {
  protected:
+  // The schema, once per suite: each case gets a copy.
+  void PrepararBanco() override {
+    app::TAtualizacaoBanco a;
+    const auto r = a.AtualizaBanco(database().params(), programa.alerta);
+    ASSERT_TRUE(r.concluido) << r.erro;
+  }
   void SetUp() override {
     DbTestSuite::SetUp();
     Aplicacao();
-    if (conn().ExecuteRaw("select to_regclass('configuracao') is null").field(0, 0).AsBool()) {
-      app::TAtualizacaoBanco a;
-      const auto r = a.AtualizaBanco(database().params(), programa.alerta);
-      ASSERT_TRUE(r.concluido) << r.erro;
-    }
     conn().ExecuteRaw(
         "drop table if exists amostra;"
         "create table amostra (codigo serial primary key, nome varchar(60) not null, quantidade integer, "

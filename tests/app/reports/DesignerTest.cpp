@@ -59,14 +59,15 @@ void Foto(QWidget& w, const std::string& nome) {
 
 class Designer : public testsupport::DbTestSuite {
  protected:
+  // The schema, once per suite: each case gets a copy.
+  void PrepararBanco() override {
+    app::TAtualizacaoBanco a;
+    const auto r = a.AtualizaBanco(database().params(), programa.alerta);
+    ASSERT_TRUE(r.concluido) << r.erro;
+  }
   void SetUp() override {
     DbTestSuite::SetUp();
     fxtest::AppQt();
-    if (conn().ExecuteRaw("select to_regclass('relatorio') is null").field(0, 0).AsBool()) {
-      app::TAtualizacaoBanco a;
-      const auto r = a.AtualizaBanco(database().params(), programa.alerta);
-      ASSERT_TRUE(r.concluido) << r.erro;
-    }
     conn().ExecuteRaw(
         "drop table if exists amostra; create table amostra (codigo serial primary key, nome varchar(60), "
         "quantidade integer, valor double precision, data date, ativo boolean);"

@@ -24,14 +24,12 @@ using app::TAtualizacaoBanco;
 
 class EsquemaCadastros : public testsupport::DbTestSuite {
  protected:
-  void SetUp() override {
-    DbTestSuite::SetUp();
-    if (conn().ExecuteRaw("select to_regclass('configuracao') is null").field(0, 0).AsBool()) {
-      TAtualizacaoBanco atualizacao;
-      const auto r = atualizacao.AtualizaBanco(database().params(), programa.alerta);
-      ASSERT_TRUE(r.concluido) << r.erro;
-      ASSERT_EQ(r.comandosComFalha, 0) << programa.LerLog();
-    }
+  // The schema, once per suite: each case gets a copy.
+  void PrepararBanco() override {
+    TAtualizacaoBanco atualizacao;
+    const auto r = atualizacao.AtualizaBanco(database().params(), programa.alerta);
+    ASSERT_TRUE(r.concluido) << r.erro;
+    ASSERT_EQ(r.comandosComFalha, 0) << programa.LerLog();
   }
   void TearDown() override {
     vx::TConexaoDAO::Define(nullptr);

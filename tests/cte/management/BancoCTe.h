@@ -1,8 +1,8 @@
 #pragma once
 // A company database with the program's schema for the CT-e tests: the carried
-// scripts run once per suite, and every test starts from the same registers (two
-// cities, the issuing company, the CT-e and CT-e OS series, a CFOP, one
-// configuration row) with the CT-e tables empty. The controllers work on the
+// scripts run once per suite, and every test starts, on its own copy of that
+// database, from the same registers (two cities, the issuing company, the CT-e
+// and CT-e OS series, a CFOP, one configuration row) with the CT-e tables empty. The controllers work on the
 // suite's connection; files go to a temporary program folder.
 #include <gtest/gtest.h>
 
@@ -19,14 +19,15 @@ namespace ctetest {
 
 class BancoCTe : public testsupport::DbTestSuite {
  protected:
+  // The schema, once per suite: each case gets a copy.
+  void PrepararBanco() override {
+    const auto r = app::TAtualizacaoBanco().AtualizaBanco(database().params(), programa.alerta);
+    ASSERT_TRUE(r.concluido) << r.erro;
+    ASSERT_EQ(r.comandosComFalha, 0) << programa.LerLog();
+  }
   void SetUp() override {
     DbTestSuite::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (conn().ExecuteRaw("select to_regclass('cte') is null").field(0, 0).AsBool()) {
-      const auto r = app::TAtualizacaoBanco().AtualizaBanco(database().params(), programa.alerta);
-      ASSERT_TRUE(r.concluido) << r.erro;
-      ASSERT_EQ(r.comandosComFalha, 0) << programa.LerLog();
-    }
     vx::TConexaoDAO::Define(&conn());
     conn().ExecuteRaw(
         "truncate cte, ctenf, qtdcargacet, cteoutrosvalores, obscte, infodocanterior, cte_percurso, cte_infdocref, "

@@ -16,15 +16,16 @@ namespace rtteste {
 
 class RTDb : public testsupport::DbTestSuite {
  protected:
+  // The schema, once per suite: each case gets a copy.
+  void PrepararBanco() override {
+    testsupport::AlertaGravador alerta;
+    const auto r = app::TAtualizacaoBanco().AtualizaBanco(database().params(), alerta);
+    ASSERT_TRUE(r.concluido) << r.erro;
+    ASSERT_EQ(r.comandosComFalha, 0) << ::testing::PrintToString(alerta.Mensagens());
+  }
   void SetUp() override {
     DbTestSuite::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (conn().ExecuteRaw("select to_regclass('rt_cst') is null").field(0, 0).AsBool()) {
-      testsupport::AlertaGravador alerta;
-      const auto r = app::TAtualizacaoBanco().AtualizaBanco(database().params(), alerta);
-      ASSERT_TRUE(r.concluido) << r.erro;
-      ASSERT_EQ(r.comandosComFalha, 0) << ::testing::PrintToString(alerta.Mensagens());
-    }
     vx::TConexaoDAO::Define(&conn());
     tax::rt::TCacheRT::Instancia().Limpar();
   }
