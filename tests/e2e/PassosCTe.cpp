@@ -163,7 +163,14 @@ void Escritorio::DigitarPrimeiroCTe() {
   Comando("BtnCTe");
   Atendido("primeiro CT-e");
   const auto alertas = balcao_->Tomar();
-  EXPECT_NE(std::find(alertas.begin(), alertas.end(), "Contas A Receber Gerado com Sucesso!"), alertas.end())
+  // One message for the save, naming the receivable it recorded.
+  EXPECT_EQ(std::count_if(alertas.begin(), alertas.end(),
+                          [](const std::string& a) { return a.find("ucesso") != std::string::npos; }),
+            1)
+      << ::testing::PrintToString(alertas);
+  EXPECT_NE(std::find(alertas.begin(), alertas.end(),
+                      "Operação realizada com sucesso!\r\nContas A Receber Gerado com Sucesso!"),
+            alertas.end())
       << ::testing::PrintToString(alertas);
 
   // The stored CT-e.

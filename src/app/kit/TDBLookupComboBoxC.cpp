@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/kit/TDataSource.h"
+#include "app/kit/TDigitacaoCombo.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -16,6 +17,7 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget* parent) : QComboBox(parent) {
+  new TDigitacaoCombo(*this);
   connect(this, &QComboBox::activated, this, [this] {
     if (!ligacao_.lendo) GravarNoCampo();
   });

@@ -54,14 +54,17 @@ int32_t Participante(const char* papel, const std::string& cnpjcpf, const std::s
   return cod;
 }
 
+// The file dialogs start in the data folder, where the program keeps the documents.
+QString PastaInicial() { return QString::fromStdString(app::TShell::PastaDados().string()); }
+
 std::string EscolherXmlPadrao() {
-  return QFileDialog::getOpenFileName(nullptr, QString(), QString(), "XML (*.xml)").toStdString();
+  return QFileDialog::getOpenFileName(nullptr, "Selecione o XML do CT-e", PastaInicial(), "XML (*.xml)").toStdString();
 }
 
 std::vector<std::string> EscolherXmlsNFePadrao() {
   std::vector<std::string> r;
   for (const QString& a :
-       QFileDialog::getOpenFileNames(nullptr, "Selecione arquivos XML", QString(), "Arquivos XML (*.xml)"))
+       QFileDialog::getOpenFileNames(nullptr, "Selecione arquivos XML", PastaInicial(), "Arquivos XML (*.xml)"))
     r.push_back(a.toStdString());
   return r;
 }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "RegistroTeste.h"
@@ -342,6 +343,42 @@ TEST_F(ConfiguracaoCTe, LocalizarCertificadoListaALojaDoUsuario) {
     EXPECT_EQ(listados, 1u) << "the store's certificate is offered";
     EXPECT_EQ(Mensagem(), "") << "no failure shown";
   }
+  platform::crypto::SetCertificateChooser(nullptr);
+  cte::gestao::TvxCTe::DefinirSenhaCertificado(nullptr);
+}
+
+// A store with no certificate file (no folder, an empty one, other files) is
+// said, naming the folder, before any password is asked for.
+TEST_F(ConfiguracaoCTe, LocalizarComALojaVaziaDizQueNaoHaCertificado) {
+  const auto loja = programa.pasta() / "loja-vazia";
+  platform::crypto::CertStore::SetRoot(platform::crypto::StoreLocation::CurrentUser, loja);
+  int senhas = 0, listas = 0;
+  cte::gestao::TvxCTe::DefinirSenhaCertificado([&] {
+    ++senhas;
+    return std::optional<platform::crypto::SecretText>(platform::crypto::SecretText("1234"));
+  });
+  platform::crypto::SetCertificateChooser(
+      [&](const std::string&, const std::string&, const std::vector<const platform::crypto::StoreEntry*>&) {
+        ++listas;
+        return std::optional<size_t>();
+      });
+  const std::string esperado = "Nenhum certificado no repositório de certificados (" + (loja / "My").string() +
+                               "). Copie para essa pasta o arquivo .pfx ou .p12 do certificado A1.";
+  for (const auto& preparar : std::vector<std::function<void()>>{
+           [] {},
+           [&] { std::filesystem::create_directories(loja / "My"); },
+           [&] { std::ofstream(loja / "My" / "leia-me.txt") << "sem certificado"; }}) {
+    preparar();
+    programa.alerta.Limpar();
+    Abrir([&](QWidget& tela) {
+      Clicar(tela, "btnLocalizaCertificadoDigital");
+      EXPECT_TRUE(Filho<QLineEdit>(tela, "edtNumSerie").text().isEmpty());
+      Clicar(tela, "BtnSair");
+    });
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{esperado});
+  }
+  EXPECT_EQ(senhas, 0) << "no password asked for an empty store";
+  EXPECT_EQ(listas, 0);
   platform::crypto::SetCertificateChooser(nullptr);
   cte::gestao::TvxCTe::DefinirSenhaCertificado(nullptr);
 }
