@@ -114,8 +114,10 @@ void TFCadastroPadrao::showEvent(QShowEvent* e) {
   // After every step of the descendant's show, which enables and hides fields:
   // the register's panel comes after the form's buttons in the focus chain, and
   // a button focused first would take the clerk's Enter as Confirmar.
-  kit::TPrimeiroCampo::Focar(*this);
+  kit::TPrimeiroCampo::Focar(*this, [this](QWidget& campo) { return !CampoInicial(campo); });
 }
+
+bool TFCadastroPadrao::CampoInicial(QWidget&) { return true; }
 
 void TFCadastroPadrao::HabilitaBotoesNavegacao(bool mostrar) {
   for (QPushButton* b : {ui_->BtnPrimeiro, ui_->BtnAnterior, ui_->BtnProximo, ui_->BtnUltimo}) b->setVisible(mostrar);

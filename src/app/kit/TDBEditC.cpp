@@ -57,6 +57,7 @@ QString TDBEditC::TextoMoeda(const platform::dataset::DataField& campo) {
 bool TDBEditC::GravarNoCampo() {
   const QString t = TextoDoCampo();
   // A money field shows its value formatted: left as shown, it is no change.
+  if (!TemLinha()) return true;
   if (auto* f = Campo(); f != nullptr && f->currency() && t == TextoMoeda(*f)) return true;
   // A masked value typed in part (a CEP without its last digits) is not stored as if whole.
   if (!inputMask().isEmpty() && !t.isEmpty() && !hasAcceptableInput()) {

@@ -95,7 +95,7 @@ void TDBLookupComboBoxC::Limpar() {
 
 bool TDBLookupComboBoxC::GravarNoCampo() {
   ds::DataField* f = Campo();
-  if (f == nullptr || DataSource() == nullptr) return true;
+  if (f == nullptr || DataSource() == nullptr || !TemLinha()) return true;
   const std::string novo = KeyValue().isValid() ? KeyValue().toString().toStdString() : std::string();
   if (novo == f->AsString()) return true;
   try {

@@ -24,7 +24,7 @@ bool TomaTexto(QWidget& w) {
 
 }  // namespace
 
-QWidget* TPrimeiroCampo::Encontrar(QWidget& janela) {
+QWidget* TPrimeiroCampo::Encontrar(QWidget& janela, const Pular& pular) {
   // The chain is a ring through every focusable descendant; a widget that is
   // not a descendant (another window's) ends the walk.
   for (QWidget* w = janela.nextInFocusChain(); w != nullptr && w != &janela; w = w->nextInFocusChain()) {
@@ -35,13 +35,13 @@ QWidget* TPrimeiroCampo::Encontrar(QWidget& janela) {
                          qobject_cast<QAbstractSpinBox*>(e->parentWidget()) != nullptr))
       continue;
     if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&janela) || !w->isEnabled()) continue;
-    if (TomaTexto(*w)) return w;
+    if (TomaTexto(*w) && !(pular && pular(*w))) return w;
   }
   return nullptr;
 }
 
-bool TPrimeiroCampo::Focar(QWidget& janela) {
-  QWidget* w = Encontrar(janela);
+bool TPrimeiroCampo::Focar(QWidget& janela, const Pular& pular) {
+  QWidget* w = Encontrar(janela, pular);
   if (w == nullptr) return false;
   w->setFocus(Qt::TabFocusReason);
   return true;

@@ -190,7 +190,7 @@ TEST_F(TSaidaRelatorioTest, SalvarPdfDaVisualizacaoPropoeAPastaEONomeDoDocumento
     if (auto* arquivo = qobject_cast<QFileDialog*>(w); arquivo != nullptr && arquivo->isVisible()) {
       pastaProposta = arquivo->directory().absolutePath();
       if (auto* nome = arquivo->findChild<QLineEdit*>("fileNameEdit")) nomeProposto = nome->text();
-      arquivo->accept();
+      QMetaObject::invokeMethod(arquivo, "accept");
       salvou = true;
     } else if (auto* previa = qobject_cast<QPrintPreviewDialog*>(w); previa != nullptr && previa->isVisible()) {
       if (salvou) {

@@ -49,7 +49,7 @@ class ListaCidade : public RegistroTeste {
   // A simple search in the search form: sorted by the name's column, the text typed.
   static void PesquisarNome(TFPesquisaRegistro& f, const QString& texto) {
     auto* grade = f.ui().DGLista;
-    if (grade->Modelo().DataSet()->Sort() != "nomecidade") grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
+    if (grade->Modelo().DataSet()->Sort() != "nomecidade ASC") grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
     f.ui().edtPesquisaSimples->clear();
     Teclar(*f.ui().edtPesquisaSimples, texto);
   }
