@@ -27,6 +27,7 @@
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TPastaDados.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TArquivoConfigCTe.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TCartasCorrecaoCTe.h"
 #include "cte/management/forms/TFCadastroCTE.h"
@@ -39,6 +40,7 @@
 #include "cte/management/forms/TSubstituicaoCTe.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TvxCTe.h"
+#include "platform/crypto/TokenStore.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/memoria/RetencaoMemoria.h"
 #include "registers/banco/TFuncoesModuloBanco.h"
@@ -168,6 +170,10 @@ void TComposicao::LigarModulos(QApplication& aplicacao) {
   // for the official-table update.
   cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<print::TZORoCTeDACTeRL>(); });
   cte::gestao::TvxCTe::DefinirSenhaCertificado([] { return app::kit::TFSelecionaCertificado::SenhaDaSessao(); });
+  // Smart cards and tokens: the modules this workstation names in configcte.ini
+  // (read at each look-up), and a PIN the token refused is not offered again.
+  platform::crypto::SetTokenModulesSource([] { return cte::gestao::TArquivoConfigCTe::LerModulosPKCS11(); });
+  platform::crypto::SetPinRefusedHook([] { app::kit::TFSelecionaCertificado::EsquecerSenha(); });
   app::TFPrincipal::LerNumeroSerieCertificado = [] {
     return cte::gestao::TFuncoesModuloCTE::LerNumeroSerieCertificado();
   };
@@ -175,6 +181,7 @@ void TComposicao::LigarModulos(QApplication& aplicacao) {
   cte::gestao::telas::TGanchosModuloCTE::GerarFinanceiroCTe = &cte::gestao::telas::TFuncoesFinanceiroCTE::GerarFinanceiroCTe;
   cte::gestao::telas::TGanchosModuloCTE::RemoverFinanceiroCTe =
       &cte::gestao::telas::TFuncoesFinanceiroCTE::RemoverFinanceiroCTe;
+  cte::gestao::telas::TGanchosModuloCTE::CTeCancelado = &cte::gestao::telas::TFuncoesFinanceiroCTE::CTeCancelado;
   // The CT-e list's "Boleto" menu: a boleto of the CT-e, its remittance file, the boleto list.
   {
     using cte::gestao::telas::TFuncoesBoletoCTE;

@@ -271,7 +271,7 @@ void Escritorio::TransmitirPrimeiroCTe() {
   EXPECT_EQ(ErrosAssinatura(xmls[0], "infCte"), "");
   for (const char* t : {"<xNome>FRETE PESO</xNome>", "<vComp>1500.00</vComp>", "<xNome>PEDAGIO</xNome>",
                         "<vTPrest>1555.50</vTPrest>", "ENTREGAR NO PERIODO DA MANHA",
-                        "<xMunIni>Sao Paulo</xMunIni>", "<xMunFim>Rio de Janeiro</xMunFim>", "<RNTRC>12345678</RNTRC>"})
+                        "<xMunIni>São Paulo</xMunIni>", "<xMunFim>Rio de Janeiro</xMunFim>", "<RNTRC>12345678</RNTRC>"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   EXPECT_EQ(Numero("select count(*) from ctenf where codcte = " + cod), 2);
 }

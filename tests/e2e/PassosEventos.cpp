@@ -1,5 +1,6 @@
 // The afternoon's events: a correction letter for the first CT-e, and a
-// second CT-e entered, sent and cancelled, each from the CT-e list.
+// second CT-e entered, sent and cancelled with its receivable, each from the
+// CT-e list.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,11 +77,19 @@ void Escritorio::EnviarCartaCorrecao() {
 
 void Escritorio::DigitarECancelarSegundoCTe() {
   const std::string nfe1 = ChaveNFe(remetente_.cnpj, 3300), nfe2 = ChaveNFe(remetente_.cnpj, 3301);
-  // Entered and sent like the first, without a receivable.
+  // Entered and sent like the first, its receivable in one instalment.
   balcao_->Esperar("TFListaCTE", NaLista(dia_.codcte, [](TFListaCTE& lista) { lista.ui().BtnNovo->click(); }));
   balcao_->Esperar("TFCadastroCTE", [this, nfe1, nfe2](QWidget& f) {
     PreencherCTe(f, false, nfe1, nfe2);
-    balcao_->Responder("Deseja Gerar Contas à Receber para o Boleto?", false);
+    balcao_->Responder("Deseja Gerar Contas à Receber para o Boleto?", true);
+    balcao_->Esperar("TFGeraParcelasContasReceber", [](QWidget& d) {
+      Digitar(Filho<QLineEdit>(d, "edtparcelas"), "1");
+      Digitar(Filho<QLineEdit>(d, "edtintervalo"), "30");
+      Digitar(Filho<QLineEdit>(d, "DateEditprimeiraparcela"), QDate::currentDate().addDays(30).toString("ddMMyyyy"));
+      Escolher(Filho<QComboBox>(d, "cbPlanoContas"), "RECEITA DE FRETES");
+      Clicar(d, "btnGerar");
+      Clicar(d, "BtnConfirmar");
+    });
     Clicar(f, "BtnConfirmar");
     EXPECT_FALSE(f.isVisible()) << ::testing::PrintToString(balcao_->Alertas());
   });
@@ -96,16 +105,25 @@ void Escritorio::DigitarECancelarSegundoCTe() {
                        [this] { balcao_->Esperar("DACT-e ", [](QWidget& previa) { previa.close(); }); })
                 .rfind("CT-e transmitido com sucesso.", 0),
             0u);
+  // Once the authority registered the cancellation, the clerk is asked about
+  // the CT-e's open instalment and says yes: the message that closes the
+  // step is what was cancelled.
   const std::string cancelada =
       NaListaCTe(codSegundo_, "BitBtn15", "Cancelada", "22-lista-cte-cancelada", "cancelamento", [this] {
         balcao_->Esperar("TFObterCampo", [](QWidget& d) {
           Digitar(Filho<QLineEdit>(d, "Edit1"), "CT-E EMITIDO EM DUPLICIDADE PARA A MESMA CARGA");
           Clicar(d, "btnConfirmar");
         });
+        balcao_->Responder("O CT-e cancelado tem 1 parcela em aberto. Deseja cancelá-los?", true);
       });
-  EXPECT_EQ(cancelada.rfind("CT-e cancelado.", 0), 0u) << cancelada;
+  EXPECT_EQ(cancelada, "Cancelados: 1 parcela.");
+  EXPECT_FALSE(balcao_->RespostasPendentes()) << "the question after the cancellation";
   const std::string cod = std::to_string(codSegundo_);
   EXPECT_EQ(Valor("select status from xmlcte where codcte = " + cod), "Cancelada");
+  EXPECT_EQ(Valor("select string_agg(situacao, ',') from contasareceber where codcte = " + cod), "C");
+  EXPECT_EQ(Valor("select string_agg(situacao, ',') from contasareceber where codcte = " + std::to_string(dia_.codcte)),
+            "0,0")
+      << "the first CT-e's instalments untouched";
   chaveSegundo_ = Valor("select chaveacesso from xmlcte where codcte = " + cod);
   ASSERT_EQ(chaveSegundo_.size(), 44u);
   EXPECT_EQ(Valor("select status from xmlcte where codcte = " + std::to_string(dia_.codcte)), "Transmitida")

@@ -1,8 +1,12 @@
 #include "app/atualizacao/TAtualizacaoAPI.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -29,7 +33,8 @@ void Log(const char* rotina, const std::string& erro) { TLogErro::GravaLog("Atua
 
 struct Estado {
   bool atualizadorForcado = false;
-  int versaoPendente = 0;
+  bool instalado = false;      // an updater was installed in this run
+  std::string chavePendente;   // the key read before the running download
   std::unique_ptr<TCDownload> download;
   std::mutex mutex;
   std::deque<std::function<void()>> pendentes;
@@ -50,27 +55,117 @@ std::string Codificar(const std::string& texto) {
   return r;
 }
 
-// A fresh, private temporary folder.
-fs::path PastaTemporaria() {
-  std::string modelo = (fs::temp_directory_path() / "fretix-atualizacao-XXXXXX").string();
-  if (mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-  return modelo;
+constexpr std::uintmax_t kMaxAtualizador = 1024ull * 1024ull * 1024ull;
+constexpr std::size_t kMaxPequeno = 64u * 1024u;  // a key, a signature, a version
+
+// A fresh, private (0700) temporary folder, removed with this object.
+struct PastaTemporaria {
+  fs::path caminho;
+  PastaTemporaria() {
+    std::string modelo = (fs::temp_directory_path() / "fretix-atualizacao-XXXXXX").string();
+    if (mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    caminho = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code ec;
+    fs::remove_all(caminho, ec);
+  }
+  PastaTemporaria(const PastaTemporaria&) = delete;
+  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+};
+
+struct Descritor {
+  int fd = -1;
+  ~Descritor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The whole content of an open file of at most maximo bytes.
+std::optional<std::string> LerDescritor(int fd, std::uintmax_t maximo) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > maximo)
+    return std::nullopt;
+  std::string dados;
+  char buffer[64 * 1024];
+  for (off_t posicao = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, posicao);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    dados.append(buffer, static_cast<std::size_t>(n));
+    posicao += n;
+    if (dados.size() > maximo) return std::nullopt;
+  }
+  return dados;
 }
 
-void Mover(const fs::path& de, const fs::path& para) {
+std::optional<std::string> LerArquivo(const fs::path& caminho, std::uintmax_t maximo) {
+  Descritor d{::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (d.fd < 0) return std::nullopt;
+  return LerDescritor(d.fd, maximo);
+}
+
+// Whether the signature verifies over the data with the key; a key that
+// cannot be used counts as a failed check.
+bool Assinado(const std::string& dados, const fs::path& assinatura, const std::string& chave) {
+  const auto sig = LerArquivo(assinatura, kMaxPequeno);
+  if (!sig) return false;
+  try {
+    return platform::crypto::DetachedSignature::Verify(dados, *sig, chave);
+  } catch (const std::exception& e) {
+    Log("Assinatura", e.what());
+    return false;
+  }
+}
+
+// The version the signed archive carries: decimal digits, then at most blanks.
+int VersaoDoPacote(const fs::path& arquivo) {
+  const auto texto = LerArquivo(arquivo, 64);
+  std::size_t digitos = 0;
+  if (texto) digitos = texto->find_first_not_of("0123456789");
+  if (texto && digitos == std::string::npos) digitos = texto->size();
+  if (!texto || digitos == 0 || digitos > 9 || texto->find_first_not_of(" \t\r\n", digitos) != std::string::npos)
+    throw std::runtime_error(std::string("the archive carries no version (") + TAtualizacaoAPI::kArquivoVersao + ")");
+  return std::stoi(texto->substr(0, digitos));
+}
+
+// Puts a checked file in place of another in one step: renamed when both are
+// on one file system, else copied beside the target first and renamed over it.
+void Substituir(const fs::path& de, const fs::path& para) {
+  fs::create_directories(para.parent_path());
   std::error_code ec;
   fs::rename(de, para, ec);
   if (!ec) return;
-  // Another file system (the temporary folder): copy, then remove.
-  fs::copy_file(de, para, fs::copy_options::overwrite_existing);
-  fs::remove(de);
+  if (ec != std::errc::cross_device_link) throw fs::filesystem_error("cannot install", de, para, ec);
+  fs::path provisorio = para;
+  provisorio += ".novo";
+  fs::copy_file(de, provisorio, fs::copy_options::overwrite_existing);
+  fs::rename(provisorio, para);
+}
+
+// Opens the installed updater, checks its signature over what that open file
+// holds, and starts that same file.
+bool IniciarVerificado(const std::string& chave) {
+  const fs::path atualizador = TAtualizacaoAPI::CaminhoAtualizador();
+  Descritor d{::open(atualizador.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+  const auto conteudo = d.fd >= 0 ? LerDescritor(d.fd, kMaxAtualizador) : std::nullopt;
+  if (!conteudo || !Assinado(*conteudo, atualizador.string() + ".sig", chave)) {
+    Log("ExecutarAtualizador", "the updater's signature does not verify; it is not started");
+    return false;
+  }
+  if (!TAtualizacaoAPI::IniciarPrograma(d.fd, atualizador)) {
+    Log("ExecutarAtualizador", "the updater did not start");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 std::function<void(std::function<void()>)> TAtualizacaoAPI::ExecutarNaPrincipal;
-std::function<bool(const fs::path&)> TAtualizacaoAPI::IniciarPrograma = [](const fs::path& programa) {
-  return TProcesso::Iniciar(programa.string(), {});
+std::function<bool(int, const fs::path&)> TAtualizacaoAPI::IniciarPrograma = [](int descritor, const fs::path& programa) {
+  return TProcesso::IniciarAberto(descritor, programa.string(), {});
 };
 
 fs::path TAtualizacaoAPI::CaminhoAtualizador() { return TShell::PastaPrograma() / kAtualizador; }
@@ -80,7 +175,7 @@ std::optional<TPrograma> TAtualizacaoAPI::ConsultaVersao(const std::string& nome
   try {
     const auto c = TConfiguracaoAtualizacao::LerDoPrograma();
     if (!TCDownload::EhHttps(c.endereco)) {
-      if (!c.endereco.empty()) Log("ConsultaVersao", "the update service address is not https");
+      if (c.endereco.find_first_not_of(' ') != std::string::npos) Log("ConsultaVersao", kEnderecoSemHttps);
       return std::nullopt;
     }
     std::string base = c.endereco;
@@ -115,19 +210,21 @@ bool TAtualizacaoAPI::TemAtualizacao() {
 }
 
 int TAtualizacaoAPI::VersaoInstalada() {
-  std::ifstream in(TShell::PastaPrograma() / (std::string(kAtualizador) + ".versao"));
+  std::ifstream in(TShell::PastaPrograma() / kArquivoVersao);
   int v = 0;
   if (!(in >> v) || v < 0) return 0;
   return v;
 }
 
-bool TAtualizacaoAPI::AssinaturaValida(const fs::path& arquivo) {
+std::optional<std::string> TAtualizacaoAPI::LerChave() {
   try {
     const auto c = TConfiguracaoAtualizacao::LerDoPrograma();
-    return platform::crypto::DetachedSignature::VerifyFile(arquivo, arquivo.string() + ".sig", c.chavePublica);
+    auto chave = LerArquivo(c.chavePublica, kMaxPequeno);
+    if (!chave) Log("LerChave", "cannot read the update's public key " + c.chavePublica.string());
+    return chave;
   } catch (const std::exception& e) {
-    Log("AssinaturaValida", e.what());
-    return false;
+    Log("LerChave", e.what());
+    return std::nullopt;
   }
 }
 
@@ -138,40 +235,47 @@ void TAtualizacaoAPI::ExecutarAtualizador() {
     (void)BaixarAtualizador("");
     return;
   }
-  const int versao = VersaoInstalada();
-  const bool antigo = versao < kVersaoMinimaAtualizador;
-  const auto registro = ConsultaVersao(kAtualizador);
-  const bool possuiAtualizacao = registro && versao < registro->versao;
-  if (possuiAtualizacao || (antigo && !E().atualizadorForcado)) {
-    E().atualizadorForcado = true;
-    const bool comEndereco = registro && registro->url.find_first_not_of(' ') != std::string::npos;
-    if (BaixarAtualizador(comEndereco ? registro->url : std::string(), comEndereco ? registro->versao : 0)) return;
+  // An updater installed in this run is started as it is: a service that
+  // keeps announcing a newer one does not make the program download forever.
+  if (!E().instalado) {
+    const int versao = VersaoInstalada();
+    const bool antigo = versao < kVersaoMinimaAtualizador;
+    const auto registro = ConsultaVersao(kAtualizador);
+    const bool possuiAtualizacao = registro && versao < registro->versao;
+    if (possuiAtualizacao || (antigo && !E().atualizadorForcado)) {
+      E().atualizadorForcado = true;
+      const bool comEndereco = registro && registro->url.find_first_not_of(' ') != std::string::npos;
+      if (BaixarAtualizador(comEndereco ? registro->url : std::string())) return;
+    }
   }
-  if (!AssinaturaValida(atualizador)) {
-    Log("ExecutarAtualizador", "the updater's signature does not verify; it is not started");
-    return;
-  }
-  if (!IniciarPrograma(atualizador)) Log("ExecutarAtualizador", "the updater did not start");
+  const auto chave = LerChave();
+  if (chave) (void)IniciarVerificado(*chave);
 }
 
 void TAtualizacaoAPI::DownloadAtualizador() {
-  if (TConfiguracaoAtualizacao::LerDoPrograma().endereco.find_first_not_of(' ') == std::string::npos) {
-    TLogErro::GravaLog("AtualizacaoAPI", {}, "DownloadAtualizador", kSemEndereco, true, false);
+  const std::string endereco = TConfiguracaoAtualizacao::LerDoPrograma().endereco;
+  const auto inicio = endereco.find_first_not_of(' ');
+  if (inicio == std::string::npos || !TCDownload::EhHttps(endereco.substr(inicio))) {
+    TLogErro::GravaLog("AtualizacaoAPI", {}, "DownloadAtualizador",
+                       inicio == std::string::npos ? kSemEndereco : kEnderecoSemHttps, true, false);
     return;
   }
   ExecutarAtualizador();
 }
 
-bool TAtualizacaoAPI::BaixarAtualizador(const std::string& endereco, int versao) {
+bool TAtualizacaoAPI::BaixarAtualizador(const std::string& endereco) {
   std::string url = endereco;
   if (url.find_first_not_of(' ') == std::string::npos) {
     const auto registro = ConsultaVersao(kAtualizador);
     if (!registro) return false;
     url = registro->url;
-    versao = registro->versao;
   }
   if (url.find_first_not_of(' ') == std::string::npos) return false;
   Estado& e = E();
+  if (e.download && e.download->Baixando()) return false;
+  // The key is read before anything arrives: nothing downloaded can be it.
+  auto chave = LerChave();
+  if (!chave) return false;
   if (!e.download) {
     e.download = std::make_unique<TCDownload>(TConfiguracaoAtualizacao::LerDoPrograma());
     e.download->ExecutarNaPrincipal = [](std::function<void()> f) {
@@ -187,11 +291,15 @@ bool TAtualizacaoAPI::BaixarAtualizador(const std::string& endereco, int versao)
         Log("Baixar", "Falha ao baixar a atualização.");
         return;
       }
-      if (InstalarAtualizador(arquivo, E().versaoPendente)) ExecutarAtualizador();
+      const bool instalado = InstalarAtualizador(arquivo, E().chavePendente);
+      std::error_code ec;
+      fs::remove_all(arquivo.parent_path(), ec);  // the download's own folder
+      if (!instalado) return;
+      E().instalado = true;
+      (void)IniciarVerificado(E().chavePendente);
     };
   }
-  e.download->PastaDownload = TShell::PastaPrograma();
-  e.versaoPendente = versao;
+  e.chavePendente = std::move(*chave);
   return e.download->Baixar(url);
 }
 
@@ -207,39 +315,43 @@ fs::path TAtualizacaoAPI::RenomearArquivoAntigo(const fs::path& arquivo, int ver
   return {};
 }
 
-bool TAtualizacaoAPI::InstalarAtualizador(const fs::path& arquivo, int versao) {
+bool TAtualizacaoAPI::InstalarAtualizador(const fs::path& arquivo, const std::string& chave) {
   std::error_code ec;
-  const fs::path assinatura = arquivo.string() + ".sig";
-  fs::path temporaria;
-  auto limpar = [&] {
-    fs::remove(arquivo, ec);
-    fs::remove(assinatura, ec);
-    if (!temporaria.empty()) fs::remove_all(temporaria, ec);
-  };
   try {
     // Nothing of the archive is read before its signature holds.
-    if (!AssinaturaValida(arquivo)) throw std::runtime_error("the archive's signature does not verify");
-    temporaria = PastaTemporaria();
-    const auto arquivos = platform::zip::SafeUnzip::Extract(arquivo, temporaria);
-    const fs::path novo = temporaria / kAtualizador;
-    if (!fs::is_regular_file(novo) || !AssinaturaValida(novo))
+    const auto pacote = LerArquivo(arquivo, kMaxAtualizador);
+    if (!pacote || !Assinado(*pacote, arquivo.string() + ".sig", chave))
+      throw std::runtime_error("the archive's signature does not verify");
+    const PastaTemporaria temporaria;
+    const auto arquivos = platform::zip::SafeUnzip::Extract(arquivo, temporaria.caminho);
+    const fs::path novo = temporaria.caminho / kAtualizador;
+    const auto conteudo = LerArquivo(novo, kMaxAtualizador);
+    if (!conteudo || !Assinado(*conteudo, novo.string() + ".sig", chave))
       throw std::runtime_error("the archive holds no updater with a valid signature");
-    // Every check passed: the old updater and its signature go aside, the new files come in.
+    const int versao = VersaoDoPacote(temporaria.caminho / kArquivoVersao);
     const fs::path atual = CaminhoAtualizador();
+    const int versaoAntiga = VersaoInstalada();
+    if (fs::exists(atual, ec) && versao < versaoAntiga)
+      throw std::runtime_error("the archive's updater (version " + std::to_string(versao) +
+                               ") is older than the installed one (" + std::to_string(versaoAntiga) + ")");
+    // The key that checks updates is never among what an update replaces.
+    const fs::path chaveInstalada = fs::weakly_canonical(TConfiguracaoAtualizacao::LerDoPrograma().chavePublica);
+    for (const auto& nome : arquivos)
+      if (fs::weakly_canonical(TShell::PastaPrograma() / nome) == chaveInstalada)
+        throw std::runtime_error("the archive would replace the update's public key (" + nome + ")");
+    // Every check passed: the old updater and its signature go aside, the new files come in.
     const fs::path sigAtual = atual.string() + ".sig";
     fs::path antigo, sigAntiga;
-    const int versaoAntiga = VersaoInstalada();
     if (fs::exists(atual, ec)) {
       antigo = RenomearArquivoAntigo(atual, versaoAntiga);
       if (antigo.empty()) throw std::runtime_error("cannot move the old updater aside");
     }
     if (fs::exists(sigAtual, ec)) sigAntiga = RenomearArquivoAntigo(sigAtual, versaoAntiga);
     try {
-      for (const auto& nome : arquivos) {
-        const fs::path destino = TShell::PastaPrograma() / nome;
-        fs::create_directories(destino.parent_path());
-        Mover(temporaria / nome, destino);
-      }
+      // The version last: it is recorded only once the files it describes are in place.
+      for (const auto& nome : arquivos)
+        if (nome != kArquivoVersao) Substituir(temporaria.caminho / nome, TShell::PastaPrograma() / nome);
+      Substituir(temporaria.caminho / kArquivoVersao, TShell::PastaPrograma() / kArquivoVersao);
       fs::permissions(atual, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     } catch (...) {
@@ -247,14 +359,11 @@ bool TAtualizacaoAPI::InstalarAtualizador(const fs::path& arquivo, int versao) {
       if (!sigAntiga.empty()) fs::rename(sigAntiga, sigAtual, ec);
       throw;
     }
-    std::ofstream(TShell::PastaPrograma() / (std::string(kAtualizador) + ".versao")) << versao << '\n';
     if (!antigo.empty()) fs::remove(antigo, ec);
     if (!sigAntiga.empty()) fs::remove(sigAntiga, ec);
-    limpar();
     return true;
   } catch (const std::exception& e) {
     Log("InstalarAtualizador", e.what());
-    limpar();
     return false;
   }
 }
@@ -281,7 +390,8 @@ void TAtualizacaoAPI::Reiniciar() {
   std::lock_guard l(E().mutex);
   E().pendentes.clear();
   E().atualizadorForcado = false;
-  E().versaoPendente = 0;
+  E().instalado = false;
+  E().chavePendente.clear();
 }
 
 }  // namespace app

@@ -1,18 +1,52 @@
 #include "app/atualizacao/TCDownload.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "app/shell/TLogErro.h"
 #include "platform/http/HttpsClient.h"
 
 namespace app {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::size_t kMaxArquivo = 512u * 1024u * 1024u;
 constexpr std::size_t kMaxAssinatura = 64u * 1024u;
+
+void Log(const std::string& erro) { TLogErro::GravaLog("AtualizacaoAPI", {}, "Baixar", erro, false, false); }
+
+struct Descritor {
+  int fd = -1;
+  ~Descritor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// A new file of the download's folder, owner only; never one that exists
+// already, never through a link.
+void Gravar(const fs::path& caminho, const std::string& dados) {
+  Descritor d{::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+  if (d.fd < 0) throw std::runtime_error("cannot create " + caminho.string() + ": " + std::strerror(errno));
+  for (std::size_t feito = 0; feito < dados.size();) {
+    const ssize_t n = ::write(d.fd, dados.data() + feito, dados.size() - feito);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("cannot write " + caminho.string() + ": " + std::strerror(errno));
+    feito += static_cast<std::size_t>(n);
+  }
+  if (::close(d.fd) != 0) {
+    d.fd = -1;
+    throw std::runtime_error("cannot write " + caminho.string() + ": " + std::strerror(errno));
+  }
+  d.fd = -1;
+}
 
 }  // namespace
 
@@ -21,14 +55,10 @@ TCDownload::TCDownload(TConfiguracaoAtualizacao configuracao) : configuracao_(st
 TCDownload::~TCDownload() {
   Stop();
   Aguardar();
+  RemoverPasta();
 }
 
-bool TCDownload::EhHttps(const std::string& url) {
-  if (url.size() < 9) return false;
-  std::string esquema = url.substr(0, 8);
-  std::transform(esquema.begin(), esquema.end(), esquema.begin(), [](unsigned char c) { return std::tolower(c); });
-  return esquema == "https://";
-}
+bool TCDownload::EhHttps(const std::string& url) { return platform::http::HttpsClient::IsHttps(url); }
 
 std::string TCDownload::NomeArquivo(const std::string& url) {
   const auto barra = url.rfind('/');
@@ -57,23 +87,32 @@ std::string TCDownload::HostDownload(const std::string& url) {
   return h;
 }
 
+void TCDownload::RemoverPasta() {
+  if (pasta_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(pasta_, ec);
+  pasta_.clear();
+}
+
 bool TCDownload::Baixar(const std::string& url) {
   if (!EhHttps(url)) {
-    TLogErro::GravaLog("AtualizacaoAPI", {}, "Baixar", "download address is not https", false, false);
-    return false;
-  }
-  const std::string nome = NomeArquivo(url);
-  if (nome.empty()) {
-    TLogErro::GravaLog("AtualizacaoAPI", {}, "Baixar", "refused download file name", false, false);
+    Log("the download address (member URL of the update service's answer) is not https");
     return false;
   }
   if (baixando_.exchange(true)) return false;
   Aguardar();
-  baixando_ = true;
+  RemoverPasta();
   cancelado_ = false;
   std::error_code ec;
-  std::filesystem::create_directories(PastaDownload, ec);
-  worker_ = std::thread([this, url, destino = PastaDownload / nome] { Executar(url, destino); });
+  const fs::path base = PastaDownload.empty() ? fs::temp_directory_path(ec) : PastaDownload;
+  std::string modelo = (base / "fretix-download-XXXXXX").string();
+  if (ec || ::mkdtemp(modelo.data()) == nullptr) {
+    Log("cannot create the download's folder under " + base.string());
+    baixando_ = false;
+    return false;
+  }
+  pasta_ = modelo;
+  worker_ = std::thread([this, url, pasta = pasta_] { Executar(url, pasta); });
   return true;
 }
 
@@ -87,9 +126,9 @@ void TCDownload::Aguardar() {
   if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
 }
 
-void TCDownload::Executar(std::string url, std::filesystem::path destino) {
+void TCDownload::Executar(std::string url, fs::path pasta) {
   bool sucesso = false;
-  const std::filesystem::path assinatura = destino.string() + ".sig";
+  const std::string nome = NomeArquivo(url);
   auto obter = [&](const std::string& endereco, std::size_t maximo, std::string& corpo) {
     platform::http::HttpsClient cliente;
     {
@@ -111,34 +150,29 @@ void TCDownload::Executar(std::string url, std::filesystem::path destino) {
       cliente_ = nullptr;
     }
     if (!resposta.Ok() || resposta.status != 200) {
-      TLogErro::GravaLog("AtualizacaoAPI", {}, "Baixar",
-                         "download failed (status " + std::to_string(resposta.status) + ") " + resposta.errorText,
-                         false, false);
+      Log("download of " + nome + " failed (status " + std::to_string(resposta.status) + ") " + resposta.errorText);
       return false;
     }
     corpo = resposta.body;
     return true;
   };
   try {
-    std::error_code ec;
-    std::filesystem::remove(destino, ec);
-    std::filesystem::remove(assinatura, ec);
     std::string arquivo, sig;
     if (obter(url, kMaxArquivo, arquivo) && obter(url + ".sig", kMaxAssinatura, sig)) {
-      for (const auto& [caminho, dados] : {std::pair{destino, &arquivo}, std::pair{assinatura, &sig}}) {
-        std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
-        out.write(dados->data(), static_cast<std::streamsize>(dados->size()));
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + caminho.string());
-      }
+      Gravar(pasta / kArquivo, arquivo);
+      Gravar(pasta / kAssinatura, sig);
       sucesso = true;
     }
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("AtualizacaoAPI", {}, "Baixar", e.what(), false, false);
+    Log(e.what());
     sucesso = false;
   }
   const bool cancelado = cancelado_.load();
-  const std::filesystem::path baixado = sucesso ? destino : std::filesystem::path();
+  if (!sucesso) {
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
+  }
+  const fs::path baixado = sucesso ? pasta / kArquivo : fs::path();
   baixando_ = false;
   auto fim = [this, cancelado, sucesso, baixado] {
     if (OnTerminarDownload) OnTerminarDownload(cancelado, sucesso, baixado);

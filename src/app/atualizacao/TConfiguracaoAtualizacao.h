@@ -5,7 +5,8 @@
 //   usuario      user of the service's basic authentication
 //   senha        its password (no built-in value; never logged or shown)
 //   chavepublica PEM public key that signs the archives and the updater
-//                (default: atualizacao.pem beside the executable)
+//                (default: atualizacao.pem beside the executable); read
+//                before any download, and never replaced by an update
 //   ca           PEM bundle trusted besides the system's authorities
 //   tempolimite  milliseconds the service may stay silent (default 10000)
 #include <filesystem>

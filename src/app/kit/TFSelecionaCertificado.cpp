@@ -27,15 +27,20 @@ TFSelecionaCertificado::TFSelecionaCertificado(const std::string& titulo, const 
   setWindowTitle(QString::fromStdString(titulo));
   ui_->lbPrompt->setText(QString::fromStdString(prompt));
   auto* t = ui_->tbCertificados;
-  t->setColumnCount(6);
-  t->setHorizontalHeaderLabels({"Titular", "Emissor", "Número de Série", "Válido de", "Válido até", "Chave Privada"});
+  t->setColumnCount(7);
+  t->setHorizontalHeaderLabels(
+      {"Titular", "Emissor", "Número de Série", "Válido de", "Válido até", "Chave Privada", "Tipo"});
   t->setRowCount(static_cast<int>(entradas.size()));
   for (int i = 0; i < static_cast<int>(entradas.size()); ++i) {
     const auto& e = *entradas[static_cast<std::size_t>(i)];
     const auto& c = e.content.certificate;
+    // A token's key never shows here: it stays on the token, named by its label.
+    const QString chave = e.onToken ? "No token " + QString::fromStdString(e.token) : (e.HasKey() ? "Sim" : "Não");
+    const QString tipo = e.onToken ? "A3" : (e.HasKey() ? "A1" : "");
     const QStringList celulas{QString::fromStdString(c.SubjectText()), QString::fromStdString(c.IssuerText()),
                               QString::fromStdString(c.SerialHex()),  Data(c.NotBeforeUnix()),
-                              Data(c.NotAfterUnix()),                 e.HasKey() ? "Sim" : "Não"};
+                              Data(c.NotAfterUnix()),                 chave,
+                              tipo};
     for (int k = 0; k < celulas.size(); ++k) t->setItem(i, k, new QTableWidgetItem(celulas[k]));
   }
   t->horizontalHeader()->setStretchLastSection(true);
@@ -46,7 +51,10 @@ TFSelecionaCertificado::TFSelecionaCertificado(const std::string& titulo, const 
     for (int i = 0; i < t->rowCount(); ++i) t->item(i, k)->setToolTip(t->item(i, k)->text());
   }
   t->verticalHeader()->hide();
-  resize(1060, 300);
+  // Wide enough for every column (the type is the last one), within 1366x768.
+  int largura = 0;
+  for (int k = 0; k < t->columnCount(); ++k) largura += t->columnWidth(k);
+  resize(std::clamp(largura + 90, 1060, 1340), 300);
   if (!entradas.empty()) t->selectRow(0);
   connect(t, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);

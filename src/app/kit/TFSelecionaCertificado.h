@@ -1,6 +1,7 @@
 #pragma once
 // The certificate selection window: the store's certificates with subject,
-// issuer, serial number, validity and whether the private key is there; the
+// issuer, serial number, validity, whether the private key is there and the
+// type (A1: a file with its key; A3: a smart card or token); the
 // chosen one goes back through the store's chooser hook. The password the
 // store's files need is asked once per run and kept in memory only.
 #include <QDialog>

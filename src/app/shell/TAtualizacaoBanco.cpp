@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/shell/TLogErro.h"
+#include "app/shell/TReferenciasPendentes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ScriptRunner.h"
@@ -27,6 +28,21 @@ void Log(const std::string& erro) {
     TLogErro::GravaLog(kModulo, "configuracao", kFuncao, erro, false, false);
   } catch (...) {
     // A log that cannot be written must not stop the update.
+  }
+}
+
+// The keys the scripts left NOT VALID: validated once nothing breaks them,
+// their broken rows listed in the log (and in the result) meanwhile. A failure
+// here is logged and leaves the update done: the keys wait for the next one.
+void ValidarReferencias(db::Connection& conexao, TAtualizacaoBanco::Resultado& resultado) {
+  try {
+    for (const auto& chave : TReferenciasPendentes::ValidarOuListar(conexao)) {
+      if (chave.validada) continue;
+      resultado.referenciasPendentes.push_back(TReferenciasPendentes::Texto(chave));
+      Log(resultado.referenciasPendentes.back());
+    }
+  } catch (const std::exception& e) {
+    Log(std::string("Validação das referências: ") + e.what());
   }
 }
 
@@ -61,6 +77,7 @@ TAtualizacaoBanco::Resultado TAtualizacaoBanco::AtualizaBanco(const db::Connecti
     resultado.versaoInicial = VersaoAtual(conexao);
     resultado.versaoFinal = resultado.versaoInicial;
     if (resultado.versaoInicial >= n - 1) {
+      ValidarReferencias(conexao, resultado);
       resultado.concluido = true;
       return resultado;  // up to date: no window
     }
@@ -87,6 +104,7 @@ TAtualizacaoBanco::Resultado TAtualizacaoBanco::AtualizaBanco(const db::Connecti
       resultado.versaoFinal = v;
       ++resultado.scriptsExecutados;
     }
+    ValidarReferencias(conexao, resultado);
     resultado.concluido = true;
     (void)conexao.Execute("select pg_advisory_unlock(:chave)", {{"chave", kChaveBloqueio}});
   } catch (const std::exception& e) {

@@ -5,7 +5,9 @@
 // counts as before script 0. Pending scripts run in order from the stored
 // version + 1; inside a script a failing statement is written to the error log
 // (script, statement, SQLSTATE) and skipped, and after each script its version
-// is recorded, so an interrupted update resumes where it stopped.
+// is recorded, so an interrupted update resumes where it stopped. Then, and
+// also when no script was pending, the foreign keys the scripts added NOT
+// VALID are validated, or their broken rows listed (TReferenciasPendentes).
 //
 // The update runs on a connection of its own holding a PostgreSQL advisory
 // lock, so two programs activating the same company at once never run the
@@ -39,6 +41,9 @@ class TAtualizacaoBanco {
     int comandosComFalha = 0;         // statements skipped (each one logged)
     bool concluido = false;           // every pending script ran and was recorded
     std::string erro;                 // why it stopped early (also logged)
+    // The foreign keys still unvalidated because rows point at nothing, each
+    // with those rows (also logged); see TReferenciasPendentes.
+    std::vector<std::string> referenciasPendentes;
   };
 
   explicit TAtualizacaoBanco(const std::vector<std::string_view>& scripts = ScriptsEsquema());

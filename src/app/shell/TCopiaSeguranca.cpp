@@ -98,8 +98,7 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
   alerta.ProcessarEventos();
   const std::string host = parametros.host.empty() ? conexao.host() : parametros.host;
   const int porta = parametros.port > 0 ? parametros.port : conexao.port();
-  std::map<std::string, std::string> ambiente;
-  if (!parametros.password.empty()) ambiente["PGPASSWORD"] = parametros.password;
+  const auto ambiente = TProcesso::AmbienteSenhaBanco(parametros.password);
   const auto execucao = TProcesso::Executar(
       pgDump->caminho.string(),
       {"--host", host, "--port", std::to_string(porta), "--username", parametros.user.empty() ? conexao.user() : parametros.user,

@@ -71,7 +71,7 @@ std::vector<TFuncionarioListado> TFuncionarios::ListaAutorizadores(db::Connectio
           .AsBool();
   const auto r = conexao.Execute(
       "select codfuncionario, nome from funcionario f where (:todos or f.administrador) "
-      "and (not :ocultar or not coalesce(f.inativo, false)) order by nome",
+      "and (not :ocultar or not coalesce(f.inativo, false)) order by nome collate \"pt-BR-x-icu\", codfuncionario",
       {{"todos", !somenteAdministradores}, {"ocultar", ocultarInativos}});
   std::vector<TFuncionarioListado> lista;
   for (int i = 0; i < r.rowCount(); ++i) lista.push_back({r.field(i, 0).AsInt32(), r.field(i, 1).AsText()});

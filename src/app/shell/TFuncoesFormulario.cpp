@@ -2,6 +2,7 @@
 
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
+#include "app/shell/TUteis.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Query.h"
@@ -13,6 +14,10 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 namespace {
+
+// The accented letters of the Latin alphabets and their plain letters, in pairs.
+constexpr const char* kAcentos = "ÀÁÂÃÄÅàáâãäåÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖØòóôõöøÙÚÛÜùúûüÝýÿ";
+constexpr const char* kLetras = "AAAAAAaaaaaaCcEEEEeeeeIIIIiiiiNnOOOOOOooooooUUUUuuuuYyy";
 
 // The table's own name for the column, or an error: names reach the statement
 // text only after the catalogue confirmed them.
@@ -70,9 +75,15 @@ bool TFuncoesFormulario::TestaCampoDuplicado(db::Connection& conexao, std::strin
     db::Params p;
     std::string sql = "select " + chave + " from " + t + " where ";
     const auto tipo = campoValor.type();
+    std::string mostrado = campoValor.AsString();
     if (tipo == db::FieldType::String || tipo == db::FieldType::Unknown) {
-      sql += "upper(" + valor + ") = upper(:valor)";
-      p.Set("valor", campoValor.AsString());
+      // Blanks around, case and accents make no other name: " São Paulo" and
+      // "SAO PAULO" are "São Paulo". Folded by the same table on both sides, in
+      // any database and collation (lower() of plain letters depends on none).
+      mostrado = TUteis::Trim(mostrado);
+      sql += "lower(translate(trim(" + valor + "), :acentos, :letras)) = "
+             "lower(translate(trim(cast(:valor as text)), :acentos, :letras))";
+      p.Set("valor", campoValor.AsString()).Set("acentos", kAcentos).Set("letras", kLetras);
     } else if (tipo == db::FieldType::Float || tipo == db::FieldType::Numeric) {
       sql += valor + " = :valor";
       p.Set("valor", campoValor.AsFloat());
@@ -94,7 +105,7 @@ bool TFuncoesFormulario::TestaCampoDuplicado(db::Connection& conexao, std::strin
     sql += " limit 1";
     const db::Result r = conexao.Execute(sql, p);
     if (r.rowCount() == 0) return true;
-    (void)TShell::Alerta().Alerta(campoValor.displayLabel() + " " + campoValor.AsString() + " já Informado no " +
+    (void)TShell::Alerta().Alerta(campoValor.displayLabel() + " " + mostrado + " já Informado no " +
                                       campoChave.displayLabel() + " " + r.field(0, 0).AsText(),
                                   TTipoAlerta::TAPressioneESC);
     return false;

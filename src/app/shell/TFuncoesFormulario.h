@@ -42,9 +42,10 @@ class TFuncoesFormulario {
 
   // True when no other row of the table (key column differs; same parent when a
   // parent field is given) holds the value of campoValor in the column of that
-  // name. Texts compare ignoring case, floating-point columns as numbers; all
-  // values are bound parameters, the table and column names are the module's
-  // own constants checked against the table. On a duplicate shows
+  // name. Texts compare trimmed, ignoring case and accents, floating-point
+  // columns as numbers; all values are bound parameters, the table and column
+  // names are the module's own constants checked against the table. On a
+  // duplicate shows
   // "<label> <value> já Informado no <key label> <key>" and answers false.
   [[nodiscard]] static bool TestaCampoDuplicado(platform::db::Connection& conexao, std::string_view tabela,
                                                 const platform::dataset::DataField* campoPai,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -22,12 +23,20 @@ struct Acoes {
   ~Acoes() { posix_spawn_file_actions_destroy(&a); }
 };
 
-std::vector<std::string> Ambiente(const std::map<std::string, std::string>& extra) {
+bool Retida(const std::string& nome) {
+  for (const char* v : TProcesso::kVariaveisRetidas)
+    if (nome == v) return true;
+  return false;
+}
+
+std::vector<std::string> Ambiente(const std::map<std::string, std::string>& extra = {}) {
   std::vector<std::string> env;
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     const std::string s(*e);
     const auto eq = s.find('=');
-    if (eq != std::string::npos && extra.count(s.substr(0, eq)) > 0) continue;
+    if (eq == std::string::npos) continue;
+    const std::string nome = s.substr(0, eq);
+    if (Retida(nome) || extra.count(nome) > 0) continue;
     env.push_back(s);
   }
   for (const auto& [k, v] : extra) env.push_back(k + "=" + v);
@@ -42,6 +51,17 @@ std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> TProcesso::AmbienteSenhaBanco(const std::string& senha) {
+  std::map<std::string, std::string> r;
+  if (!senha.empty()) {
+    r["PGPASSWORD"] = senha;
+    return r;
+  }
+  for (const char* v : {"PGPASSWORD", "PGPASSFILE"})
+    if (const char* valor = std::getenv(v); valor != nullptr && *valor != '\0') r[v] = valor;
+  return r;
+}
 
 TProcesso::Resultado TProcesso::Executar(const std::string& programa, const std::vector<std::string>& argumentos,
                                          const std::map<std::string, std::string>& ambiente) {
@@ -87,24 +107,46 @@ TProcesso::Resultado TProcesso::Executar(const std::string& programa, const std:
   return r;
 }
 
-bool TProcesso::Iniciar(const std::string& programa, const std::vector<std::string>& argumentos) {
-  std::vector<std::string> args{programa};
+namespace {
+
+// Starts caminho apart (its own session, so it lives on after the program)
+// and reaps it when it ends, so it never lingers as a zombie of this program.
+bool IniciarApartado(const std::string& caminho, const std::string& nome, const std::vector<std::string>& argumentos,
+                     const posix_spawn_file_actions_t* acoes) {
+  std::vector<std::string> args{nome};
   args.insert(args.end(), argumentos.begin(), argumentos.end());
   auto argv = Ponteiros(args);
+  auto envTextos = Ambiente();
+  auto envp = Ponteiros(envTextos);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);  // lives on after the program
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, programa.c_str(), nullptr, &attr, argv.data(), environ);
+  const int err = posix_spawn(&pid, caminho.c_str(), acoes, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (err != 0) return false;
-  // Reaped when it ends, so it never lingers as a zombie of this program.
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
   return true;
+}
+
+}  // namespace
+
+bool TProcesso::Iniciar(const std::string& programa, const std::vector<std::string>& argumentos) {
+  return IniciarApartado(programa, programa, argumentos, nullptr);
+}
+
+bool TProcesso::IniciarAberto(int descritor, const std::string& nome, const std::vector<std::string>& argumentos) {
+  if (descritor < 0) return false;
+  // The child runs the open file through its descriptor. Duplicating it onto
+  // itself keeps it open across the exec (it is close-on-exec here), which a
+  // script needs: its interpreter opens the same name again.
+  Acoes acoes;
+  if (posix_spawn_file_actions_adddup2(&acoes.a, descritor, descritor) != 0) return false;
+  return IniciarApartado("/proc/self/fd/" + std::to_string(descritor), nome, argumentos, &acoes.a);
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProcesso.h"
 #include "app/shell/TShell.h"
+#include "app/shell/TUsoRegistro.h"
 #include "platform/dataset/Query.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
@@ -16,6 +18,27 @@ namespace app {
 
 namespace ds = platform::dataset;
 namespace db = platform::db;
+
+namespace {
+
+// SQLSTATE foreign_key_violation.
+constexpr const char* kViolacaoChaveEstrangeira = "23503";
+
+// The main connection shows every error it meets; a routine that logs and
+// tells its own error keeps it from being shown twice.
+class SemAvisoDaConexao {
+ public:
+  explicit SemAvisoDaConexao(db::Connection& c) : c_(c), observador_(c.ErrorObserver()) { c_.SetErrorObserver(nullptr); }
+  ~SemAvisoDaConexao() { c_.SetErrorObserver(std::move(observador_)); }
+  SemAvisoDaConexao(const SemAvisoDaConexao&) = delete;
+  SemAvisoDaConexao& operator=(const SemAvisoDaConexao&) = delete;
+
+ private:
+  db::Connection& c_;
+  std::function<void(const db::DbError&)> observador_;
+};
+
+}  // namespace
 
 bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::string_view tabela, ds::Query& dados,
                       std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar) {
@@ -58,12 +81,22 @@ void TProjeto::Cancelar(std::string_view modulo, std::string_view tabela, ds::Da
 }
 
 bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Query& dados, std::string_view campoChave) {
+  db::Connection* conexao = nullptr;
+  std::int64_t chave = 0;
   try {
-    const auto chave = static_cast<int>(dados.FieldByName(campoChave).AsInteger());
-    db::Connection& conexao = dados.connection();
+    chave = dados.FieldByName(campoChave).AsInteger();
+    conexao = &dados.connection();
+    // A row still in use is refused before anything is written, naming who uses it.
+    if (const std::string uso = TUsoRegistro::Mensagem(*conexao, tabela, campoChave, chave); !uso.empty()) {
+      (void)TShell::Alerta().Alerta(uso, TTipoAlerta::TAPressioneESC);
+      return false;
+    }
+    // The server's words go to the log below; the user is told plainly, once.
+    const SemAvisoDaConexao silencio(*conexao);
     std::unique_ptr<db::Transaction> tx;
-    if (!conexao.InTransaction()) tx = std::make_unique<db::Transaction>(conexao);
-    (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, chave, 0, TTipoAlteracao::Exclusao);
+    if (!conexao->InTransaction()) tx = std::make_unique<db::Transaction>(*conexao);
+    (void)THistoricoRegistro::GravaHistoricoRegistro(*conexao, dados, modulo, tabela, static_cast<int>(chave), 0,
+                                                     TTipoAlteracao::Exclusao);
     dados.Delete();
     dados.ApplyUpdates();
     if (tx) tx->Commit();
@@ -72,9 +105,21 @@ bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Que
     // A failed delete written at once left the row in the dataset; a cached one
     // is restored so the list shows what the database still holds.
     if (dados.CachedUpdates()) dados.CancelUpdates();
-    // The server's words go to the log; the user is told plainly that nothing was deleted.
     TLogErro::GravaLog(modulo, tabela, "Excluir", e.what(), false, false);
-    (void)TShell::Alerta().Alerta("Não Foi Possível Excluir o Registro Selecionado!", TTipoAlerta::TAPressioneESC);
+    std::string texto = "Não Foi Possível Excluir o Registro Selecionado!";
+    // Another station may have put the row to use between the check and the
+    // delete: the key refused it, and the user is told by whom.
+    const auto* erro = dynamic_cast<const db::DbError*>(&e);
+    if (erro != nullptr && erro->sqlState() == kViolacaoChaveEstrangeira && conexao != nullptr &&
+        !conexao->InTransaction()) {
+      try {
+        if (std::string uso = TUsoRegistro::Mensagem(*conexao, tabela, campoChave, chave); !uso.empty())
+          texto = std::move(uso);
+      } catch (const std::exception& outro) {
+        TLogErro::GravaLog(modulo, tabela, "Excluir", outro.what(), false, false);
+      }
+    }
+    (void)TShell::Alerta().Alerta(texto, TTipoAlerta::TAPressioneESC);
     return false;
   }
 }

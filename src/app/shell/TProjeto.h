@@ -30,9 +30,12 @@ class TProjeto {
   // the form; a key drawn for an abandoned insert is not given back.
   static void Cancelar(std::string_view modulo, std::string_view tabela, platform::dataset::DataSet& dados,
                        std::string_view campoChave);
-  // Deletes the current row with its audit entry in one transaction. On failure
-  // neither stays, the error is logged (routine "Excluir") and the user sees
-  // "Não Foi Possível Excluir o Registro Selecionado!". True when it deleted.
+  // Deletes the current row with its audit entry in one transaction. A row
+  // other rows still use (TUsoRegistro) is not deleted and the user is told by
+  // whom ("Cidade usada por 3 participantes e 2 CT-e."), also when another
+  // station put it to use meanwhile. On any other failure neither stays, the
+  // error is logged (routine "Excluir") and the user sees "Não Foi Possível
+  // Excluir o Registro Selecionado!", one message either way. True when it deleted.
   [[nodiscard]] static bool Excluir(std::string_view modulo, std::string_view tabela, platform::dataset::Query& dados,
                                     std::string_view campoChave);
 

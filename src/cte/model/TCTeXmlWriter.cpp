@@ -254,7 +254,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoIde() {
   const std::string descMun = "Código do Município onde o CT-e está sendo emitido";
   Anexar(*no, GerarNo(tcInt, "#022", "cMunEnv", 7, 7, 1, ide.cMunEnv, descMun));
   if (!CodigoMunicipioValido(ide.cMunEnv)) wAlerta("#022", "cMunEnv", descMun, "Conteúdo inválido");
-  Anexar(*no, GerarNo(tcStr, "#023", "xMunEnv", 2, 60, 1, ide.xMunEnv, "Nome do município"));
+  Anexar(*no, GerarNoMunicipio("#023", "xMunEnv", 1, ide.xMunEnv));
   Anexar(*no, GerarNo(tcStr, "#024", "UFEnv", 2, 2, 1, ide.UFEnv, "Sigla da UF"));
   if (!UFValida(ide.UFEnv)) wAlerta("#024", "UFEnv", "Sigla da UF", "Conteúdo inválido");
   Anexar(*no, GerarNo(tcStr, "#025", "modal", 2, 2, 1, ModalParaTexto(ide.modal), "Tipo de Modal"));
@@ -272,12 +272,12 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoIde() {
     const int oc = cte ? 1 : 0;
     Anexar(*no, GerarNo(tcInt, "#028", "cMunIni", 7, 7, oc, ide.cMunIni, descMun));
     if (cte && !CodigoMunicipioValido(ide.cMunIni)) wAlerta("#028", "cMunIni", descMun, "Conteúdo inválido");
-    Anexar(*no, GerarNo(tcStr, "#029", "xMunIni", 2, 60, oc, ide.xMunIni, "Nome do município"));
+    Anexar(*no, GerarNoMunicipio("#029", "xMunIni", oc, ide.xMunIni));
     Anexar(*no, GerarNo(tcStr, "#030", "UFIni", 2, 2, oc, ide.UFIni, "Sigla da UF"));
     if (cte && !UFValida(ide.UFIni)) wAlerta("#030", "UFIni", "Sigla da UF", "Conteúdo inválido");
     Anexar(*no, GerarNo(tcInt, "#031", "cMunFim", 7, 7, oc, ide.cMunFim, descMun));
     if (cte && !CodigoMunicipioValido(ide.cMunFim)) wAlerta("#031", "cMunFim", descMun, "Conteúdo inválido");
-    Anexar(*no, GerarNo(tcStr, "#032", "xMunFim", 2, 60, oc, ide.xMunFim, "Nome do município"));
+    Anexar(*no, GerarNoMunicipio("#032", "xMunFim", oc, ide.xMunFim));
     Anexar(*no, GerarNo(tcStr, "#033", "UFFim", 2, 2, oc, ide.UFFim, "Sigla da UF"));
     if (cte && !UFValida(ide.UFFim)) wAlerta("#033", "UFFim", "Sigla da UF", "Conteúdo inválido");
   }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cte/model/EnumeracoesCTe.h"
@@ -70,6 +71,8 @@ class TCTeXmlWriter : public dfe::TZORoXmlWriter {
   Nos GerarListaObs(const TObsContCollection& lista, const std::string& tag, const std::string& descricao);
   // Parties and addresses.
   void AjustarMunicipioUF(int32_t cPais, std::string& UF, std::string& xMun, int32_t& cMun) const;
+  // A municipality name (xMun, xMunIni, xMunFim, xMunEnv), 2 to 60 characters.
+  No GerarNoMunicipio(std::string_view ID, std::string_view TAG, int ocorrencias, const std::string& xMun);
   No GerarNoIE(const std::string& IE, const std::string& UF);
   No GerarNoEndereco(const std::string& nome, const TEndereco& e);
   // The address fields every address group shares, from xLgr to UF, with their checks

@@ -20,7 +20,7 @@ TCTeXmlWriter::No TCTeXmlWriter::GerarNoEnderecoNacional(const std::string& tag,
   Anexar(*no, GerarNo(tcStr, "C08", "xBairro", 2, 60, 1, e.xBairro, "Bairro"));
   Anexar(*no, GerarNo(tcInt, "C09", "cMun", 7, 7, 1, cMun, "Código IBGE do município"));
   if (!CodigoMunicipioValido(cMun)) wAlerta("C09", "cMun", "Código IBGE do município", "Conteúdo inválido");
-  Anexar(*no, GerarNo(tcStr, "C10", "xMun", 2, 60, 1, xMun, "Nome do município"));
+  Anexar(*no, GerarNoMunicipio("C10", "xMun", 1, xMun));
   Anexar(*no, GerarNo(tcInt, "C12", "CEP", 8, 8, 1, e.CEP, "CEP"));
   Anexar(*no, GerarNo(tcStr, "C11", "UF", 2, 2, 1, UF, "Sigla da UF"));
   if (!UFValida(UF)) wAlerta("C11", "UF", "Sigla da UF", "Conteúdo inválido");

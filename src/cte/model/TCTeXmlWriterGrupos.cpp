@@ -223,10 +223,10 @@ TCTeXmlWriter::Nos TCTeXmlWriter::GerarDet() {
     no->SetAttribute("nItem", std::to_string(i + 1));
     Anexar(*no, GerarNo(tcInt, "#027", "cMunIni", 7, 7, 1, d.cMunIni, descMun));
     if (!CodigoMunicipioValido(d.cMunIni)) wAlerta("#027", "cMunIni", descMun, "Conteúdo inválido");
-    Anexar(*no, GerarNo(tcStr, "#028", "xMunIni", 2, 60, 1, d.xMunIni, "Nome do município"));
+    Anexar(*no, GerarNoMunicipio("#028", "xMunIni", 1, d.xMunIni));
     Anexar(*no, GerarNo(tcInt, "#030", "cMunFim", 7, 7, 1, d.cMunFim, descMun));
     if (!CodigoMunicipioValido(d.cMunFim)) wAlerta("#030", "cMunFim", descMun, "Conteúdo inválido");
-    Anexar(*no, GerarNo(tcStr, "#031", "xMunFim", 2, 60, 1, d.xMunFim, "Nome do município"));
+    Anexar(*no, GerarNoMunicipio("#031", "xMunFim", 1, d.xMunFim));
     Anexar(*no, GerarNo(tcDe2, "#209", "vPrest", 1, 15, 1, d.vPrest, "Valor total da prestação do serviço"));
     Anexar(*no, GerarNo(tcDe2, "#210", "vRec", 1, 15, 1, d.vRec, "Valor a Receber"));
     Anexar(*no, GerarListaComp(d.Comp));

@@ -30,6 +30,24 @@ void TCTeXmlWriter::AjustarMunicipioUF(int32_t cPais, std::string& UF, std::stri
   // program always leaves it, the stored values are written as they are.
 }
 
+TCTeXmlWriter::No TCTeXmlWriter::GerarNoMunicipio(std::string_view ID, std::string_view TAG, int ocorrencias,
+                                                 const std::string& xMun) {
+  // A municipality name is written with its accents, as entered: the schema's
+  // text type takes every character from U+0020 to U+00FF there, and so every
+  // Brazilian name. A character beyond that range loses its accent as the
+  // document's other texts do.
+  std::string nome;
+  for (const char32_t c : utf8::Decodificar(xMun))
+    nome += c <= 0xFF ? utf8::Codificar(c) : RemoverAcentos(utf8::Codificar(c));
+  struct Acentos {
+    dfe::TZORoXmlWriterOptions& op;
+    bool antes;
+    ~Acentos() { op.RetirarAcentos = antes; }
+  } acentos{Opcoes(), Opcoes().RetirarAcentos};
+  acentos.op.RetirarAcentos = false;
+  return GerarNo(tcStr, ID, TAG, 2, 60, ocorrencias, nome, "Nome do município");
+}
+
 TCTeXmlWriter::No TCTeXmlWriter::GerarNoIE(const std::string& IE, const std::string& UF) {
   No no;
   if (utf8::Aparar(IE) == "ISENTO")

@@ -163,9 +163,37 @@ void Conhecimento::Assinar() {
     SalvarAssinado(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq);
 }
 
+bool Conhecimento::ArquivoProcessado(const std::string& caminho) {
+  std::ifstream in(caminho, std::ios::binary);
+  if (!in) return false;
+  std::string inicio(4096, '\0');
+  in.read(inicio.data(), static_cast<std::streamsize>(inicio.size()));
+  inicio.resize(static_cast<size_t>(in.gcount()));
+  size_t i = 0;
+  while ((i = inicio.find('<', i)) != std::string::npos) {
+    if (inicio.compare(i, 2, "<?") == 0 || inicio.compare(i, 2, "<!") == 0) {
+      ++i;
+      continue;
+    }
+    size_t fim = i + 1;
+    while (fim < inicio.size() && !std::isspace(static_cast<unsigned char>(inicio[fim])) && inicio[fim] != '>' &&
+           inicio[fim] != '/')
+      ++fim;
+    std::string nome = inicio.substr(i + 1, fim - i - 1);
+    if (const size_t dois = nome.find(':'); dois != std::string::npos) nome = nome.substr(dois + 1);
+    return nome == "cteProc" || nome == "cteOSProc";
+  }
+  return false;
+}
+
 void Conhecimento::SalvarAssinado(const std::string& nome) {
   const fs::path destino(nome);
   std::error_code ec;
+  // The authorised document is what the authority protocolled: a new
+  // signature never moves it aside.
+  if (ArquivoProcessado(nome))
+    throw EZORoCTeException("O arquivo \"" + nome +
+                            "\" já é o CT-e autorizado (com protocolo) e não será substituído por um novo XML assinado.");
   if (fs::exists(destino, ec)) {
     const std::string anterior = LerArquivoBruto(destino);
     if (anterior != dfe::ConverterXmlParaUTF8(FXMLAssinado)) {

@@ -24,6 +24,10 @@ class Conhecimento {
   Conhecimento& operator=(const Conhecimento&) = delete;
 
   [[nodiscard]] TCTe& CTe() { return *FCTe; }
+  // Whether the file holds a processed document (cteProc, cteOSProc: the CT-e
+  // joined to the authority's protocol) rather than a signed one; its root
+  // element is read from the first bytes only.
+  [[nodiscard]] static bool ArquivoProcessado(const std::string& caminho);
 
   std::string GerarXML();
   // Generates, signs, reads the signature back, sets the QR code, generates

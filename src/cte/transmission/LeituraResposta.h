@@ -15,5 +15,9 @@ vx::TDateTime DataHora(const std::string& s);
 std::string DataHoraLog(vx::TDateTime v);
 // The first 300 bytes of a reply or field quoted in a message.
 std::string Trecho(const std::string& s);
+// A failed call named for a person by what the transport saw: the server's HTTP
+// status, a time-out, a connection closed without a reply, else the first line
+// of the transport's own text. "Falha na comunicação com a SEFAZ: ...".
+std::string FalhaTransporte(int http, int interno, bool tempoEsgotado, const std::string& texto);
 
 }  // namespace cte::resposta

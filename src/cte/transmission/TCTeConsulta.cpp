@@ -123,8 +123,6 @@ void TCTeConsulta::DefinirDadosMsg() {
              TpAmbParaTexto(TpAmb) + "</tpAmb><xServ>CONSULTAR</xServ><chCTe>" + FCTeChave + "</chCTe></consSitCTe>";
 }
 
-std::string TCTeConsulta::PrefixoNomeArquivo() { return FCTeChave; }
-
 const TRetEventoCTe* TCTeConsulta::EventoRegistrado(const std::string& chave, TZORoTipoEvento tipo, int nSeq) const {
   for (const auto& e : procEventoCTe)
     for (int32_t i = 0; i < e->retEvento.Count(); ++i) {

@@ -64,7 +64,6 @@ class TCTeConsulta : public TCTeWebService {
   bool TratarResposta() override;
   std::string GerarMensagemLog() override;
   std::string GerarMensagemErro(const std::exception&) override;
-  std::string PrefixoNomeArquivo() override;
 
  private:
   void AtualizarDocumento(Conhecimento& c, const TRetConsSitCTe& r);

@@ -53,7 +53,6 @@ class TCTeEnvEvento : public TCTeWebService {
   bool TratarResposta() override;
   std::string GerarMensagemLog() override;
   std::string GerarMensagemErro(const std::exception&) override;
-  std::string PrefixoNomeArquivo() override { return std::to_string(idLote); }
 
  private:
   TInfEventoCollectionItem& Atual();

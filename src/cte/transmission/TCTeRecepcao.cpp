@@ -13,6 +13,7 @@
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
+#include "dfe/base/EZORoDFeExceptionTimeOut.h"
 #include "dfe/codes/Conversao.h"
 #include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Numeros.h"
@@ -210,6 +211,9 @@ void TCTeRecepcao::DefinirDadosMsg() {
       DadosMsg = CompressaoGzip::ComprimirBase64(MsgUnZip);
     }
   }
+  // The reply of the synchronous reception is the processed lot; the older
+  // lot form only acknowledges the receipt.
+  ArqResp = configurado == moCTe && !Sincrono ? "rec" : "pro-lot";
   if (DadosMsg.size() > kLimiteDados)
     RaiseErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
               " Kbytes");
@@ -230,7 +234,11 @@ void TCTeRecepcao::EnviarDados() {
   } catch (const std::exception& e) {
     if (CorpoEnviado) {
       Msg = EZORoCTeExceptionResultadoIncerto::Texto(ChaveEnviada());
-      throw EZORoCTeExceptionResultadoIncerto(ChaveEnviada(), e.what());
+      dfe::TDFeSSL& ssl = FPCTe.SSL();
+      throw EZORoCTeExceptionResultadoIncerto(
+          ChaveEnviada(), e.what(),
+          resposta::FalhaTransporte(ssl.HTTPResultCode(), ssl.InternalErrorCode(),
+                                    dynamic_cast<const dfe::EZORoDFeExceptionTimeOut*>(&e) != nullptr, e.what()));
     }
     Msg = e.what();
     throw EZORoCTeExceptionTransporte(e.what());
@@ -241,11 +249,13 @@ bool TCTeRecepcao::TratarResposta() {
   FRespostaSalva = false;
   RetWS = MensagemResposta(RetornoWS);
   const bool loteAntigo = ConfiguracoesCTe().Geral().ModeloDF() == moCTe && !Sincrono;
-  auto incerto = [this](const std::string& detalhe) {
+  auto incerto = [this](const std::string& detalhe, const std::string& falha) {
     Msg = EZORoCTeExceptionResultadoIncerto::Texto(ChaveEnviada());
-    return EZORoCTeExceptionResultadoIncerto(ChaveEnviada(), detalhe);
+    return EZORoCTeExceptionResultadoIncerto(ChaveEnviada(), detalhe, falha);
   };
-  if (RetWS.empty()) throw incerto("Resposta sem mensagem da SEFAZ: " + resposta::Trecho(RetornoWS));
+  if (RetWS.empty())
+    throw incerto("Resposta sem mensagem da SEFAZ: " + resposta::Trecho(RetornoWS),
+                  "Resposta da SEFAZ vazia ou ilegível.");
 
   FRetornoSincrono = std::make_unique<TRetConsSitCTe>(VersaoServico);
   TRetConsSitCTe& r = *FRetornoSincrono;
@@ -263,14 +273,14 @@ bool TCTeRecepcao::TratarResposta() {
     Recibo = xmlcte::TextoFilho(infRec, "nRec");
     dhRecbto = resposta::DataHora(xmlcte::TextoFilho(infRec, "dhRecbto"));
     TMed = resposta::Inteiro(xmlcte::TextoFilho(infRec, "tMed"));
-    if (cStat == 0) throw incerto("Resposta sem cStat: " + resposta::Trecho(RetWS));
+    if (cStat == 0) throw incerto("Resposta sem cStat: " + resposta::Trecho(RetWS), "Resposta da SEFAZ sem cStat.");
     return cStat == 103;
   }
   dhRecbto = r.protCTe.dhRecbto;
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = Msg = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   // A message without any status says nothing about the document.
-  if (cStat == 0) throw incerto("Resposta sem cStat: " + resposta::Trecho(RetWS));
+  if (cStat == 0) throw incerto("Resposta sem cStat: " + resposta::Trecho(RetWS), "Resposta da SEFAZ sem cStat.");
   if (!TZORoCTe::cStatProcessado(r.protCTe.cStat)) return false;
 
   Protocolo = r.protCTe.nProt;
@@ -289,9 +299,10 @@ bool TCTeRecepcao::TratarResposta() {
   if (chaveProtocolo != c.NumID() || r.protCTe.tpAmb != c.CTe().ide.tpAmb) {
     // A protocol of another document says nothing about ours, which may well
     // have been authorised: only a query of its own key settles it.
-    throw incerto("Protocolo da SEFAZ não corresponde ao CT-e enviado: recebida a chave " + chaveProtocolo +
-                  " (tpAmb " + dfe::TipoAmbienteParaTexto(r.protCTe.tpAmb) + ") para o CT-e " + c.NumID() +
-                  " (tpAmb " + dfe::TipoAmbienteParaTexto(c.CTe().ide.tpAmb) + ").");
+    const std::string texto = "Protocolo da SEFAZ não corresponde ao CT-e enviado: recebida a chave " + chaveProtocolo +
+                              " (tpAmb " + dfe::TipoAmbienteParaTexto(r.protCTe.tpAmb) + ") para o CT-e " +
+                              c.NumID() + " (tpAmb " + dfe::TipoAmbienteParaTexto(c.CTe().ide.tpAmb) + ").";
+    throw incerto(texto, texto);
   }
   aviso += RegistrarAutorizacao(c);
   while (!aviso.empty() && (aviso.back() == '\n' || aviso.back() == '\r')) aviso.pop_back();
@@ -359,16 +370,6 @@ void TCTeRecepcao::RegistrarLog(const std::string& msg, bool exibir) {
 void TCTeRecepcao::SalvarResposta() {
   if (FRespostaSalva) return;
   TCTeWebService::SalvarResposta();
-}
-
-std::string TCTeRecepcao::PrefixoNomeArquivo() {
-  if (ConfiguracoesCTe().Geral().ModeloDF() == moCTe && !Sincrono) return Lote;
-  if (!Recibo.empty()) {
-    ArqResp = "pro-rec";
-    return Recibo;
-  }
-  ArqResp = "pro-lot";
-  return Lote;
 }
 
 std::string TCTeRecepcao::GerarMensagemLog() {

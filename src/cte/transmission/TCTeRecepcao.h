@@ -58,7 +58,6 @@ class TCTeRecepcao : public TCTeWebService {
   bool TratarResposta() override;
   void SalvarResposta() override;
   std::string GerarMensagemLog() override;
-  std::string PrefixoNomeArquivo() override;
   // A log hook or message window that fails must not turn an answer already
   // received (possibly an authorisation) into a failed call.
   void RegistrarLog(const std::string& msg, bool exibir) override;

@@ -21,7 +21,6 @@ bool TCTeRecibo::TratarResposta() {
   return cStat == 104;
 }
 
-std::string TCTeRecibo::PrefixoNomeArquivo() { return dfe::DataHoraParaTextoCompacto(vx::TDateTime(vx::TDayCount::Now())); }
 
 void TCTeRecibo::ConcluirServico() { FPCTe.SetStatus(stCTeIdle); }
 

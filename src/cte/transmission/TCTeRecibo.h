@@ -13,7 +13,6 @@ class TCTeRecibo : public TCTeRetRecepcao {
 
  protected:
   bool TratarResposta() override;
-  std::string PrefixoNomeArquivo() override;
   void ConcluirServico() override;
 };
 

@@ -53,7 +53,6 @@ class TCTeRetRecepcao : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarMensagemLog() override;
-  std::string PrefixoNomeArquivo() override { return Recibo; }
   void ConcluirServico() override {}
 
  private:

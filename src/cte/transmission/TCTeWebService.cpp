@@ -1,10 +1,20 @@
 #include "cte/transmission/TCTeWebService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
 #include "cte/model/ConversaoCTeServicos.h"
 #include "dfe/base/EZORoDFeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
+#include "dfe/util/Arquivos.h"
+#include "dfe/util/Datas.h"
 #include "dfe/util/Numeros.h"
+#include "platform/types/TDateTime.h"
 
 namespace cte {
 
@@ -18,6 +28,7 @@ TConfiguracoesCTe& TCTeWebService::ConfiguracoesCTe() { return FPCTe.Configuraco
 
 void TCTeWebService::Clear() {
   dfe::TDFeWebService::Clear();
+  FPrefixoArquivos.clear();
   Status = stCTeIdle;
   if (dfe::TDFeSSL* ssl = FPCTe.SSLSeExistir()) ssl->UseCertificateHTTP = true;
 }
@@ -47,6 +58,54 @@ std::string TCTeWebService::GerarVersaoDadosSoap() {
 }
 
 void TCTeWebService::ConcluirServico() { FPCTe.SetStatus(stCTeIdle); }
+
+void TCTeWebService::SalvarEnvio() {
+  FPrefixoArquivos = ReservarPrefixo();
+  dfe::TDFeWebService::SalvarEnvio();
+}
+
+std::string TCTeWebService::PrefixoNomeArquivo() {
+  if (FPrefixoArquivos.empty()) FPrefixoArquivos = ReservarPrefixo();
+  return FPrefixoArquivos;
+}
+
+std::string TCTeWebService::ReservarPrefixo() {
+  const std::string instante = dfe::DataHoraParaTextoCompacto(vx::TDateTime(vx::TDayCount::Now()));
+  auto& cfg = ConfiguracoesCTe();
+  const bool xml = cfg.Geral().Salvar;
+  const bool soap = cfg.WebServices().Salvar;
+  if ((!xml && !soap) || (ArqEnv.empty() && ArqResp.empty())) return instante;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path pasta = cfg.Arquivos().PathSalvar();
+  fs::create_directories(pasta, ec);
+  std::vector<std::string> tipos;
+  for (const std::string& t : {ArqEnv, ArqResp})
+    if (!t.empty()) {
+      if (xml) tipos.push_back(t + ".xml");
+      if (soap) tipos.push_back(t + "-soap.xml");
+    }
+  for (int n = 1; n <= 9999; ++n) {
+    const std::string prefixo = n == 1 ? instante : instante + "-" + std::to_string(n);
+    bool livre = true;
+    for (const std::string& t : tipos)
+      if (fs::exists(pasta / (prefixo + "-" + t), ec)) {
+        livre = false;
+        break;
+      }
+    if (!livre) continue;
+    // Created, not only looked for: two stations saving into one folder in the
+    // same second take different names.
+    const fs::path marco = pasta / (prefixo + "-" + tipos.front());
+    const int fd = ::open(marco.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return prefixo;
+    }
+    if (errno != EEXIST) return prefixo;  // the save itself reports what is wrong with the folder
+  }
+  return instante;
+}
 
 std::string TCTeWebService::MensagemResposta(const std::string& soap) {
   if (soap.empty()) return "";

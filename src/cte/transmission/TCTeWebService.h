@@ -40,8 +40,18 @@ class TCTeWebService : public dfe::TDFeWebService {
   void DefinirURL() override;
   std::string GerarVersaoDadosSoap() override;
   void ConcluirServico() override;
+  // The request and the reply of one call share one name of their own,
+  // "<yyyymmddhhnnss>[-<n>]-<kind>.xml": the first free one in the save
+  // folder, taken by creating the request's file, so that no later call of
+  // this or another station overwrites them.
+  void SalvarEnvio() override;
+  [[nodiscard]] std::string PrefixoNomeArquivo() override;
 
   TZORoCTe& FPCTe;
+
+ private:
+  [[nodiscard]] std::string ReservarPrefixo();
+  std::string FPrefixoArquivos;
 };
 
 }  // namespace cte

@@ -2,27 +2,46 @@
 
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "cte/model/EZORoCTeException.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "cte/transmission/XmlCTe.h"
 #include "dfe/util/Arquivos.h"
+#include "dfe/util/Texto.h"
 #include "dfe/xml/XmlHtml.h"
 
 namespace cte {
 
 namespace {
 
-std::string Aparar(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
 struct Marcas {
   const char* bare;
   const char* proc1;
   const char* proc2;
+};
+
+// The next place of one end tag at or after a position that only moves
+// forward: a search starts where the last one stopped being useful, so the
+// tag is looked for over the whole text once however many documents it
+// holds.
+class ProximaMarca {
+ public:
+  ProximaMarca(const std::string& texto, const char* marca) : FTexto(texto), FMarca(marca) {}
+  [[nodiscard]] size_t Em(size_t pos) {
+    if (!FBuscou || (FLugar != std::string::npos && FLugar < pos)) {
+      FLugar = FTexto.find(FMarca, pos);
+      FBuscou = true;
+    }
+    return FLugar;
+  }
+  [[nodiscard]] size_t Tamanho() const { return std::char_traits<char>::length(FMarca); }
+
+ private:
+  const std::string& FTexto;
+  const char* FMarca;
+  size_t FLugar = std::string::npos;
+  bool FBuscou = false;
 };
 
 }  // namespace
@@ -110,7 +129,7 @@ void TConhecimentos::ImprimirPDF() {
   FComponente.DACTE()->ImprimirDACTePDF(nullptr);
 }
 
-bool TConhecimentos::LoadFromFile(const std::string& arquivo, bool gerarCTe) {
+bool TConhecimentos::LoadFromFile(const std::string& arquivo, bool gerarCTe, int maximo) {
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) throw EZORoCTeException("Arquivo não encontrado: " + arquivo);
   std::string dados;
@@ -122,39 +141,64 @@ bool TConhecimentos::LoadFromFile(const std::string& arquivo, bool gerarCTe) {
     if (dados.size() > 16 * xmlcte::kTamanhoMaximo) throw EZORoCTeException("Arquivo grande demais: " + arquivo);
   }
   const int antes = Count();
-  const bool ok = LoadFromString(dados, gerarCTe);
+  const bool ok = LoadFromString(dados, gerarCTe, maximo);
   if (ok)
     for (int i = antes; i < Count(); ++i) Items(i).NomeArq = arquivo;
   return ok;
 }
 
-bool TConhecimentos::LoadFromString(const std::string& texto, bool gerarCTe) {
-  // Kept as UTF-8 throughout: every character of the file survives.
-  std::string resto = dfe::RemoverDeclaracaoXml(dfe::ConverterXmlParaUTF8(dfe::RemoverBOMUTF8(texto)));
+bool TConhecimentos::LoadFromString(const std::string& texto, bool gerarCTe, int maximo) {
+  FRestaram = false;
+  // Kept as UTF-8 throughout: every character of the file survives. Without
+  // its declaration, and converted only when it does not declare UTF-8 (text
+  // of another encoding is taken as such); each copy of a long file costs.
+  std::string_view semMarca = texto;
+  if (semMarca.substr(0, 3) == "\xEF\xBB\xBF") semMarca.remove_prefix(3);
+  const std::string todo = dfe::XmlDeclaradoUTF8(semMarca)
+                               ? dfe::RemoverDeclaracaoXml(semMarca)
+                               : dfe::UTF8BrutoParaTexto(dfe::RemoverDeclaracaoXml(semMarca));
   Marcas m{"</CTe>", "</cteProc>", "</procCTe>"};
-  if (resto.find("</CTeOS>") != std::string::npos)
+  if (todo.find("</CTeOS>") != std::string::npos)
     m = {"</CTeOS>", "</cteOSProc>", "</procCTeOS>"};
-  else if (resto.find("</GTVe>") != std::string::npos)
+  else if (todo.find("</GTVe>") != std::string::npos)
     m = {"</GTVe>", "</GTVeProc>", "</procGTVe>"};
-  else if (resto.find("</CTeSimp>") != std::string::npos)
+  else if (todo.find("</CTeSimp>") != std::string::npos)
     m = {"</CTeSimp>", "</cteSimpProc>", "</procCTeSimp>"};
 
-  while (resto.find(m.bare) != std::string::npos) {
-    size_t fim = std::string::npos;
-    size_t tam = 0;
-    for (const char* marca : {m.proc1, m.proc2, m.bare}) {
-      fim = resto.find(marca);
-      if (fim != std::string::npos) {
-        tam = std::char_traits<char>::length(marca);
+  // The text is walked by position, never copied past what one document
+  // needs: the rest of a long file is not copied again for each document.
+  ProximaMarca bare(todo, m.bare), seguinte(todo, m.bare), proc1(todo, m.proc1), proc2(todo, m.proc2);
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t pos = 0;
+  int lidos = 0;
+  while (bare.Em(pos) != std::string::npos) {
+    if (maximo > 0 && lidos == maximo) {
+      FRestaram = true;
+      break;
+    }
+    // A processed document holds one bare end tag and then its wrapper's: it
+    // is the document here when a wrapper's end comes before the next
+    // document's bare end. Otherwise the bare document ends at its own tag.
+    const size_t fimBare = bare.Em(pos);
+    const size_t depois = seguinte.Em(fimBare + bare.Tamanho());
+    size_t fim = fimBare;
+    size_t tam = bare.Tamanho();
+    for (ProximaMarca* marca : {&proc1, &proc2}) {
+      const size_t p = marca->Em(pos);
+      if (p != std::string::npos && p > fimBare && p < depois) {
+        fim = p;
+        tam = marca->Tamanho();
         break;
       }
     }
     // Cut right after the end tag, so documents written back to back come
     // apart whole.
-    std::string parte = resto.substr(0, fim + tam);
-    resto = Aparar(resto.substr(fim + tam));
-    const size_t lt = parte.find('<');
-    if (lt != std::string::npos && lt > 0) parte.erase(0, lt);
+    size_t inicio = todo.find('<', pos);
+    if (inicio == std::string::npos || inicio > fim) inicio = pos;
+    const std::string parte = todo.substr(inicio, fim + tam - inicio);
+    pos = fim + tam;
+    while (pos < todo.size() && branco(todo[pos])) ++pos;
+    ++lidos;
     Conhecimento& c = Add();
     try {
       c.LerXML(parte);

@@ -35,12 +35,22 @@ class TConhecimentos {
   void Imprimir();
   void ImprimirPDF();
 
-  bool LoadFromFile(const std::string& arquivo, bool gerarCTe = false);
-  bool LoadFromString(const std::string& texto, bool gerarCTe = false);
+  // Add the documents of a text written one after another, bare or
+  // processed, in one pass over it; with maximo above 0 only the first
+  // maximo of them are read, and the rest is neither parsed nor kept (a
+  // file of thousands of documents costs one document's memory).
+  // RestaramDocumentos() then tells whether the text held more. Returns
+  // whether the collection holds any document. A document that fails to read
+  // raises, leaving those read before it.
+  bool LoadFromFile(const std::string& arquivo, bool gerarCTe = false, int maximo = 0);
+  bool LoadFromString(const std::string& texto, bool gerarCTe = false, int maximo = 0);
+  // Whether the last load stopped at its maximo with documents left unread.
+  [[nodiscard]] bool RestaramDocumentos() const { return FRestaram; }
 
  private:
   TZORoCTe& FComponente;
   std::vector<std::unique_ptr<Conhecimento>> FItens;
+  bool FRestaram = false;
 };
 
 }  // namespace cte

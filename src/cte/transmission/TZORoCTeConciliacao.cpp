@@ -67,7 +67,14 @@ bool TZORoCTe::EnviarConciliando(const std::string& lote, bool sincrono) {
   try {
     recebido = os ? WebServices().EnviaOS(lote) : WebServices().Envia(lote, sincrono);
   } catch (const EZORoCTeExceptionResultadoIncerto& e) {
-    if (ConciliarAutorizacao(e.Chave)) return true;
+    try {
+      if (ConciliarAutorizacao(e.Chave)) return true;
+    } catch (const EZORoCTeException& consulta) {
+      // The query answered, and not with an authorisation: what failed on the
+      // way comes first, so the query's reply is never read as the reception's.
+      if (e.Falha.empty()) throw;
+      throw EZORoCTeException(e.Falha + "\r\nConsulta do CT-e " + e.Chave + ": " + consulta.what());
+    }
     throw;
   } catch (const dfe::EZORoDFeException&) {
     TCTeRecepcao& env = WebServices().Enviar();

@@ -2,9 +2,13 @@
 // Reads the text of one NF-e file, an nfeProc (the note with its
 // authorisation protocol) or a bare NFe, in the NF-e namespace. The text goes
 // through the one hardened parser (no network, no DTD, libxml2's depth and
-// size limits); only the fields of TNFe are read. Raises EZORoNFeException,
-// naming the file, for text that does not parse, a document that is not an
-// NF-e and a value that is no number or date.
+// size limits); only the fields of TNFe are read. Numbers must be in the
+// schema's plain form (digits, an optional point and decimals: no sign,
+// exponent, "inf" or "nan"). Raises EZORoNFeException, in Portuguese and
+// naming the file, for an empty file, text that does not parse, a document
+// that is not an NF-e and a value that is no number or date (naming the
+// field). Whether the note may be used (model, authorisation) is the caller's
+// to judge: every note the schema accepts is read.
 #include <cstddef>
 #include <string>
 #include <string_view>

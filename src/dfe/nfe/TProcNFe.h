@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace nfe {
@@ -9,6 +10,10 @@ class TProcNFe {
   // The access key the protocol authorised; empty when the file carries no
   // protocol (a bare NFe).
   std::string chDFe;
+  // The authority's answer: 100 or 150 authorise the note, anything else
+  // (a denial such as 302) does not; 0 when the protocol has none.
+  int32_t cStat = 0;
+  std::string xMotivo;
 };
 
 }  // namespace nfe

@@ -2,10 +2,12 @@
 
 namespace vx {
 
+// A participant whose city is missing is still read (with no municipality):
+// an inner join would make it vanish from the CT-e it is a party of.
 const TvxTipo& TParticipante::VxTipo() {
   static const TvxTipo tipo = DeclaraTipo<TParticipante>(
       "DTO.Participante.TParticipante",
-      {Tabela("participante", "", "p"), RelacionamentoPg(" inner join cidade cid on cid.codcidade=p.codcidade ")},
+      {Tabela("participante", "", "p"), RelacionamentoPg(" left join cidade cid on cid.codcidade=p.codcidade ")},
       {VX_PROP(TParticipante, Codparticipante, Campo("codparticipante", "", "p"), PKPg{}),
        VX_PROP(TParticipante, Codcidade, Campo("codcidade", "", "p"), FKPg{}),
        VX_PROP(TParticipante, Razaossocialnome, Campo("razaossocialnome", "", "p")),

@@ -26,6 +26,11 @@ struct StoreEntry {
   Pkcs12Content content;
   std::string serial;      // normal form (SerialNumber::Normalize)
   std::string thumbprint;  // SHA-1, upper-case hexadecimal
+  // A certificate of a smart card or token (TokenStore) listed beside the
+  // files: its key stays on the token, so content.key is empty; file is the
+  // module and token the token's label.
+  bool onToken = false;
+  std::string token;
   [[nodiscard]] bool HasKey() const { return !content.key.Empty(); }
 };
 

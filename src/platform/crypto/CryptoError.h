@@ -3,6 +3,7 @@
 // onto their own message without parsing OpenSSL's text.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform::crypto {
 
@@ -18,12 +19,24 @@ class CryptoError : public std::runtime_error {
     SecretKey,             // a secret-cipher key that is missing or not 32 bytes
     SecretData,            // a stored secret that is malformed, altered or under another key
     Library,               // any other OpenSSL failure
+    TokenModuleMissing,    // a PKCS#11 module file that does not exist
+    TokenModuleInvalid,    // a file that is no PKCS#11 module, or one that does not start
+    PinIncorrect,          // the token refused the PIN
+    PinLocked,             // the token blocked its PIN after too many wrong tries
+    Token,                 // any other refusal of a token (code(): the PKCS#11 return value)
   };
-  CryptoError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  CryptoError(Kind kind, const std::string& message, unsigned long code = 0, std::string subject = {})
+      : std::runtime_error(message), kind_(kind), code_(code), subject_(std::move(subject)) {}
   [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  // The library's own return value where it has one (PKCS#11 CKR_* codes), else 0.
+  [[nodiscard]] unsigned long code() const noexcept { return code_; }
+  // What failed (a module's path), for callers that word their own message.
+  [[nodiscard]] const std::string& subject() const noexcept { return subject_; }
 
  private:
   Kind kind_;
+  unsigned long code_;
+  std::string subject_;
 };
 
 }  // namespace platform::crypto

@@ -45,10 +45,14 @@ std::string Providers::TakeErrors() {
   std::string text;
   unsigned long code = 0;
   char buf[256];
-  while ((code = ERR_get_error()) != 0) {
+  const char* data = nullptr;
+  int flags = 0;
+  while ((code = ERR_get_error_all(nullptr, nullptr, nullptr, &data, &flags)) != 0) {
     ERR_error_string_n(code, buf, sizeof buf);
     if (!text.empty()) text += "; ";
     text += buf;
+    // The detail a layer added (a token's answer, say).
+    if (data && *data && (flags & ERR_TXT_STRING)) text += std::string(" (") + data + ")";
   }
   return text;
 }

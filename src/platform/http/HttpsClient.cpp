@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -171,9 +172,24 @@ HttpsFailure Classify(CURLcode rc, const Exchange& ex, long verify, const std::s
 
 HttpsClient::HttpsClient() { GlobalInit(); }
 
+bool HttpsClient::IsHttps(const std::string& url) {
+  static constexpr char kScheme[] = "https://";
+  if (url.size() <= sizeof kScheme - 1) return false;
+  for (std::size_t i = 0; i < sizeof kScheme - 1; ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  return true;
+}
+
 HttpsResponse HttpsClient::Execute(const HttpsRequest& request) {
   aborted_.store(false);
   HttpsResponse response;
+  // Nothing leaves in clear: an address of any other scheme is refused
+  // before a connection is made.
+  if (!IsHttps(request.url)) {
+    response.failure = HttpsFailure::Other;
+    response.errorText = "not an https address: " + request.url;
+    return response;
+  }
   Exchange ex;
   ex.request = &request;
   ex.response = &response;
@@ -205,7 +221,7 @@ HttpsResponse HttpsClient::Execute(const HttpsRequest& request) {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
   const bool seguir = request.followRedirects && request.method == "GET";
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, seguir ? 1L : 0L);
   if (seguir) {

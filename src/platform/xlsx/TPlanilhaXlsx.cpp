@@ -118,45 +118,78 @@ Caractere Decodificar(const std::string& s, std::size_t i) {
   return {cp, n, true};
 }
 
-// The text with "&", "<", ">" and the double quote escaped, and the control
-// characters XML cannot hold dropped (tab, line feed and carriage return stay).
-std::string EscaparXml(const std::string& s) {
+// XML 1.0 holds tab, line feed, carriage return and the characters from
+// U+0020 on, but for the surrogates (never valid UTF-8, so already invalid
+// units here) and U+FFFE and U+FFFF. A sheet with any other character is a
+// file no reader opens.
+bool ControleProibido(char32_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+bool NaoCaractere(char32_t c) { return c == 0xFFFE || c == 0xFFFF; }
+
+// A cell's text for the sheet: "&", "<", ">" and the double quote escaped; a
+// carriage return written as a reference, since a reader turns a literal one
+// (alone or before a line feed) into a line feed; control characters XML
+// cannot hold dropped; U+FFFE, U+FFFF and bytes that are not UTF-8 replaced
+// by U+FFFD. `alterados` counts the characters dropped or replaced.
+std::string EscaparXml(const std::string& s, int& alterados) {
   std::string r;
   r.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const Caractere c = Decodificar(s, i);
-    if (!c.valido) r += kSubstituto;
+    if (!c.valido || NaoCaractere(c.codigo)) r += kSubstituto, ++alterados;
+    else if (ControleProibido(c.codigo)) ++alterados;
     else if (c.codigo == '&') r += "&amp;";
     else if (c.codigo == '<') r += "&lt;";
     else if (c.codigo == '>') r += "&gt;";
     else if (c.codigo == '"') r += "&quot;";
-    else if (c.codigo < 0x20 && c.codigo != '\t' && c.codigo != '\n' && c.codigo != '\r') {
-    } else r.append(s, i, c.tamanho);
+    else if (c.codigo == '\r') r += "&#13;";
+    else r.append(s, i, c.tamanho);
     i += c.tamanho;
   }
   return r;
 }
 
+std::string EscaparXml(const std::string& s) {
+  int alterados = 0;
+  return EscaparXml(s, alterados);
+}
+
+// What the clerk is told for a text that lost characters.
+std::string AlertaCaracteres(const std::string& onde, int n) {
+  return onde + ": " + std::to_string(n) +
+         (n == 1 ? " caractere que a planilha não aceita foi retirado ou trocado por \"\xEF\xBF\xBD\"."
+                 : " caracteres que a planilha não aceita foram retirados ou trocados por \"\xEF\xBF\xBD\".");
+}
+
 // The sheet name a spreadsheet program accepts: no "[ ] : * ? / \", at most 31
 // UTF-16 units, never empty. A character that would only half fit is left out
-// whole. Control characters count as blanks at the ends, so escaping can never
-// empty the name afterwards.
-std::string NomeAbaValido(const std::string& nome) {
+// whole. A name is an attribute, where a reader turns tab and line breaks
+// into blanks: they become blanks here; other control characters are
+// dropped, U+FFFE, U+FFFF and bytes that are not UTF-8 become U+FFFD, each
+// counted in `alterados`.
+std::string NomeAbaValido(const std::string& nome, int& alterados) {
   std::vector<std::pair<char32_t, std::string>> chars;
   int unidades = 0;
   for (std::size_t i = 0; i < nome.size();) {
     const Caractere c = Decodificar(nome, i);
     std::string bytes = c.valido ? nome.substr(i, c.tamanho) : std::string(kSubstituto);
     char32_t cp = c.valido ? c.codigo : 0xFFFD;
-    if (cp != 0 && cp < 0x80 && std::strchr("[]:*?/\\", static_cast<int>(cp)) != nullptr) cp = ' ', bytes = " ";
     i += c.tamanho;
+    if (!c.valido || NaoCaractere(cp)) {
+      cp = 0xFFFD, bytes = kSubstituto, ++alterados;
+    } else if (cp == '\t' || cp == '\n' || cp == '\r') {
+      cp = ' ', bytes = " ", ++alterados;
+    } else if (ControleProibido(cp)) {
+      ++alterados;
+      continue;
+    }
+    if (cp < 0x80 && std::strchr("[]:*?/\\", static_cast<int>(cp)) != nullptr) cp = ' ', bytes = " ";
     unidades += cp >= 0x10000 ? 2 : 1;
     if (unidades > 31) break;
     chars.emplace_back(cp, std::move(bytes));
   }
   std::size_t ini = 0, fim = chars.size();
-  while (ini < fim && chars[ini].first <= 0x20) ++ini;
-  while (fim > ini && chars[fim - 1].first <= 0x20) --fim;
+  while (ini < fim && chars[ini].first == ' ') ++ini;
+  while (fim > ini && chars[fim - 1].first == ' ') --fim;
   std::string r;
   for (std::size_t k = ini; k < fim; ++k) r += chars[k].second;
   return r.empty() ? "Planilha1" : r;
@@ -175,9 +208,8 @@ std::string LetraColuna(int32_t n) {
 // At most 15 significant digits, "." as separator, no grouping, no trailing
 // zeros; the exponent form below 1E-4 and from 1E15 on, where the plain form
 // would need more than 15 digits or a run of leading zeros.
+// Only for finite values: a sheet has no form for infinity or NaN.
 std::string NumeroGeral(double v) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
   // "-1.23456000000000e+03"; printf would follow the process locale, and a
   // Brazilian one writes a comma the sheet cannot read.
@@ -309,10 +341,14 @@ class Temporario {
 
 }  // namespace
 
-TPlanilhaXlsx::TPlanilhaXlsx(const std::string& NomeAba) : FNomeAba(NomeAbaValido(NomeAba)) {}
+TPlanilhaXlsx::TPlanilhaXlsx(const std::string& NomeAba) {
+  int alterados = 0;
+  FNomeAba = NomeAbaValido(NomeAba, alterados);
+  if (alterados > 0) FAlertas.push_back(AlertaCaracteres("Nome da aba", alterados));
+}
 
 void TPlanilhaXlsx::Largura(int32_t Coluna, double Caracteres) {
-  if (Coluna < 1) return;
+  if (Coluna < 1 || !std::isfinite(Caracteres)) return;
   if (FLarguras.size() < static_cast<std::size_t>(Coluna)) FLarguras.resize(static_cast<std::size_t>(Coluna), 0.0);
   FLarguras[static_cast<std::size_t>(Coluna) - 1] = Caracteres;
 }
@@ -333,30 +369,57 @@ void TPlanilhaXlsx::NovaLinha() {
   FLinhaAberta = true;
 }
 
+std::string TPlanilhaXlsx::Referencia() const { return LetraColuna(FColuna) + std::to_string(FLinha); }
+
 void TPlanilhaXlsx::AdicionarCelula(const std::string& valor, int estilo, bool textoInline) {
   if (!FLinhaAberta) NovaLinha();
   ++FColuna;
-  FLinhas += "<c r=\"" + LetraColuna(FColuna) + std::to_string(FLinha) + "\"";
+  FLinhas += "<c r=\"" + Referencia() + "\"";
   if (estilo != 0) FLinhas += " s=\"" + std::to_string(estilo) + "\"";
-  if (textoInline)
-    FLinhas += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + EscaparXml(valor) + "</t></is></c>";
-  else
+  if (textoInline) {
+    int alterados = 0;
+    FLinhas += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + EscaparXml(valor, alterados) + "</t></is></c>";
+    if (alterados > 0) FAlertas.push_back(AlertaCaracteres("Célula " + Referencia(), alterados));
+  } else {
     FLinhas += "><v>" + valor + "</v></c>";
+  }
+}
+
+bool TPlanilhaXlsx::NumeroFinito(double Valor) {
+  if (std::isfinite(Valor)) return true;
+  Vazio();
+  FAlertas.push_back("Célula " + Referencia() + ": " +
+                     (std::isnan(Valor) ? "valor não numérico (NaN)" : "valor infinito") + " gravado como célula vazia.");
+  return false;
 }
 
 void TPlanilhaXlsx::Cabecalho(const std::string& Valor) { AdicionarCelula(Valor, kEstiloCabecalho, true); }
 void TPlanilhaXlsx::Negrito(const std::string& Valor) { AdicionarCelula(Valor, kEstiloNegrito, true); }
 void TPlanilhaXlsx::Texto(const std::string& Valor) { AdicionarCelula(Valor, 0, true); }
 void TPlanilhaXlsx::Inteiro(int64_t Valor) { AdicionarCelula(std::to_string(Valor), kEstiloInteiro, false); }
-void TPlanilhaXlsx::Decimal(double Valor) { AdicionarCelula(NumeroGeral(Valor), kEstiloDecimal, false); }
+
+void TPlanilhaXlsx::Decimal(double Valor) {
+  if (NumeroFinito(Valor)) AdicionarCelula(NumeroGeral(Valor), kEstiloDecimal, false);
+}
+
+bool TPlanilhaXlsx::DataNaPlanilha(double Valor) {
+  if (!NumeroFinito(Valor)) return false;
+  // Days from 1899-12-30: 0001-01-01 to 9999-12-31, the years a reader's
+  // calendar holds.
+  if (Valor >= -693593.0 && Valor < 2958466.0) return true;
+  Vazio();
+  FAlertas.push_back("Célula " + Referencia() + ": data fora dos anos 1 a 9999 gravada como célula vazia.");
+  return false;
+}
 
 void TPlanilhaXlsx::Data(vx::TDateTime Valor) {
+  if (!DataNaPlanilha(Valor.value)) return;
   // Whole days toward zero: a date before 1899-12-30 keeps its day too.
   AdicionarCelula(std::to_string(static_cast<int64_t>(std::trunc(Valor.value))), kEstiloData, false);
 }
 
 void TPlanilhaXlsx::DataHora(vx::TDateTime Valor) {
-  AdicionarCelula(NumeroGeral(Valor.value), kEstiloDataHora, false);
+  if (DataNaPlanilha(Valor.value)) AdicionarCelula(NumeroGeral(Valor.value), kEstiloDataHora, false);
 }
 
 void TPlanilhaXlsx::Vazio() {

@@ -28,10 +28,11 @@ using DocumentoPtr = std::unique_ptr<xmlDoc, LiberarDocumento>;
 
 class LeituraXml {
  public:
-  // Why a parse gave no document: libxml2's error code and message, or code 0
-  // with a message of ours (DTD, size).
+  // Why a parse gave no document: libxml2's error code, line and message, or
+  // code 0 with a message of ours (DTD, size).
   struct Falha {
     int codigo = 0;
+    int linha = 0;
     std::string mensagem;
   };
 
@@ -45,6 +46,11 @@ class LeituraXml {
 
   // The document, or null with falha filled. Never throws for bad input.
   [[nodiscard]] static DocumentoPtr Ler(std::string_view bytes, Falha& falha, size_t maximoNos = kMaximoNos);
+
+  // The failure in Portuguese, for a clerk: libxml2's messages are English
+  // and name its internals, so only its code and line are used ("marcação
+  // aberta e não fechada (linha 3)"); a message of ours is returned as it is.
+  [[nodiscard]] static std::string Descricao(const Falha& falha);
 };
 
 }  // namespace platform::xml

@@ -4,8 +4,8 @@
 #include <zip.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
-#include <set>
 
 namespace platform::zip {
 
@@ -27,6 +27,97 @@ bool IsLink(zip_t* z, zip_uint64_t i) {
   if (system != ZIP_OPSYS_UNIX) return false;
   const mode_t mode = static_cast<mode_t>(attributes >> 16);
   return S_ISLNK(mode) || ((mode & S_IFMT) != 0 && !S_ISREG(mode) && !S_ISDIR(mode));
+}
+
+struct Entry {
+  zip_uint64_t index = 0;
+  std::string name;  // without the trailing "/" of a folder
+  bool folder = false;
+};
+
+// Every path the archive names, files and folders alike (a folder also when
+// it is only implied by a longer name), keyed by its letters folded to lower
+// case: where the program folder ignores case, "A" and "a" are one file.
+class Names {
+ public:
+  explicit Names(const std::string& archive) : archive_(archive) {}
+
+  void Add(const Entry& e) {
+    const std::string label = e.folder ? e.name + "/" : e.name;  // as the archive spells it
+    for (std::size_t slash = e.name.find('/'); slash != std::string::npos; slash = e.name.find('/', slash + 1))
+      Put(e.name.substr(0, slash), Kind::ImpliedFolder, label);
+    Put(e.name, e.folder ? Kind::Folder : Kind::File, label);
+  }
+
+ private:
+  enum class Kind { File, Folder, ImpliedFolder };
+  struct Seen {
+    std::string spelling;
+    Kind kind;
+    std::string entry;  // the entry that named it
+  };
+
+  static std::string Fold(std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  }
+
+  void Put(const std::string& path, Kind kind, const std::string& entry) {
+    const auto [it, added] = seen_.emplace(Fold(path), Seen{path, kind, entry});
+    if (added) return;
+    Seen& before = it->second;
+    if (before.spelling != path)
+      throw ZipError(archive_, "entries \"" + before.entry + "\" and \"" + entry + "\" differ only in letter case");
+    const bool file = kind == Kind::File, fileBefore = before.kind == Kind::File;
+    if (file != fileBefore) {
+      const std::string& asFile = file ? entry : before.entry;
+      const std::string& other = file ? before.entry : entry;
+      throw ZipError(archive_, "entry \"" + asFile + "\" is a file and also the folder of \"" + other + "\"");
+    }
+    if (kind == Kind::ImpliedFolder) return;
+    if (before.kind == Kind::ImpliedFolder) {
+      before.kind = kind;  // the folder named on its own after a longer name implied it
+      return;
+    }
+    throw ZipError(archive_, "duplicate entry \"" + entry + "\"");
+  }
+
+  std::string archive_;
+  std::map<std::string, Seen> seen_;
+};
+
+// Empties the target after a failed write; the caller gave it empty.
+void RemoveWritten(const std::filesystem::path& target) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec))
+    std::filesystem::remove_all(it->path(), ec);
+}
+
+void WriteEntry(zip_t* z, const std::string& archive, const Entry& e, const std::filesystem::path& target,
+                const UnzipLimits& limits, std::uint64_t& written) {
+  const auto destination = target / e.name;
+  if (e.folder) {
+    std::filesystem::create_directories(destination);
+    return;
+  }
+  std::filesystem::create_directories(destination.parent_path());
+  std::unique_ptr<zip_file_t, ZipFileClose> f(zip_fopen_index(z, e.index, 0));
+  if (!f) throw ZipError(archive, "cannot read entry \"" + e.name + "\"");
+  std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+  if (!out) throw ZipError(archive, "cannot write " + destination.string());
+  char buffer[64 * 1024];
+  for (;;) {
+    const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
+    if (n < 0) throw ZipError(archive, "damaged entry \"" + e.name + "\"");
+    if (n == 0) break;
+    // The sizes in the directory can lie; the bytes actually unpacked count.
+    written += static_cast<std::uint64_t>(n);
+    if (written > limits.maxTotalBytes) throw ZipError(archive, "unpacked size beyond the limit");
+    out.write(buffer, n);
+  }
+  out.close();
+  if (!out) throw ZipError(archive, "cannot write " + destination.string());
 }
 
 }  // namespace
@@ -55,54 +146,46 @@ std::vector<std::string> SafeUnzip::Extract(const std::filesystem::path& archive
   if (!z) throw ZipError(nome, "not a readable ZIP archive");
   const zip_int64_t count = zip_get_num_entries(z.get(), 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) throw ZipError(nome, "too many entries");
-  if (!std::filesystem::is_directory(target) || !std::filesystem::is_empty(target))
+  std::error_code ec;
+  if (!std::filesystem::is_directory(target, ec) || !std::filesystem::is_empty(target, ec) || ec)
     throw ZipError(nome, "the target folder must exist and be empty");
 
-  // First pass: every name and size is checked before anything is written.
-  std::set<std::string> nomes;
+  // First pass: every name, its relation to every other name, and the sizes
+  // are checked before anything is written.
+  std::vector<Entry> entries;
+  Names names(nome);
   std::uint64_t total = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, ZIP_FL_ENC_GUESS, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0)
+    if (zip_stat_index(z.get(), i, ZIP_FL_ENC_GUESS, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0 || st.name == nullptr)
       throw ZipError(nome, "unreadable entry " + std::to_string(i));
-    std::string entrada = st.name;
-    const bool pasta = !entrada.empty() && entrada.back() == '/';
-    const std::string semBarra = pasta ? entrada.substr(0, entrada.size() - 1) : entrada;
-    if (!SafeName(semBarra)) throw ZipError(nome, "refused entry name \"" + entrada + "\"");
+    const std::string entrada = st.name;
+    Entry e;
+    e.index = i;
+    e.folder = !entrada.empty() && entrada.back() == '/';
+    e.name = e.folder ? entrada.substr(0, entrada.size() - 1) : entrada;
+    if (!SafeName(e.name)) throw ZipError(nome, "refused entry name \"" + entrada + "\"");
     if (IsLink(z.get(), i)) throw ZipError(nome, "refused link or special file \"" + entrada + "\"");
-    if (!nomes.insert(semBarra).second) throw ZipError(nome, "duplicate entry \"" + entrada + "\"");
+    names.Add(e);
     if ((st.valid & ZIP_STAT_SIZE) != 0) total += st.size;
     if (total > limits.maxTotalBytes) throw ZipError(nome, "unpacked size beyond the limit");
+    entries.push_back(std::move(e));
   }
 
   std::vector<std::string> escritos;
   std::uint64_t escrito = 0;
-  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-    const std::string entrada = zip_get_name(z.get(), i, ZIP_FL_ENC_GUESS);
-    const auto destino = target / entrada;
-    if (entrada.back() == '/') {
-      std::filesystem::create_directories(destino);
-      continue;
+  try {
+    for (const auto& e : entries) {
+      WriteEntry(z.get(), nome, e, target, limits, escrito);
+      if (!e.folder) escritos.push_back(e.name);
     }
-    std::filesystem::create_directories(destino.parent_path());
-    std::unique_ptr<zip_file_t, ZipFileClose> f(zip_fopen_index(z.get(), i, 0));
-    if (!f) throw ZipError(nome, "cannot read entry \"" + entrada + "\"");
-    std::ofstream out(destino, std::ios::binary | std::ios::trunc);
-    if (!out) throw ZipError(nome, "cannot write " + destino.string());
-    char buffer[64 * 1024];
-    for (;;) {
-      const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
-      if (n < 0) throw ZipError(nome, "damaged entry \"" + entrada + "\"");
-      if (n == 0) break;
-      // The sizes in the directory can lie; the bytes actually unpacked count.
-      escrito += static_cast<std::uint64_t>(n);
-      if (escrito > limits.maxTotalBytes) throw ZipError(nome, "unpacked size beyond the limit");
-      out.write(buffer, n);
-    }
-    out.close();
-    if (!out) throw ZipError(nome, "cannot write " + destino.string());
-    escritos.push_back(entrada);
+  } catch (const ZipError&) {
+    RemoveWritten(target);
+    throw;
+  } catch (const std::exception& e) {
+    RemoveWritten(target);
+    throw ZipError(nome, std::string("cannot unpack: ") + e.what());
   }
   return escritos;
 }

@@ -2,8 +2,13 @@
 // Unpacking a downloaded ZIP archive into a folder without letting the archive
 // choose where its files go: every entry name must be a plain relative path
 // (no absolute name, no "..", no backslash, no drive), no entry may be a link,
-// a name may appear only once, and the number of entries and the unpacked
-// size are bounded. Nothing is written until every entry has passed.
+// and the entries must name distinct things: a name may appear only once, two
+// names may not differ only in letter case (they are one file where the
+// program folder ignores case), and no file may also be the folder of another
+// entry ("a" beside "a/b", in either order). The number of entries and the
+// unpacked size are bounded. Nothing is written until every entry has passed;
+// a failure while writing (a damaged entry, a full disk) removes what was
+// written, so the target folder is left empty. Every failure is a ZipError.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -31,7 +36,7 @@ class SafeUnzip {
  public:
   // Unpacks the archive into target (which must exist and be empty) and
   // returns the relative names of the files written. Throws ZipError naming
-  // the archive and the refused entry.
+  // the archive and the refused entry, and nothing else.
   static std::vector<std::string> Extract(const std::filesystem::path& archive, const std::filesystem::path& target,
                                           const UnzipLimits& limits = {});
   // Whether an entry name is a plain relative path (as Extract checks it).

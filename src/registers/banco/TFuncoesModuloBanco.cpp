@@ -107,13 +107,13 @@ bool CifrarSegredos(TFCadastroPadrao& f) {
   return true;
 }
 
-// The same bank number, agency and account on another bank; checked when the
-// agency is given. Said and focused on the agency; false then.
+// The same bank number, agency and account on another bank (an empty agency
+// is one agency too): the only duplicate of a bank, which may have many
+// accounts under one name. Said and focused on the agency; false then.
 bool VerificaAgencia(TFCadastroPadrao& f) {
   ds::DataSet* d = f.DSTabela->DataSet();
   if (d == nullptr) return false;
   const std::string agencia = app::TUteis::Trim(d->FieldByName("agencia").AsString());
-  if (agencia.empty()) return true;
   ds::DataField& chave = d->FieldByName(TFuncoesModuloBanco::kCampoChave);
   ds::DataField& numbanco = d->FieldByName("numbanco");
   ds::DataField& numconta = d->FieldByName("numconta");
@@ -130,7 +130,8 @@ bool VerificaAgencia(TFCadastroPadrao& f) {
       p);
   if (r.rowCount() == 0) return true;
   app::TShell::Alerta().Alerta(numbanco.displayLabel() + " " + numbanco.AsString() + ", " +
-                                   d->FieldByName("agencia").displayLabel() + " " + agencia + " e " +
+                                   d->FieldByName("agencia").displayLabel() + " " +
+                                   (agencia.empty() ? std::string("vazia") : agencia) + " e " +
                                    numconta.displayLabel() + " " + numconta.AsString() + " já Informados no " +
                                    chave.displayLabel() + " " + r.field(0, 0).AsText(),
                                app::TTipoAlerta::TAPressioneESC);

@@ -37,7 +37,10 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCidade::Definicao() {
       .selectLookup = "select cid.codcidade, "
                       "cast(coalesce(cid.nomecidade, '') || ' - ' || coalesce(cid.uf, '') as varchar(43)) as nomecidade, "
                       // The state lets a form check what depends on the chosen city's state.
-                      "cid.uf from cidade cid order by cid.nomecidade, cid.uf",
+                      // In a Brazilian reader's order ("Água Boa" among the A's) on a
+                      // database of any collation.
+                      "cid.uf from cidade cid "
+                      "order by cid.nomecidade collate \"pt-BR-x-icu\", cid.uf, cid.codcidade",
       .colunaLookup = "nomecidade",
   };
 }

@@ -1,16 +1,54 @@
 #include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
 
+#include <algorithm>
 #include <exception>
 
+#include <QWidget>
+
+#include "app/forms/TFCadastroPadrao.h"
+#include "app/kit/TDataSource.h"
+#include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
+#include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
 #include "ui_PainelCadastroModelo_Serie.h"
 
 namespace registers {
 
 namespace ds = platform::dataset;
+namespace db = platform::db;
 using app::forms::TModuloRegistro;
+
+namespace {
+
+// Another row of the same model and series number (the series compared as a
+// number when it is one). Said and focused on the series; false then.
+bool VerificaSerie(app::forms::TFCadastroPadrao& f) {
+  ds::DataSet* d = f.DSTabela->DataSet();
+  if (d == nullptr) return false;
+  ds::DataField& chave = d->FieldByName(TFuncoesModuloModelo_Serie::kCampoChave);
+  ds::DataField& modelo = d->FieldByName("modelo");
+  ds::DataField& serie = d->FieldByName("serie");
+  const db::Result r = app::GetConn().Execute(
+      "select codmodeloserie from modeloserie where trim(modelo) = trim(cast(:modelo as text)) "
+      "and ltrim(trim(serie), '0') = ltrim(trim(cast(:serie as text)), '0') and codmodeloserie <> :chave "
+      "order by codmodeloserie limit 1",
+      {{"modelo", modelo.AsString()},
+       {"serie", serie.AsString()},
+       {"chave", chave.IsNull() ? db::Value(static_cast<std::int64_t>(0)) : chave.Value()}});
+  if (r.rowCount() == 0) return true;
+  app::TShell::Alerta().Alerta(modelo.displayLabel() + " " + app::TUteis::Trim(modelo.AsString()) + " e " +
+                                   serie.displayLabel() + " " + app::TUteis::Trim(serie.AsString()) +
+                                   " já Informados no " + chave.displayLabel() + " " + r.field(0, 0).AsText(),
+                               app::TTipoAlerta::TAPressioneESC);
+  if (auto* e = f.findChild<QWidget*>("edSerie")) e->setFocus();
+  return false;
+}
+
+}  // namespace
 
 app::forms::TDefinicaoRegistro TFuncoesModuloModelo_Serie::Definicao() {
   return {
@@ -46,6 +84,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloModelo_Serie::Definicao() {
           "where case when :exibevazio = true then true else codmodeloserie > 0 end",
       .colunaLookup = "modeloserie",
       .ordemLookup = "modeloserie",
+      .verificarCadastro = VerificaSerie,
   };
 }
 
@@ -57,6 +96,17 @@ void TFuncoesModuloModelo_Serie::Lista(app::kit::TDBLookupComboBoxC& combo, cons
     modulo.Lista(combo, filtro);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
+  }
+}
+
+int TFuncoesModuloModelo_Serie::NumeroProximaNota(int codmodeloserie) {
+  try {
+    const db::Result r = app::GetConn().Execute(
+        "select numeroinicionf from modeloserie where codmodeloserie = :codmodeloserie", {{"codmodeloserie", codmodeloserie}});
+    return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : std::max(0, r.field(0, 0).AsInt32());
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(kModulo, kTabela, "NumeroProximaNota", e.what(), false, false);
+    return 0;
   }
 }
 

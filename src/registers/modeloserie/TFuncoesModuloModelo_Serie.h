@@ -2,6 +2,11 @@
 // The model-and-series register: the fiscal document models and series under
 // which documents are numbered (for the CT-e, models "57" and "67"), each with
 // the next number of its series (1 for a new series). It has no lookup search.
+//
+// Documents are numbered per row, so two rows of one model and series would
+// hand out the same numbers: a row with the model and series number of another
+// (blanks and leading zeros aside: " 1" and "001" are series 1) is refused.
+// The table names no issuer; a company database holds one issuer's series.
 #include <string>
 
 #include "app/forms/TFuncoesModulo.h"
@@ -24,6 +29,11 @@ class TFuncoesModuloModelo_Serie : public app::forms::TRotinasCadastro<TFuncoesM
   // "modelo in ('57', '67')" (the datasets' filter language; anything else is
   // an error logged under "Lista", never SQL); empty shows every series.
   static void Lista(app::kit::TDBLookupComboBoxC& combo, const std::string& filtro, bool exibevazio);
+
+  // "Nº Próx. Nota" of the series, which the first document of the series
+  // offers as its number; 0 when the series does not exist or holds none, and
+  // on an error (logged, not shown).
+  [[nodiscard]] static int NumeroProximaNota(int codmodeloserie);
 };
 
 }  // namespace registers

@@ -189,7 +189,7 @@ int TFuncoesModuloParticipante::LocalizaOuInsereParticipante(
          {"numero", numero},
          {"bairro", bairro},
          {"complemento", complemento},
-         {"codcidade", codcidade},
+         {"codcidade", codcidade > 0 ? platform::db::Value(codcidade) : platform::db::Value()},
          {"cep", cep},
          {"email", email}});
     return static_cast<int>(novo.field(0, 0).AsInt64());

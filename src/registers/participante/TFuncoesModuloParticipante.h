@@ -26,8 +26,8 @@ class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesM
   using TRotinasLookup::Pesquisa;
 
   // The participant of that CPF/CNPJ (compared in its mask, as stored), or a new
-  // one made of the other arguments (its city found by the IBGE code: 0 when
-  // no city has it). A participant already stored is returned unchanged. Never
+  // one made of the other arguments (its city found by the IBGE code: none
+  // when no city has it). A participant already stored is returned unchanged. Never
   // throws and never shows anything: a failure is written to the error log and
   // gives 0 (no participant).
   [[nodiscard]] static int LocalizaOuInsereParticipante(const std::string& cnpjcpf,

@@ -44,11 +44,12 @@ app::forms::TDefinicaoRegistro TFuncoesModuloTipoOperacao::Definicao() {
                  {"indcte", Logico("CT-e")},
                  {"indnfcom", Logico("NFCom")},
                  {"rt_tpoper", Rotulo("Oper. Ente Governamental", 25)}},
-      // The rank is taken over the whole table before a document's filter.
+      // The rank is taken over the whole table before a document's filter; the
+      // texts in a Brazilian reader's order on a database of any collation.
       .selectLookup = "select t.rank, t.id, t.descricao, t.posicao from ("
-                      "select coalesce(o.posicao, row_number() over (order by o.descricao, o.id)) as rank, o.id, "
-                      "o.descricao, o.posicao, o.indnfe, o.indnfse, o.indcte, o.indnfcom from tipooperacao o) t "
-                      "order by t.rank, t.descricao, t.id",
+                      "select coalesce(o.posicao, row_number() over (order by o.descricao collate \"pt-BR-x-icu\", "
+                      "o.id)) as rank, o.id, o.descricao, o.posicao, o.indnfe, o.indnfse, o.indcte, o.indnfcom "
+                      "from tipooperacao o) t order by t.rank, t.descricao collate \"pt-BR-x-icu\", t.id",
       .colunaLookup = "descricao",
       .navegacao = false,
       .criarCadastro = [](TModuloRegistro& m) -> std::unique_ptr<app::forms::TFCadastroRegistro> {

@@ -1,6 +1,7 @@
 #include "tax/rt/TRequestConformidadeFacil.h"
 
 
+#include "dfe/security/crypto/RotinasCertificado.h"
 #include "framework/TextoHelper.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/CryptoError.h"
@@ -67,6 +68,34 @@ int TRequestConformidadeFacil::EscolherCertificadoPorSerie(const std::vector<std
   return -1;
 }
 
+bool TRequestConformidadeFacil::CertificadoDoToken(const std::string& url, std::string& AErro) {
+  if (FToken) return true;
+  crypto::TokenStore tokens;
+  try {
+    tokens = crypto::TokenStore::OpenConfigured();
+  } catch (const crypto::CryptoError& e) {
+    AErro = Formata("Erro de conexão em %s: %s", 0, url, dfe::MensagemModuloPKCS11(e));
+    return false;
+  }
+  const auto achados = tokens.FindBySerial(FNumeroSerie);
+  if (achados.empty()) return true;  // nowhere: the request goes without, as before
+  crypto::TokenCertificate token = *achados.front();
+  if (token.LoginRequired() && !token.LoggedIn() && !FSenhas.empty() && !FSenhas.front().Empty()) {
+    try {
+      dfe::SetCertificatePIN(token, &FSenhas.front(), false);
+    } catch (const std::exception& e) {
+      // Not offered again: the run's password is forgotten.
+      FSenhas.clear();
+      crypto::NotifyPinRefused();
+      AErro = e.what();
+      return false;
+    }
+  }
+  FChaveToken = token.Key();
+  FToken = std::move(token);
+  return true;
+}
+
 bool TRequestConformidadeFacil::Get(const std::string& AServico, std::string& AJson, int& AHttpStatus,
                                     std::string& AErro) {
   AJson.clear();
@@ -74,6 +103,11 @@ bool TRequestConformidadeFacil::Get(const std::string& AServico, std::string& AJ
   AHttpStatus = 0;
   std::string base = UrlBase;
   while (!base.empty() && base.back() == '/') base.pop_back();
+  // The service is reached over https only; the address comes from the settings.
+  if (!http::HttpsClient::IsHttps(base)) {
+    AErro = std::string(kSemHttps) + ": " + UrlBase;
+    return false;
+  }
   const std::string url = base + "/api/v1/consultas/" + AServico;
 
   http::HttpsRequest req;
@@ -104,6 +138,13 @@ bool TRequestConformidadeFacil::Get(const std::string& AServico, std::string& AJ
         req.clientCertificate = comChave[static_cast<size_t>(i)]->content.certificate;
         req.clientKey = comChave[static_cast<size_t>(i)]->content.key;
         req.clientChain = comChave[static_cast<size_t>(i)]->content.others;
+      } else {
+        if (!CertificadoDoToken(url, AErro)) return false;
+        if (FToken) {
+          req.clientCertificate = FToken->Cert();
+          req.clientKey = FChaveToken;
+          req.clientChain = FToken->Others();
+        }
       }
     } catch (const crypto::CryptoError& e) {
       AErro = Formata("Erro de conexão em %s: %s", 0, url, e.what());

@@ -7,13 +7,15 @@
 // verified; redirections are never followed.
 //
 // Settings (arquivo.ini beside the program, section [reformatributaria]):
-//   url       base address of the service (default kUrlBasePadrao)
+//   url       base address of the service, https only (default kUrlBasePadrao)
 //   cabundle  PEM file of extra trusted authorities (default: none, the system store)
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/crypto/SecretText.h"
+#include "platform/crypto/TokenStore.h"
 
 namespace platform::ini {
 class IniFile;
@@ -25,6 +27,9 @@ class TRequestConformidadeFacil {
  public:
   static constexpr const char* kUrlBasePadrao = "https://cff.svrs.rs.gov.br";
   static constexpr const char* kUserAgent = "Fretix-RT/1.0";
+  // A base address that is not https is refused before any request.
+  static constexpr const char* kSemHttps =
+      "Endereço do serviço sem https (arquivo.ini, seção reformatributaria, chave url)";
 
   // The serial as configured; the passwords open the store's PKCS#12 files.
   explicit TRequestConformidadeFacil(std::string ANumeroSerie, std::vector<platform::crypto::SecretText> ASenhas = {});
@@ -57,8 +62,17 @@ class TRequestConformidadeFacil {
   std::filesystem::path PastaCertificados;
 
  private:
+  // The configured certificate on a smart card or token, when no file of the
+  // store has it: the password is handed to it as its PIN (unless the token
+  // is already open in this process) and its key signs the TLS handshake on
+  // the token. False with AErro when it cannot be used.
+  bool CertificadoDoToken(const std::string& url, std::string& AErro);
+
   std::string FNumeroSerie;
   std::vector<platform::crypto::SecretText> FSenhas;
+  // Kept for the whole download, so the token gets the PIN once.
+  std::optional<platform::crypto::TokenCertificate> FToken;
+  platform::crypto::PrivateKey FChaveToken;
 };
 
 }  // namespace tax::rt

@@ -676,7 +676,7 @@ TEST_F(Kit, CertificateWindowListsTheStoreAndAnswersThroughTheHook) {
     janela.show();
     auto* t = janela.ui().tbCertificados;
     ASSERT_EQ(t->rowCount(), 2);
-    EXPECT_EQ(t->columnCount(), 6);
+    EXPECT_EQ(t->columnCount(), 7);
     QStringList chaves;
     for (int r = 0; r < 2; ++r) {
       EXPECT_EQ(t->item(r, 2)->text().toStdString(), entradas[static_cast<std::size_t>(r)]->content.certificate.SerialHex());
@@ -698,6 +698,33 @@ TEST_F(Kit, CertificateWindowListsTheStoreAndAnswersThroughTheHook) {
   NaJanelaModal([](QWidget& w) { static_cast<TFSelecionaCertificado&>(w).ui().BtnCancelar->click(); });
   EXPECT_EQ(escolher("T", "P", entradas), std::nullopt) << "cancelled: nothing chosen";
   pc::SetCertificateChooser({});
+}
+
+TEST_F(Kit, CertificateWindowShowsTokenCertificatesAsA3) {
+  namespace pc = platform::crypto;
+  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit-certificados-a3";
+  std::filesystem::remove_all(pasta);
+  std::filesystem::create_directories(pasta);
+  std::filesystem::copy_file(fxtest::PkiFile("cliente.pfx"), pasta / "cliente.pfx");
+  const auto loja = pc::CertStore::OpenFolder(pasta, {pc::SecretText("1234")});
+  ASSERT_EQ(loja.Entries().size(), 1u);
+  // A token's certificate as the store lists it: no key in memory, the token named.
+  pc::StoreEntry doToken;
+  doToken.file = "/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so";
+  doToken.content.certificate = loja.Entries()[0].content.certificate;
+  doToken.onToken = true;
+  doToken.token = "TOKEN DA EMPRESA";
+  const std::vector<const pc::StoreEntry*> entradas{&loja.Entries()[0], &doToken};
+  TFSelecionaCertificado janela("Selecione um Certificado", "Selecione o Certificado que deseja utilizar:", entradas);
+  janela.show();
+  auto* t = janela.ui().tbCertificados;
+  ASSERT_EQ(t->rowCount(), 2);
+  EXPECT_EQ(t->horizontalHeaderItem(6)->text(), "Tipo");
+  EXPECT_EQ(t->item(0, 5)->text(), "Sim");
+  EXPECT_EQ(t->item(0, 6)->text(), "A1");
+  EXPECT_EQ(t->item(1, 5)->text(), "No token TOKEN DA EMPRESA");
+  EXPECT_EQ(t->item(1, 6)->text(), "A3");
+  Foto(janela, "seleciona-certificado-a3");
 }
 
 TEST_F(Kit, CertificatePasswordIsAskedOncePerRun) {

@@ -278,14 +278,25 @@ TEST_F(EsquemaCadastros, ControllersReadParticipantsSeriesAndVehicles) {
   EXPECT_EQ(p->Uf, "SP");
   EXPECT_GT(p->Datacadastro.value, 0) << "the day the row was made";
 
-  // A participant whose city is gone is not found (the city comes by inner join).
-  conn().ExecuteRaw("insert into cidade (nomecidade, uf, codigomunicipio) values ('Extinta', 'PR', 4199999)");
-  conn().ExecuteRaw("insert into participante (codcidade, razaossocialnome) "
-                    "select codcidade, 'Sem Cidade' from cidade where nomecidade = 'Extinta'");
-  const auto semCidade = Contagem("select codparticipante from participante where razaossocialnome = 'Sem Cidade'");
-  EXPECT_EQ(vx::TController_Participante::Get(static_cast<int32_t>(semCidade))->Razaossocialnome, "Sem Cidade");
-  conn().ExecuteRaw("delete from cidade where nomecidade = 'Extinta'");
-  for (const std::int64_t chave : {semCidade, std::int64_t{0}, codigo + 1000}) {
+  // A participant without a city, or whose city an older database let go
+  // (written here past the key, as such a database holds it), is still read,
+  // without a municipality: the CT-e that names it does not lose its party.
+  conn().ExecuteRaw("insert into participante (codcidade, razaossocialnome) values (null, 'Sem Cidade')");
+  conn().ExecuteRaw("set session_replication_role = replica");
+  conn().ExecuteRaw("insert into participante (codcidade, razaossocialnome) values (999999, 'Cidade Extinta')");
+  conn().ExecuteRaw("set session_replication_role = default");
+  for (const char* nome : {"Sem Cidade", "Cidade Extinta"}) {
+    const auto chave = Contagem(std::string("select codparticipante from participante where razaossocialnome = '") +
+                                nome + "'");
+    auto sem = vx::TController_Participante::Get(static_cast<int32_t>(chave));
+    ASSERT_NE(sem, nullptr);
+    EXPECT_EQ(sem->Codparticipante, chave) << nome;
+    EXPECT_EQ(sem->Razaossocialnome, nome);
+    EXPECT_EQ(sem->CodigoMunicipio, 0) << nome;
+    EXPECT_EQ(sem->Uf, "") << nome;
+  }
+  conn().ExecuteRaw("delete from participante where razaossocialnome = 'Cidade Extinta'");
+  for (const std::int64_t chave : {std::int64_t{0}, codigo + 1000}) {
     auto vazio = vx::TController_Participante::Get(static_cast<int32_t>(chave));
     ASSERT_NE(vazio, nullptr);
     EXPECT_EQ(vazio->Codparticipante, 0) << chave;

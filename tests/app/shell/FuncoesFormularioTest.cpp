@@ -10,6 +10,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TProjeto.h"
+#include "app/shell/TUteis.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/dataset/Query.h"
@@ -67,6 +68,10 @@ TEST_F(FuncoesFormulario, DuplicateCheck) {
       {9, "CFOP", "Padrão", true, true},         // another parent
       {9, "Cidade", "Padrão", true, false},
       {9, "Cidade", "x' or '1'='1", false, true},
+      {9, "Cidade", "  Padrão ", false, false},  // blanks around ignored
+      {9, "Cidade", "PADRAO", false, false},     // accents ignored
+      {9, "Cidade", "Padrões", false, true},
+      {9, "Cidade", "Pad rão", false, true},     // blanks inside count
   };
   for (const auto& c : casos) {
     programa.alerta.Limpar();
@@ -80,7 +85,7 @@ TEST_F(FuncoesFormulario, DuplicateCheck) {
     EXPECT_EQ(livre, c.livre) << c.nome << " / " << c.modulo;
     if (!c.livre)
       EXPECT_EQ(programa.alerta.Mensagens(),
-                (std::vector<std::string>{"Nome Ordenação " + std::string(c.nome) + " já Informado no Código 3"}));
+                (std::vector<std::string>{"Nome Ordenação " + app::TUteis::Trim(c.nome) + " já Informado no Código 3"}));
   }
   ds::Query q(conn());
   Editar(q, 9);

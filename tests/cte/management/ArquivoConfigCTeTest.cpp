@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
@@ -103,4 +104,25 @@ TEST_F(ArquivoConfigCTe, FicaNaPastaDeDadosNuncaAoLadoDoPrograma) {
   EXPECT_TRUE(std::filesystem::exists(dados / "configcte.ini"));
   EXPECT_FALSE(std::filesystem::exists(app::TShell::PastaPrograma() / "configcte.ini"));
   app::TShell::DefinirPastaDados(programa.pasta());
+}
+
+TEST_F(ArquivoConfigCTe, ModulosPKCS11DoToken) {
+  struct Caso {
+    const char* texto;  // configcte.ini's contents; nullptr: no file
+    bool sistema;
+    std::vector<std::string> modulos;
+  };
+  const Caso casos[] = {
+      {nullptr, true, {}},
+      {"[CertificadoCTe]\r\n33000167000101=77\r\n", true, {}},
+      {"[PKCS11]\r\nModulos=\r\n", false, {}},
+      {"[pkcs11]\r\nmodulos= /usr/lib/a.so ; /opt/token/b.so;;  \r\n", false, {"/usr/lib/a.so", "/opt/token/b.so"}},
+  };
+  for (const auto& c : casos) {
+    std::filesystem::remove(TArquivoConfigCTe::Caminho());
+    if (c.texto) std::ofstream(TArquivoConfigCTe::Caminho(), std::ios::binary) << c.texto;
+    const auto m = TArquivoConfigCTe::LerModulosPKCS11();
+    EXPECT_EQ(m.system, c.sistema) << (c.texto ? c.texto : "(sem arquivo)");
+    EXPECT_EQ(m.paths, c.modulos) << (c.texto ? c.texto : "(sem arquivo)");
+  }
 }

@@ -25,7 +25,47 @@ class DocumentoCTe : public DocumentoBase {
 
 std::string Texto(const vx::Currency& c) { return c.ToString(); }
 
+constexpr const char* kNomeHomologacao = "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
 }  // namespace
+
+// The names of the parties in the tree itself, by environment: in
+// homologation every party the document carries (the taker "Outros" and the
+// CT-e OS's taker too) has the name the authority requires there, so that a
+// DACTE printed from the tree shows what was sent; the issuer keeps its own,
+// and a party the CT-e does not carry stays out.
+TEST_F(DocumentoCTe, NomesDasPartesPeloAmbiente) {
+  struct Caso {
+    const char* ambiente;
+    std::string tomador, remetente, expedidor, recebedor, destinatario, tomadorOS;
+  };
+  const Caso casos[] = {
+      {"Produção", "TOMADOR TERCEIRO LTDA", "INDUSTRIA REMETENTE SA", "EXPEDIDORA LTDA", "", "JOSE DA SILVA",
+       "TOMADOR TERCEIRO LTDA"},
+      {"Homologação", kNomeHomologacao, kNomeHomologacao, kNomeHomologacao, "", kNomeHomologacao, kNomeHomologacao},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ambiente);
+    conn().ExecuteRaw(std::string("update configuracaocte set tipoambiente = '") + c.ambiente + "'");
+    conn().ExecuteRaw("delete from cte");
+    const int cte = NovoCTe({{"tipotomador", "'Outros'"},
+                             {"codtomador", std::to_string(codOutro)},
+                             {"tipoexpeditor", "'Com Expeditor'"},
+                             {"codexpeditor", std::to_string(codExped)}});
+    auto d = Construir(cte);
+    EXPECT_EQ(d->ide.toma4.xNome, c.tomador);
+    EXPECT_EQ(d->rem.xNome, c.remetente);
+    EXPECT_EQ(d->exped.xNome, c.expedidor);
+    EXPECT_EQ(d->receb.xNome, c.recebedor);
+    EXPECT_EQ(d->dest.xNome, c.destinatario);
+    EXPECT_EQ(d->emit.xNome, "TRANSPORTES FRETIX LTDA");
+    const int os = NovoCTe({{"codmodeloserie", std::to_string(codSerie67)},
+                            {"numerocte", "77"},
+                            {"tipotomador", "'Outros'"},
+                            {"codtomador", std::to_string(codOutro)}});
+    EXPECT_EQ(Construir(os)->toma.xNome, c.tomadorOS);
+  }
+}
 
 TEST_F(DocumentoCTe, RodoviarioComTodasAsPartesNFeCargaSeguroEObservacoes) {
   const int c = NovoCTe({{"tipotomador", "'Outros'"},
@@ -91,12 +131,15 @@ TEST_F(DocumentoCTe, RodoviarioComTodasAsPartesNFeCargaSeguroEObservacoes) {
   EXPECT_EQ(d->ide.toma4.xFant, "FANTASIA TOMADOR TE");
   EXPECT_EQ(d->ide.toma4.enderToma.cPais, 1058);
   EXPECT_EQ(d->ide.indIEToma, dfe::inContribuinte);
-  EXPECT_EQ(d->rem.xNome, "INDUSTRIA REMETENTE SA");
+  // Homologation: each party under the name the authority requires there.
+  EXPECT_EQ(d->ide.toma4.xNome, kNomeHomologacao);
+  EXPECT_EQ(d->rem.xNome, kNomeHomologacao);
+  EXPECT_EQ(d->rem.CNPJCPF, "33.000.167/0001-01");
   EXPECT_EQ(d->rem.IE, "") << "ISENTO has no digits";
   EXPECT_EQ(d->rem.email, "") << "the sender carries no e-mail";
   EXPECT_EQ(d->rem.enderReme.CEP, 4571000);
   EXPECT_EQ(d->rem.enderReme.xPais, "BRASIL");
-  EXPECT_EQ(d->exped.xNome, "EXPEDIDORA LTDA");
+  EXPECT_EQ(d->exped.xNome, kNomeHomologacao);
   EXPECT_EQ(d->exped.IE, "110.042.490.114") << "copied as stored";
   EXPECT_EQ(d->receb.enderReceb.UF, "RJ");
   EXPECT_EQ(d->dest.CNPJCPF, "111.444.777-35");

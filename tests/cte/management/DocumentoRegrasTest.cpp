@@ -63,9 +63,9 @@ TEST_F(DocumentoRegras, PartesQueFicamDeFora) {
   EXPECT_EQ(c->rem.IE, "");
   EXPECT_EQ(c->ide.indIEToma, dfe::inNaoContribuinte);
 
-  // Kinds compared without regard to letter case; a participant whose city is
-  // gone is not found.
-  conn().ExecuteRaw("update participante set codcidade = 0 where codparticipante = " + std::to_string(codReceb));
+  // Kinds compared without regard to letter case; a participant without a
+  // city is still found, without its municipality.
+  conn().ExecuteRaw("update participante set codcidade = null where codparticipante = " + std::to_string(codReceb));
   const int caixa = NovoCTe({{"numerocte", "1237"},
                              {"tipotomador", "'destinatário'"},
                              {"tipoexpeditor", "'com expeditor'"},
@@ -73,8 +73,10 @@ TEST_F(DocumentoRegras, PartesQueFicamDeFora) {
                              {"tiporecebedor", "'Com Recebedor'"},
                              {"codrecebedor", std::to_string(codReceb)}});
   auto e = Construir(caixa);
-  EXPECT_EQ(e->exped.xNome, "EXPEDIDORA LTDA");
-  EXPECT_EQ(e->receb.xNome, "");
+  EXPECT_EQ(e->exped.CNPJCPF, "07.658.708/0001-83");
+  EXPECT_EQ(e->receb.CNPJCPF, "60.000.000/0001-13");
+  EXPECT_EQ(e->receb.enderReceb.cMun, 0);
+  EXPECT_EQ(e->receb.enderReceb.xMun, "");
   EXPECT_EQ(e->ide.toma03.Toma, cte::tmRemetente) << "the taker kind itself is an exact text";
   EXPECT_EQ(e->ide.indIEToma, dfe::inNaoContribuinte) << "but the addressee, CPF without IE, is found as taker";
 }

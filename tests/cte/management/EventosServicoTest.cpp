@@ -62,7 +62,7 @@ TEST_F(EventosServico, ConsultaGravaChaveProtocoloEStatus) {
   // A typed key of a CT-e without a row creates it, with the protocol.
   conn().ExecuteRaw("delete from xmlcte");
   ASSERT_TRUE(Servico()->Consultar(c, "  " + chave + " ", msg)) << msg;
-  EXPECT_EQ(msg, "Autorizado o uso do CT-e");
+  EXPECT_EQ(msg, "Autorizado o Uso do CTe");
   Linha l = Xml(c);
   EXPECT_EQ(l.status, "Transmitida");
   EXPECT_EQ(l.chave, chave);

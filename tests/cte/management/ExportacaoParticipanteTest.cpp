@@ -268,6 +268,24 @@ TEST_F(ExportacaoParticipante, VinteOcorrenciasMostramQuinze) {
   EXPECT_TRUE(fs::is_empty(destino / "PDF"));
 }
 
+// A participant's name with a character no spreadsheet holds (U+FFFE): the
+// listing still opens in every reader, and the summary names the cell the
+// writer changed.
+TEST_F(ExportacaoParticipante, NomeQueAPlanilhaNaoGuardaViraOcorrencia) {
+  SemArquivo(5001, 1);
+  auto x = Exportacao(codRem, "Parceiro\xEF\xBF\xBE");
+  ASSERT_EQ(x->AbrirConsulta(), 1);
+  const auto linhas = Linhas(x->Exportar(destino.string()), "\r\n");
+  ASSERT_EQ(linhas.size(), 8u);
+  EXPECT_EQ(linhas[5], "Ocorrências (2):");
+  EXPECT_EQ(linhas[6].rfind("CT-e nº 5001: Não exportado: ", 0), 0u) << linhas[6];
+  EXPECT_EQ(linhas[7], "Relação em Excel: Célula B1: 1 caractere que a planilha não aceita foi retirado ou trocado "
+                       "por \"\xEF\xBF\xBD\".");
+  const auto planilha = Planilha(destino / "Relação de CT-e - Parceiro\xEF\xBF\xBE.xlsx");
+  ASSERT_EQ(planilha.size(), 7u);
+  EXPECT_EQ(planilha[1], "A1=Participante|B1=Parceiro\xEF\xBF\xBD");
+}
+
 // A failure that escapes at the third CT-e ends the copying; the listing is
 // still written, marking the CT-e never reached.
 TEST_F(ExportacaoParticipante, FalhaNoTerceiroInterrompeMasGeraARelacao) {

@@ -34,7 +34,8 @@ class ImportacaoNFe : public ctetest::BancoCTe {
   void SetUp() override {
     BancoCTe::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    pasta = fs::path(FX_TEST_TMP) / "importacao_nfe";
+    // A folder of the case: cases run side by side with files of the same names.
+    pasta = fs::path(FX_TEST_TMP) / "importacao_nfe" / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(pasta);
     codcte = Id("insert into cte (codmodeloserie, numerocte, valordacarga) values (" + std::to_string(codSerie57) +
                 ", 0, 777) returning codcte");
@@ -87,18 +88,98 @@ TEST_F(ImportacaoNFe, TresNotasSomamValoresExatos) {
   EXPECT_TRUE(Quantidades().empty());
 }
 
+// Every volume group of a note counts: weights into one "KG" row, volumes
+// into one row per species, over all the notes.
 TEST_F(ImportacaoNFe, PesosEVolumesSomadosPorEspecie) {
   const auto r = TImportacaoNFe::ImportarArquivos(
       codcte, {Gravar("a.xml", Processada(Nota("1.00", {{"3", "CAIXA", "120"}}), Chave(1))),
-               // Only the first volume group of a note counts.
                Gravar("b.xml", Processada(Nota("1.00", {{"2", "CAIXA", "80"}, {"7", "PALETE", "900"}}), Chave(2))),
                Gravar("c.xml", Processada(Nota("1.00", {{"4", "PALETE", ""}}), Chave(3))),
                // No species: the volumes are not counted; no weight: nothing in "KG".
                Gravar("d.xml", Processada(Nota("1.00", {{"6", "  ", ""}}), Chave(4))),
                Gravar("e.xml", Processada(Nota("1.00", {}), Chave(5)))});
   EXPECT_EQ(r.importadas, 5);
-  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|200", "UNIDADE|CAIXA|5", "UNIDADE|PALETE|4"}));
+  EXPECT_EQ(r.relatorio, "");
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|1100", "UNIDADE|CAIXA|5", "UNIDADE|PALETE|11"}));
   EXPECT_EQ(Documentos().size(), 5u);
+}
+
+TEST_F(ImportacaoNFe, DoisGruposDeVolumeNaMesmaNota) {
+  const auto r = TImportacaoNFe::ImportarArquivos(
+      codcte, {Gravar("a.xml", Processada(Nota("500.00", {{"10", "CAIXA", "120.000"}, {"1", "PALETE", "40.000"}})))});
+  EXPECT_EQ(r.importadas, 1);
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|160", "UNIDADE|CAIXA|10", "UNIDADE|PALETE|1"}));
+}
+
+// A species longer than the 20 characters the cargo row (and the CT-e) holds
+// keeps its first 20, cut between whole characters, and still adds up.
+TEST_F(ImportacaoNFe, EspecieLongaFicaComVinteCaracteres) {
+  const std::string longa = "CAIXA DE PAPELÃO ONDULADO REFORÇADO";  // 35 characters, as the schema allows up to 60
+  const auto r = TImportacaoNFe::ImportarArquivos(
+      codcte, {Gravar("a.xml", Processada(Nota("1.00", {{"2", longa, ""}, {"3", "CAIXA DE PAPELÃO OND", ""}}), Chave(1)))});
+  EXPECT_EQ(r.importadas, 1) << r.relatorio;
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"UNIDADE|CAIXA DE PAPELÃO OND|5"}));
+}
+
+// A note the CT-e cannot carry is refused with its reason and nothing of it
+// is written: a consumer note, a note whose protocol does not authorise it
+// (denied, rejected, no answer, another note's protocol) and a note without
+// a protocol at all, which no one can tell was ever authorised.
+TEST_F(ImportacaoNFe, NotasQueOCTeNaoLeva) {
+  LinhasAnteriores();
+  std::string nfce = Nota("9.00", {{"1", "SACO", "5"}});
+  nfce.replace(nfce.find("<mod>55</mod>"), 13, "<mod>65</mod>");
+  std::string outroModelo = Nota("9.00", {});
+  outroModelo.replace(outroModelo.find("<mod>55</mod>"), 13, "<mod>01</mod>");
+  std::string semCStat = Processada(Nota("9.00", {}), Chave(7));
+  semCStat.erase(semCStat.find("<cStat>"), std::string("<cStat>100</cStat>").size());
+  std::string outraChave = Processada(Nota("9.00", {}), Chave(8));
+  outraChave.replace(outraChave.find("<chNFe>") + 7, 44, Chave(9));
+  struct Caso {
+    std::string nome, texto, erro;
+  };
+  const std::vector<Caso> casos = {
+      {"nfce.xml", Processada(nfce, Chave(1)), "NFC-e (modelo 65) não pode ser documento de CT-e"},
+      {"modelo01.xml", Processada(outroModelo, Chave(2)), "Documento de modelo 1 não é uma NF-e (modelo 55)"},
+      {"denegada.xml", Processada(Nota("9.00", {{"1", "CAIXA", "5"}}), Chave(3), "302", "Uso Denegado: Irregularidade fiscal do destinatário"),
+       "NF-e não autorizada (cStat 302: Uso Denegado: Irregularidade fiscal do destinatário)"},
+      {"denegada110.xml", Processada(Nota("9.00", {}), Chave(4), "110", "Uso Denegado"), "NF-e não autorizada (cStat 110: Uso Denegado)"},
+      {"rejeitada.xml", Processada(Nota("9.00", {}), Chave(5), "539", ""), "NF-e não autorizada (cStat 539)"},
+      {"sem_cstat.xml", semCStat, "NF-e não autorizada (cStat ausente: Autorizado o uso da NF-e)"},
+      {"outra_chave.xml", outraChave, "Protocolo de autorização de outra NF-e (chave " + Chave(9) + ")"},
+      {"sem_protocolo.xml", "<?xml version=\"1.0\"?>" + Nota("9.00", {{"1", "CAIXA", "5"}}), "NFe sem Protocolo de Autorização"},
+      {"vazio.xml", "", "O arquivo está vazio: "},
+  };
+  std::vector<std::string> arquivos;
+  for (const auto& c : casos) arquivos.push_back(Gravar(c.nome, c.texto));
+  arquivos.push_back(Gravar("fora_de_prazo.xml", Processada(Nota("20.00", {{"2", "CAIXA", "7"}}), Chave(6), "150",
+                                                            "Autorizado o uso da NF-e, autorização fora de prazo")));
+  const auto r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
+  std::string esperado;
+  for (std::size_t i = 0; i < casos.size(); ++i) {
+    const std::string erro = casos[i].erro.back() == ' ' ? casos[i].erro + arquivos[i] : casos[i].erro;
+    esperado += "Arquivo: " + arquivos[i] + "\r\nErro   : " + erro + "\r\n";
+  }
+  EXPECT_EQ(r.relatorio, esperado);
+  EXPECT_EQ(r.importadas, 1);
+  EXPECT_EQ(r.total, Currency::Parse("20"));
+  EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1234|2025-03-10|20|" + Chave(6)}));
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|7", "UNIDADE|CAIXA|2"}));
+}
+
+// A weight that is no finite number in the schema's form never reaches a
+// cargo row: the file is refused naming the field.
+TEST_F(ImportacaoNFe, PesoInfinitoOuNaoNumeroRecusado) {
+  LinhasAnteriores();
+  for (const char* peso : {"inf", "infinity", "nan", "1e5"}) {
+    SCOPED_TRACE(peso);
+    const std::string arquivo = Gravar("peso.xml", Processada(Nota("1.00", {{"1", "CAIXA", peso}})));
+    const auto r = TImportacaoNFe::ImportarArquivos(codcte, {arquivo});
+    EXPECT_EQ(r.importadas, 0);
+    EXPECT_EQ(r.relatorio, "Arquivo: " + arquivo + "\r\nErro   : Valor inválido em pesoB (" + peso + ") no arquivo " +
+                               arquivo + "\r\n");
+    EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|PESO BRUTO|9"}));
+  }
 }
 
 TEST_F(ImportacaoNFe, MesmaNotaDuasVezesUmaLinhaValorEPesoEmDobro) {

@@ -5,10 +5,12 @@
 // service left behind (the xmlcte row, the files, the peer's requests).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DACTEGravador.h"
@@ -42,8 +44,10 @@ class ServicoComPeer : public DocumentoBase {
   }
 
   // A service whose component talks to the peer; `falha` fails the reception
-  // and event services, `falhaConsulta` the protocol query (see cte_sefaz.py).
-  std::unique_ptr<cte::gestao::TvxCTe> Servico(const std::string& falha = "", const std::string& falhaConsulta = "") {
+  // and event services, `falhaConsulta` the protocol query (see cte_sefaz.py);
+  // `esperaMs` holds each reception reply that long (a slow authority).
+  std::unique_ptr<cte::gestao::TvxCTe> Servico(const std::string& falha = "", const std::string& falhaConsulta = "",
+                                               int esperaMs = 0) {
     auto s = std::make_unique<cte::gestao::TvxCTe>(0, false);
     cte::TZORoCTe& zoro = cte::gestao::TvxCTeAcesso(*s).Componente();
     auto& ws = zoro.Configuracoes().WebServices();
@@ -51,7 +55,8 @@ class ServicoComPeer : public DocumentoBase {
     // Far above what the peer needs on a busy machine; no test waits for it.
     ws.SetTimeOut(60000);
     const std::string base = "https://127.0.0.1:" + std::to_string(peer->Port());
-    const std::string q = falha.empty() ? "" : "?falha=" + falha;
+    std::string q = falha.empty() ? "" : "?falha=" + falha;
+    if (esperaMs > 0) q += (q.empty() ? "?espera=" : "&espera=") + std::to_string(esperaMs);
     const std::string qc = falhaConsulta.empty() ? "" : "?falha=" + falhaConsulta;
     // The same addresses for both environments: the peer answers in its own
     // and refuses a document of the other.
@@ -62,7 +67,7 @@ class ServicoComPeer : public DocumentoBase {
                "[CTe_SP_" + h + "]",
                "CTeStatusServico_4.00=" + base + "/ws/cte/status",
                "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
-               "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+               "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + (falha.empty() ? "" : "?falha=" + falha),
                "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
                "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
                "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
@@ -126,6 +131,15 @@ class ServicoComPeer : public DocumentoBase {
     l.recibo = r.field(0, 2).AsText();
     l.status = r.field(0, 3).AsText();
     return l;
+  }
+
+  // Waits (at most two minutes) until no session holds the CT-e's lock: the
+  // server lets it go only once it has seen the holder's connection end.
+  void EsperarTravaLivre(int codcte) {
+    const std::string sql = "select count(*) from pg_locks where locktype = 'advisory' and objsubid = 2 and "
+                            "classid = 1129604436 and objid = " + std::to_string(codcte);
+    for (int i = 0; i < 2400 && conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
   // Requests the peer received on a path that starts with `servico`.

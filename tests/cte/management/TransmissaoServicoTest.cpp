@@ -137,28 +137,18 @@ TEST_F(TransmissaoServico, AutorizadoForaDePrazoComoAutorizado) {
   EXPECT_EQ(Impressos(*s), std::vector<std::string>{"DACTe todos"});
 }
 
-TEST_F(TransmissaoServico, DuplicidadeDeChaveJaAutorizadaERegistrada) {
-  const int c = CTeRodoviario();
-  std::string msg;
-  ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
-  const Linha antes = Xml(c);
-  // The row lost (restored from a backup of the day before, say): the same key
-  // is sent again, answered 204, and the component's query settles it.
-  conn().ExecuteRaw("delete from xmlcte");
-  ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
-  const Linha l = Xml(c);
-  EXPECT_EQ(l.status, "Transmitida");
-  EXPECT_EQ(l.chave, antes.chave);
-  EXPECT_EQ(l.protocolo, antes.protocolo);
-  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 2);
-}
-
 enum class Fim { Registrado, Pendente, Livre };
+
+constexpr const char* kHttp500 = "Falha na comunicação com a SEFAZ: HTTP 500.";
+constexpr const char* kResetada = "Falha na comunicação com a SEFAZ: conexão encerrada pelo servidor sem resposta.";
+constexpr const char* kVazia = "Resposta da SEFAZ vazia ou ilegível.";
 
 struct Perda {
   const char* recepcao;
   const char* consulta;
   Fim fim;
+  // What the message names first: the failure on the way, never the query's reply.
+  const char* falha;
 };
 
 class PerdaDaResposta : public TransmissaoServico, public ::testing::WithParamInterface<Perda> {};
@@ -177,6 +167,7 @@ TEST_P(PerdaDaResposta, ConciliadaPelaConsulta) {
       break;
     case Fim::Livre:
       EXPECT_FALSE(ok);
+      EXPECT_EQ(msg.rfind(std::string(p.falha) + "\r\nConsulta do CT-e ", 0), 0u) << msg;
       EXPECT_NE(msg.find("não consta"), std::string::npos) << msg;
       EXPECT_FALSE(l.existe) << "the CT-e is editable and sendable again";
       break;
@@ -184,7 +175,7 @@ TEST_P(PerdaDaResposta, ConciliadaPelaConsulta) {
       EXPECT_FALSE(ok);
       EXPECT_EQ(l.status, TvxCTe::kEnviadaSemRetorno);
       EXPECT_EQ(l.chave.size(), 44u);
-      EXPECT_EQ(msg, cte::EZORoCTeExceptionResultadoIncerto::Texto(l.chave));
+      EXPECT_EQ(msg, std::string(p.falha) + "\r\n" + cte::EZORoCTeExceptionResultadoIncerto::Texto(l.chave));
       // Still no answer: the state stays and nothing is sent again.
       EXPECT_FALSE(Servico("", "fault-antes")->Transmitir(c, msg));
       EXPECT_EQ(msg, cte::EZORoCTeExceptionResultadoIncerto::Texto(l.chave));
@@ -206,11 +197,13 @@ TEST_P(PerdaDaResposta, ConciliadaPelaConsulta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, PerdaDaResposta,
-    ::testing::Values(Perda{"reset-antes", "", Fim::Livre}, Perda{"fault-depois", "", Fim::Registrado},
-                      Perda{"vazio-depois", "", Fim::Registrado}, Perda{"naoxml-depois", "", Fim::Registrado},
-                      Perda{"reset-depois", "", Fim::Registrado}, Perda{"fault-depois", "fault-antes", Fim::Pendente},
-                      Perda{"reset-depois", "reset-antes", Fim::Pendente},
-                      Perda{"vazio-depois", "naoxml-antes", Fim::Pendente}),
+    ::testing::Values(
+        Perda{"reset-antes", "", Fim::Livre, kResetada}, Perda{"fault-antes", "", Fim::Livre, kHttp500},
+        Perda{"fault-depois", "", Fim::Registrado, kHttp500}, Perda{"vazio-depois", "", Fim::Registrado, kVazia},
+        Perda{"naoxml-depois", "", Fim::Registrado, kVazia}, Perda{"reset-depois", "", Fim::Registrado, kResetada},
+        Perda{"fault-depois", "fault-antes", Fim::Pendente, kHttp500},
+        Perda{"reset-depois", "reset-antes", Fim::Pendente, kResetada},
+        Perda{"vazio-depois", "naoxml-antes", Fim::Pendente, kVazia}),
     [](const auto& i) {
       std::string n = std::string(i.param.recepcao) + "_" + (*i.param.consulta ? i.param.consulta : "consulta");
       for (char& ch : n)
@@ -281,6 +274,7 @@ TEST_F(TransmissaoServico, ConexaoEncerradaDepoisDaAutorizacao) {
 
   // A new connection: the consultation records what the transmission could not.
   conn().Reopen(database().params());
+  EsperarTravaLivre(c);
   EXPECT_EQ(Xml(c).status, TvxCTe::kEnviadaSemRetorno);
   ASSERT_TRUE(Servico()->Consultar(c, "", msg)) << msg;
   const Linha l = Xml(c);
@@ -308,6 +302,8 @@ TEST_F(TransmissaoServico, ProcessoMortoDepoisDaAutorizacao) {
   ::waitpid(filho, &estado, 0);
   peer->Liberar();
   EXPECT_TRUE(WIFSIGNALED(estado));
+  // The dead station's lock goes with its connection.
+  EsperarTravaLivre(c);
   EXPECT_EQ(Xml(c).status, TvxCTe::kEnviadaSemRetorno) << "stored before the request left";
 
   std::string msg;

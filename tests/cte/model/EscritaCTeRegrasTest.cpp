@@ -148,6 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
               "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><CEP>20081000</CEP><UF>EX</UF><cPais>1063</cPais>"
               "<xPais>ARGENTINA</xPais></enderDest>"},
              {}},
+        // Municipality names keep the accents the schema's text type allows
+        // there (up to U+00FF); a character beyond it is replaced as in every
+        // other text, and the other texts still lose their accents.
+        Caso{"MunicipioComoDigitado",
+             [](TCTe& c, TCTeXmlWriter&) {
+               c.ide.xMunIni = "São Paulo";
+               c.ide.xMunFim = "Tomé\u2013Açu";
+               c.rem.enderReme.xMun = "  Açailândia ";
+               c.compl_.xObs = "Entrega às 8h";
+             },
+             {},
+             {"<xMunIni>São Paulo</xMunIni>", "<xMunFim>Tomé Açu</xMunFim>", "<xMun>Açailândia</xMun>",
+              "<xObs>Entrega as 8h</xObs>"},
+             {"Sao Paulo"}},
         Caso{"InscricaoEstadualPorExtensoOuComPontuacao",
              [](TCTe& c, TCTeXmlWriter&) {
                c.rem.IE = "isento";

@@ -3,9 +3,13 @@
 // replies whatever their root, and hostile replies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cte/model/TProcCTe.h"
+#include "cte/transmission/Conhecimento.h"
+#include "cte/transmission/LeituraResposta.h"
 #include "cte/transmission/CompressaoGzip.h"
 #include "cte/transmission/TCTeWebService.h"
 #include "cte/transmission/TRetConsSitCTe.h"
@@ -212,6 +216,54 @@ TEST(Gzip, MembroEPoucoEspaco) {
   // Expansion beyond the bound and damaged members are refused.
   EXPECT_ANY_THROW((void)CompressaoGzip::Descomprimir(CompressaoGzip::Comprimir(std::string(100000, 'a')), 1000));
   EXPECT_ANY_THROW((void)CompressaoGzip::Descomprimir(z.substr(0, z.size() - 6), 100));
+}
+
+// A failed call is named by what the transport saw, before any query's reply.
+TEST(FalhaTransporte, NomeiaOQueFalhou) {
+  struct Caso {
+    int http, interno;
+    bool tempo;
+    const char* texto;
+    const char* esperado;
+  } casos[] = {
+      {500, 0, false, "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: x\r\n<soap:Fault>", "HTTP 500"},
+      {503, 0, false, "", "HTTP 503"},
+      {0, 12002, false, "", "tempo de espera esgotado sem resposta (time-out)"},
+      {0, 0, true, "Connection Time Out", "tempo de espera esgotado sem resposta (time-out)"},
+      {200, 12030, false, "", "conexão encerrada pelo servidor sem resposta"},
+      {0, 12029, false, "", "Erro: 12029 - Conexão com o Servidor falhou"},
+      {0, 0, false, "primeira linha\r\nsegunda", "primeira linha"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(resposta::FalhaTransporte(c.http, c.interno, c.tempo, c.texto),
+              std::string("Falha na comunicação com a SEFAZ: ") + c.esperado + ".")
+        << c.esperado;
+}
+
+// A processed document is told from a signed one by its root element alone,
+// whatever comes before it; a file that is not there, or not XML, is neither.
+TEST(ArquivoProcessado, PelaRaiz) {
+  const std::filesystem::path pasta = std::filesystem::path(FX_TEST_TMP) / "arquivo-processado";
+  std::filesystem::create_directories(pasta);
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    bool processado;
+  } casos[] = {
+      {"proc", "<?xml version=\"1.0\"?><cteProc versao=\"4.00\"><CTe/></cteProc>", true},
+      {"proc-os", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- x --><cteOSProc><CTeOS/></cteOSProc>", true},
+      {"prefixo", "<c:cteProc xmlns:c=\"" + kNs + "\"/>", true},
+      {"assinado", "<?xml version=\"1.0\"?><CTe xmlns=\"" + kNs + "\"><infCte/></CTe>", false},
+      {"parecido", "<cteProcX/>", false},
+      {"vazio", "", false},
+      {"texto", "cteProc", false},
+  };
+  for (const Caso& c : casos) {
+    const auto arquivo = pasta / (std::string(c.nome) + ".xml");
+    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << c.texto;
+    EXPECT_EQ(Conhecimento::ArquivoProcessado(arquivo.string()), c.processado) << c.nome;
+  }
+  EXPECT_FALSE(Conhecimento::ArquivoProcessado((pasta / "ausente.xml").string()));
 }
 
 }  // namespace

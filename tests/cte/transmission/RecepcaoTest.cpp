@@ -61,11 +61,12 @@ TEST_P(Autorizacao, DocumentoProcessadoValidoEAssinado) {
   EXPECT_EQ(ErrosAssinatura(arquivo.string()), "");
   EXPECT_EQ(c.XMLOriginal(), texto);
 
-  const std::string lote = std::to_string(c.CTe().ide.nCT);
-  const auto trocas = Arquivos(raiz_ / "trocas");
-  EXPECT_NE(std::find(trocas.begin(), trocas.end(), lote + "-env-lot.xml"), trocas.end());
-  EXPECT_NE(std::find(trocas.begin(), trocas.end(), lote + "-pro-lot.xml"), trocas.end());
-  EXPECT_NE(Ler(raiz_ / "trocas" / (lote + "-pro-lot.xml")).find(c.CTe().procCTe.nProt), std::string::npos);
+  // The request and the reply of the call under one timestamped name.
+  const std::string resposta = UmaTroca("pro-lot");
+  ASSERT_FALSE(resposta.empty());
+  const std::string prefixo = resposta.substr(0, resposta.size() - std::string("-pro-lot.xml").size());
+  EXPECT_TRUE(fs::is_regular_file(raiz_ / "trocas" / (prefixo + "-env-lot.xml"))) << prefixo;
+  EXPECT_NE(Ler(raiz_ / "trocas" / resposta).find(c.CTe().procCTe.nProt), std::string::npos);
 
   // What left: SOAP 1.2 without header, the action of the service, and a gzip
   // member of the signed element's exact UTF-8 bytes.
@@ -181,6 +182,8 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
   Conhecimento& primeiro = Novo();
   ASSERT_TRUE(cte_->Enviar(1, false, true));
   const std::string nProt = primeiro.CTe().procCTe.nProt;
+  const std::string autorizado = primeiro.NomeArq;
+  const std::string processado = Ler(autorizado);
   // A query that answers would settle the duplicate as authorised.
   Tabela("https://127.0.0.1:" + std::to_string(peer_->Port()), "", "vazio-antes");
 
@@ -188,22 +191,31 @@ TEST_F(Transmissao, RejeicoesLevantamOMotivoENadaMudam) {
     const char* nome;
     std::function<void(TCTe&)> ajuste;
     const char* motivo;
+    // The file of the key is the authorised document, and stays so.
+    bool processado;
   };
   const Caso casos[] = {
-      {"mesma chave", [](TCTe&) {}, "Rejeição: Duplicidade de CT-e [nProt:"},
+      // Signing again over the authorised document is refused before anything leaves.
+      {"mesma chave", [](TCTe&) {}, "já é o CT-e autorizado (com protocolo) e não será substituído", true},
       {"mesmo número, outra chave", [](TCTe& t) { t.ide.cCT = 87654321; },
-       "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso"},
+       "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso", false},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nome);
     cte_->Conhecimentos().Clear();
     Conhecimento& c = Novo();
     k.ajuste(c.CTe());
+    const size_t pedidos = peer_->Requests().size();
     const std::string erro = Erro([&] { (void)cte_->Enviar(2, false, true); });
     EXPECT_NE(erro.find(k.motivo), std::string::npos) << erro;
     EXPECT_EQ(c.cStat(), 0);
     EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
-    EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()).find("cteProc"), std::string::npos);
+    EXPECT_EQ(Ler(c.CalcularNomeArquivoCompleto()).find("cteProc") != std::string::npos, k.processado);
+    EXPECT_EQ(Ler(autorizado), processado) << "the authorised document stays as it was";
+    if (k.processado) {
+      EXPECT_EQ(c.CalcularNomeArquivoCompleto(), autorizado);
+      EXPECT_EQ(peer_->Requests().size(), pedidos);
+    }
   }
   EXPECT_NE(peer_->Autorizados().find(nProt), std::string::npos);
 }
@@ -228,7 +240,7 @@ TEST_F(Transmissao, PastaInutilizavelDepoisDaAutorizacaoNaoEFalha) {
   EXPECT_NE(c.AvisoAutorizacao.find("não gravado"), std::string::npos) << c.AvisoAutorizacao;
   EXPECT_NE(c.XMLOriginal().find("<cteProc"), std::string::npos) << "the processed document stays in memory";
   // The protocol itself was kept first.
-  EXPECT_NE(Ler(raiz_ / "trocas" / "1-pro-lot.xml").find(c.CTe().procCTe.nProt), std::string::npos);
+  EXPECT_NE(Ler(raiz_ / "trocas" / UmaTroca("pro-lot")).find(c.CTe().procCTe.nProt), std::string::npos);
 }
 
 TEST_F(Transmissao, FalhaAntesDoEnvioEErroDeTransporte) {

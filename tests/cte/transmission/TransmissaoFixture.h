@@ -4,6 +4,8 @@
 // the services table pointed at the local authority peer when one runs.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -156,6 +158,21 @@ class Transmissao : public ::testing::Test {
         if (e.is_regular_file()) n.push_back(fs::relative(e.path(), pasta).string());
     std::sort(n.begin(), n.end());
     return n;
+  }
+
+  // The one request or reply file of that kind ("pro-lot", "ped-eve", ...) in the
+  // save folder, named "<yyyymmddhhnnss>[-<n>]-<kind>.xml"; empty when there is
+  // not exactly one.
+  std::string UmaTroca(const std::string& tipo) const {
+    const std::regex forma("\\d{14}(-\\d+)?-" + tipo + "\\.xml");
+    std::string achado;
+    int n = 0;
+    for (const std::string& a : Arquivos(raiz_ / "trocas"))
+      if (std::regex_match(a, forma)) {
+        achado = a;
+        ++n;
+      }
+    return n == 1 ? achado : std::string();
   }
 
   // Receipt queries the peer answers "still processing" before the result.

@@ -35,11 +35,16 @@ inline std::string Nota(const std::string& vNF, const std::vector<Vol>& vols, co
          "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></NFe>";
 }
 
-inline std::string Processada(const std::string& nota, const std::string& chave = kChave) {
+// The note with its protocol; the note takes the protocol's key, as an
+// authorised one has it.
+inline std::string Processada(std::string nota, const std::string& chave = kChave, const std::string& cStat = "100",
+                              const std::string& xMotivo = "Autorizado o uso da NF-e") {
+  const auto id = nota.find("Id=\"NFe");
+  if (id != std::string::npos) nota.replace(id + 7, kChave.size(), chave);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
          nota + "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><chNFe>" + chave +
-         "</chNFe><dhRecbto>2025-03-10T09:20:00-03:00</dhRecbto><nProt>135250000000001</nProt><cStat>100</cStat>"
-         "</infProt></protNFe></nfeProc>";
+         "</chNFe><dhRecbto>2025-03-10T09:20:00-03:00</dhRecbto><nProt>135250000000001</nProt><cStat>" + cStat +
+         "</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protNFe></nfeProc>";
 }
 
 inline std::string Profundo() {

@@ -28,8 +28,14 @@ using vx::Currency;
 using vx::TDateTime;
 using namespace nfetest;
 
+// A folder of the running case: cases run side by side, and one must not
+// read a file another is writing.
 std::string Pasta() {
-  const std::string p = std::string(FX_TEST_TMP) + "/dfe_nfe";
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  std::string caso = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : caso)
+    if (c == '/') c = '_';
+  const std::string p = std::string(FX_TEST_TMP) + "/dfe_nfe/" + caso;
   fs::create_directories(p);
   return p;
 }
@@ -56,6 +62,9 @@ TEST(NotasFiscais, ProcessadaComVolumes) {
   EXPECT_EQ(n.ide.dEmi, TDateTime::Encode(2025, 3, 10, 9, 15));
   EXPECT_EQ(n.total.ICMSTot.vNF, Currency::FromRaw(35005100));
   EXPECT_EQ(n.procNFe.chDFe, kChave);
+  EXPECT_EQ(n.procNFe.cStat, 100);
+  EXPECT_EQ(n.procNFe.xMotivo, "Autorizado o uso da NF-e");
+  EXPECT_EQ(n.chNFe, kChave);
   ASSERT_EQ(n.transp.vol.size(), 2u);
   EXPECT_EQ(n.transp.vol[0].qVol, 3);
   EXPECT_EQ(n.transp.vol[0].esp, "CAIXA");
@@ -68,6 +77,8 @@ TEST(NotasFiscais, ProcessadaComVolumes) {
 TEST(NotasFiscais, SemProtocoloAChaveFicaVazia) {
   const TNFe bare = Carregar(Gravar("sem_protocolo.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Nota("1000.00", {})));
   EXPECT_EQ(bare.procNFe.chDFe, "");
+  EXPECT_EQ(bare.procNFe.cStat, 0);
+  EXPECT_EQ(bare.chNFe, kChave);
   EXPECT_EQ(bare.total.ICMSTot.vNF, Currency::FromInt(1000));
   EXPECT_TRUE(bare.transp.vol.empty());
 
@@ -143,6 +154,123 @@ TEST(NotasFiscais, ColecaoAcumulaEUmaFalhaNaoAcrescenta) {
   c.NotasFiscais.Clear();
   EXPECT_EQ(c.NotasFiscais.Count(), 0);
   EXPECT_THROW((void)c.NotasFiscais.Items(0), EZORoNFeException);
+}
+
+// The authority's answer is read as written, whatever it is: judging it is
+// the import's business, and a denied note is still a note the schema takes.
+TEST(NotasFiscais, ProtocoloNegadoELidoComoVeio) {
+  const TNFe n = Carregar(
+      Gravar("denegada.xml", Processada(Nota("10.00", {}), kChave, "302", "Uso Denegado: Irregularidade fiscal do destinatário")));
+  EXPECT_EQ(n.procNFe.cStat, 302);
+  EXPECT_EQ(n.procNFe.xMotivo, "Uso Denegado: Irregularidade fiscal do destinatário");
+  EXPECT_EQ(n.procNFe.chDFe, kChave);
+}
+
+// Decimals in the forms the schema's TDec types allow (digits, an optional
+// point and up to the type's decimals) are read; nothing else is, so no
+// infinity or NaN can reach a cargo quantity and nothing is read as another
+// number than the one written.
+struct Peso {
+  const char* texto;
+  double valor;  // < 0: refused
+};
+
+class PesoBruto : public testing::TestWithParam<Peso> {};
+
+TEST_P(PesoBruto, FormaDoSchema) {
+  const Peso& p = GetParam();
+  const std::string arquivo = Gravar("peso.xml", Processada(Nota("1.00", {{"1", "CAIXA", p.texto}})));
+  nfe::TZORoNFe c;
+  if (p.valor >= 0) {
+    c.NotasFiscais.LoadFromFile(arquivo);
+    ASSERT_EQ(c.NotasFiscais.Count(), 1);
+    EXPECT_EQ(c.NotasFiscais.Items(0).transp.vol.at(0).pesoB, p.valor);
+    return;
+  }
+  try {
+    c.NotasFiscais.LoadFromFile(arquivo);
+    FAIL() << "aceito";
+  } catch (const EZORoNFeException& e) {
+    EXPECT_EQ(e.Message(), "Valor inválido em pesoB (" + std::string(p.texto) + ") no arquivo " + arquivo);
+  }
+  EXPECT_EQ(c.NotasFiscais.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, PesoBruto,
+    testing::Values(Peso{"0", 0}, Peso{"0.000", 0}, Peso{"120", 120}, Peso{"120.000", 120}, Peso{"35.5", 35.5},
+                    Peso{"0.001", 0.001}, Peso{"999999999999.999", 999999999999.999}, Peso{"007.250", 7.25},
+                    Peso{"inf", -1}, Peso{"INF", -1}, Peso{"infinity", -1}, Peso{"nan", -1}, Peso{"NaN", -1},
+                    Peso{"1e5", -1}, Peso{"1E5", -1}, Peso{"1.5e2", -1}, Peso{"-1.000", -1}, Peso{"+1.000", -1},
+                    Peso{"1,500", -1}, Peso{"12.", -1}, Peso{".5", -1}, Peso{"0x10", -1}, Peso{"1.2345", -1},
+                    Peso{"1000000000000", -1}, Peso{"1 000", -1}),
+    [](const testing::TestParamInfo<Peso>& i) { return "caso" + std::to_string(i.index); });
+
+// The other numbers follow their types too: no sign, exponent or word.
+TEST(NotasFiscais, ValorEVolumesNaFormaDoSchema) {
+  const struct {
+    std::string nota, campo;
+  } casos[] = {
+      {Nota("inf", {}), "vNF (inf)"},
+      {Nota("nan", {}), "vNF (nan)"},
+      {Nota("-10.00", {}), "vNF (-10.00)"},
+      {Nota("1e3", {}), "vNF (1e3)"},
+      {Nota("10.001", {}), "vNF (10.001)"},
+      {Nota("1.00", {{"-2", "CAIXA", "1"}}), "qVol (-2)"},
+      {Nota("1.00", {{"1e3", "CAIXA", "1"}}), "qVol (1e3)"},
+      {Nota("1.00", {{"1234567890123456", "CAIXA", "1"}}), "qVol (1234567890123456)"},
+      {Nota("1.00", {}, "<dhEmi>2025-03-10T09:15:00-03:00</dhEmi>", "-5"), "nNF (-5)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    const std::string arquivo = Gravar("numero.xml", Processada(c.nota));
+    nfe::TZORoNFe comp;
+    try {
+      comp.NotasFiscais.LoadFromFile(arquivo);
+      ADD_FAILURE() << "aceito";
+    } catch (const EZORoNFeException& e) {
+      EXPECT_EQ(e.Message(), "Valor inválido em " + c.campo + " no arquivo " + arquivo);
+    }
+  }
+  const TNFe n = Carregar(Gravar("maximos.xml", Processada(Nota("9999999999999.99", {{"999999999999999", "CAIXA", "1"}}))));
+  EXPECT_EQ(n.total.ICMSTot.vNF, Currency::Parse("9999999999999.99"));
+  EXPECT_EQ(n.transp.vol.at(0).qVol, 999999999999999);
+}
+
+// What the parser finds wrong reaches the clerk in Portuguese, with the line,
+// never as the parser's own English text.
+TEST(NotasFiscais, FalhasDeLeituraEmPortugues) {
+  const std::string boa = Processada(Nota("1.00", {}));
+  const struct {
+    const char* nome;
+    std::string texto, motivo;
+  } casos[] = {
+      {"so_brancos", " \r\n\t ", "O arquivo está vazio: "},
+      {"so_marca", "\xEF\xBB\xBF\n", "O arquivo está vazio: "},
+      {"texto", "isto não é XML", "o texto não tem um elemento XML (linha 1)"},
+      {"so_declaracao", "<?xml version=\"1.0\"?>\n", "o texto não tem um elemento XML (linha 2)"},
+      {"cortado", boa.substr(0, 300), "marcação incompleta ou elemento fechado fora de ordem (linha 2)"},
+      {"fechamento_trocado", "<NFe>\n<infNFe></ide></NFe>", "marcação incompleta ou elemento fechado fora de ordem (linha 2)"},
+      {"dois_documentos", Nota("1.00", {}) + "\n" + Nota("1.00", {}), "há conteúdo depois do fim do documento (linha 2)"},
+      {"entidade_sem_declaracao", "<NFe>&x;</NFe>", "referência de entidade inválida (linha 1)"},
+      {"latin1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe>Jos\xE9</NFe>",
+       "caractere inválido ou codificação diferente da declarada (linha 1)"},
+      {"atributo", "<NFe a=1/>", "atributo malformado (linha 1)"},
+      {"profundo", Profundo(), "o documento passa dos limites de leitura (aninhamento ou tamanho) (linha 1)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = Gravar(std::string(c.nome) + ".xml", c.texto);
+    nfe::TZORoNFe comp;
+    try {
+      comp.NotasFiscais.LoadFromFile(arquivo);
+      ADD_FAILURE() << "aceito";
+    } catch (const EZORoNFeException& e) {
+      const std::string esperado = c.motivo.back() == ' ' ? c.motivo + arquivo
+                                                          : "XML inválido no arquivo " + arquivo + ": " + c.motivo;
+      EXPECT_EQ(e.Message(), esperado);
+    }
+  }
 }
 
 // Files that must be refused: the error names the file (the import lists

@@ -11,6 +11,7 @@
 #include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 #include "platform/crypto/CertStore.h"
+#include "platform/crypto/TokenStore.h"
 
 namespace fxtest {
 
@@ -29,6 +30,8 @@ class SecurityFixture : public ::testing::Test {
     fs::create_directories(root_ / "Vencidos");
     for (const char* f : {"vencido.pfx", "semchave.pfx"}) fs::copy_file(PkiFile(f), root_ / "Vencidos" / f);
     platform::crypto::CertStore::SetRoot(platform::crypto::StoreLocation::CurrentUser, root_);
+    // No token of the machine's joins the store's list.
+    platform::crypto::SetTokenModulesSource([] { return platform::crypto::TokenModules{false, {}}; });
     ssl_.SetSSLCryptLib(dfe::cryWinCrypt);
     ssl_.SetSSLXmlSignLib(dfe::xsLibXml2);
   }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,31 @@ std::string Tabela() {
   return arquivo;
 }
 
+// Values no sheet can hold as given: U+FFFE in the sheet name and a cell,
+// NaN and infinity, and carriage returns, alone and among line feeds. The
+// writer alters what it must (and says so); every reader opens the file and
+// sees the rest of the sheet.
+std::string Estranha(std::vector<std::string>* alertas = nullptr) {
+  TPlanilhaXlsx p("Aba\xEF\xBF\xBE" "1");
+  for (const char* t : {"Texto", "Valor", "Depois"}) p.Cabecalho(t);
+  p.NovaLinha();
+  p.Texto("a\xEF\xBF\xBE" "b");
+  p.Decimal(std::nan(""));
+  p.Texto("depois da NaN");
+  p.NovaLinha();
+  p.Texto("um\rdois");
+  p.Decimal(HUGE_VAL);
+  p.Decimal(3500.51);
+  p.NovaLinha();
+  p.Texto("três\r\nquatro\rcinco");
+  p.Decimal(-HUGE_VAL);
+  p.Texto("último");
+  const std::string arquivo = Pasta() + "/estranha.xlsx";
+  p.SalvarComo(arquivo);
+  if (alertas != nullptr) *alertas = p.Alertas();
+  return arquivo;
+}
+
 std::vector<std::string> Linhas(const std::string& texto) {
   std::vector<std::string> r;
   std::size_t i = 0;
@@ -160,6 +186,49 @@ TEST(LeituraXlsx, OpenpyxlLeTabela) {
   EXPECT_EQ(LidoPeloOpenpyxl(Tabela()), esperado);
 }
 
+TEST(LeituraXlsx, OpenpyxlLeValoresQueAPlanilhaNaoGuarda) {
+  std::vector<std::string> alertas;
+  const std::string arquivo = Estranha(&alertas);
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(alertas, (std::vector<std::string>{
+                         "Nome da aba: 1 caractere que a planilha não aceita foi retirado ou trocado por \"" + fffd + "\".",
+                         "Célula A2: 1 caractere que a planilha não aceita foi retirado ou trocado por \"" + fffd + "\".",
+                         "Célula B2: valor não numérico (NaN) gravado como célula vazia.",
+                         "Célula B3: valor infinito gravado como célula vazia.",
+                         "Célula B4: valor infinito gravado como célula vazia."}));
+  const std::vector<std::string> esperado{
+      "abas\t1",
+      "aba\tAba" + fffd + "1",
+      "congelado\t-",
+      "celula\tA1\tstr\tTexto\tGeneral\tnegrito\tFFD9E1F2",
+      "celula\tB1\tstr\tValor\tGeneral\tnegrito\tFFD9E1F2",
+      "celula\tC1\tstr\tDepois\tGeneral\tnegrito\tFFD9E1F2",
+      "celula\tA2\tstr\ta" + fffd + "b\tGeneral\t-\t-",
+      "celula\tC2\tstr\tdepois da NaN\tGeneral\t-\t-",
+      "celula\tA3\tstr\tum\\rdois\tGeneral\t-\t-",
+      "celula\tC3\tfloat\t3500.51\t#,##0.00\t-\t-",
+      "celula\tA4\tstr\ttrês\\r\\nquatro\\rcinco\tGeneral\t-\t-",
+      "celula\tC4\tstr\túltimo\tGeneral\t-\t-",
+  };
+  EXPECT_EQ(LidoPeloOpenpyxl(arquivo), esperado);
+}
+
+TEST(LeituraXlsx, LeitorDoProgramaLeValoresQueAPlanilhaNaoGuarda) {
+  vx::TvxExcelReader r(Estranha());
+  EXPECT_EQ(r.RowCount(), 4);
+  r.First();
+  EXPECT_EQ(r.FieldByName("Texto")->GetAsString(), "a\xEF\xBF\xBD" "b");
+  EXPECT_TRUE(r.FieldByName("Valor")->GetIsNull());
+  EXPECT_EQ(r.FieldByName("Depois")->GetAsString(), "depois da NaN");
+  r.Next();
+  EXPECT_EQ(r.FieldByName("Texto")->GetAsString(), "um\rdois");
+  EXPECT_TRUE(r.FieldByName("Valor")->GetIsNull());
+  EXPECT_EQ(r.FieldByName("Depois")->Valor().ToDouble(), 3500.51);
+  r.Next();
+  EXPECT_EQ(r.FieldByName("Texto")->GetAsString(), "três\r\nquatro\rcinco");
+  EXPECT_EQ(r.FieldByName("Depois")->GetAsString(), "último");
+}
+
 TEST(LeituraXlsx, LeitorDoProgramaLeTabela) {
   vx::TvxExcelReader r(Tabela());
   EXPECT_EQ(r.RowCount(), 3);
@@ -222,7 +291,7 @@ std::string Conversor() {
 TEST(LeituraXlsx, ConversorDoEscritorioGeraOCsvEsperado) {
   const std::string soffice = Conversor();
   if (soffice.empty()) GTEST_SKIP() << "soffice ausente (libreoffice-calc-nogui, scripts/install-deps)";
-  const std::vector<std::string> planilhas{Relacao(), Tabela()};
+  const std::vector<std::string> planilhas{Relacao(), Tabela(), Estranha()};
   const fs::path saida = fs::path(Pasta()) / "csv";
   const fs::path perfil = fs::path(Pasta()) / "perfil-escritorio";
   fs::remove_all(saida);
@@ -250,6 +319,13 @@ TEST(LeituraXlsx, ConversorDoEscritorioGeraOCsvEsperado) {
             "Código,Nome,Valor,Emissão,Autorizado em\n"
             "1,\"Ação \"\"teste\"\" & cia\",\"3,500.51\",3/15/2025,15/03/2025 12:00\n"
             "-42,\"linha 1\nlinha 2\",0.00,,29/02/2024 23:59\n");
+  // The office suite keeps a carriage return; in a text that also has line
+  // feeds it holds every break as a line of the cell, a line feed.
+  EXPECT_EQ(Ler((saida / "estranha.csv").string()),
+            "Texto,Valor,Depois\n"
+            "a\xEF\xBF\xBD" "b,,depois da NaN\n"
+            "\"um\rdois\",,\"3,500.51\"\n"
+            "\"três\nquatro\ncinco\",,último\n");
 }
 
 }  // namespace

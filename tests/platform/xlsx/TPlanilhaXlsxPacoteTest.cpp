@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -23,7 +24,11 @@ struct Caso {
   std::string aba;
   std::function<void(TPlanilhaXlsx&)> preencher;
   std::vector<std::string> verificacoes;
+  // What the writer tells of the changes it made; none for most cases.
+  std::vector<std::string> alertas = {};
 };
+
+const std::string kFFFD = "\xEF\xBF\xBD";
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
@@ -88,12 +93,61 @@ const std::vector<Caso>& Casos() {
          p.Texto("ruim \xC3 \xED\xA0\x80 \xC0\xAF fim");
        },
        {"sheet|~|a &amp; b &lt; c &gt; d &quot;e&quot; 'f'", "sheet|string(//m:c[@r='A1']//m:t)|a & b < c > d \"e\" 'f'",
-        "sheet|string(//m:c[@r='B1']//m:t)|xyz", "sheet|~|tab\\tlf\\ncr\\rfim",
+        "sheet|string(//m:c[@r='B1']//m:t)|xyz", "sheet|~|tab\\tlf\\ncr&#13;fim",
+        "sheet|string(//m:c[@r='C1']//m:t)|tab\\tlf\\ncr\\rfim",
         "sheet|~|<c r=\"D1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"></t></is></c>",
         "sheet|string(//m:c[@r='E1']//m:t)|Ação € \xF0\x9F\x98\x80",
         "sheet|string(//m:c[@r='F1']//m:t)|ruim \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
         "\xEF\xBF\xBD\xEF\xBF\xBD fim",
-        "sheet|~|<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"}},
+        "sheet|~|<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"},
+       {"Célula B1: 4 caracteres que a planilha não aceita foram retirados ou trocados por \"" + kFFFD + "\".",
+        "Célula F1: 6 caracteres que a planilha não aceita foram retirados ou trocados por \"" + kFFFD + "\"."}},
+      // A carriage return is kept whichever line break it stands in.
+      {"retorno_de_carro", "x",
+       [](TPlanilhaXlsx& p) {
+         p.Texto("a\r\nb");
+         p.Texto("\r");
+         p.Texto("c\n\rd");
+       },
+       {"sheet|string(//m:c[@r='A1']//m:t)|a\\r\\nb", "sheet|string(//m:c[@r='B1']//m:t)|\\r",
+        "sheet|string(//m:c[@r='C1']//m:t)|c\\n\\rd", "sheet|!~|\\r"}},
+      // The two non-characters XML forbids become U+FFFD; their neighbours stay.
+      {"nao_caracteres", "x",
+       [](TPlanilhaXlsx& p) {
+         p.Texto("a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c");
+         p.Texto("\xEF\xBF\xBD\xEF\xBF\xBC\xF4\x8F\xBF\xBF");  // U+FFFD, U+FFFC, U+10FFFF: allowed
+       },
+       {"sheet|string(//m:c[@r='A1']//m:t)|a" + kFFFD + "b" + kFFFD + "c",
+        "sheet|string(//m:c[@r='B1']//m:t)|\xEF\xBF\xBD\xEF\xBF\xBC\xF4\x8F\xBF\xBF"},
+       {"Célula A1: 2 caracteres que a planilha não aceita foram retirados ou trocados por \"" + kFFFD + "\"."}},
+      // Numbers a sheet cannot hold leave their cell empty; the next cell
+      // keeps its column.
+      {"sem_valor_numerico", "x",
+       [](TPlanilhaXlsx& p) {
+         p.Decimal(std::nan(""));
+         p.Decimal(HUGE_VAL);
+         p.Decimal(-HUGE_VAL);
+         p.Decimal(2.5);
+         p.NovaLinha();
+         p.DataHora(TDateTime(std::nan("")));
+         p.Data(TDateTime(HUGE_VAL));
+         p.Data(TDateTime(1e300));
+         p.DataHora(TDateTime(2958466.0));  // 10000-01-01
+         p.Data(TDateTime(-693594.0));      // the day before 0001-01-01
+         p.DataHora(TDateTime(2958465.5));  // 9999-12-31 12:00
+         p.Largura(1, HUGE_VAL);
+         p.Largura(2, std::nan(""));
+       },
+       {"sheet|count(//m:row[1]/m:c)|1", "sheet|string(//m:row[1]/m:c/@r)|D1", "sheet|string(//m:c[@r='D1']/m:v)|2.5",
+        "sheet|count(//m:row[2]/m:c)|1", "sheet|string(//m:row[2]/m:c/@r)|F2",
+        "sheet|string(//m:c[@r='F2']/m:v)|2958465.5", "sheet|count(//m:cols)|0", "sheet|!~|INF", "sheet|!~|NAN"},
+       {"Célula A1: valor não numérico (NaN) gravado como célula vazia.",
+        "Célula B1: valor infinito gravado como célula vazia.", "Célula C1: valor infinito gravado como célula vazia.",
+        "Célula A2: valor não numérico (NaN) gravado como célula vazia.",
+        "Célula B2: valor infinito gravado como célula vazia.",
+        "Célula C2: data fora dos anos 1 a 9999 gravada como célula vazia.",
+        "Célula D2: data fora dos anos 1 a 9999 gravada como célula vazia.",
+        "Célula E2: data fora dos anos 1 a 9999 gravada como célula vazia."}},
       {"formatos", "x",
        [](TPlanilhaXlsx& p) {
          p.Cabecalho("Cab");
@@ -188,7 +242,15 @@ const std::vector<Caso>& Casos() {
        {"workbook|string(//m:sheet/@name)|" + std::string(30, 'a')}},
       {"aba_acentos", std::string(28, 'a') + "ção", [](TPlanilhaXlsx&) {},
        {"workbook|string(//m:sheet/@name)|" + std::string(28, 'a') + "ção"}},
-      {"aba_controles", "\x01\x02", [](TPlanilhaXlsx&) {}, {"workbook|string(//m:sheet/@name)|Planilha1"}},
+      {"aba_controles", "\x01\x02", [](TPlanilhaXlsx&) {}, {"workbook|string(//m:sheet/@name)|Planilha1"},
+       {"Nome da aba: 2 caracteres que a planilha não aceita foram retirados ou trocados por \"" + kFFFD + "\"."}},
+      {"aba_nao_caracteres", "Rela\xEF\xBF\xBE\x01o\xEF\xBF\xBF", [](TPlanilhaXlsx&) {},
+       {"workbook|string(//m:sheet/@name)|Rela" + kFFFD + "o" + kFFFD},
+       {"Nome da aba: 3 caracteres que a planilha não aceita foram retirados ou trocados por \"" + kFFFD + "\"."}},
+      // Line breaks in an attribute read back as blanks: written as blanks.
+      {"aba_quebras", "\tCT-e\r\nde março\n", [](TPlanilhaXlsx&) {},
+       {"workbook|string(//m:sheet/@name)|CT-e  de março", "workbook|!~|\\r"},
+       {"Nome da aba: 4 caracteres que a planilha não aceita foram retirados ou trocados por \"" + kFFFD + "\"."}},
   };
   return casos;
 }
@@ -202,6 +264,7 @@ TEST_P(PacoteXlsx, PartesComoDevem) {
   const std::string arquivo = Pasta() + "/" + c.nome + ".xlsx";
   p.SalvarComo(arquivo);
   EXPECT_EQ(Verificar(arquivo, c.verificacoes), "");
+  EXPECT_EQ(p.Alertas(), c.alertas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PacoteXlsx, testing::ValuesIn(Casos()),

@@ -5,7 +5,8 @@
   celula REF TYPE VALUE NUMBER_FORMAT BOLD FILL
 
 TYPE is the Python type openpyxl gives (datetime for date cells), BOLD is
-"negrito" or "-", FILL the solid fill's colour or "-". Empty cells are skipped.
+"negrito" or "-", FILL the solid fill's colour or "-". Empty cells are skipped;
+carriage returns, line feeds and tabs of texts are shown as \\r, \\n and \\t.
 """
 import sys
 
@@ -33,7 +34,7 @@ def main():
             kind = type(v).__name__
             text = v.isoformat(" ") if kind == "datetime" else number(v) if kind in ("int", "float") else v
             fill = c.fill.fgColor.rgb if c.fill.fill_type == "solid" else "-"
-            print("celula", c.coordinate, kind, text.replace("\n", "\\n").replace("\t", "\\t"), c.number_format,
+            print("celula", c.coordinate, kind, text.replace("\r", "\\r").replace("\n", "\\n").replace("\t", "\\t"), c.number_format,
                   "negrito" if c.font.b else "-", fill, sep="\t")
 
 

@@ -149,8 +149,49 @@ TEST_F(CadastroBanco, CepKeepsItsHyphenAndThePhoneIsLaidOutOnLeaving) {
   EXPECT_EQ(agencia.text(), "0042");
 }
 
+// The bank's CEP is optional: all 8 digits or none; a part is refused naming the field.
+TEST_F(CadastroBanco, CepTakesItsEightDigitsOrNothing) {
+  struct Caso {
+    const char* conta;
+    const char* digitado;
+    const char* mensagem;  // "" accepted
+    const char* guardado;
+  };
+  const Caso casos[] = {
+      {"101", "80010", "CEP: \"80010-\" incompleto", ""},
+      {"102", "8001000", "CEP: \"80010-00\" incompleto", ""},
+      {"103", "", "", ""},
+      {"104", "80010000", "", "80010-000"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    acoes.push_back([&](QWidget& w) {
+      auto& f = static_cast<TFCadastroRegistro&>(w);
+      Preencher(f, {"Banco do Cep", "756", "3001", c.conta});
+      Digitar(Filho<TDBEditC>(f, "edCep"), c.digitado);
+      programa.alerta.Limpar();
+      f.ui().BtnConfirmar->click();
+      if (*c.mensagem != '\0') {
+        EXPECT_EQ(Mensagem(), c.mensagem);
+        EXPECT_EQ(QApplication::focusWidget(), &Filho<TDBEditC>(f, "edCep"));
+        f.ui().BtnCancelar->click();
+      }
+      EXPECT_FALSE(f.isVisible()) << Mensagem();
+    });
+    TFuncoesModuloBanco::Novo(nullptr);
+    const auto r = conn().Execute("select coalesce(cep, '') from banco where numconta = :c", {{"c", c.conta}});
+    if (*c.mensagem != '\0') {
+      EXPECT_EQ(r.rowCount(), 0) << "nothing stored";
+    } else {
+      ASSERT_EQ(r.rowCount(), 1);
+      EXPECT_EQ(r.field(0, 0).AsText(), c.guardado);
+    }
+  }
+}
+
 TEST_F(CadastroBanco, DuplicateIsTheSameBankNumberAgencyAndAccountTogether) {
   const std::int64_t primeiro = Inserir({"Banco Um", "001", "1234", "5678"});
+  std::int64_t semAgencia = 0;
   struct Caso {
     Banco banco;
     bool aceito;
@@ -160,6 +201,9 @@ TEST_F(CadastroBanco, DuplicateIsTheSameBankNumberAgencyAndAccountTogether) {
       {{"Banco Tres", "237", "1234", "5678"}, true},    // another bank's branch of the same number
       {{"Banco Quatro", "001", "1234", "9999"}, true},  // another account at the same branch
       {{"Banco Cinco", "001", "4321", "5678"}, true},   // another branch
+      {{"Banco Um", "001", "1234", "7777"}, true},      // a second account of the same bank, same name
+      {{"Banco Seis", "001", "", "5678"}, true},        // no branch is another branch
+      {{"Banco Sete", "001", "", "5678"}, false},       // ... but one of its own
   };
   for (const Caso& c : casos) {
     programa.alerta.Limpar();
@@ -168,8 +212,9 @@ TEST_F(CadastroBanco, DuplicateIsTheSameBankNumberAgencyAndAccountTogether) {
       Preencher(f, c.banco);
       f.ui().BtnConfirmar->click();
       if (!c.aceito) {
-        EXPECT_EQ(Mensagem(), "Número do Banco 001, Num. Agência 1234 e Número Conta 5678 já Informados no Código " +
-                                  std::to_string(primeiro));
+        const std::string agencia = *c.banco.agencia != '\0' ? c.banco.agencia : "vazia";
+        EXPECT_EQ(Mensagem(), "Número do Banco 001, Num. Agência " + agencia + " e Número Conta 5678 já Informados no "
+                              "Código " + std::to_string(*c.banco.agencia != '\0' ? primeiro : semAgencia));
         EXPECT_EQ(QApplication::focusWidget(), &Filho<TDBEditC>(f, "edAgencia"));
         EXPECT_TRUE(f.isVisible());
         f.ui().BtnCancelar->click();
@@ -177,9 +222,11 @@ TEST_F(CadastroBanco, DuplicateIsTheSameBankNumberAgencyAndAccountTogether) {
       EXPECT_FALSE(f.isVisible()) << c.banco.nome << ": " << Mensagem();
     });
     TFuncoesModuloBanco::Novo(nullptr);
-    EXPECT_EQ(Contagem("select count(*) from banco where nomebanco = '" + std::string(c.banco.nome) + "'"),
+    EXPECT_EQ(Contagem("select count(*) from banco where nomebanco = '" + std::string(c.banco.nome) +
+                       "' and numconta = '" + c.banco.conta + "'"),
               c.aceito ? 1 : 0)
         << c.banco.nome;
+    if (std::string(c.banco.nome) == "Banco Seis") semAgencia = Contagem("select max(codbanco) from banco");
   }
   // A bank changed in its other fields is no duplicate of itself.
   auto& lista = Lista(primeiro);

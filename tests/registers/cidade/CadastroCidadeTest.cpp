@@ -11,6 +11,7 @@
 #include "app/kit/TDBCheckBoxC.h"
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBEditC.h"
+#include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
@@ -159,6 +160,49 @@ TEST_F(CadastroCidade, SameNameIsADuplicateOnlyInTheSameState) {
   ASSERT_TRUE(TFuncoesModuloCidade::Alterar(&lista));
   EXPECT_EQ(conn().ExecuteRaw("select regiao from cidade where codigomunicipio = 2401701").field(0, 0).AsText(), "Sudeste");
   EXPECT_EQ(Contagem("select count(*) from cidade where upper(nomecidade) = 'BOM JESUS'"), 6);
+}
+
+// A name typed with blanks around it, in another case or without its accents
+// is the name already registered in that state.
+TEST_F(CadastroCidade, NameDuplicateIgnoresBlanksCaseAndAccents) {
+  const std::int64_t saoPaulo = Chave("São Paulo", "SP");
+  struct Caso {
+    const char* nome;
+    const char* uf;
+    bool duplicado;
+  };
+  const Caso casos[] = {
+      {" São Paulo", "SP", true},
+      {"São Paulo  ", "SP", true},
+      {"SAO PAULO", "SP", true},
+      {"sao paulo", "SP", true},
+      {"São  Paulo", "SP", false},  // two blanks inside are another name
+      {" São Paulo", "RJ", false},  // another state
+  };
+  int ibge = 3599990;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string("[") + caso.nome + "] " + caso.uf);
+    auto& lista = Lista();
+    programa.alerta.Limpar();
+    acoes.push_back([&](QWidget& w) {
+      auto& f = static_cast<TFCadastroRegistro&>(w);
+      Campos c(f);
+      Colar(c.nome, QString::fromUtf8(caso.nome));
+      Escolher(c.uf, caso.uf);
+      Digitar(c.ibge, QString::number(++ibge));
+      f.ui().BtnConfirmar->click();
+      if (caso.duplicado) {
+        EXPECT_EQ(Mensagem(), "Cidade " + app::TUteis::Trim(caso.nome) + " já Informado no Código " +
+                                  std::to_string(saoPaulo));
+        EXPECT_EQ(QApplication::focusWidget(), &c.nome);
+        f.ui().BtnCancelar->click();
+      }
+      EXPECT_FALSE(f.isVisible()) << Mensagem();
+    });
+    ASSERT_TRUE(TFuncoesModuloCidade::Novo(&lista));
+    EXPECT_EQ(Contagem("select count(*) from cidade where codigomunicipio = " + std::to_string(ibge)),
+              caso.duplicado ? 0 : 1);
+  }
 }
 
 TEST_F(CadastroCidade, ChangeThenNextSavesFirstAndUnchangedRowsWriteNothing) {

@@ -2,7 +2,10 @@
 // an IBGE code, over the program's own schema with its municipalities.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QLabel>
+#include <algorithm>
 
 #include "../RegistroTeste.h"
 #include "app/forms/TFCadastroRegistro.h"
@@ -17,6 +20,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/dataset/Query.h"
+#include "platform/db/Catalogue.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "ui_TFCadastroPadrao.h"
 #include "ui_TFHistoricoPadrao.h"
@@ -108,13 +112,20 @@ TEST_F(ListaCidade, ListDeletesWithItsAuditEntryAndNeverGivesTheKeyAgain) {
 
 TEST_F(ListaCidade, DeleteTheDatabaseRefusesLeavesRowAndAuditAsTheyWere) {
   const std::int64_t curitiba = Chave("Curitiba", "PR");
-  conn().Execute("insert into emitente (razaosocial, codcidade) values ('Transportes Araucária', :c)", {{"c", curitiba}});
+  conn().ExecuteRaw("create function fx_recusa() returns trigger language plpgsql as "
+                    "$$ begin raise exception 'recusado'; end $$");
+  conn().ExecuteRaw("create trigger fx_recusa before delete on cidade for each row execute function fx_recusa()");
   auto& lista = TFuncoesModuloCidade::CriarDM().QLista();
   lista.Open();
   ASSERT_TRUE(lista.Locate("codcidade", {db::Value(curitiba)}));
+  programa.alerta.Limpar();
   programa.alerta.Responder(true);
   EXPECT_FALSE(TFuncoesModuloCidade::Excluir(&lista));
-  EXPECT_EQ(Mensagem(), "Não Foi Possível Excluir o Registro Selecionado!");
+  conn().ExecuteRaw("drop trigger fx_recusa on cidade");
+  conn().ExecuteRaw("drop function fx_recusa()");
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Excluir O Registro Selecionado?",
+                                                                   "Não Foi Possível Excluir o Registro Selecionado!"}))
+      << "the server's words are not shown besides";
   EXPECT_EQ(Contagem("select count(*) from cidade where codcidade = " + std::to_string(curitiba)), 1);
   EXPECT_TRUE(Historico().empty()) << "no audit entry for a delete that did not happen";
   EXPECT_NE(programa.LerLog().find("Função      : Excluir"), std::string::npos);
@@ -286,10 +297,6 @@ TEST_F(ListaCidade, LookupListsNameAndStateAndItsSearchFillsTheCombo) {
   EXPECT_EQ(seguidos, (std::vector<std::string>{"Bom Jesus - PB", "Bom Jesus - PI", "Bom Jesus - RN",
                                                 "Bom Jesus - RS", "Bom Jesus - SC"}))
       << "a name, then its states in order";
-  const auto ordem = conn().ExecuteRaw("select nomecidade || ' - ' || uf from cidade order by nomecidade, uf");
-  int foraDeOrdem = 0;
-  for (int i = 0; i < ordem.rowCount(); ++i) foraDeOrdem += combo.itemText(i).toStdString() != ordem.field(i, 0).AsText();
-  EXPECT_EQ(foraDeOrdem, 0) << "by name, then state";
 
   acoes.push_back([&](QWidget& w) {
     auto& f = static_cast<TFPesquisaRegistro&>(w);
@@ -310,6 +317,81 @@ TEST_F(ListaCidade, LookupListsNameAndStateAndItsSearchFillsTheCombo) {
   janelas.clear();
   EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(combo), 0);
   EXPECT_TRUE(janelas.empty());
+}
+
+// The city combos over the real municipalities list in the order a Brazilian
+// reader expects: accented initials among their letters ("Água Boa" with the
+// A's, "Óbidos" with the O's), whatever the database's own collation.
+void EsperarOrdemBrasileira(const std::vector<std::string>& itens) {
+  ASSERT_GE(itens.size(), 5570u) << "the municipalities the schema carries";
+  // The initial without its accent, as an independent reading of the order.
+  auto inicial = [](const std::string& s) {
+    const QString base = QString::fromStdString(s).normalized(QString::NormalizationForm_D);
+    return base.isEmpty() ? QChar() : base.at(0).toLower();
+  };
+  int voltas = 0;
+  for (std::size_t i = 1; i < itens.size(); ++i) voltas += inicial(itens[i]) < inicial(itens[i - 1]) ? 1 : 0;
+  EXPECT_EQ(voltas, 0) << "every initial once, from A to Z";
+  auto vizinhos = [&](const std::string& nome) {
+    const auto it = std::find(itens.begin(), itens.end(), nome);
+    if (it == itens.end() || it == itens.begin() || it + 1 == itens.end()) return std::vector<std::string>{};
+    return std::vector<std::string>{*(it - 1), *it, *(it + 1)};
+  };
+  EXPECT_EQ(vizinhos("Água Boa - MT"), (std::vector<std::string>{"Água Boa - MG", "Água Boa - MT", "Água Branca - AL"}));
+  EXPECT_EQ(vizinhos("Óbidos - PA"), (std::vector<std::string>{"Nuporanga - SP", "Óbidos - PA", "Ocara - CE"}));
+  EXPECT_EQ(vizinhos("Zé Doca - MA"), (std::vector<std::string>{"Zacarias - SP", "Zé Doca - MA", "Zortéa - SC"}));
+  EXPECT_EQ(itens.back(), "Zortéa - SC");
+}
+
+// The city combo on a company database of its own, created with those
+// options and brought to the program's schema (with its municipalities).
+std::vector<std::string> CidadesNumaBase(const std::string& opcoes, testsupport::AlertaGravador& alerta,
+                                         std::string& collation) {
+  struct Base {
+    explicit Base(const std::string& opcoes)
+        : admin(platform::db::ConnectionParams::FromEnvironment().WithDatabase("postgres")) {
+      nome = "fxtest_ordem_" + std::to_string(::getpid());
+      platform::db::Catalogue::DropDatabase(admin, nome);
+      admin.ExecuteRaw("create database " + admin.QuoteIdentifier(nome) + " template template0 encoding 'UTF8' " +
+                       opcoes);
+    }
+    ~Base() {
+      try {
+        platform::db::Catalogue::DropDatabase(admin, nome);
+      } catch (...) {
+      }
+    }
+    platform::db::Connection admin;
+    std::string nome;
+  } base(opcoes);
+  const auto parametros = platform::db::ConnectionParams::FromEnvironment().WithDatabase(base.nome);
+  const auto r = app::TAtualizacaoBanco().AtualizaBanco(parametros, alerta);
+  EXPECT_TRUE(r.concluido) << r.erro;
+  app::TConexaoPrincipal::Instancia().Conectar(parametros);
+  collation = app::GetConn()
+                  .ExecuteRaw("select coalesce(daticulocale, datcollate) from pg_database where datname = "
+                              "current_database()")
+                  .field(0, 0)
+                  .AsText();
+  OutroCadastro outro;
+  TFuncoesModuloCidade::Lista(outro.combo);
+  app::TConexaoPrincipal::Instancia().Desconectar();
+  return ItensDe(outro.combo);
+}
+
+TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrderOnTheClustersByteOrder) {
+  std::string collation;
+  const auto itens = CidadesNumaBase("", programa.alerta, collation);
+  EXPECT_EQ(collation, "C.UTF-8") << "the test cluster's byte order, where the fault showed";
+  EsperarOrdemBrasileira(itens);
+}
+
+// A company database created with the pt-BR ICU collation lists them the same.
+TEST_F(ListaCidade, LookupListsCitiesInBrazilianOrderOnAPtBrDatabase) {
+  std::string collation;
+  const auto itens = CidadesNumaBase("locale_provider icu icu_locale 'pt-BR'", programa.alerta, collation);
+  EXPECT_EQ(collation, "pt-BR");
+  EsperarOrdemBrasileira(itens);
 }
 
 TEST_F(ListaCidade, CityOfAnIbgeCode) {

@@ -1,7 +1,7 @@
 // The model-and-series register over the program's own schema: its list,
-// edit, search and history forms, a new series starting at number 1, no
-// duplicate check, and the series lookup with its empty entry and its client
-// filter.
+// edit, search and history forms, a new series starting at number 1, the
+// refusal of a second row of one model and series number, and the series
+// lookup with its empty entry and its client filter.
 #include <gtest/gtest.h>
 
 #include "../RegistroTeste.h"
@@ -54,35 +54,82 @@ class ModeloSerie : public RegistroTeste {
   }
 };
 
-TEST_F(ModeloSerie, NewSeriesStartsAtOneAndTwoEqualSeriesMayBeSaved) {
-  for (int vez = 0; vez < 2; ++vez) {
-    acoes.push_back([&, vez](QWidget& w) {
+TEST_F(ModeloSerie, NewSeriesStartsAtOne) {
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    EXPECT_EQ(f.windowTitle(), "Cadastro Modelo Série");
+    auto& numero = Filho<TDBEditC>(f, "edNumero");
+    EXPECT_EQ(numero.text(), "1") << "a new series starts at number 1";
+    EXPECT_FALSE(Filho<TDBCheckBoxC>(f, "ckNotaManual").isChecked());
+    f.ui().BtnConfirmar->click();
+    EXPECT_EQ(Mensagem(), "Modelo Não Informado");
+    Foto(f, "modeloserie-cadastro-novo");
+    Preencher(f, "57", "1");
+    f.ui().BtnConfirmar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagem();
+  });
+  ASSERT_TRUE(TFuncoesModuloModelo_Serie::Novo(nullptr));
+  const auto r = conn().ExecuteRaw(
+      "select modelo, serie, numeroinicionf, subserie, notamanual from modeloserie order by codmodeloserie");
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_EQ(r.field(0, 0).AsText(), "57");
+  EXPECT_EQ(r.field(0, 1).AsText(), "1  ");
+  EXPECT_EQ(r.field(0, 2).AsInt64(), 1);
+  EXPECT_EQ(r.field(0, 3).AsText(), "  ") << "the column default, a blank";
+  EXPECT_FALSE(r.field(0, 4).AsBool());
+  EXPECT_EQ(Historico(), (std::vector<std::string>{"Inserção"}));
+  EXPECT_EQ(Historico("modulo")[0], "Modelo Série");
+}
+
+// CT-e are numbered per row: a second row of the same model and series number
+// would hand out the same numbers, and is refused naming both.
+TEST_F(ModeloSerie, ASecondRowOfTheSameModelAndSeriesNumberIsRefused) {
+  conn().ExecuteRaw("insert into modeloserie (modelo, serie, subserie) values ('57', '1', '0')");
+  const auto primeira = Contagem("select max(codmodeloserie) from modeloserie");
+  struct Caso {
+    const char *modelo, *serie, *subserie;
+    bool aceito;
+  };
+  const Caso casos[] = {
+      {"57", "1", nullptr, false},
+      {"57", "001", nullptr, false},  // the same series number
+      {"57", "1", "1", false},        // another subseries numbers the same CT-e
+      {"67", "1", nullptr, true},     // another model
+      {"57", "2", nullptr, true},
+      {"57", "10", nullptr, true},    // not series 1 with a zero after it
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.modelo) + "/" + c.serie + "/" + (c.subserie != nullptr ? c.subserie : "-"));
+    const auto antes = Contagem("select count(*) from modeloserie");
+    acoes.push_back([&](QWidget& w) {
       auto& f = static_cast<TFCadastroRegistro&>(w);
-      EXPECT_EQ(f.windowTitle(), "Cadastro Modelo Série");
-      auto& numero = Filho<TDBEditC>(f, "edNumero");
-      EXPECT_EQ(numero.text(), "1") << "a new series starts at number 1";
-      EXPECT_FALSE(Filho<TDBCheckBoxC>(f, "ckNotaManual").isChecked());
-      if (vez == 0) {
-        f.ui().BtnConfirmar->click();
-        EXPECT_EQ(Mensagem(), "Modelo Não Informado");
-        Foto(f, "modeloserie-cadastro-novo");
-      }
-      Preencher(f, "57", "1");
+      Preencher(f, c.modelo, c.serie, c.subserie);
+      programa.alerta.Limpar();
       f.ui().BtnConfirmar->click();
+      if (!c.aceito) {
+        EXPECT_EQ(Mensagem(), std::string("Modelo ") + c.modelo + " e Série " + c.serie + " já Informados no Código " +
+                                  std::to_string(primeira));
+        EXPECT_EQ(QApplication::focusWidget(), &Filho<TDBEditC>(f, "edSerie"));
+        f.ui().BtnCancelar->click();
+      }
       EXPECT_FALSE(f.isVisible()) << Mensagem();
     });
     ASSERT_TRUE(TFuncoesModuloModelo_Serie::Novo(nullptr));
+    EXPECT_EQ(Contagem("select count(*) from modeloserie"), antes + (c.aceito ? 1 : 0));
   }
-  const auto r = conn().ExecuteRaw(
-      "select modelo, serie, numeroinicionf, subserie, notamanual from modeloserie order by codmodeloserie");
-  ASSERT_EQ(r.rowCount(), 2) << "no duplicate check on model and series";
-  EXPECT_EQ(r.field(1, 0).AsText(), "57");
-  EXPECT_EQ(r.field(1, 1).AsText(), "1  ");
-  EXPECT_EQ(r.field(1, 2).AsInt64(), 1);
-  EXPECT_EQ(r.field(1, 3).AsText(), "  ") << "the column default, a blank";
-  EXPECT_FALSE(r.field(1, 4).AsBool());
-  EXPECT_EQ(Historico(), (std::vector<std::string>{"Inserção", "Inserção"}));
-  EXPECT_EQ(Historico("modulo")[0], "Modelo Série");
+  // The row itself, changed in its other fields, is no duplicate of itself.
+  auto& lista = TFuncoesModuloModelo_Serie::CriarDM().QLista();
+  lista.Close();
+  lista.Open();
+  ASSERT_TRUE(lista.Locate("codmodeloserie", {db::Value(primeira)}));
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    Digitar(Filho<TDBEditC>(f, "edNumero"), "40");
+    f.ui().BtnConfirmar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagem();
+  });
+  ASSERT_TRUE(TFuncoesModuloModelo_Serie::Alterar(&lista));
+  EXPECT_EQ(Contagem("select numeroinicionf from modeloserie where codmodeloserie = " + std::to_string(primeira)), 40);
 }
 
 TEST_F(ModeloSerie, NextNumberTakesDigitsOnly) {

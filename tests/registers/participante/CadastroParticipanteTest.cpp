@@ -178,6 +178,56 @@ TEST_F(CadastroParticipante, InvalidDocumentDoesNotBlockButADuplicateDoes) {
   EXPECT_EQ(Contagem("select count(*) from participante where cnpjcpf = '99999999999' and cep = '80010-000'"), 1);
 }
 
+// The CEP holds all of its 8 digits or none: a part of it is refused, naming
+// the field, both when the edit is left and at the save, and nothing is stored.
+TEST_F(CadastroParticipante, CepTakesItsEightDigitsOrIsRefused) {
+  const auto cidade = Contagem("select codcidade from cidade where codigomunicipio = 3550308");
+  struct Caso {
+    const char* digitado;
+    const char* mensagem;  // "" accepted
+    const char* guardado;
+  };
+  const Caso casos[] = {
+      {"01310", "CEP: \"01310-\" incompleto", ""},  // the first five only
+      {"0131010", "CEP: \"01310-10\" incompleto", ""},
+      {"1", "CEP: \"1-\" incompleto", ""},
+      {"01310100", "", "01310-100"},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    auto& lista = Lista();
+    const std::string documento = "CEP" + std::to_string(++n);
+    acoes.push_back([&](QWidget& w) {
+      auto& f = static_cast<TFCadastroRegistro&>(w);
+      Obrigatorios(f, static_cast<int>(cidade));
+      Digitar(Filho<TDBEditC>(f, "edCnpj"), QString::fromStdString(documento));
+      auto& cep = Filho<TDBEditC>(f, "edCep");
+      programa.alerta.Limpar();
+      Digitar(cep, c.digitado);
+      Sair(cep, Filho<TDBEditC>(f, "edIe"));
+      if (*c.mensagem != '\0') EXPECT_EQ(Mensagem(), c.mensagem) << "said when the edit is left";
+      programa.alerta.Limpar();
+      f.ui().BtnConfirmar->click();
+      if (*c.mensagem != '\0') {
+        EXPECT_EQ(Mensagem(), c.mensagem) << "and again at the save";
+        EXPECT_EQ(QApplication::focusWidget(), &cep);
+        EXPECT_TRUE(f.isVisible());
+        f.ui().BtnCancelar->click();
+      }
+      EXPECT_FALSE(f.isVisible()) << Mensagem();
+    });
+    ASSERT_TRUE(TFuncoesModuloParticipante::Novo(&lista));
+    const auto r = conn().Execute("select cep from participante where cnpjcpf = :d", {{"d", documento}});
+    if (*c.mensagem != '\0') {
+      EXPECT_EQ(r.rowCount(), 0) << "nothing stored";
+    } else {
+      ASSERT_EQ(r.rowCount(), 1);
+      EXPECT_EQ(r.field(0, 0).AsText(), c.guardado);
+    }
+  }
+}
+
 TEST_F(CadastroParticipante, EnterMovesThroughTheFieldsInTheirOrder) {
   auto& lista = Lista();
   acoes.push_back([&](QWidget& w) {

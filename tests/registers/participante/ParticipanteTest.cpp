@@ -87,11 +87,11 @@ TEST_F(Participante, FindOrCreateForTheImport) {
   EXPECT_EQ(Coluna("razaossocialnome", guardado), "Guardado Ltda") << "the stored participant is not changed";
   EXPECT_EQ(Coluna("cnpjcpf", alfa), "12.ABC.345/01DE-35") << "stored in its mask";
 
-  // Unknown municipality: kept with city 0, which the CT-e's entity read does not see.
+  // Unknown municipality: kept without a city, and the CT-e's entity read still finds it.
   const int semCidade = static_cast<int>(Contagem("select codparticipante from participante where cnpjcpf = '111.444.777-35'"));
-  EXPECT_EQ(Coluna("codcidade", semCidade), "0");
+  EXPECT_EQ(Coluna("codcidade", semCidade), "<null>");
   vx::TConexaoDAO::Define(&conn());
-  EXPECT_EQ(vx::TController_Participante::Get(semCidade)->Codparticipante, 0);
+  EXPECT_EQ(vx::TController_Participante::Get(semCidade)->Codparticipante, semCidade);
   EXPECT_EQ(vx::TController_Participante::Get(guardado)->Codparticipante, guardado);
   vx::TConexaoDAO::Define(nullptr);
   vx::TvxPoolQuery::DescartarConexao(conn());

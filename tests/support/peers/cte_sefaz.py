@@ -31,6 +31,15 @@ Failures on request, by the query parameter "falha" of the service address:
                                  reply schema's 255 on purpose, so that the client's
                                  own bound shows; that reply alone is sent unchecked
 "-antes" fails before the authorisation is recorded, "-depois" after.
+
+The query parameter "espera" (milliseconds, at most 10000) of the reception's
+address holds every reply of that service that long after the authority decided:
+a slow authority, whose answer arrives while a second station may act.
+
+As the authority does, a number (state, CNPJ, model, series, number) is authorised
+once: a second key for it is refused 539 naming the authorised key, the same key
+is refused 204. The protocol query answers in the national manual's wording
+("Autorizado o Uso do CTe"), not in the reception's.
 """
 import base64
 import copy
@@ -53,6 +62,10 @@ SOAP12 = 'http://www.w3.org/2003/05/soap-envelope'
 DS = 'http://www.w3.org/2000/09/xmldsig#'
 WSDL = NS + '/wsdl/'
 LIMITE = 1024 * 1024
+# The protocol query's reasons as the national manual writes them.
+CONSULTA_AUTORIZADO = 'Autorizado o Uso do CTe'
+CONSULTA_CANCELADO = 'Cancelamento de CTe homologado'
+ESPERA_MAXIMA = 10.0
 # 594 characters, 807 bytes in UTF-8.
 MOTIVO_LONGO = 'Rejeição: Erro não catalogado: ' + 'nº ação ' * 70 + 'fim'
 
@@ -275,6 +288,15 @@ class Sefaz:
             return False
         return True
 
+    @staticmethod
+    def esperar(h):
+        try:
+            ms = float(parse_qs(urlparse(h.path).query).get('espera', ['0'])[0])
+        except ValueError:
+            ms = 0
+        if ms > 0:
+            time.sleep(min(ms / 1000.0, ESPERA_MAXIMA))
+
     def recepcao(self, h, tipo):
         servico, acao, raiz, schema, retraiz, retschema, resultado = SERVICOS[tipo]
         falha = parse_qs(urlparse(h.path).query).get('falha', [''])[0]
@@ -311,11 +333,13 @@ class Sefaz:
                                    chave)
                 reg = self.autorizar(chave, numero, digval)
         except Rejeicao as r:
+            self.esperar(h)
             prot = self.prot(r.chave, r.cstat, r.motivo) if r.chave else None
             self.responder(h, resultado, servico, self.ret(retraiz, '104' if prot is not None else r.cstat,
                                                            'Arquivo processado' if prot is not None else r.motivo,
                                                            prot), retschema)
             return
+        self.esperar(h)
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         if falha == 'segurar':
@@ -481,11 +505,9 @@ class Sefaz:
             if reg is None or falha == 'nao-consta':
                 cstat, motivo = '217', 'Rejeição: CT-e não consta na base de dados da SEFAZ'
             else:
-                cstat, motivo = ('101', 'Cancelamento de CT-e homologado') if cancelado else \
-                    ('100', 'Autorizado o uso do CT-e')
+                cstat, motivo = ('101', CONSULTA_CANCELADO) if cancelado else ('100', CONSULTA_AUTORIZADO)
                 digval = reg['digVal'] if falha != 'digval' else base64.b64encode(b'\x01' * 20).decode()
-                extra.append(self.prot(chave, '100', 'Autorizado o uso do CT-e', reg['nProt'], reg['dhRecbto'],
-                                       digval))
+                extra.append(self.prot(chave, '100', CONSULTA_AUTORIZADO, reg['nProt'], reg['dhRecbto'], digval))
                 for e in eventos:
                     externo = etree.Element('{%s}procEventoCTe' % NS)
                     externo.set('versao', '4.00')

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "HttpsPeer.h"
+#include "OuvinteTcp.h"
 #include "RTDbFixture.h"
+#include "TokenTeste.h"
+#include "platform/crypto/TokenStore.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "tax/rt/ETabelasRT.h"
@@ -133,6 +136,50 @@ TEST(ConformidadeFacil, RequestCarriesTheServiceHeadersAndTheChosenCertificate) 
   }
 }
 
+TEST(ConformidadeFacil, TokenCertificateIsPresentedWithTheRunsPasswordAsItsPin) {
+  namespace pc = platform::crypto;
+  const std::filesystem::path pasta =
+      std::filesystem::path(FX_TEST_TMP) / ("rt-token-" + std::to_string(getpid()));
+  fxtest::TokenTeste token(pasta / "token", TestCert("client.key"), TestCert("client.pem"), "4321");
+  pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}}; });
+  int recusas = 0;
+  pc::SetPinRefusedHook([&] { ++recusas; });
+  HttpsPeer peer(HttpsPeer::Modo::CertificadoOpcional);
+  struct Caso {
+    const char* senha;
+    bool ok;
+    const char* erro;
+  };
+  const Caso casos[] = {
+      {"0000", false, "O cartão não pode ser acessado porque o PIN errado foi apresentado."},
+      {"4321", true, ""},
+  };
+  for (const auto& c : casos) {
+    TRequestConformidadeFacil cliente(kSerial, {pc::SecretText(c.senha)});
+    cliente.UrlBase = peer.Url("/rt/ok/");
+    cliente.CaBundle = TestCert("ca.pem");
+    cliente.PastaCertificados = pasta / "sem-arquivos";  // only the token has it
+    const size_t antes = peer.Requests().size();
+    std::string json, erro;
+    int status = 0;
+    // Two requests of one download: the PIN goes to the token once.
+    for (const char* recurso : {"indOper", "anexos"}) {
+      EXPECT_EQ(cliente.Get(recurso, json, status, erro), c.ok) << c.senha << ": " << erro;
+      if (!c.ok) break;
+    }
+    EXPECT_EQ(erro, c.erro) << c.senha;
+    if (c.ok) {
+      ASSERT_EQ(peer.Requests().size(), antes + 2);
+      EXPECT_NE(peer.Requests().back().client.find("RAZAO SOCIAL:11222333000181"), std::string::npos);
+    } else {
+      EXPECT_EQ(peer.Requests().size(), antes) << "nothing leaves with a refused PIN";
+    }
+  }
+  EXPECT_EQ(recusas, 1);
+  pc::SetPinRefusedHook(nullptr);
+  pc::SetTokenModulesSource(nullptr);
+}
+
 TEST(ConformidadeFacil, TheServerCertificateIsAlwaysVerified) {
   HttpsPeer estranho(HttpsPeer::Modo::NaoConfiavel);
   auto cliente = Cliente(estranho, "ok", kSerial);
@@ -183,6 +230,23 @@ TEST(ConformidadeFacil, AddressAndExtraTrustComeFromTheSettings) {
     EXPECT_EQ(cliente.UrlBase, c.url);
     EXPECT_EQ(cliente.CaBundle, c.bundle);
   }
+}
+
+TEST(ConformidadeFacil, AnAddressThatIsNotHttpsIsRefusedNamingTheSetting) {
+  fxtest::OuvinteTcp ouvinte;
+  const std::string hostPorta = "127.0.0.1:" + std::to_string(ouvinte.Porta());
+  for (const std::string& base : {"http://" + hostPorta + "/rt", "ftp://" + hostPorta, hostPorta}) {
+    TRequestConformidadeFacil cliente(kSerial, {platform::crypto::SecretText("1234")});
+    cliente.UrlBase = base;
+    cliente.PastaCertificados = Loja();
+    std::string json = "antes", erro;
+    int status = -1;
+    EXPECT_FALSE(cliente.Get("classTrib", json, status, erro)) << base;
+    EXPECT_EQ(erro, "Endereço do serviço sem https (arquivo.ini, seção reformatributaria, chave url): " + base);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(json.empty());
+  }
+  EXPECT_FALSE(ouvinte.Conectaram()) << "a connection was made";
 }
 
 TEST(ConformidadeFacil, SerialChoiceNormalisesBothSides) {

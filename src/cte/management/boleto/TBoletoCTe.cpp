@@ -1,12 +1,15 @@
 #include "cte/management/boleto/TBoletoCTe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "cte/management/core/ConversoesCTe.h"
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/boleto/EBoletoException.h"
 #include "platform/boleto/TArquivoRemessa.h"
+#include "platform/boleto/TRegrasBanco.h"
 #include "platform/boleto/TZORoBoleto.h"
 #include "platform/boleto/TZORoBoletoFC.h"
 #include "platform/db/Connection.h"
@@ -76,6 +79,16 @@ constexpr const char* kSqlConfiguracao =
     "coalesce(banco_diasprotetosaposvencimento, 0), coalesce(boleto_diasmultaaposvencimento, 0), "
     "coalesce(boletoporcmultames, 0) from configuracao order by codconfiguracao limit 1";
 
+// Only a bank whose boleto and remittance the component can write gets a
+// boleto: one stored for any other bank could never be printed or remitted,
+// and would use up its numbers. Raises the component's "sem leiaute" message.
+void ExigirLeiaute(int numbanco) {
+  pb::TBanco banco;
+  banco.Numero = numbanco;
+  banco.TipoCobranca = pb::TipoCobrancaPorNumero(numbanco).value_or(pb::TTipoCobranca::cobNenhum);
+  (void)pb::TRegrasBanco::Para(banco);
+}
+
 db::Result Configuracao(db::Connection& c) {
   db::Result r = c.ExecuteRaw(kSqlConfiguracao);
   if (r.rowCount() == 0) throw pb::EBoletoException("Configuração do boleto não encontrada");
@@ -96,7 +109,7 @@ std::vector<TItemBoletoCTe> TBoletoCTe::ParticipantesDoCTe(db::Connection& c, in
   const auto r = c.Execute(
       "select p.codparticipante, coalesce(p.razaossocialnome, '') from participante p join cte t on t.codcte = :c "
       "where p.codparticipante in (t.codtomador, t.codremetente, t.codexpeditor, t.codrecebedor, "
-      "t.coddestinatario) order by p.razaossocialnome, p.codparticipante",
+      "t.coddestinatario) order by p.razaossocialnome collate \"pt-BR-x-icu\", p.codparticipante",
       {{"c", db::Value(codcte)}});
   std::vector<TItemBoletoCTe> v;
   for (int i = 0; i < r.rowCount(); ++i) v.push_back({r.field(i, 0).AsInt32(), r.field(i, 1).AsText()});
@@ -159,7 +172,13 @@ std::optional<vx::TDate> TBoletoCTe::DataJuros(db::Connection& c, vx::TDate venc
 }
 
 int32_t TBoletoCTe::GerarBoleto(db::Connection& c, const TNovoBoletoCTe& n) {
+  if (n.vencimento < n.emissao) throw pb::EBoletoException(kVencimentoAntesDaEmissao);
   db::Transaction tx(c);
+  // Everything that can refuse the boleto comes before the first counter moves.
+  if (TFinanceiroCTe::TravarECancelado(c, n.codcte)) throw pb::EBoletoException(TFinanceiroCTe::kBoletoCTeCancelado);
+  const auto banco = c.Execute("select numbanco from banco where codbanco = :b", {{"b", db::Value(n.codbanco)}});
+  if (banco.rowCount() == 0) throw pb::EBoletoException("Banco não encontrado: " + std::to_string(n.codbanco));
+  ExigirLeiaute(NumeroInteiro(Texto(banco.field(0, 0)), "Número do banco"));
   const auto cfg = Configuracao(c);
   const int32_t codconfiguracao = cfg.field(0, 0).AsInt32();
   const bool numeroPeloCTe = cfg.field(0, 1).AsBool();
@@ -258,20 +277,22 @@ void TBoletoCTe::PreencherTitulos(db::Connection& c, int32_t codboleto, pb::TZOR
       "cl.complemento, cl.email, cl.telefone, b.valorquitato, b.dataquitacao, b.juros, b.datamultajuros, b.desconto, "
       "b.datadesconto, b.dataprotesto, b.multa, b.datamulta, b.databaixar, b.tipoocorrencia, b.mensagem, "
       "bc.numbanco, bc.digbanco, bc.agencia, bc.digagencia, bc.numconta, bc.digconta, bc.cedenteconvenio, "
-      "bc.variacaomodalidade, coalesce(bc.layout, 0), coalesce(bc.layoutlote, 0), bc.carteira "
+      "bc.variacaomodalidade, coalesce(bc.layout, 0), coalesce(bc.layoutlote, 0), bc.carteira, b.status "
       "from boleto b join banco bc on bc.codbanco = b.codbanco left join cliente cl on cl.codcliente = b.codcliente "
       "left join cidade ci on ci.codcidade = cl.codcidade where b.codboleto = :b",
       {{"b", db::Value(codboleto)}});
   if (r.rowCount() == 0) throw pb::EBoletoException("Boleto não encontrado: " + std::to_string(codboleto));
   const auto f = [&r](int i) -> db::Field { return r.field(0, i); };
 
-  // The bank; a number the component does not know keeps the kind it had.
+  if (app::TUteis::Trim(Texto(f(42))) == kStatusCancelado) throw pb::EBoletoException(kBoletoCancelado);
+  // The bank. The component outlives each use: a number it does not know
+  // must not print or remit under the kind of the bank used before.
   const int numbanco = NumeroInteiro(Texto(f(31)), "Número do banco");
-  if (const auto tipo = pb::TipoCobrancaPorNumero(numbanco)) b.Banco.TipoCobranca = *tipo;
+  b.Banco.TipoCobranca = pb::TipoCobrancaPorNumero(numbanco).value_or(pb::TTipoCobranca::cobNenhum);
   b.Banco.Numero = numbanco;
   b.Banco.Digito = NumeroInteiro(Texto(f(32)), "Dígito do banco");
-  if (f(39).AsInt32() > 0) b.Banco.LayoutVersaoArquivo = f(39).AsInt32();
-  if (f(40).AsInt32() > 0) b.Banco.LayoutVersaoLote = f(40).AsInt32();
+  b.Banco.LayoutVersaoArquivo = std::max(0, f(39).AsInt32());
+  b.Banco.LayoutVersaoLote = std::max(0, f(40).AsInt32());
   b.Cedente.Agencia = app::TUteis::Trim(Texto(f(33)));
   b.Cedente.AgenciaDigito = app::TUteis::Trim(Texto(f(34)));
   b.Cedente.Conta = app::TUteis::Trim(Texto(f(35)));
@@ -359,8 +380,8 @@ void TBoletoCTe::PreencherTitulos(db::Connection& c, int32_t codboleto, pb::TZOR
 
 std::optional<int32_t> TBoletoCTe::BoletoParaRemessa(db::Connection& c, int32_t codcte) {
   const auto r = c.Execute(
-      "select codboleto from boleto where codcte = :c order by (coalesce(status, 'A') = 'R'), "
-      "case when coalesce(status, 'A') = 'R' then -codboleto else codboleto end limit 1",
+      "select codboleto from boleto where codcte = :c order by case trim(coalesce(status, 'A')) when 'R' then 1 "
+      "when 'C' then 2 else 0 end, case when coalesce(status, 'A') = 'R' then -codboleto else codboleto end limit 1",
       {{"c", db::Value(codcte)}});
   if (r.rowCount() == 0) return std::nullopt;
   return r.field(0, 0).AsInt32();

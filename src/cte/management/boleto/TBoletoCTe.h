@@ -55,12 +55,17 @@ struct TDadosEmailBoleto {
 class TBoletoCTe {
  public:
   static constexpr const char* kRemetidoNaoExclui = "Boleto já enviado em remessa não pode ser excluído.";
+  static constexpr const char* kVencimentoAntesDaEmissao = "Vencimento: a data não pode ser anterior à Data Emissão.";
+  // A boleto cancelled with its CT-e (status "C") is kept, never used again.
+  static constexpr const char* kStatusCancelado = "C";
+  static constexpr const char* kBoletoCancelado = "Boleto cancelado: não pode ser impresso, enviado nem remetido.";
   // The boleto list: every boleto of a CT-e with its bank, client, e-mail and
   // status as text.
   static constexpr const char* kSqlListaBoletos =
       "select b.codboleto, b.numero, b.nossonumero, cl.razaosocialnome, bc.nomebanco, b.dataemissao, b.datavenc, "
       "b.valor, b.codcte, cl.email, b.status, case coalesce(b.status, 'A') when 'A' then 'Aberto' "
-      "when 'R' then 'Remessa' when 'T' then 'Retorno' else '' end as statusconvertido from boleto b "
+      "when 'R' then 'Remessa' when 'T' then 'Retorno' when 'C' then 'Cancelado' else '' end as statusconvertido "
+      "from boleto b "
       "left join banco bc on bc.codbanco = b.codbanco left join cliente cl on cl.codcliente = b.codcliente "
       "where b.codcte > 0 order by b.codboleto";
 
@@ -84,6 +89,12 @@ class TBoletoCTe {
   [[nodiscard]] static std::optional<vx::TDate> DataJuros(platform::db::Connection& c, vx::TDate vencimento);
 
   // Stores the boleto with its document number and "nosso número"; its key.
+  // Refused (EBoletoException), with nothing stored and no counter moved, for
+  // a due date before the emission date (kVencimentoAntesDaEmissao), a CT-e
+  // that is cancelled (read under its row's lock:
+  // TFinanceiroCTe::kBoletoCTeCancelado) and a bank whose number has no
+  // boleto layout here ("Banco <número> sem leiaute de boleto/remessa
+  // disponível.").
   [[nodiscard]] static int32_t GerarBoleto(platform::db::Connection& c, const TNovoBoletoCTe& novo);
   // The boleto's receivable, linked to it; its key.
   static int32_t GerarContasReceberBoleto(platform::db::Connection& c, int32_t codboleto);
@@ -91,12 +102,14 @@ class TBoletoCTe {
   // One title of the boleto appended to the component, with the bank and the
   // assignor set from the registers and the settings; the print's logo folder
   // too when a print class is given. Raises EBoletoException (or a database
-  // error) naming what does not fit.
+  // error) naming what does not fit; a cancelled boleto raises
+  // kBoletoCancelado (so it is never printed, mailed or remitted).
   static void PreencherTitulos(platform::db::Connection& c, int32_t codboleto, platform::boleto::TZORoBoleto& b,
                                platform::boleto::TZORoBoletoFC* fc = nullptr);
 
-  // The boleto the CT-e list remits for a CT-e: its first one not yet remitted,
-  // else its last; nothing when it has none.
+  // The boleto the CT-e list remits for a CT-e: its first one not yet remitted
+  // (nor cancelled), else its last remitted, else a cancelled one (which the
+  // remittance refuses); nothing when it has none.
   [[nodiscard]] static std::optional<int32_t> BoletoParaRemessa(platform::db::Connection& c, int32_t codcte);
   [[nodiscard]] static std::string Status(platform::db::Connection& c, int32_t codboleto);
 

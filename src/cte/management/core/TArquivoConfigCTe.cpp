@@ -31,4 +31,23 @@ void TArquivoConfigCTe::GravarNumeroSerie(std::string_view chave, std::string_vi
   }
 }
 
+platform::crypto::TokenModules TArquivoConfigCTe::LerModulosPKCS11() {
+  const platform::ini::IniFile ini(Caminho());
+  platform::crypto::TokenModules modulos;
+  if (!ini.HasKey(kSecaoPKCS11, "Modulos")) return modulos;
+  modulos.system = false;
+  const std::string lista = ini.ReadString(kSecaoPKCS11, "Modulos");
+  size_t inicio = 0;
+  while (inicio <= lista.size()) {
+    size_t fim = lista.find(';', inicio);
+    if (fim == std::string::npos) fim = lista.size();
+    std::string item = lista.substr(inicio, fim - inicio);
+    const size_t a = item.find_first_not_of(" \t");
+    const size_t b = item.find_last_not_of(" \t");
+    if (a != std::string::npos) modulos.paths.push_back(item.substr(a, b - a + 1));
+    inicio = fim + 1;
+  }
+  return modulos;
+}
+
 }  // namespace cte::gestao

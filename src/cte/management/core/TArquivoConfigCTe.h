@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/TokenStore.h"
+
 namespace cte::gestao {
 
 class TArquivoConfigCTe {
@@ -29,6 +31,12 @@ class TArquivoConfigCTe {
   // failure raises std::runtime_error "Não foi possível gravar configcte.ini: "
   // + the reason and leaves the old file as it was.
   static void GravarNumeroSerie(std::string_view chave, std::string_view serie);
+
+  // The PKCS#11 modules of this workstation's smart cards and tokens: section
+  // "PKCS11", key "Modulos", the modules' files separated by ";". Without the
+  // key, the modules the system registers (p11-kit); with it empty, none.
+  static constexpr const char* kSecaoPKCS11 = "PKCS11";
+  [[nodiscard]] static platform::crypto::TokenModules LerModulosPKCS11();
 };
 
 }  // namespace cte::gestao

@@ -1,6 +1,8 @@
 #include "cte/management/core/TController_CTE.h"
 
 #include "cte/management/core/ListaPorCte.h"
+#include "framework/controllers/TConexaoDAO.h"
+#include "platform/db/Connection.h"
 
 namespace cte::gestao {
 
@@ -23,6 +25,17 @@ int32_t TController_CTE::UltimoNumero(int32_t codmodeloserie) {
       ->Find(0)
       ->First()
       ->Numerocte;
+}
+
+void TController_CTE::GravarCodigoNumerico(int32_t codcte, int32_t cnf) {
+  (void)vx::TConexaoDAO::GetConn().Execute("update cte set cnf = :cnf where codcte = :codcte",
+                                           {{"cnf", platform::db::Value(cnf)}, {"codcte", platform::db::Value(codcte)}});
+}
+
+void TController_CTE::GravarEmissao(int32_t codcte, vx::TDateTime datahora) {
+  (void)vx::TConexaoDAO::GetConn().Execute(
+      "update cte set datahoraemissao = :emissao where codcte = :codcte",
+      {{"emissao", platform::db::Value(datahora)}, {"codcte", platform::db::Value(codcte)}});
 }
 
 }  // namespace cte::gestao

@@ -20,6 +20,10 @@ class TController_CTE {
   // It takes no lock: the unique index on model/series and number refuses a
   // second save of the same number.
   static int32_t UltimoNumero(int32_t codmodeloserie);
+  // The two columns a transmission writes, each alone, so that what another
+  // station saved in the rest of the row meanwhile is kept.
+  static void GravarCodigoNumerico(int32_t codcte, int32_t cnf);
+  static void GravarEmissao(int32_t codcte, vx::TDateTime datahora);
 };
 
 }  // namespace cte::gestao

@@ -68,23 +68,33 @@ void TController_CteXml::Gravar(int32_t codcte, int32_t empresa_id, const TAlter
   t.Commit();
 }
 
-void TController_CteXml::Restaurar(int32_t codcte, const TCteXml& anterior) {
+bool TController_CteXml::Restaurar(int32_t codcte, const TCteXml& anterior, const std::string& chave,
+                                   const std::string& status) {
   platform::db::Connection& conn = vx::TConexaoDAO::GetConn();
   platform::db::Transaction t(conn);
   (void)TravarENovissima(conn, codcte);
+  platform::db::Params p{{"codcte", Value(codcte)}, {"chave", Value(chave)}, {"status", Value(status)}};
+  // Matched on what the attempt wrote: a row another station settled meanwhile
+  // (its authorisation, say) is never deleted or rewound.
+  const char* escrito = "coalesce(chaveacesso, '') = :chave and coalesce(status, '') = :status";
+  int64_t desfeitas = 0;
   if (anterior.Codxmlcte <= 0) {
-    (void)conn.Execute("delete from xmlcte where codcte = :codcte", {{"codcte", Value(codcte)}});
+    desfeitas = conn.Execute(std::string("delete from xmlcte where codcte = :codcte and ") + escrito, p).affectedRows();
   } else {
-    (void)conn.Execute(
-        "update xmlcte set numerorecibo = :recibo, numeroprotocolo = :protocolo, chaveacesso = :chave, "
-        "status = :status where codxmlcte = :cod",
-        {{"recibo", Value(anterior.Numerorecibo)},
-         {"protocolo", Value(anterior.Numeroprotocolo)},
-         {"chave", Value(anterior.Chaveacesso)},
-         {"status", Value(anterior.Status)},
-         {"cod", Value(anterior.Codxmlcte)}});
+    p.Set("recibo", Value(anterior.Numerorecibo));
+    p.Set("protocolo", Value(anterior.Numeroprotocolo));
+    p.Set("chaveanterior", Value(anterior.Chaveacesso));
+    p.Set("statusanterior", Value(anterior.Status));
+    p.Set("cod", Value(anterior.Codxmlcte));
+    desfeitas = conn.Execute(std::string("update xmlcte set numerorecibo = :recibo, numeroprotocolo = :protocolo, "
+                                 "chaveacesso = :chaveanterior, status = :statusanterior where codxmlcte = :cod "
+                                 "and codcte = :codcte and ") +
+                                 escrito,
+                             p)
+                    .affectedRows();
   }
   t.Commit();
+  return desfeitas > 0;
 }
 
 }  // namespace cte::gestao

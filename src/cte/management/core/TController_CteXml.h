@@ -30,9 +30,12 @@ class TController_CteXml {
   // the CT-e's row, then updates the CT-e's newest xmlcte row or inserts one, so
   // two writers of the same CT-e never leave two rows.
   static void Gravar(int32_t codcte, int32_t empresa_id, const TAlteracao& alteracao);
-  // Puts the row back as `anterior` held it; an `anterior` without a key means
-  // the CT-e had no row, so the rows written since are deleted.
-  static void Restaurar(int32_t codcte, const TCteXml& anterior);
+  // Undoes what one attempt wrote (key `chave` with status `status`), and only
+  // while the row still holds it: puts it back as `anterior` held it, or deletes
+  // that row when the CT-e had none (`anterior` without a key). A row another
+  // writer changed since is left as it is. True when something was undone.
+  static bool Restaurar(int32_t codcte, const TCteXml& anterior, const std::string& chave,
+                        const std::string& status);
 };
 
 }  // namespace cte::gestao

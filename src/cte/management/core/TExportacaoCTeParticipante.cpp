@@ -134,7 +134,8 @@ std::string TExportacaoCTeParticipante::Exportar(const std::string& Pasta) {
     try {
       app::TShell::Alerta().AtualizaTextoCarregando("Gerando a relação em Excel...");
       app::TShell::Alerta().ProcessarEventos();
-      GerarRelacao(planilha, mensagens);
+      for (const std::string& alerta : GerarRelacao(planilha, mensagens))
+        ocorrencias.push_back("Relação em Excel: " + alerta);
     } catch (...) {
       ocorrencias.push_back("Relação em Excel não gravada: " + TextoDaExcecao(std::current_exception()));
       planilha.clear();
@@ -182,8 +183,8 @@ void TExportacaoCTeParticipante::ExportarArquivos(const std::string& PastaXml, c
   }
 }
 
-void TExportacaoCTeParticipante::GerarRelacao(const std::string& Arquivo,
-                                              const std::map<int32_t, std::string>& Mensagens) {
+std::vector<std::string> TExportacaoCTeParticipante::GerarRelacao(const std::string& Arquivo,
+                                                                  const std::map<int32_t, std::string>& Mensagens) {
   platform::xlsx::TPlanilhaXlsx p("CT-e");
   const double larguras[] = {16, 10, 18, 13, 26, 50, 60};
   for (int i = 0; i < 7; ++i) p.Largura(i + 1, larguras[i]);
@@ -222,6 +223,7 @@ void TExportacaoCTeParticipante::GerarRelacao(const std::string& Arquivo,
     p.Texto(m == Mensagens.end() ? std::string(kNaoProcessado) : m->second);
   }
   p.SalvarComo(Arquivo);
+  return p.Alertas();
 }
 
 std::string TExportacaoCTeParticipante::TextoPeriodo(const std::optional<vx::TDate>& Inicio,

@@ -73,8 +73,9 @@ class TExportacaoCTeParticipante {
                         std::map<int32_t, std::string>& Mensagens, std::vector<std::string>& Ocorrencias,
                         int& Exportados);
   // The spreadsheet of every row; a CT-e without a message in the map was not
-  // reached by the copying. Throws what the writer throws.
-  void GerarRelacao(const std::string& Arquivo, const std::map<int32_t, std::string>& Mensagens);
+  // reached by the copying. Throws what the writer throws; returns its alerts
+  // (a text or number written otherwise than it came, by cell).
+  std::vector<std::string> GerarRelacao(const std::string& Arquivo, const std::map<int32_t, std::string>& Mensagens);
 
   // "Todos", "Até d", "A partir de d" or "d1 a d2" (dd/mm/yyyy).
   [[nodiscard]] static std::string TextoPeriodo(const std::optional<vx::TDate>& Inicio,

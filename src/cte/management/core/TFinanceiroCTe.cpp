@@ -50,14 +50,33 @@ int64_t TFinanceiroCTe::RemoverContasReceber(db::Connection& conexao, int32_t co
       .affectedRows();
 }
 
+namespace {
+constexpr const char* kSqlCancelado =
+    "select exists (select 1 from xmlcte x where x.codcte = c.codcte and lower(trim(x.status)) = 'cancelada') "
+    "from cte c where c.codcte = :c";
+}  // namespace
+
+bool TFinanceiroCTe::Cancelado(db::Connection& conexao, int32_t codcte) {
+  const auto r = conexao.Execute(kSqlCancelado, {{"c", db::Value(codcte)}});
+  return r.rowCount() > 0 && r.field(0, 0).AsBool();
+}
+
+bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
+  // The lock first, the status in a statement of its own: only a statement
+  // begun once the lock is held sees what the holder before it committed.
+  conexao.Execute("select 1 from cte where codcte = :c for key share", {{"c", db::Value(codcte)}});
+  return Cancelado(conexao, codcte);
+}
+
 std::vector<TOpcaoLista> TFinanceiroCTe::PlanosConta(db::Connection& conexao) {
-  return Lista(conexao, "select codplanoconta, coalesce(descicao, '') from planoconta order by descicao, codplanoconta");
+  return Lista(conexao, "select codplanoconta, coalesce(descicao, '') from planoconta "
+                           "order by descicao collate \"pt-BR-x-icu\", codplanoconta");
 }
 
 std::vector<TOpcaoLista> TFinanceiroCTe::FormasPagamento(db::Connection& conexao) {
   return Lista(conexao,
                "select codformapagamento, coalesce(descricao, '') from formapagamento "
-               "order by descricao, codformapagamento");
+               "order by descricao collate \"pt-BR-x-icu\", codformapagamento");
 }
 
 }  // namespace cte::gestao

@@ -50,6 +50,18 @@ class TFinanceiroCTe {
   // Deletes the receivables of the CT-e (its instalments); the number deleted.
   static int64_t RemoverContasReceber(platform::db::Connection& conexao, int32_t codcte);
 
+  // What a generation for a cancelled CT-e says instead.
+  static constexpr const char* kBoletoCTeCancelado = "CT-e cancelado: não é possível gerar boleto.";
+  static constexpr const char* kParcelasCTeCancelado = "CT-e cancelado: não é possível gerar parcelas.";
+  // Whether the CT-e's status is "Cancelada", read as it stands.
+  [[nodiscard]] static bool Cancelado(platform::db::Connection& conexao, int32_t codcte);
+  // The same inside the caller's transaction, with the CT-e's row taken
+  // (key share) until it ends: closing a cancelled CT-e's finance takes the
+  // row exclusively, so a boleto or instalments generated at the same time
+  // either see the CT-e cancelled or are seen by that closing, whichever
+  // station gets there first. False for a CT-e that does not exist.
+  [[nodiscard]] static bool TravarECancelado(platform::db::Connection& conexao, int32_t codcte);
+
   // The blank entry, then every chart-of-accounts entry / payment form by description.
   [[nodiscard]] static std::vector<TOpcaoLista> PlanosConta(platform::db::Connection& conexao);
   [[nodiscard]] static std::vector<TOpcaoLista> FormasPagamento(platform::db::Connection& conexao);

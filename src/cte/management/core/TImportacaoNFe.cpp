@@ -24,6 +24,39 @@ void Relatar(std::string& relatorio, const std::string& arquivo, const std::stri
   relatorio += "Erro   : " + erro + "\r\n";
 }
 
+// Why the note cannot be a document of the CT-e; empty when it can. Only an
+// NF-e (model 55) whose protocol authorises this very note (cStat 100, or 150
+// when authorised late) is taken: a consumer note (model 65) does not go with
+// cargo, and a denied note was never valid.
+std::string Recusa(const nfe::TNFe& nota) {
+  if (nota.ide.modelo == 65) return "NFC-e (modelo 65) não pode ser documento de CT-e";
+  if (nota.ide.modelo != 55)
+    return "Documento de modelo " + std::to_string(nota.ide.modelo) + " não é uma NF-e (modelo 55)";
+  const std::string chave = Aparado(nota.procNFe.chDFe);
+  if (chave.empty()) return "NFe sem Protocolo de Autorização";
+  const int32_t cStat = nota.procNFe.cStat;
+  if (cStat != 100 && cStat != 150) {
+    const std::string motivo = Aparado(nota.procNFe.xMotivo);
+    return "NF-e não autorizada (cStat " + (cStat > 0 ? std::to_string(cStat) : std::string("ausente")) +
+           (motivo.empty() ? "" : ": " + motivo) + ")";
+  }
+  if (!nota.chNFe.empty() && chave != nota.chNFe) return "Protocolo de autorização de outra NF-e (chave " + chave + ")";
+  return {};
+}
+
+// The cargo row's measure type holds 20 characters (as the CT-e's tpMed); a
+// longer species keeps its first 20, cut between whole characters.
+std::string Especie(const std::string& esp) {
+  std::string r;
+  int caracteres = 0;
+  for (std::size_t i = 0; i < esp.size(); ++i) {
+    const auto c = static_cast<unsigned char>(esp[i]);
+    if ((c & 0xC0) != 0x80 && ++caracteres > 20) break;
+    r += esp[i];
+  }
+  return r;
+}
+
 }  // namespace
 
 TResultadoImportacaoNFe TImportacaoNFe::ImportarArquivos(int32_t codcte, const std::vector<std::string>& arquivos) {
@@ -38,8 +71,8 @@ TResultadoImportacaoNFe TImportacaoNFe::ImportarArquivos(int32_t codcte, const s
       continue;
     }
     nfe::TNFe& nota = leitura.Items(0);
-    if (Aparado(nota.procNFe.chDFe).empty()) {
-      Relatar(r.relatorio, arquivo, "NFe sem Protocolo de Autorização");
+    if (const std::string recusa = Recusa(nota); !recusa.empty()) {
+      Relatar(r.relatorio, arquivo, recusa);
       continue;
     }
     notas.push_back(nota);
@@ -72,11 +105,12 @@ void TImportacaoNFe::ImportarNFe(int32_t codcte, const nfe::TNFe& nota) {
   linha->Chaveacesso = chave;
   TController_CteNf::Salvar(*linha);
 
-  if (nota.transp.vol.empty()) return;
-  const nfe::TVol& vol = nota.transp.vol.front();
-  if (vol.pesoB > 0) TController_QtdCargaCet::SomarQuantidade(codcte, "KG", "KG", vol.pesoB);
-  if (vol.qVol > 0 && !Aparado(vol.esp).empty())
-    TController_QtdCargaCet::SomarQuantidade(codcte, "UNIDADE", vol.esp, static_cast<double>(vol.qVol));
+  for (const nfe::TVol& vol : nota.transp.vol) {
+    if (vol.pesoB > 0) TController_QtdCargaCet::SomarQuantidade(codcte, "KG", "KG", vol.pesoB);
+    const std::string especie = Especie(Aparado(vol.esp));
+    if (vol.qVol > 0 && !especie.empty())
+      TController_QtdCargaCet::SomarQuantidade(codcte, "UNIDADE", especie, static_cast<double>(vol.qVol));
+  }
 }
 
 }  // namespace cte::gestao

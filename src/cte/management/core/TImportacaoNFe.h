@@ -26,8 +26,9 @@ struct TResultadoImportacaoNFe {
 class TImportacaoNFe {
  public:
   // Reads the files in the given order (each through the hardened NF-e
-  // reader); a file that cannot be read, or whose note has no authorisation
-  // protocol, goes to the report. When at least one note is left, deletes
+  // reader); a file that cannot be read, holds an NFC-e (model 65) or a note
+  // without a protocol that authorises it (cStat 100 or 150, for this note's
+  // key) goes to the report with the reason, and nothing of it is imported. When at least one note is left, deletes
   // every document and cargo-quantity row of the CT-e and imports the notes,
   // all in one transaction on the controllers' connection. Database errors
   // reach the caller with that transaction rolled back.
@@ -35,8 +36,9 @@ class TImportacaoNFe {
                                                                const std::vector<std::string>& arquivos);
 
   // One note into the CT-e: its document row (found by the protocol's key,
-  // or new) and, from its first volume, the gross weight into the "KG" row and
-  // the volumes into the "UNIDADE" row of their species.
+  // or new) and, from every volume group, the gross weight added into the
+  // "KG" row and the volumes into the "UNIDADE" row of their species (its
+  // first 20 characters, what the row and the CT-e hold).
   static void ImportarNFe(int32_t codcte, const nfe::TNFe& nota);
 };
 

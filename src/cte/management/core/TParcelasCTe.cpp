@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -64,6 +66,7 @@ int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, 
   const auto valores = Valores(g.valor, g.parcelas);
   const auto vencimentos = Vencimentos(g.primeiroVencimento, g.parcelas);
   db::Transaction tx(conexao);
+  if (TFinanceiroCTe::TravarECancelado(conexao, g.codcte)) throw EvxCTe(TFinanceiroCTe::kParcelasCTeCancelado);
   if (anterior > 0) Remover(conexao, anterior, g.codcte);
   conexao.Execute("select pg_advisory_xact_lock(:classe)", {{"classe", db::Value(kClasseBloqueioGeracao)}});
   const int32_t geracao =

@@ -60,7 +60,9 @@ class TParcelasCTe {
 
   // In one transaction: removes the generation anterior of the same CT-e
   // (0: none), then writes the new one under the next generation number, which
-  // it returns. A failure leaves the previous generation as it was.
+  // it returns. A failure leaves the previous generation as it was; a CT-e
+  // that is cancelled (read under its row's lock) is refused with
+  // TFinanceiroCTe::kParcelasCTeCancelado (EvxCTe) and nothing changes.
   static int32_t Gerar(platform::db::Connection& conexao, const TGeracaoParcelas& geracao, int32_t anterior = 0);
   // Deletes the instalments of the generation of that CT-e; the number deleted.
   static int64_t Remover(platform::db::Connection& conexao, int32_t codgeracaoparcela, int32_t codcte);

@@ -251,7 +251,28 @@ void TvxCTe::MarcarCancelada(const std::string& Status) {
   const bool cancelada = IguaisSemCaixa(Status, "Cancelada");
   if (print::TZORoCTeDACTEClass* dacte = FDM->DACTERL()) dacte->Cancelada = cancelada;
   auto& docs = FDM->ZORoCTe1().Conhecimentos();
-  if (cancelada && docs.Count() > 0) docs.Items(0).CTe().procCTe.cStat = 101;
+  if (!cancelada || docs.Count() == 0) return;
+  // The protocol box of a cancelled CT-e carries the cancellation's own
+  // protocol and time, from its registered event. Without that event an
+  // authorised document keeps its authorisation under that one's caption (the
+  // cancelled marking still shows) rather than print it as the cancellation's;
+  // one that carries no authorisation is marked cancelled all the same.
+  cte::TProcCTe& proc = docs.Items(0).CTe().procCTe;
+  const std::string chave = docs.Items(0).NumID();
+  const std::string arquivo = CaminhoEventoCancelamento(chave);
+  cte::TEventoCTe evento;
+  if (std::filesystem::is_regular_file(arquivo) && evento.LerXML(arquivo) && evento.Evento().Count() > 0) {
+    const cte::TInfEventoCollectionItem& e = evento.Evento()[0];
+    const cte::TRetInfEvento& r = e.RetInfEvento;
+    const bool registrado = r.cStat >= 134 && r.cStat <= 136 && !vx::Trim(r.nProt).empty();
+    if (registrado && e.InfEvento.tpEvento == dfe::teCancelamento && vx::Trim(e.InfEvento.chCTe) == chave) {
+      proc.cStat = 101;
+      proc.nProt = vx::Trim(r.nProt);
+      proc.dhRecbto = r.dhRegEvento;
+      return;
+    }
+  }
+  if (proc.cStat != 100 && proc.cStat != 150) proc.cStat = 101;
 }
 
 std::string TvxCTe::CaminhoEventoCancelamento(const std::string& Chave) {

@@ -33,6 +33,8 @@ class TCTe;
 
 namespace cte::gestao {
 
+class TTravaCTe;
+
 class TvxCTe {
  public:
   // The password of the certificate files, asked of the user once per run and
@@ -62,12 +64,24 @@ class TvxCTe {
   // never came back: its key is stored, and the next transmission or
   // consultation settles it by querying that key before anything is resent.
   static constexpr const char* kEnviadaSemRetorno = "Enviada sem retorno";
+  // What the authority holds for a CT-e, as the service records it.
+  static constexpr const char* kTransmitida = "Transmitida";
+  static constexpr const char* kCancelada = "Cancelada";
+  static constexpr const char* kDenegado = "Denegado";
+  // A status whose key and processed document are final ("Transmitida",
+  // "Cancelada", "Denegado" / "Denegada", "Anulado"): never transmitted again.
+  [[nodiscard]] static bool StatusEncerrado(const std::string& Status);
   // Builds, signs, sends and records one CT-e; True when authorised (100 or 150).
-  // A missing CT-e raises to the caller.
+  // A missing CT-e raises to the caller. Refused, with nothing changed, while
+  // another station holds the CT-e ("CT-e <n> está sendo transmitido por outra
+  // estação.") and for a status StatusEncerrado names.
   [[nodiscard]] bool Transmitir(int32_t CodCte, std::string& Mensagem);
   // True when the service answered 107; Mensagem "<code> - <reason>".
   [[nodiscard]] bool StatusServico(const std::string& Modelo, std::string& Mensagem);
-  // Queries the typed key, else the stored one, and records what the answer says.
+  // Queries the typed key, else the stored one, and records what the answer's
+  // status codes and key say, with the processed document when it is missing.
+  // Cancelar, Anular, Inutilizar and Consultar take the CT-e's lock as
+  // Transmitir does.
   [[nodiscard]] bool Consultar(int32_t CodCte, const std::string& ChaveAcesso, std::string& Mensagem);
   [[nodiscard]] bool Cancelar(int32_t CodCte, const std::string& Justificativa, std::string& Mensagem);
   // Event of service in disagreement (model 57 only).
@@ -139,18 +153,32 @@ class TvxCTe {
   void ExibirStatusZORo();
 
   // ---- transmission and events
+  // The CT-e's lock across stations, or none with the message saying another
+  // station holds it.
+  [[nodiscard]] std::unique_ptr<TTravaCTe> Travar(const TCTE& CTe, std::string& Mensagem) const;
   // Records an authorisation of the collection's document: key, receipt,
   // protocol and "Transmitida".
   void GravarRetornoEnvio(int32_t CodCte);
-  enum class TPendencia { Autorizado, Livre, SemResposta };
-  // Settles a CT-e left "Enviada sem retorno" by one query of its stored key:
-  // authorised (recorded, its processed XML saved and its DACTE printed), free
-  // (the authority does not know it: the pending state is cleared) or still
-  // unknown (no answer; Mensagem says so).
-  [[nodiscard]] TPendencia ResolverPendente(int32_t CodCte, const TCteXml& Anterior, std::string& Mensagem);
-  // Saves the processed document of the collection and prints its DACTE;
-  // a failure becomes the returned text (the authorisation stands).
-  [[nodiscard]] std::string GravarProcessadoEImprimir();
+  // What one query of a key found.
+  enum class TSituacao { Autorizado, Cancelado, Denegado, Desconhecido, SemResposta, Outra };
+  // Settles a CT-e by one query of `chave`, read by its status codes and key:
+  // authorised, cancelled or denied are recorded (key, protocol, status, and
+  // the key's code when it is this CT-e's), the signed document of the key,
+  // when its file is there, becoming the processed one; unknown to the
+  // authority (217) clears the pending state of that very key in `Linha`;
+  // no answer or another answer changes nothing. Mensagem gets the reply's
+  // reason and what could not be written.
+  [[nodiscard]] TSituacao Liquidar(const TCTE& CTe, const std::string& chave, const TCteXml& Linha,
+                                   std::string& Mensagem);
+  // A duplicate refusal of `Enviada` naming `Autorizada` for the same number:
+  // settled by the named key's query; otherwise what this attempt wrote is undone.
+  [[nodiscard]] bool LiquidarDuplicidade(TCTE& CTe, const std::string& Enviada, const std::string& Autorizada,
+                                         const TCteXml& Anterior, const std::string& Recusa, std::string& Mensagem);
+  // Prints the DACTE of the collection's authorised document; a failure becomes
+  // the returned text (the authorisation stands).
+  [[nodiscard]] std::string ImprimirAutorizado();
+  // The same, a failure added to Mensagem.
+  void ImprimirLiquidado(std::string& Mensagem);
   // Sends the event batch and tells whether the authority registered it;
   // Mensagem gets the event service's reason.
   [[nodiscard]] bool EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem);

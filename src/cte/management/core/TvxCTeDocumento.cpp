@@ -77,6 +77,24 @@ void PreencherParte(const vx::TParticipante& p, CamposParte c) {
 
 dfe::TindIEDest IndicadorDe(const vx::TParticipante& p) { return IndicadorIETomador(p.Cnpjcpf, p.Inscricaoestadualrg); }
 
+// In homologation the authority takes a party only under this name. It goes
+// into the tree itself, for every party the document carries (the taker of
+// type "Outros" and the CT-e OS's taker too), so that what is printed from
+// the tree is what was sent.
+void NomesDeHomologacao(cte::TCTe& doc) {
+  if (doc.ide.tpAmb != dfe::taHomologacao) return;
+  const auto trocar = [](const std::string& documento, std::string& nome) {
+    if (Trim(documento).empty() && Trim(nome).empty()) return;  // a party the document does not carry
+    nome = "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  };
+  trocar(doc.ide.toma4.CNPJCPF, doc.ide.toma4.xNome);
+  trocar(doc.toma.CNPJCPF, doc.toma.xNome);
+  trocar(doc.rem.CNPJCPF, doc.rem.xNome);
+  trocar(doc.exped.CNPJCPF, doc.exped.xNome);
+  trocar(doc.receb.CNPJCPF, doc.receb.xNome);
+  trocar(doc.dest.CNPJCPF, doc.dest.xNome);
+}
+
 // The 44-character key of the xmlcte row of another CT-e; empty when it is not one.
 std::string ChaveDoCTe(int32_t codcte, std::string* status = nullptr) {
   auto xml = TController_CteXml::Get(codcte);
@@ -158,15 +176,16 @@ void TvxCTe::PreencherIde(TCTE& CTe, cte::TCTe& doc) {
   ide.nCT = CTe.Numerocte;
 
   // The numeric code is drawn once and kept for every later attempt, so a CT-e
-  // sent again after a rejection keeps the code of its first try.
+  // sent again after a rejection keeps the code of its first try. Only the two
+  // columns are written: the rest of the row may hold what another station saved.
   if (CTe.Cnf <= 0) {
     CTe.Cnf = static_cast<int32_t>(dfe::GerarCodigoNumerico(CTe.Numerocte, 8));
-    TController_CTE::Salvar(CTe);
+    TController_CTE::GravarCodigoNumerico(CTe.Codcte, CTe.Cnf);
   }
   ide.cCT = CTe.Cnf;
 
   CTe.Datahoraemissao = app::TRelogio::Agora();
-  TController_CTE::Salvar(CTe);
+  TController_CTE::GravarEmissao(CTe.Codcte, CTe.Datahoraemissao);
   ide.dhEmi = CTe.Datahoraemissao;
 
   ide.tpImp = DescricaoParaTipoImpressao(FConfig->Tipodanfe);
@@ -275,6 +294,7 @@ void TvxCTe::PreencherParticipantes(const TCTE& CTe, cte::TCTe& doc) const {
       PreencherParte(*p, {d.CNPJCPF, d.IE, d.xNome, nullptr, d.fone, d.enderDest, &d.email});
       if (MesmoTexto(CTe.Tipotomador, "Destinatário")) ide.indIEToma = IndicadorDe(*p);
     }
+  NomesDeHomologacao(doc);
 }
 
 void TvxCTe::PreencherTomador(const TCTE& CTe, cte::TCTe& doc) const {
@@ -283,6 +303,7 @@ void TvxCTe::PreencherTomador(const TCTE& CTe, cte::TCTe& doc) const {
     cte::TToma& t = doc.toma;
     PreencherParte(*p, {t.CNPJCPF, t.IE, t.xNome, &t.xFant, t.fone, t.enderToma, &t.email});
   }
+  NomesDeHomologacao(doc);
 }
 
 void TvxCTe::PreencherComplemento(const TCTE& CTe, cte::TCTe& doc) const {

@@ -6,6 +6,7 @@
 #include "cte/management/core/TController_CteCCe.h"
 #include "cte/management/core/TController_CteCCeCorrecao.h"
 #include "cte/management/core/TController_CteXml.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
@@ -22,7 +23,6 @@ namespace cte::gestao {
 
 namespace {
 
-constexpr const char* kRegistrado = "Evento registrado e vinculado";
 constexpr const char* kSemChave = "CT-e ainda não foi transmitido (sem chave de acesso).";
 
 bool Contem(const std::string& texto, const char* trecho) { return texto.find(trecho) != std::string::npos; }
@@ -73,7 +73,9 @@ bool TvxCTe::EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem) {
   auto& lista = zoro.EventoCTe().Evento();
   Mensagem = lista.Count() > 0 ? lista[lista.Count() - 1].RetInfEvento.xMotivo : std::string();
   if (Mensagem.empty()) Mensagem = zoro.EnvEvento().xMotivo;
-  return Contem(Mensagem, kRegistrado);
+  // Registered and bound to the CT-e (135, 134 out of time), read from the code.
+  const int cStat = lista.Count() > 0 ? lista[lista.Count() - 1].RetInfEvento.cStat : 0;
+  return cStat == 134 || cStat == 135;
 }
 
 bool TvxCTe::EnviarEventoDoCTe(int32_t CodCte, const std::string& Status, std::string& Mensagem) {
@@ -104,7 +106,10 @@ bool TvxCTe::StatusServico(const std::string& Modelo, std::string& Mensagem) {
 bool TvxCTe::Consultar(int32_t CodCte, const std::string& ChaveAcesso, std::string& Mensagem) {
   Mensagem.clear();
   try {
-    const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+    std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+    const std::unique_ptr<TTravaCTe> trava = Travar(*cte, Mensagem);
+    if (!trava) return false;
+    cte = CarregarCTe(CodCte);
     ConfigurarZORo(ModeloDoCTe(cte.get()));
     const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
     std::string chave = vx::Trim(ChaveAcesso);
@@ -114,35 +119,7 @@ bool TvxCTe::Consultar(int32_t CodCte, const std::string& ChaveAcesso, std::stri
       Mensagem = "CT-e sem chave de acesso valida para consultar. Informe manualmente a chave (44 digitos).";
       return false;
     }
-    LimparDocumentos();
-    cte::TCTeConsulta& q = FDM->ZORoCTe1().Consulta();
-    q.SetCTeChave(chave);
-    (void)q.Executar();
-    Mensagem = q.XMotivo;
-
-    std::string status;
-    if (Contem(Mensagem, "Autorizado o uso do CT-e")) status = "Transmitida";
-    if (Contem(Mensagem, "Cancelamento de CT-e homologado")) status = "Cancelada";
-    if (!status.empty()) {
-      // The key and protocol go with the status: a typed key of a CT-e without
-      // a row creates it, and a later cancellation finds what it cites.
-      TController_CteXml::TAlteracao a;
-      a.Chaveacesso = chave;
-      if (!q.protCTe.nProt.empty()) a.Numeroprotocolo = q.protCTe.nProt;
-      a.Status = status;
-      TController_CteXml::Gravar(CodCte, FEmpresaID, a);
-    } else if (q.cStat == 217 && vx::Trim(xml->Status) == kEnviadaSemRetorno &&
-               vx::Trim(xml->Chaveacesso) == chave) {
-      // The request that left without an answer never reached the authority.
-      if (vx::Trim(xml->Numeroprotocolo).empty()) {
-        TController_CteXml::Restaurar(CodCte, TCteXml());
-      } else {
-        TController_CteXml::TAlteracao a;
-        a.Status = "";
-        TController_CteXml::Gravar(CodCte, FEmpresaID, a);
-      }
-    }
-    return true;
+    return Liquidar(*cte, chave, *xml, Mensagem) != TSituacao::SemResposta;
   } catch (const std::exception& e) {
     Mensagem = e.what();
     return false;
@@ -156,6 +133,8 @@ bool TvxCTe::Cancelar(int32_t CodCte, const std::string& Justificativa, std::str
     return false;
   }
   const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  const std::unique_ptr<TTravaCTe> trava = Travar(*cte, Mensagem);
+  if (!trava) return false;
   ConfigurarZORo(ModeloDoCTe(cte.get()));
   const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
   const std::string chave = vx::Trim(xml->Chaveacesso);
@@ -183,6 +162,8 @@ bool TvxCTe::Anular(int32_t CodCte, const std::string& Justificativa, std::strin
     Mensagem = "Anulação só é aplicável ao CT-e modelo 57.";
     return false;
   }
+  const std::unique_ptr<TTravaCTe> trava = Travar(*cte, Mensagem);
+  if (!trava) return false;
   ConfigurarZORo("57");
   const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
   const std::string chave = vx::Trim(xml->Chaveacesso);
@@ -206,6 +187,8 @@ bool TvxCTe::Inutilizar(int32_t CodCte, const std::string& Justificativa, std::s
     return false;
   }
   const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  const std::unique_ptr<TTravaCTe> trava = Travar(*cte, Mensagem);
+  if (!trava) return false;
   const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
   if (!vx::Trim(xml->Chaveacesso).empty()) {
     Mensagem = "CT-e já transmitido não pode ser inutilizado. Use Cancelar (ate 168h) ou Anular (Prestacao em "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "app/shell/TConexaoPrincipal.h"
@@ -100,6 +101,15 @@ void TCalculosCTe::CalcularTotais() {
   Gravar(tab_, "valorreceber", receber);
   Gravar(tab_, "vtotdfe", soma);
   CalcularIBSCBS();
+}
+
+void TCalculosCTe::RecalcularParaGravar() {
+  if (!Editando()) return;
+  const auto centavos = [this](const char* campo) { return std::llround(tab_.FieldByName(campo).AsFloat() * 100.0); };
+  const long long soma = centavos("valorcte") + centavos("outrosvalores");
+  if (centavos("valortotal") != soma || centavos("vtotdfe") != soma) CalcularTotais();
+  const std::string cst = CodigoCST();
+  if (!cst.empty() && cst != "60") CalcularICMS();
 }
 
 void TCalculosCTe::CalcularIBSCBS() {

@@ -9,6 +9,7 @@
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
+#include "app/forms/TVerificaFormulario.h"
 #include "cte/management/forms/TCalculosCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TDMCadastroCTE.h"
@@ -312,6 +313,11 @@ bool TFCadastroCTE::GravarValoresDigitados() {
     // typed afterwards (a "Valor a Receber" set by hand).
     if (!(campo->Value() == antes)) (this->*saida)();
   }
+  // Whatever order the fields were filled in (a CST chosen before the value
+  // leaves "Base ICMS" at 0), what is stored carries its own totals and ICMS,
+  // computed from every typed text ("% Redução" still being typed counts).
+  if (!app::forms::TVerificaFormulario::GravaTextosDigitados(*this)) return false;
+  calculos_->RecalcularParaGravar();
   return true;
 }
 

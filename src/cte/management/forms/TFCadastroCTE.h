@@ -144,7 +144,9 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   void RegrasOutros();
   void LigarEventos();
   // Writes the texts of the value edits before a save and runs the totals of
-  // those whose value this changed; false when a text cannot be written.
+  // those whose value this changed, then brings the totals and the ICMS up to
+  // date with what is stored (TCalculosCTe::RecalcularParaGravar); false when
+  // a text cannot be written.
   [[nodiscard]] bool GravarValoresDigitados();
 
   app::forms::TModuloRegistro& modulo_;

@@ -19,6 +19,7 @@
 #include "dfe/base/SSLTipos.h"
 #include "dfe/security/TDFeSSL.h"
 #include "platform/crypto/CertStore.h"
+#include "platform/crypto/TokenStore.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
 #include "tax/forms/TFuncoesModuloRT_Classificacao.h"
@@ -36,6 +37,16 @@ bool TemArquivoCertificado(const std::filesystem::path& pasta) {
     if ((ext == ".pfx" || ext == ".p12") && e.is_regular_file(erro)) return true;
   }
   return false;
+}
+
+// Whether a token of the configured modules holds a certificate (A3). A module
+// that cannot be read counts as one: the choice that follows says what failed.
+bool TemCertificadoToken() {
+  try {
+    return !platform::crypto::TokenStore::OpenConfigured().Entries().empty();
+  } catch (const std::exception&) {
+    return true;
+  }
 }
 }  // namespace
 
@@ -151,9 +162,10 @@ void TFConfiguracaoCTe::btnLocalizaCertificadoDigitalClick() {
     const auto local = ssl.StoreLocation() == dfe::slLocalMachine ? platform::crypto::StoreLocation::LocalMachine
                                                                    : platform::crypto::StoreLocation::CurrentUser;
     const std::filesystem::path pasta = platform::crypto::CertStore::Folder(local, ssl.StoreName());
-    if (!TemArquivoCertificado(pasta)) {
+    if (!TemArquivoCertificado(pasta) && !TemCertificadoToken()) {
       app::TShell::Alerta().Alerta("Nenhum certificado no repositório de certificados (" + pasta.string() +
-                                       "). Copie para essa pasta o arquivo .pfx ou .p12 do certificado A1.",
+                                       ") nem em token. Copie para essa pasta o arquivo .pfx ou .p12 do certificado "
+                                       "A1, ou conecte o token do certificado A3.",
                                    app::TTipoAlerta::TAPressioneESC);
       return;
     }

@@ -300,9 +300,9 @@ void TFListaCTE::BitBtn9Click() {
 void TFListaCTE::BitBtn10Click() {
   const int codcte = CodCteAtual();
   if (codcte <= 0) return Mensagem("Selecione um CT-e para imprimir!");
-  TvxCTe servico(0, true);
+  const auto servico = CriarServico();
   std::string mensagem;
-  if (!servico.Imprimir(codcte, mensagem)) Mensagem("Falha ao imprimir CT-e:\r\n" + mensagem);
+  if (!servico->Imprimir(codcte, mensagem)) Mensagem("Falha ao imprimir CT-e:\r\n" + mensagem);
 }
 
 void TFListaCTE::BitBtn13Click() {
@@ -313,9 +313,9 @@ void TFListaCTE::BitBtn13Click() {
     return;
   endereco = Aparado(endereco);
   if (endereco.empty()) return Mensagem("Informe um destinatário válido.");
-  TvxCTe servico(0, true);
+  const auto servico = CriarServico();
   std::string mensagem;
-  if (servico.EnviarEmail(codcte, endereco, "", mensagem)) Mensagem(mensagem);
+  if (servico->EnviarEmail(codcte, endereco, "", mensagem)) Mensagem(mensagem);
   else Mensagem("Falha ao enviar e-mail:\r\n" + mensagem);
 }
 
@@ -332,8 +332,8 @@ void TFListaCTE::BitBtn11Click() {
   }
   std::string mensagem;
   {
-    TvxCTe servico(0, true);
-    (void)servico.Consultar(codcte, chave, mensagem);
+    const auto servico = CriarServico();
+    (void)servico->Consultar(codcte, chave, mensagem);
   }
   Mensagem(mensagem);
   AtualizarNoCTe(codcte);
@@ -342,8 +342,8 @@ void TFListaCTE::BitBtn11Click() {
 void TFListaCTE::BitBtn12Click() {
   std::string mensagem;
   {
-    TvxCTe servico(0, true);
-    (void)servico.StatusServico(Modelo(), mensagem);
+    const auto servico = CriarServico();
+    (void)servico->StatusServico(Modelo(), mensagem);
   }
   Mensagem(mensagem);
 }
@@ -358,10 +358,11 @@ void TFListaCTE::BitBtn15Click() {
   std::string mensagem;
   bool ok = false;
   {
-    TvxCTe servico(0, true);
-    ok = servico.Cancelar(codcte, Aparado(justificativa), mensagem);
+    const auto servico = CriarServico();
+    ok = servico->Cancelar(codcte, Aparado(justificativa), mensagem);
   }
   Mensagem(ok ? "CT-e cancelado.\r\n" + mensagem : "Falha no cancelamento:\r\n" + mensagem);
+  if (ok && TGanchosModuloCTE::CTeCancelado) TGanchosModuloCTE::CTeCancelado(codcte);
   AtualizarNoCTe(codcte);
 }
 
@@ -378,8 +379,8 @@ void TFListaCTE::PngBitBtn1Click() {
   std::string mensagem;
   bool ok = false;
   {
-    TvxCTe servico(0, true);
-    ok = servico.Inutilizar(codcte, Aparado(justificativa), mensagem);
+    const auto servico = CriarServico();
+    ok = servico->Inutilizar(codcte, Aparado(justificativa), mensagem);
   }
   Mensagem(ok ? "CT-e inutilizado.\r\n" + mensagem : "Falha na inutilizacao:\r\n" + mensagem);
   AtualizarNoCTe(codcte);

@@ -51,8 +51,10 @@ class TFListaCTE : public app::forms::TFListaPadrao {
   [[nodiscard]] int CodCteAtual() const;
   [[nodiscard]] std::string StatusAtual() const;
 
-  // The CT-e service "Transmitir" sends with: company 0, status display on.
-  // Tests point it at their own authority.
+  // The CT-e service every action of the list runs on (transmit, print,
+  // e-mail, query, service status, cancel, void): company 0, status display on,
+  // and whatever this maker configures (the authority's address, its
+  // time-out). Tests point it at their own authority.
   static std::function<std::unique_ptr<TvxCTe>()> CriarServico;
 
   // The day the period options count from; today when not set.

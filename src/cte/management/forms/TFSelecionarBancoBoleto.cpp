@@ -59,6 +59,11 @@ void TFSelecionarBancoBoleto::Gravar() {
     (Emissao() ? ui_->edVencimento : ui_->edEmissao)->setFocus();
     return;
   }
+  if (*Vencimento() < *Emissao()) {
+    (void)app::TShell::Alerta().Alerta(TBoletoCTe::kVencimentoAntesDaEmissao, app::TTipoAlerta::TAPressioneESC);
+    ui_->edVencimento->setFocus();
+    return;
+  }
   accept();
 }
 

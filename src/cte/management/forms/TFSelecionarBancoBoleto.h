@@ -2,7 +2,8 @@
 // "Selecionar Banco": the bank, the payer among the CT-e's parties and the
 // emission and due dates of a new boleto. "Gravar" without a bank, or
 // "Cancelar", closes it rejected and the generation is abandoned; "Gravar"
-// with a bank needs both dates ("Informe Uma data Válida!").
+// with a bank needs both dates ("Informe Uma data Válida!"), the due date not
+// before the emission date (TBoletoCTe::kVencimentoAntesDaEmissao).
 #include <QDialog>
 #include <memory>
 #include <optional>

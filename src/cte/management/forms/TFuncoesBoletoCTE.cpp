@@ -10,6 +10,7 @@
 #include "app/shell/TShell.h"
 #include "cte/management/boleto/TBoletoCTe.h"
 #include "cte/management/core/TEmailBoleto.h"
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/forms/TFEnviarBoletoEmail.h"
 #include "cte/management/forms/TFListaBoletoCTE.h"
 #include "cte/management/forms/TFSelecionarBancoBoleto.h"
@@ -25,8 +26,9 @@ namespace {
 
 void Mensagem(const std::string& texto) { (void)app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC); }
 bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
+// Written to the error log only: each routine shows its own message once.
 void Log(const char* rotina, const std::exception& e) {
-  app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, "boleto", rotina, e.what(), true, false);
+  app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, "boleto", rotina, e.what(), false, false);
 }
 
 std::unique_ptr<platform::dataset::Query>& Lista() {
@@ -61,6 +63,11 @@ platform::dataset::Query& TFuncoesBoletoCTE::QBoleto() {
 bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
   platform::db::Connection& c = app::GetConn();
   try {
+    // Said before anything is asked; the generation reads it again under the CT-e's lock.
+    if (TFinanceiroCTe::Cancelado(c, codcte)) {
+      Mensagem(TFinanceiroCTe::kBoletoCTeCancelado);
+      return false;
+    }
     TFSelecionarBancoBoleto dialogo(TBoletoCTe::Bancos(c), TBoletoCTe::ParticipantesDoCTe(c, codcte), emissao,
                                     vencimento, QApplication::activeWindow());
     // Left without a bank or by "Cancelar": nothing is generated.
@@ -114,6 +121,10 @@ void TFuncoesBoletoCTE::GerarArquivoRemessa(int32_t codcte, std::optional<int32_
     Mensagem("Não Foi Gerado Boleto Para a CTE Selecionada!");
     return;
   }
+  if (TBoletoCTe::Status(c, *codboleto) == TBoletoCTe::kStatusCancelado) {
+    Mensagem(TBoletoCTe::kBoletoCancelado);
+    return;
+  }
   if (!Pergunta("Você deseja gerar a remessa?")) return;
   if (TBoletoCTe::Status(c, *codboleto) == "R" && !Pergunta("Remessa Já Gerada, Deseja Gerar Novamente?")) return;
   try {
@@ -149,7 +160,9 @@ void TFuncoesBoletoCTE::EnviarBoletoEmail(int32_t codboleto) {
           try {
             TBoletoCTe::GerarPDF(app::GetConn(), codboleto, pdf.Arquivo());
           } catch (const std::exception& e) {
+            // No mail goes without the boleto it is about.
             Mensagem(std::string("Erro : ") + e.what());
+            return;
           }
           (void)EnviarEmailBoleto(para, assunto, pdf.Arquivo().string(), mensagem, true);
         },

@@ -9,6 +9,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
+#include "cte/management/boleto/TCancelamentoFinanceiroCTe.h"
 #include "cte/management/forms/TFGeraParcelasContasReceber.h"
 #include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
 #include "registers/participante/TFuncoesModuloParticipante.h"
@@ -88,6 +89,23 @@ void TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(int32_t codcte, const std::stri
       TFinanceiroCTe::RemoverContasReceber(conexao, codcte);
   } catch (const std::exception& e) {
     Falha("RemoverFinanceiroCTe", e);
+  }
+}
+
+void TFuncoesFinanceiroCTE::CTeCancelado(int32_t codcte) {
+  try {
+    auto& conexao = app::GetConn();
+    const TFinanceiroAbertoCTe abertos = TCancelamentoFinanceiroCTe::Abertos(conexao, codcte);
+    if (abertos.NadaACancelar()) {
+      if (!abertos.remetidos.empty()) Mensagem(TCancelamentoFinanceiroCTe::Remetidos(abertos.remetidos));
+      return;
+    }
+    if (!Pergunta(TCancelamentoFinanceiroCTe::Pergunta(abertos))) return;
+    const auto cancelados = TCancelamentoFinanceiroCTe::Cancelar(conexao, codcte);
+    const std::string feito = TCancelamentoFinanceiroCTe::Resultado(cancelados);
+    if (!feito.empty()) Mensagem(feito);
+  } catch (const std::exception& e) {
+    Falha("CTeCancelado", e);
   }
 }
 

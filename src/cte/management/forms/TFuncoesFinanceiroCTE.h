@@ -32,6 +32,10 @@ class TFuncoesFinanceiroCTE {
                                                       vx::TDateTime datahoraemissao,
                                                       const std::string& indicadordepagamento);
   static void RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior);
+  // After the cancellation of the CT-e was registered: asks whether to cancel
+  // its open instalments and boletos, and does so (TCancelamentoFinanceiroCTe);
+  // nothing open, nothing asked. Boletos the bank already has are named.
+  static void CTeCancelado(int32_t codcte);
 
   // What the two dialogs ask of the database.
   [[nodiscard]] static std::vector<TOpcaoLista> PlanosConta();

@@ -33,6 +33,7 @@
 #include "app/shell/TChaveSegredos.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
+#include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TNumeracaoCTe.h"
@@ -267,7 +268,8 @@ bool TFuncoesModuloCTE::Novo(const std::string& modelo, ds::DataSet* lista) {
     auto poe = [&tab](const char* campo, db::Value v) { tab.FieldByName(campo).SetValue(std::move(v)); };
     poe("codmodeloserie", serie > 0 ? db::Value(serie) : db::Value());
     poe("cst", TextoConfig(cfg, "cstpadrao"));
-    poe("datahoraemissao", vx::TDateTime(vx::TDayCount::Now()));
+    // The program's clock, the one the document's build stamps the emission time with.
+    poe("datahoraemissao", app::TRelogio::Agora());
     poe("numerocte", 0);
     poe("outrosvalores", 0.0);
     for (const char* vazio : {"rntrc", "taf", "nroregestadual", "ibscbs_cclasstrib"}) poe(vazio, "");
@@ -546,7 +548,9 @@ void TFuncoesModuloCTE::CancelarConfiguracao() {
 int32_t TFuncoesModuloCTE::ProximoNumeroCTe(int32_t codmodeloserie) {
   int32_t n = cte::gestao::TNumeracaoCTe::UltimoNumero(app::GetConn(), codmodeloserie);
   if (n > 0) return n + 1;
-  std::string valor;
+  // The series' "Nº Próx. Nota" is offered; the clerk may type another.
+  const int proxima = registers::TFuncoesModuloModelo_Serie::NumeroProximaNota(codmodeloserie);
+  std::string valor = proxima > 0 ? std::to_string(proxima) : std::string();
   if (app::kit::TFObterCampo::ObterCampo("Número Cte", "Informe o Número Inicial do CTe", valor, 0, 0,
                                          app::kit::TCOperacaoCampo::tcInteger)) {
     try {

@@ -81,8 +81,8 @@ class TFuncoesModuloCTE {
 
   // The number of the first save of a new CT-e of the model/series: the
   // highest stored + 1 (read again under the series' lock when the save runs),
-  // or, for the first CT-e of the series, the number the user types ("Número
-  // do CTe Não Informado!" and 0 when none).
+  // or, for the first CT-e of the series, the number the user types, the
+  // series' "Nº Próx. Nota" offered ("Número do CTe Não Informado!" and 0 when none).
   [[nodiscard]] static int32_t ProximoNumeroCTe(int32_t codmodeloserie);
 
   // "Alterar Status" of the list's current CT-e: "Transmitida" or "Cancelada"

@@ -51,6 +51,10 @@ struct TGanchosModuloCTE {
   // cancelled or failed edit keeps the entries it had.
   static inline std::function<void(int32_t codcte, const std::string& indicadordepagamentoAnterior)> RemoverFinanceiroCTe;
 
+  // Run by the list's "Cancelar" once the authority registered the CT-e's
+  // cancellation: its open instalments and boletos (it may ask the user).
+  static inline std::function<void(int32_t codcte)> CTeCancelado;
+
   // The list's "CC-e" button: the correction letters of the current CT-e (the
   // list has checked it is "Transmitida"). Unset: the button is hidden.
   static inline TAcaoListaCTe CartaCorrecao;

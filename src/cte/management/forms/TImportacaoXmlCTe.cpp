@@ -19,6 +19,7 @@
 #include "cte/management/core/TController_CteNf.h"
 #include "cte/management/core/TController_QtdCargaCet.h"
 #include "cte/management/core/TImportacaoNFe.h"
+#include "cte/management/forms/ECTeAnteriorRecusado.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "framework/controllers/TConexaoDAO.h"
@@ -57,6 +58,23 @@ int32_t Participante(const char* papel, const std::string& cnpjcpf, const std::s
 // The file dialogs start in the data folder, where the program keeps the documents.
 QString PastaInicial() { return QString::fromStdString(app::TShell::PastaDados().string()); }
 
+// The reader turns a number it cannot read into 0 with an alert line
+// ("qCarga: Conteúdo inválido [nan]"); such a value must not become a
+// quantity or a cargo value of this CT-e, so the document is refused naming
+// it. Other alerts (codes kept as read) do not stop the import.
+void RecusarValoresInvalidos(const std::string& alertas) {
+  std::string invalidos;
+  std::size_t i = 0;
+  while (i < alertas.size()) {
+    std::size_t fim = alertas.find("\r\n", i);
+    if (fim == std::string::npos) fim = alertas.size();
+    const std::string linha = alertas.substr(i, fim - i);
+    if (linha.find(": Conteúdo inválido [") != std::string::npos) invalidos += (invalidos.empty() ? "" : "\r\n") + linha;
+    i = fim + 2;
+  }
+  if (!invalidos.empty()) throw ECTeAnteriorRecusado(invalidos);
+}
+
 std::string EscolherXmlPadrao() {
   return QFileDialog::getOpenFileName(nullptr, "Selecione o XML do CT-e", PastaInicial(), "XML (*.xml)").toStdString();
 }
@@ -77,8 +95,10 @@ std::function<std::vector<std::string>()> TImportacaoXmlCTe::EscolherXmlsNFe = E
 TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::string& arquivo) {
   cte::TConhecimentos& docs = TFuncoesModuloCTE::CriarDM().ZORoCTe1().Conhecimentos();
   docs.Clear();
-  if (!docs.LoadFromFile(arquivo) || docs.Count() == 0)
+  // Only the first document is used: the rest of the file is not read.
+  if (!docs.LoadFromFile(arquivo, false, 1) || docs.Count() == 0)
     throw std::runtime_error("Não é um CT-e: " + arquivo);
+  RecusarValoresInvalidos(docs.Items(0).Alertas());
   const cte::TCTe& d = docs.Items(0).CTe();
 
   platform::db::Transaction tx(vx::TConexaoDAO::GetConn());
@@ -102,6 +122,7 @@ TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::s
   const auto& carga = d.infCTeNorm.infCarga;
   r.valordacarga = carga.vCarga.ToDouble();
   r.produtopredominante = carga.proPred;
+  r.outrosDocumentos = docs.RestaramDocumentos();
 
   if (codcte > 0) {
     for (int i = 0; i < carga.infQ.Count(); ++i) {
@@ -144,6 +165,11 @@ void TImportacaoXmlCTe::ImportarCTeAnterior(int32_t codcte,
   TDadosCTeAnterior dados;
   try {
     dados = LerCTeAnterior(codcte, arquivo);
+  } catch (const ECTeAnteriorRecusado& e) {
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
+                            false, false);
+    (void)alerta.Alerta(std::string("Arquivos Inválido\r\n") + e.what(), app::TTipoAlerta::TAPressioneESC);
+    return;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
                             false, false);
@@ -151,6 +177,9 @@ void TImportacaoXmlCTe::ImportarCTeAnterior(int32_t codcte,
     return;
   }
   if (aplicar) aplicar(dados);
+  if (dados.outrosDocumentos)
+    (void)alerta.Alerta("O arquivo tem mais de um CT-e: foram importados os dados do primeiro.",
+                        app::TTipoAlerta::TAPressioneESC);
 }
 
 std::optional<double> TImportacaoXmlCTe::ImportarXMLNFe(int32_t codcte) {

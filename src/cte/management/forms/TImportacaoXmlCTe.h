@@ -25,22 +25,29 @@ struct TDadosCTeAnterior {
   std::string tipotomador;
   double valordacarga = 0;
   std::string produtopredominante;
+  // The file held more documents after the one imported (never read).
+  bool outrosDocumentos = false;
 };
 
 class TImportacaoXmlCTe {
  public:
-  // Reads the previous CT-e through the module's CT-e component, finds or
-  // creates its sender, consignee and issuer (the shipper of this CT-e) and,
-  // for a CT-e key above 0, adds its cargo quantities, its NF-e keys and one
+  // Reads the first CT-e of the file through the module's CT-e component
+  // (documents after it are neither read nor kept), finds or creates its
+  // sender, consignee and issuer (the shipper of this CT-e) and, for a CT-e
+  // key above 0, adds its cargo quantities, its NF-e keys and one
   // previous-document row, all in one transaction. Raises on anything that
   // fails (a file that is not a CT-e, a participant that cannot be found or
-  // created, a database error) with nothing written.
+  // created, a database error) with nothing written; ECTeAnteriorRecusado for
+  // a document with a value that is no number ("qCarga: Conteúdo inválido
+  // [nan]"), naming the field.
   [[nodiscard]] static TDadosCTeAnterior LerCTeAnterior(int32_t codcte, const std::string& arquivo);
 
   // The user's routine: asks, lets the user pick the file, imports it and
   // hands the values to aplicar (the entry form sets its fields and refreshes
   // its party lookups). "Arquivo Inválido" for a missing file, "Arquivos
-  // Inválido" for any failure of the import.
+  // Inválido" for any failure of the import (with the reason on a second line
+  // for a refused value). A file of several documents imports the first and
+  // says so afterwards.
   static void ImportarCTeAnterior(int32_t codcte, const std::function<void(const TDadosCTeAnterior&)>& aplicar);
 
   // The user's routine behind "Importar XML Nf-e": asks, lets the user pick

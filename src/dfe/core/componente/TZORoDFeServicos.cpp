@@ -171,6 +171,13 @@ void TZORoDFe::LerServicoDeParams(const std::string& modeloDFe, const std::strin
     secao = alvo;
     lerSecao();
   }
+  // Services are called over https only. The "URL-" entries are pages for
+  // people (the QR code printed on the document), kept as they are published.
+  if (!ComecaSemCaixa(nomeServico, "URL-") && !ComecaSemCaixa(url, "https://")) {
+    const std::string chave = achada > 0 ? nomeServico + "_" + VersaoParaTexto(achada) : nomeServico;
+    Erro("URL para o serviço " + Aspas(chave) + " na sessão " + Aspas(secao) + " no arquivo " + Aspas(recurso) +
+         " não usa https: " + url);
+  }
   const std::string schema = NomeSchemaDoServico(nomeServico);
   if (!schema.empty()) {
     double v = versao;

@@ -110,4 +110,60 @@ std::string ExportCertStoreToPFXData(const platform::crypto::Pkcs12Content& cert
   }
 }
 
+// ---- keys on smart cards and tokens -------------------------------------------------
+
+bool GetProviderIsHardware(const platform::crypto::TokenCertificate& token) { return !token.Empty(); }
+
+bool CertIsHardware(const platform::crypto::Pkcs12Content& cert, const platform::crypto::TokenCertificate* token) {
+  if (token && !token->Empty()) {
+    if (token->LoginRequired() && !token->LoggedIn()) return GetProviderIsHardware(*token);
+    if (!token->KeyVisible()) throw EZORoDFeException(GetCryptProviderErrorMsg(kNTE_BAD_KEYSET));
+    return GetProviderIsHardware(*token);
+  }
+  if (cert.key.Empty()) throw EZORoDFeException(GetCryptProviderErrorMsg(kNTE_BAD_KEYSET));
+  return false;
+}
+
+void CheckPINError(unsigned long status, bool raise) {
+  switch (status) {
+    case kCKR_OK:
+    case kCKR_USER_ALREADY_LOGGED_IN: return;
+    case kCKR_PIN_INCORRECT:
+    case kCKR_PIN_INVALID:
+    case kCKR_PIN_LEN_RANGE: throw EZORoDFeException(kPINErrado);
+    case kCKR_PIN_LOCKED: throw EZORoDFeException(kPINBloqueado);
+    default:
+      if (raise)
+        throw EZORoDFeException("Falha ao Definir PIN do Certificado. Erro: " + ErroHexa(static_cast<unsigned>(status)));
+  }
+}
+
+void SetCertificatePIN(const platform::crypto::TokenCertificate& token, const platform::crypto::SecretText* pin,
+                       bool raise) {
+  if (token.Empty()) return;
+  unsigned long status = kCKR_OK;
+  if (pin && !pin->Empty()) {
+    // Every refused PIN costs one of the token's tries; a blocked token is
+    // not offered another.
+    status = token.PinLocked() ? kCKR_PIN_LOCKED : token.Login(*pin);
+  } else {
+    status = token.Logout();
+    if (status == kCKR_USER_NOT_LOGGED_IN) status = kCKR_OK;
+  }
+  CheckPINError(status, raise);
+}
+
+std::string MensagemModuloPKCS11(const CryptoError& e) {
+  switch (e.kind()) {
+    case CryptoError::Kind::TokenModuleMissing:
+      return "Módulo PKCS#11 do token não encontrado: " + e.subject();
+    case CryptoError::Kind::TokenModuleInvalid:
+      if (e.code() != 0)
+        return "Módulo PKCS#11 do token não pôde ser iniciado: " + e.subject() +
+               ". Erro: " + ErroHexa(static_cast<unsigned>(e.code()));
+      return "O arquivo " + e.subject() + " não é um módulo PKCS#11 de token";
+    default: return std::string("Falha ao acessar o token: ") + e.what();
+  }
+}
+
 }  // namespace dfe

@@ -4,8 +4,11 @@
 #include <openssl/opensslv.h>
 
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "dfe/base/EZORoDFeException.h"
+#include "dfe/base/EZORoDFeExceptionNoPrivateKey.h"
 #include "dfe/security/base/TDFeSSLBase.h"
 #include "dfe/security/crypto/RotinasCertificado.h"
 #include "platform/crypto/CryptoError.h"
@@ -39,7 +42,51 @@ std::string MotivoArquivo(CryptoError::Kind kind) {
   throw EZORoDFeException(msg + " , erro: $" + ErroHexa(codigo));
 }
 
+// The token certificates whose PIN this process handed over: the serials in
+// order, each followed by ",", and how many loaded certificates rely on each
+// login. PKCS#11 keeps one login per token and process, so the PIN is cleared
+// only when the last of them unloads.
+std::mutex g_pinMutex;
+std::string g_certificadosComPIN;
+std::map<std::string, int> g_titularesPIN;
+
+bool ComPIN(const std::string& serie) {
+  size_t inicio = 0;
+  while (inicio < g_certificadosComPIN.size()) {
+    const size_t fim = g_certificadosComPIN.find(',', inicio);
+    if (g_certificadosComPIN.compare(inicio, fim - inicio, serie) == 0) return true;
+    if (fim == std::string::npos) break;
+    inicio = fim + 1;
+  }
+  return false;
+}
+
+void RemoverPIN(const std::string& serie) {
+  std::string resto;
+  size_t inicio = 0;
+  while (inicio < g_certificadosComPIN.size()) {
+    const size_t fim = g_certificadosComPIN.find(',', inicio);
+    const std::string item = g_certificadosComPIN.substr(inicio, fim - inicio);
+    if (item != serie) resto += item + ",";
+    if (fim == std::string::npos) break;
+    inicio = fim + 1;
+  }
+  g_certificadosComPIN = resto;
+  g_titularesPIN.erase(serie);
+}
+
+std::string Validade(const Certificate& c, long long agora) {
+  if (c.NotAfterUnix() < agora) return "vencido em " + DataTexto(c.NotAfterUnix());
+  if (c.NotBeforeUnix() > agora) return "válido somente a partir de " + DataTexto(c.NotBeforeUnix());
+  return "";
+}
+
 }  // namespace
+
+std::string TDFeWinCrypt::CertificadosComPIN() {
+  std::lock_guard lock(g_pinMutex);
+  return g_certificadosComPIN;
+}
 
 TDFeWinCrypt::TDFeWinCrypt(TDFeSSLBase& ssl) : TDFeSSLCryptClass(ssl) { Clear(); }
 
@@ -65,16 +112,17 @@ CertStore TDFeWinCrypt::AbrirStore() {
   }
 }
 
+TokenStore TDFeWinCrypt::AbrirTokens() {
+  try {
+    return TokenStore::OpenConfigured();
+  } catch (const CryptoError& e) {
+    throw EZORoDFeException(MensagemModuloPKCS11(e));
+  }
+}
+
 void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   const CertStore store = AbrirStore();
   const auto candidatos = store.FindBySerial(FSSL.NumeroSerie());
-  if (candidatos.empty()) {
-    std::string msg = "Certificado Série: \"" + FSSL.NumeroSerie() + "\", não encontrado!";
-    // A store file that could not be opened may be the one sought.
-    for (const auto& s : store.Skipped())
-      msg += "\r\nArquivo " + s.file.filename().string() + ": " + MotivoArquivo(s.kind);
-    throw EZORoDFeException(msg);
-  }
   const long long agora = static_cast<long long>(std::time(nullptr));
   for (const StoreEntry* e : candidatos) {
     if (e->HasKey() && e->content.certificate.ValidAt(agora)) {
@@ -82,16 +130,35 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
       return;
     }
   }
+  // Not among the files (or none of them usable): the tokens' certificates.
+  const TokenStore tokens = AbrirTokens();
+  const auto noToken = tokens.FindBySerial(FSSL.NumeroSerie());
+  for (const TokenCertificate* t : noToken) {
+    if (t->Cert().ValidAt(agora)) {
+      FToken = *t;
+      Pkcs12Content c;
+      c.certificate = t->Cert();
+      c.others = t->Others();
+      FCertificado = std::move(c);
+      return;
+    }
+  }
+  if (candidatos.empty() && noToken.empty()) {
+    std::string msg = "Certificado Série: \"" + FSSL.NumeroSerie() + "\", não encontrado!";
+    // A store file that could not be opened may be the one sought.
+    for (const auto& s : store.Skipped())
+      msg += "\r\nArquivo " + s.file.filename().string() + ": " + MotivoArquivo(s.kind);
+    throw EZORoDFeException(msg);
+  }
   std::string msg = "Certificado Série: \"" + FSSL.NumeroSerie() + "\", não pode ser usado:";
   for (const StoreEntry* e : candidatos) {
     msg += "\r\n" + e->file.filename().string() + ": ";
-    std::string motivos;
-    const auto& c = e->content.certificate;
-    if (c.NotAfterUnix() < agora) motivos = "vencido em " + DataTexto(c.NotAfterUnix());
-    if (c.NotBeforeUnix() > agora) motivos = "válido somente a partir de " + DataTexto(c.NotBeforeUnix());
+    std::string motivos = Validade(e->content.certificate, agora);
     if (!e->HasKey()) motivos += std::string(motivos.empty() ? "" : ", ") + "sem chave privada";
     msg += motivos;
   }
+  for (const TokenCertificate* t : noToken)
+    msg += "\r\ntoken " + t->TokenLabel() + ": " + Validade(t->Cert(), agora);
   throw EZORoDFeException(msg);
 }
 
@@ -101,15 +168,64 @@ void TDFeWinCrypt::CarregarCertificadoDeDadosPFX() {
 
 void TDFeWinCrypt::PreencherDadosCertificado() {
   if (!FCertificado) throw EZORoDFeException("Certificado Digital não Carregado!");
-  LerDadosDoContexto(FDadosCertificado, nullptr, *FCertificado, true);
+  LerDadosDoContexto(FDadosCertificado, *FCertificado, FToken ? &*FToken : nullptr, true);
   FCertificadoLido = true;
+  if (FDadosCertificado.Tipo != tpcA3 || !FToken || FSeguraPIN) return;
+  const std::string serie = FDadosCertificado.NumeroSerie;
+  {
+    std::lock_guard lock(g_pinMutex);
+    if (ComPIN(serie)) {
+      // Another loaded certificate of this process already opened the token.
+      ++g_titularesPIN[serie];
+      FSeguraPIN = true;
+    }
+  }
+  if (!FSeguraPIN && !FSSL.Senha().Empty()) {
+    try {
+      SetCertificatePIN(*FToken, &FSSL.Senha(), false);
+    } catch (const EZORoDFeException&) {
+      // The same wrong PIN is not offered again: each try costs one of the
+      // token's few before it blocks.
+      FSSL.SetSenha("");
+      NotifyPinRefused();
+      throw;
+    }
+    std::lock_guard lock(g_pinMutex);
+    if (!ComPIN(serie)) g_certificadosComPIN += serie + ",";
+    ++g_titularesPIN[serie];
+    FSeguraPIN = true;
+  }
+  ObterChaveDoToken();
 }
 
-void TDFeWinCrypt::LerDadosDoContexto(TDadosCertificado& dados, const StoreEntry*, const Pkcs12Content& cert,
-                                      bool detectarTipo) {
+void TDFeWinCrypt::ObterChaveDoToken() {
+  if (!FToken || !FCertificado || !FCertificado->key.Empty()) return;
+  try {
+    FCertificado->key = FToken->Key();
+  } catch (const CryptoError& e) {
+    throw EZORoDFeException(std::string("Chave do certificado no token não pode ser usada: ") + e.what());
+  }
+}
+
+void TDFeWinCrypt::ExigirChave() {
+  ObterChaveDoToken();
+  if (!FCertificado->key.Empty()) return;
+  if (FToken && FToken->LoginRequired() && !FToken->LoggedIn())
+    throw EZORoDFeException("Certificado A3 no token \"" + FToken->TokenLabel() +
+                            "\": informe o PIN do token como senha do certificado");
+  Relancar(GetCryptProviderErrorMsg(kNTE_BAD_KEYSET), kNTE_BAD_KEYSET);
+}
+
+void TDFeWinCrypt::LerDadosDoContexto(TDadosCertificado& dados, const Pkcs12Content& cert,
+                                      const TokenCertificate* token, bool detectarTipo) {
   dados.Clear();
-  // Keys are software keys held in memory; hardware tokens are not reached here.
-  if (detectarTipo && !cert.key.Empty()) dados.Tipo = tpcA1;
+  if (detectarTipo) {
+    try {
+      dados.Tipo = CertIsHardware(cert, token) ? tpcA3 : tpcA1;
+    } catch (const EZORoDFeException&) {
+      dados.Tipo = tpcDesconhecido;  // no key to tell by
+    }
+  }
   const Certificate& c = cert.certificate;
   dados.NumeroSerie = GetSerialNumber(c);
   dados.ThumbPrint = GetHashSHA1(c);
@@ -126,8 +242,23 @@ std::string TDFeWinCrypt::SelecionarCertificado() {
   DescarregarCertificado();
   {
     const CertStore store = AbrirStore();
+    const TokenStore tokens = AbrirTokens();
     std::vector<const StoreEntry*> entradas;
     for (const auto& e : store.Entries()) entradas.push_back(&e);
+    // The tokens' certificates beside the files, marked as such.
+    std::vector<StoreEntry> doToken;
+    doToken.reserve(tokens.Entries().size());
+    for (const auto& t : tokens.Entries()) {
+      StoreEntry e;
+      e.file = t.ModulePath();
+      e.content.certificate = t.Cert();
+      e.serial = t.Serial();
+      e.thumbprint = t.Thumbprint();
+      e.onToken = true;
+      e.token = t.TokenLabel();
+      doToken.push_back(std::move(e));
+    }
+    for (const auto& e : doToken) entradas.push_back(&e);
     const CertificateChooser& escolher = GetCertificateChooser();
     if (escolher && !entradas.empty()) {
       const auto i = escolher("Selecione um Certificado", "Selecione o Certificado que deseja utilizar:", entradas);
@@ -145,10 +276,36 @@ std::string TDFeWinCrypt::SelecionarCertificado() {
 void TDFeWinCrypt::LerCertificadosStore() {
   FListaCertificados.Clear();
   const CertStore store = AbrirStore();
-  for (const auto& e : store.Entries()) LerDadosDoContexto(FListaCertificados.New(), &e, e.content, false);
+  for (const auto& e : store.Entries()) {
+    TDadosCertificado& d = FListaCertificados.New();
+    LerDadosDoContexto(d, e.content, nullptr, false);
+  }
+  const TokenStore tokens = AbrirTokens();
+  for (const auto& t : tokens.Entries()) {
+    Pkcs12Content c;
+    c.certificate = t.Cert();
+    TDadosCertificado& d = FListaCertificados.New();
+    LerDadosDoContexto(d, c, &t, false);
+    d.Tipo = tpcA3;
+  }
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {
+  if (FToken && FSeguraPIN) {
+    const std::string serie = GetSerialNumber(FToken->Cert());
+    std::lock_guard lock(g_pinMutex);
+    if (--g_titularesPIN[serie] <= 0) {
+      // The last holder clears the token's PIN; a token already gone or
+      // logged out has nothing to clear.
+      try {
+        SetCertificatePIN(*FToken, nullptr, true);
+      } catch (...) {
+      }
+      RemoverPIN(serie);
+    }
+  }
+  FSeguraPIN = false;
+  FToken.reset();
   FCertificado.reset();
   if (!FPFXCache.empty()) OPENSSL_cleanse(FPFXCache.data(), FPFXCache.size());
   FPFXCache.clear();
@@ -157,12 +314,15 @@ void TDFeWinCrypt::DescarregarCertificado() {
 
 const Pkcs12Content* TDFeWinCrypt::CertContextWinApi() {
   CarregarCertificadoSeNecessario();
+  // The TLS client certificate of a token signs the handshake on the token.
+  ObterChaveDoToken();
   return FCertificado ? &*FCertificado : nullptr;
 }
 
 std::string TDFeWinCrypt::CertPFXData() {
   if (FPFXCache.empty()) {
     CarregarCertificadoSeNecessario();
+    if (FToken) throw EZORoDFeExceptionNoPrivateKey("Certificado não permite Exportar Chave Privada.");
     FPFXCache = !FSSL.DadosPFX().empty() ? FSSL.DadosPFX()
                                           : ExportCertStoreToPFXData(*FCertificado, FSSL.Senha().Reveal());
   }
@@ -200,7 +360,7 @@ std::string TDFeWinCrypt::CalcHash(std::istream& aStream, TSSLDgst digest, bool 
   }
   CarregarCertificadoSeNecessario();
   if (!FCertificado) throw EZORoDFeException("Certificado não pode ser carregado po MS CryptoAPI");
-  if (FCertificado->key.Empty()) Relancar(GetCryptProviderErrorMsg(kNTE_BAD_KEYSET), kNTE_BAD_KEYSET);
+  ExigirChave();
   try {
     return Digest::Sign(alg, FCertificado->key, aStream);
   } catch (const CryptoError& e) {
@@ -228,7 +388,7 @@ bool TDFeWinCrypt::CarregarCertificadoPublico(const std::string& dadosX509Base64
   Pkcs12Content c;
   c.certificate = *cert;
   FCertificado = c;
-  LerDadosDoContexto(FDadosCertificado, nullptr, c, false);
+  LerDadosDoContexto(FDadosCertificado, c, nullptr, false);
   return !FDadosCertificado.SubjectName().empty();
 }
 
@@ -241,7 +401,7 @@ std::optional<bool> TDFeWinCrypt::ValidarHashComCertificado(const std::string& d
   Pkcs12Content c;
   c.certificate = *cert;
   TDadosCertificado dados;
-  LerDadosDoContexto(dados, nullptr, c, false);
+  LerDadosDoContexto(dados, c, nullptr, false);
   if (dados.SubjectName().empty()) return std::nullopt;
   if (hash.empty()) return false;
   aStream.clear();

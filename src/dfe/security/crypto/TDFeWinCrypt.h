@@ -1,10 +1,14 @@
 #pragma once
 // The certificate and signature back-end of the fiscal-document road, over the
-// program's certificate store (folders of PKCS#12 files, platform::crypto):
-// finds the company certificate by serial number or opens PFX data, fills the
+// program's certificate store (folders of PKCS#12 files, platform::crypto) and
+// the smart cards and tokens of the PKCS#11 modules configured: finds the
+// company certificate by serial number or opens PFX data, fills the
 // certificate data, lists the store, offers the selection list, computes
 // digests, signs with the certificate's private key and verifies RSA
-// signatures. Keys live in memory only; nothing is written to any key store.
+// signatures. A1 keys live in memory only; nothing is written to any key
+// store. An A3 key stays on its token, which gets the password as its PIN
+// once per process and certificate and forgets it when the last holder
+// unloads.
 #include <optional>
 #include <string>
 
@@ -12,6 +16,7 @@
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Pkcs12.h"
+#include "platform/crypto/TokenStore.h"
 
 namespace dfe {
 
@@ -42,14 +47,28 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
 
   // The loaded certificate; none when not loaded.
   [[nodiscard]] const std::optional<platform::crypto::Pkcs12Content>& Certificado() const { return FCertificado; }
+  // The token of the loaded certificate; none for one of a file.
+  [[nodiscard]] const std::optional<platform::crypto::TokenCertificate>& Token() const { return FToken; }
+
+  // The serial numbers of the token certificates whose PIN this process has
+  // handed over and not yet cleared, each followed by ",".
+  [[nodiscard]] static std::string CertificadosComPIN();
 
  private:
   platform::crypto::CertStore AbrirStore();
+  platform::crypto::TokenStore AbrirTokens();
   platform::crypto::DigestAlgorithm Algoritmo(TSSLDgst digest) const;
-  void LerDadosDoContexto(TDadosCertificado& dados, const platform::crypto::StoreEntry* entrada,
-                          const platform::crypto::Pkcs12Content& cert, bool detectarTipo);
+  void LerDadosDoContexto(TDadosCertificado& dados, const platform::crypto::Pkcs12Content& cert,
+                          const platform::crypto::TokenCertificate* token, bool detectarTipo);
+  // The token's key, once the token shows it.
+  void ObterChaveDoToken();
+  // The loaded token certificate's key for signing; raises what is missing.
+  void ExigirChave();
 
   std::optional<platform::crypto::Pkcs12Content> FCertificado;
+  std::optional<platform::crypto::TokenCertificate> FToken;
+  // This back-end counts among the holders of the token's login.
+  bool FSeguraPIN = false;
   std::string FPFXCache;
 };
 

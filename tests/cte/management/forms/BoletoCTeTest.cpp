@@ -245,6 +245,7 @@ TEST_F(BoletoCTe, DialogoSemBancoCanceladoOuSemDataNaoGeraNada) {
       {"Bradesco", "20/02/2025", "10/03/2025", "btnCancelar", {}, {"fechado"}},
       {"Bradesco", "", "10/03/2025", "btnGravar", {"Informe Uma data Válida!"}, {"aberto"}},
       {"Bradesco", "20/02/2025", "31/02/2025", "btnGravar", {"Informe Uma data Válida!"}, {"aberto"}},
+      {"Bradesco", "20/02/2025", "19/02/2025", "btnGravar", {TBoletoCTe::kVencimentoAntesDaEmissao}, {"aberto"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.emissao.toStdString() + c.botao);
@@ -257,6 +258,94 @@ TEST_F(BoletoCTe, DialogoSemBancoCanceladoOuSemDataNaoGeraNada) {
     EXPECT_EQ(Contagem("select count(*) from boleto"), 0);
     EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), "41");
   }
+}
+
+// What would store a boleto that can never be printed or remitted, or one
+// due before it is issued, is refused before anything is stored: neither the
+// document number nor the bank's "nosso número" moves.
+TEST_F(BoletoCTe, SemLeiauteOuVencimentoAntesDaEmissaoNadaGravadoNemNumeroGasto) {
+  const int bradesco = Banco(237, "Bradesco", "", 7);
+  const int itau = Banco(341, "Itaú", "", 7);
+  const int desconhecido = Banco(999, "Banco Regional", "", 7);
+  const int codcte = Cte(500, Participante("Maria Souza", "12345678909"));
+  struct Caso {
+    const char* nome;
+    int banco;
+    vx::TDate vencimento;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"a bank the component knows, without a layout", itau, Dia(10, 3, 2025),
+       "Banco 341 sem leiaute de boleto/remessa disponível."},
+      {"a bank the component does not know", desconhecido, Dia(10, 3, 2025),
+       "Banco 999 sem leiaute de boleto/remessa disponível."},
+      {"due the day before the emission", bradesco, Dia(19, 2, 2025), TBoletoCTe::kVencimentoAntesDaEmissao},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNovoBoletoCTe n;
+    n.codbanco = c.banco;
+    n.codcte = codcte;
+    n.codcliente = Cliente("Maria Souza", "12345678909");
+    n.valor = 500;
+    n.emissao = Dia(20, 2, 2025);
+    n.vencimento = c.vencimento;
+    try {
+      (void)TBoletoCTe::GerarBoleto(conn(), n);
+      ADD_FAILURE() << "stored";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+    EXPECT_EQ(Contagem("select count(*) from boleto"), 0);
+    EXPECT_EQ(Coluna("select boleto_sequencianumero from configuracao"), "41");
+    EXPECT_EQ(Coluna("select string_agg(nossonumero::text, ',' order by codbanco) from banco"), "7,7,7");
+  }
+  // Through "Gerar Boleto": the message, no print, no receivable asked.
+  acoes.push_back(Dialogo(QString::fromUtf8("Itaú"), "Maria Souza", "20/02/2025", "10/03/2025", "btnGravar"));
+  programa.alerta.Limpar();
+  EXPECT_FALSE(TFuncoesBoletoCTE::GerarBoleto(codcte));
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            std::vector<std::string>{"Banco 341 sem leiaute de boleto/remessa disponível."});
+  EXPECT_TRUE(impressos.empty());
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 0);
+  // Due the day it is issued is a boleto like any other.
+  TNovoBoletoCTe mesmoDia;
+  mesmoDia.codbanco = bradesco;
+  mesmoDia.codcte = codcte;
+  mesmoDia.codcliente = Cliente("Maria Souza", "12345678909");
+  mesmoDia.valor = 500;
+  mesmoDia.emissao = mesmoDia.vencimento = Dia(20, 2, 2025);
+  EXPECT_GT(TBoletoCTe::GerarBoleto(conn(), mesmoDia), 0);
+  EXPECT_EQ(Coluna("select nossonumero from banco where codbanco = " + std::to_string(bradesco)), "8");
+}
+
+// The boleto component outlives each print: a boleto whose bank lost its
+// layout (its number changed in the register) must not print under the kind
+// of the bank printed before it.
+TEST_F(BoletoCTe, ImpressaoNaoHerdaOBancoDaImpressaoAnterior) {
+  const int bradesco = Banco(237, "Bradesco");
+  const int outro = Banco(237, "Bradesco Filial");
+  const int codcte = Cte(500, Participante("Maria Souza", "12345678909"));
+  const int primeiro = Boleto(bradesco, codcte), segundo = Boleto(outro, codcte);
+  conn().ExecuteRaw("update banco set numbanco = '999' where codbanco = " + std::to_string(outro));
+  TFuncoesBoletoCTE::ImprimirBoleto(primeiro);
+  ASSERT_EQ(impressos.size(), 1u) << Mensagem();
+  programa.alerta.Limpar();
+  TFuncoesBoletoCTE::ImprimirBoleto(segundo);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            std::vector<std::string>{"Erro : Banco 999 sem leiaute de boleto/remessa disponível."});
+  EXPECT_EQ(impressos.size(), 1u);
+  EXPECT_THROW((void)TBoletoCTe::GerarArquivoRemessa(conn(), segundo), std::exception);
+  EXPECT_EQ(Coluna("select status from boleto where codboleto = " + std::to_string(segundo)), "A");
+  // Nor under the remittance layout versions of the bank before it (0: its rules' own).
+  conn().ExecuteRaw("update banco set layout = 84, layoutlote = 42 where codbanco = " + std::to_string(bradesco));
+  conn().ExecuteRaw("update banco set numbanco = '237' where codbanco = " + std::to_string(outro));
+  platform::boleto::TZORoBoleto componente;
+  TBoletoCTe::PreencherTitulos(conn(), primeiro, componente);
+  EXPECT_EQ(componente.Banco.LayoutVersaoArquivo, 84);
+  TBoletoCTe::PreencherTitulos(conn(), segundo, componente);
+  EXPECT_EQ(componente.Banco.LayoutVersaoArquivo, 0);
+  EXPECT_EQ(componente.Banco.LayoutVersaoLote, 0);
 }
 
 TEST_F(BoletoCTe, NumeroPelaChaveDoCTeOuPelaSequencia) {
@@ -435,7 +524,11 @@ TEST_F(BoletoCTe, RemessaRecusadaNaoGravaNada) {
   const int semBoleto = Cte(10, Participante("Ana", "11122233344"));
   const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
   const int cteItau = Cte(10, Participante("Rui", "22233344455"));
-  (void)Boleto(itau, cteItau);
+  // A boleto of a bank without a layout, as stored before the generation
+  // refused such banks (the generation refuses it now).
+  conn().ExecuteRaw("insert into boleto (codbanco, codcliente, numero, codcte, nossonumero, dataemissao, datavenc, "
+                    "valor) values (" + std::to_string(itau) + ", " + std::to_string(Cliente("Rui", "22233344455")) +
+                    ", '0000000042', " + std::to_string(cteItau) + ", 1, '2025-02-20', '2025-03-10', 10)");
 
   TFuncoesBoletoCTE::GerarArquivoRemessa(semBoleto);
   EXPECT_EQ(Mensagem(), "Não Foi Gerado Boleto Para a CTE Selecionada!");

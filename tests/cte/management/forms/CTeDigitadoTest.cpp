@@ -248,6 +248,14 @@ TEST_F(CTeDigitado, RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
                 .field(0, 0)
                 .AsText(),
             "1500|35.5|1535.5|1535.5");
+  // The CST was chosen before "Valor CTE" and the component came after both:
+  // the ICMS stored is that of the saved total all the same.
+  EXPECT_EQ(conn()
+                .ExecuteRaw("select baseicms || '|' || aliquotaicms || '|' || valoricms from cte where codcte = " +
+                            std::to_string(cod))
+                .field(0, 0)
+                .AsText(),
+            "1535.5|17|261.04");
   EXPECT_EQ(Contagem("select count(*) from ctenf where codcte = " + std::to_string(cod)), 1);
   EXPECT_EQ(Contagem("select count(*) from cteoutrosvalores where codcte = " + std::to_string(cod)), 1);
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cod)), 1);
@@ -258,6 +266,9 @@ TEST_F(CTeDigitado, RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
   const std::string xml = ctetest::AssinarEValidar(doc, programa.pasta(), "cte57-digitado");
   EXPECT_NE(xml.find(ChaveNFe()), std::string::npos);
   EXPECT_NE(xml.find("<vTPrest>1535.50</vTPrest>"), std::string::npos);
+  EXPECT_NE(xml.find("<ICMS00><CST>00</CST><vBC>1535.50</vBC><pICMS>17.00</pICMS><vICMS>261.04</vICMS></ICMS00>"),
+            std::string::npos)
+      << xml.substr(std::min(xml.find("<imp>"), xml.size()), 200);
   EXPECT_NE(xml.find("<xNome>PEDAGIO</xNome>"), std::string::npos);
   EXPECT_NE(xml.find("PEDIDO 4471 DO CLIENTE"), std::string::npos);
 }

@@ -2,11 +2,15 @@
 // its number at the first save (two stations, a number taken meanwhile), the
 // refusals by status, the receivable hooks around a save, the delete and the
 // cancel of a CT-e never numbered, each in one transaction.
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <future>
 #include <thread>
 
 #include "ListaCTeBase.h"
+#include "app/shell/TRelogio.h"
 #include "cte/management/core/TNumeracaoCTe.h"
 #include "platform/dataset/Query.h"
 
@@ -95,6 +99,22 @@ TEST_F(CadastroCTe, NovoComOsPadroesDoModeloEDaReforma) {
   }
 }
 
+// The emission time of a new CT-e is the program's clock, not the machine's:
+// the clock set to a late evening on the last day of a year, far from the
+// day the test runs, must be what the row holds.
+TEST_F(CadastroCTe, NovoCarimbaAEmissaoPeloRelogioDoPrograma) {
+  app::TRelogio::Fixar(vx::TDateTime::Encode(2026, 12, 31, 23, 30, 15));
+  std::string emissao;
+  NoCadastro([&](app::forms::TFCadastroRegistro& f) {
+    emissao = Coluna(static_cast<int>(Contagem("select max(codcte) from cte")), "datahoraemissao");
+    Cancelar(f);
+  });
+  const bool aberto = TFuncoesModuloCTE::Novo("57", lista.get());
+  app::TRelogio::Liberar();
+  ASSERT_TRUE(aberto);
+  EXPECT_EQ(emissao, "2026-12-31 23:30:15");
+}
+
 TEST_F(CadastroCTe, NovoCanceladoNaoDeixaLinhasNemVoltaASequencia) {
   int codcte = 0;
   NoCadastro([&](app::forms::TFCadastroRegistro& f) {
@@ -159,6 +179,44 @@ TEST_F(CadastroCTe, PrimeiroNumeroPerguntadoEDepoisOSeguinte) {
   });
   ASSERT_TRUE(TFuncoesModuloCTE::Novo("57", lista.get()));
   EXPECT_EQ(Numero(segundo), 16);
+}
+
+// The first CT-e of a series offers the series' "Nº Próx. Nota"; a series
+// without one offers nothing to take as it stands.
+TEST_F(CadastroCTe, PrimeiroNumeroOfereceONumeroDaSerie) {
+  struct Caso {
+    int proxima;
+    const char* oferecido;
+    int numero;  // 0: refused as offered
+  };
+  // The refused one first: a numbered CT-e would leave the series nothing to ask.
+  for (const Caso& c : {Caso{0, "0", 0}, Caso{120, "120", 120}}) {
+    SCOPED_TRACE(c.proxima);
+    conn().ExecuteRaw("update modeloserie set numeroinicionf = " + std::to_string(c.proxima) +
+                      " where codmodeloserie = " + std::to_string(serie57));
+    int codcte = 0;
+    QString oferecido;
+    NoCadastro([&](app::forms::TFCadastroRegistro& f) {
+      codcte = static_cast<int>(Contagem("select max(codcte) from cte"));
+      QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr) << "no prompt";
+        oferecido = Filho<QLineEdit>(*w, "Edit1").text();
+        Filho<QPushButton>(*w, "btnConfirmar").click();
+      });
+      programa.alerta.Limpar();
+      Confirmar(f);
+      if (c.numero == 0) {
+        EXPECT_EQ(Mensagem(), "Número do CTe Não Informado!");
+        Cancelar(f);
+      }
+    });
+    Posicionar(Cte(c.proxima + 1, Dia(QDate::currentDate()), serie67));
+    ASSERT_TRUE(TFuncoesModuloCTE::Novo("57", lista.get()));
+    EXPECT_EQ(oferecido.toStdString(), c.oferecido);
+    if (c.numero > 0) EXPECT_EQ(Numero(codcte), c.numero);
+    else EXPECT_EQ(Contagem("select count(*) from cte where codcte = " + std::to_string(codcte)), 0);
+  }
 }
 
 TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {

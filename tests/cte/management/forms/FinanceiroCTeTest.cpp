@@ -108,7 +108,8 @@ class FinanceiroCTe : public RegistroTeste {
   std::vector<std::string> Receber() {
     std::vector<std::string> r;
     const auto res = conn().ExecuteRaw(
-        "select coalesce(codcte::text, '-') || '|' || codcliente || '|' || codplanoconta || '|' || datavencimento || '|' "
+        "select coalesce(codcte::text, '-') || '|' || codcliente || '|' || coalesce(codplanoconta::text, '-') || '|' || "
+        "datavencimento || '|' "
         "|| valor || '|' || coalesce(parcela, '') || '|' || coalesce(documento, '') from contasareceber "
         "order by codcontasareceber");
     for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
@@ -296,8 +297,9 @@ TEST_F(FinanceiroCTe, DialogoGeraDuasVezesEMantemSoASegunda) {
     Filho<QPushButton>(w, "BtnConfirmar").click();
   });
   EXPECT_EQ(GerarFinanceiro(42, "A Pagar"), "Contas A Receber Gerado com Sucesso!");
-  const std::vector<std::string> esperado{"42|" + std::to_string(cliente) + "|0|2025-02-10|60|1/2|CT-E Nº.: 15/1",
-                                          "42|" + std::to_string(cliente) + "|0|2025-03-10|60|2/2|CT-E Nº.: 15/2"};
+  // No account chosen: none stored.
+  const std::vector<std::string> esperado{"42|" + std::to_string(cliente) + "|-|2025-02-10|60|1/2|CT-E Nº.: 15/1",
+                                          "42|" + std::to_string(cliente) + "|-|2025-03-10|60|2/2|CT-E Nº.: 15/2"};
   EXPECT_EQ(Receber(), esperado);
   // Confirmar is a step of the CT-e's save: the save says it, once.
   EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?"}));

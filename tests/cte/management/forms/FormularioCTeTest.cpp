@@ -380,6 +380,78 @@ TEST_F(CadastroCTe, ValorDigitadoChegaAosTotaisAoConfirmar) {
   }
 }
 
+// "Base ICMS" and "Valor ICMS" are stored as the CT-e's value gives them,
+// whatever order the fields were filled in and however the save is reached:
+// a CST chosen before "Valor CTE" used to leave the base at 0. CST 60 keeps
+// the retained values it was given.
+TEST_F(CadastroCTe, BaseICMSRecalculadaAoGravarEmQualquerOrdem) {
+  const int serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
+  (void)Cte("codmodeloserie, numerocte", std::to_string(serie) + ", 7");
+  struct Caso {
+    const char* nome;
+    const char* icms;  // cst, baseicms, aliquotaicms, valoricms as stored before
+    std::function<void(TFCadastroCTE&)> digitar;
+    bool mensagem;  // Confirmar and F9 say so; the navigation saves quietly
+    double base, aliquota, valor;
+  };
+  const Caso casos[] = {
+      {"CST before the value, Confirmar", "'41 - ICMS Não Tributada', 0, 0, 0",
+       [](TFCadastroCTE& f) {
+         EscolherItem(*f.painel().dbcTipoCST, "00 - Tributação Normal ICMS");
+         Digitar(*f.painel().DBEditC11, "1500");
+         f.ui().BtnConfirmar->click();
+       },
+       true, 1500, 17, 255},
+      {"reduction typed last, F9", "'41 - ICMS Não Tributada', 0, 0, 0",
+       [](TFCadastroCTE& f) {
+         Digitar(*f.painel().DBEditC11, "1000");
+         Focar(*f.painel().edValorReceber);
+         EscolherItem(*f.painel().dbcTipoCST, "20 - Tributação Com BC Reduzida do ICMS");
+         Digitar(*f.painel().edReducao, "10");
+         QTest::keyClick(&f, Qt::Key_F9);
+       },
+       true, 900, 17, 153},
+      {"value changed after the ICMS ran, navigation", "'41 - ICMS Não Tributada', 0, 0, 0",
+       [](TFCadastroCTE& f) {
+         EscolherItem(*f.painel().dbcTipoCST, "00 - Tributação Normal ICMS");
+         Digitar(*f.painel().DBEditC11, "1000");
+         Focar(*f.painel().dbBaseICMS);
+         Digitar(*f.painel().DBEditC11, "2000");
+         f.BtnUltimoClick();
+       },
+       false, 2000, 17, 340},
+      {"CST 60 keeps what was given", "'60 - ICMS Cobrado por Substituição Tributária', 800, 12, 96",
+       [](TFCadastroCTE& f) {
+         Digitar(*f.painel().DBEditC11, "1000");
+         f.ui().BtnConfirmar->click();
+       },
+       true, 800, 12, 96},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int cod = Cte("codmodeloserie, codcidadeinicioprestacao, codcidadefimprestacao, rntrc, "
+                        "indicadordepagamento, valordacarga, produtopredominante, codremetente, coddestinatario, cst, "
+                        "baseicms, aliquotaicms, valoricms",
+                        std::to_string(serie) + ", " + std::to_string(codSP) + ", " + std::to_string(codRJ) +
+                            ", '12345678', 'A Pagar', 100, 'PECAS', " + std::to_string(remetenteSP) + ", " +
+                            std::to_string(destinatarioRJ) + ", " + c.icms);
+    auto& f = Abrir(cod, "57");
+    f.painel().pcPrincipal->setCurrentWidget(f.painel().tabServicosImpostos);
+    programa.alerta.Limpar();
+    c.digitar(f);
+    EXPECT_EQ(programa.alerta.Mensagens(),
+              c.mensagem ? std::vector<std::string>{"Operação realizada com sucesso!"} : std::vector<std::string>{});
+    const auto r = conn().ExecuteRaw("select numerocte, coalesce(baseicms, -1), coalesce(aliquotaicms, -1), "
+                                     "coalesce(valoricms, -1) from cte where codcte = " + std::to_string(cod));
+    EXPECT_GT(r.field(0, 0).AsInt32(), 0) << "saved";
+    EXPECT_DOUBLE_EQ(r.field(0, 1).AsDouble(), c.base);
+    EXPECT_DOUBLE_EQ(r.field(0, 2).AsDouble(), c.aliquota);
+    EXPECT_DOUBLE_EQ(r.field(0, 3).AsDouble(), c.valor);
+    form->DSTabela->SetDataSet(nullptr);
+    form.reset();
+  }
+}
+
 // Components saved in the embedded list come into "Outros Valores" and the totals.
 TEST_F(CadastroCTe, ComponentesSomadosNosTotais) {
   Configurar("subtrairinssdovalorareceber = true");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "AmostrasCTe.h"
@@ -153,6 +154,60 @@ TEST_F(ImportacaoXmlCTe, ArquivoQueNaoECTeNadaGrava) {
   EXPECT_EQ(programa.alerta.Mensagens().size(), 1u);
   for (const char* t : {"participante", "qtdcargacet", "ctenf", "infodocanterior"})
     EXPECT_EQ(Contagem(std::string("select count(*) from ") + t), 0) << t;
+}
+
+std::string Ler(const std::string& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file of 40,000 documents after the first (5.5 MB): the first is imported
+// as if it were alone, the clerk is told the others were left, and only one
+// document is ever read (the others would be refused if they were).
+TEST_F(ImportacaoXmlCTe, ArquivoComMuitosCTeImportaOPrimeiro) {
+  std::string texto = Ler(Amostra("02_")) + "\n";
+  for (int n = 0; n < 40000; ++n)
+    texto += "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" n=\"" + std::to_string(n) +
+             "\"><ide><cUF>35</cUF><cCT>00000001</cCT><natOp>NADA</natOp></ide></infCte></CTe>\n";
+  ASSERT_GT(texto.size(), 5000000u);
+  const auto d = Importar(Gravar("muitos.xml", texto), codcte);
+  ASSERT_TRUE(d.has_value()) << Mensagem();
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Deseja Importar os Dados Do CT-e Anterior",
+                                      "O arquivo tem mais de um CT-e: foram importados os dados do primeiro."}));
+  EXPECT_EQ(d->codremetente, Participante("07526557000886"));
+  EXPECT_DOUBLE_EQ(d->valordacarga, 52585.10);
+  EXPECT_EQ(Tabela("qtdcargacet", "unidade, tipomedida, quantidade", codcte), "KG|PESO BRUTO|26968.92");
+  EXPECT_EQ(Tabela("infodocanterior", "chave", codcte), "26200110594397000140571910000000171000000087");
+  EXPECT_EQ(Contagem("select count(*) from participante"), 3);
+  // One document alone: no word about others.
+  ASSERT_TRUE(Importar(Amostra("02_"), Novo()).has_value());
+  EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Deseja Importar os Dados Do CT-e Anterior"});
+}
+
+// A quantity or cargo value that is no number (infinity, NaN) is not turned
+// into 0: the import is refused naming the field, and nothing is written.
+TEST_F(ImportacaoXmlCTe, ValorQueNaoENumeroRecusaNomeandoOCampo) {
+  const std::string amostra = Ler(Amostra("02_"));
+  const struct {
+    const char *de, *para, *mensagem;
+  } casos[] = {
+      {"<qCarga>26968.9200</qCarga>", "<qCarga>inf</qCarga>", "Arquivos Inválido\r\nqCarga: Conteúdo inválido [inf]"},
+      {"<qCarga>26968.9200</qCarga>", "<qCarga>nan</qCarga>", "Arquivos Inválido\r\nqCarga: Conteúdo inválido [nan]"},
+      {"<vCarga>52585.10</vCarga>", "<vCarga>-infinity</vCarga>",
+       "Arquivos Inválido\r\nvCarga: Conteúdo inválido [-infinity]"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.para);
+    std::string texto = amostra;
+    const auto p = texto.find(c.de);
+    ASSERT_NE(p, std::string::npos);
+    texto.replace(p, std::string(c.de).size(), c.para);
+    EXPECT_FALSE(Importar(Gravar("valor.xml", texto), codcte).has_value());
+    EXPECT_EQ(Mensagem(), c.mensagem);
+    for (const char* t : {"participante", "qtdcargacet", "ctenf", "infodocanterior"})
+      EXPECT_EQ(Contagem(std::string("select count(*) from ") + t), 0) << t;
+  }
 }
 
 TEST_F(ImportacaoXmlCTe, FalhaNoMeioDesfazParticipantesELinhas) {

@@ -26,6 +26,11 @@ class SubRegistrosCTe : public SubRegistroTeste {
     conn().Execute("insert into qtdcargacet (codcte, unidade, tipomedida, quantidade) values (:c, 'KG', :t, 1)",
                    {{"c", db::Value(codcte)}, {"t", db::Value(tipo)}});
   }
+  // A registered issuer of a previous document.
+  int32_t Emissor() {
+    return static_cast<int32_t>(Contagem("insert into participante (razaossocialnome) values ('EMISSOR ANTERIOR') "
+                                         "returning codparticipante"));
+  }
 };
 
 TEST_F(SubRegistrosCTe, ListaEmbutidaNaAbaELiberadaAoSairDela) {
@@ -157,7 +162,7 @@ TEST_F(SubRegistrosCTe, ExcluirPorCteApagaSoAsLinhasDoCteSemAuditoria) {
   Quantidade(cteA, "A");
   Quantidade(cteA, "B");
   Quantidade(cteB, "C");
-  Anterior::InsereDocAnterior(cteA, 1, "123");
+  Anterior::InsereDocAnterior(cteA, Emissor(), "123");
   EXPECT_TRUE(Qtd::Excluir(cteA));
   EXPECT_TRUE(Anterior::Excluir(cteA));
   EXPECT_EQ(Linhas("select tipomedida from qtdcargacet"), (std::vector<std::string>{"C"}));
@@ -183,16 +188,17 @@ TEST_F(SubRegistrosCTe, ExcluirPorCteApagaSoAsLinhasDoCteSemAuditoria) {
 }
 
 TEST_F(SubRegistrosCTe, InsercoesDiretasDaImportacao) {
+  const int32_t emissor = Emissor();
   Qtd::InsereQuantidadeCarga(cteA, dfe::uKG, "PESO BRUTO", 1500.5);
   t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345");
-  Anterior::InsereDocAnterior(cteA, 7, "35240111222333000181570010000000011000000011");
+  Anterior::InsereDocAnterior(cteA, emissor, "35240111222333000181570010000000011000000011");
   EXPECT_EQ(Linhas("select unidade || '|' || tipomedida || '|' || quantidade from qtdcargacet"),
             (std::vector<std::string>{"KG|PESO BRUTO|1500.5"}));
   EXPECT_EQ(Linhas("select chaveacesso || '|' || coalesce(numero::text, '-') from ctenf where codcte = " +
                    std::to_string(cteA)),
             (std::vector<std::string>{"35240111222333000181550010000012341000012345|-"}));
   EXPECT_EQ(Linhas("select codparticipante || '|' || chave from infodocanterior"),
-            (std::vector<std::string>{"7|35240111222333000181570010000000011000000011"}));
+            (std::vector<std::string>{std::to_string(emissor) + "|35240111222333000181570010000000011000000011"}));
   // No CT-e: nothing stored, nothing said.
   Qtd::InsereQuantidadeCarga(0, dfe::uKG, "X", 1);
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet"), 1);
@@ -201,7 +207,7 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasDaImportacao) {
     // The import's transaction, on the program's connection the modules use.
     db::Transaction tx(app::GetConn());
     Qtd::InsereQuantidadeCarga(cteB, dfe::uM3, "VOLUME", 2);
-    EXPECT_ANY_THROW(Anterior::InsereDocAnterior(cteB, 7, std::string(45, '1')));
+    EXPECT_ANY_THROW(Anterior::InsereDocAnterior(cteB, emissor, std::string(45, '1')));
   }
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cteB)), 0);
   EXPECT_EQ(Contagem("select count(*) from infodocanterior where codcte = " + std::to_string(cteB)), 0);

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include "../../../app/AplicacaoQt.h"
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "ui_TFListaCTE.h"
@@ -27,6 +29,11 @@ using namespace ctetest;
 using cte::gestao::TvxCTe;
 using cte::gestao::telas::TFListaCTE;
 using cte::gestao::telas::TFuncoesModuloCTE;
+
+std::string LerArquivo(const std::string& caminho) {
+  std::ifstream in(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void Foto(QWidget& w, const std::string& nome) {
   const auto pasta = fs::path(FX_TEST_TMP) / "lista_cte_transmitir";
@@ -95,7 +102,10 @@ class TransmitirListaCTe : public ServicoComPeer {
 
   // Opens the list on March 2026, places it on the CT-e and clicks
   // "Transmitir"; then runs the check on the list (it closes after it).
-  void Transmitir(int codcte, const std::function<void(TFListaCTE&)>& depois) {
+  // `antes` runs on the list placed on the CT-e, before the click: what another
+  // station does while this one's list shows what it read.
+  void Transmitir(int codcte, const std::function<void(TFListaCTE&)>& depois,
+                  const std::function<void()>& antes = nullptr, QPushButton* Ui_TFListaCTE::*botao = nullptr) {
     bool rodou = false;
     acoes.push_front([&](QWidget& w) {
       rodou = true;
@@ -103,8 +113,9 @@ class TransmitirListaCTe : public ServicoComPeer {
       l.DataReferencia = QDate(2026, 3, 10);
       l.MarcarPeriodo(TFListaCTE::TPeriodo::MesAtual);
       ASSERT_TRUE(l.DSLista->DataSet()->Locate("codcte", {platform::db::Value(codcte)}));
+      if (antes) antes();
       programa.alerta.Limpar();
-      l.uiCTe().BitBtn9->click();
+      (l.uiCTe().*(botao ? botao : &Ui_TFListaCTE::BitBtn9))->click();
       depois(l);
     });
     const Vigia vigia(300);
@@ -183,6 +194,87 @@ TEST_F(TransmitirListaCTe, EnviadaSemRetornoResolvidaPelaConsulta) {
   EXPECT_EQ(x.protocolo.size(), 15u);
   EXPECT_EQ(x.linhas, 1);
   EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1) << "the query settled it: never sent twice";
+}
+
+// The list shows the CT-e as it read it; another station authorised it (and
+// cancelled it) since. The service reads the row again and refuses: the
+// authorised document stays byte for byte what it was.
+class ListaDesatualizada : public TransmitirListaCTe, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ListaDesatualizada, TransmitirRecusadoPeloServicoSemTocarNoArquivo) {
+  const std::string status = GetParam();
+  const int c = CTe(1234);
+  std::string arquivo, antes, emissao;
+  Transmitir(
+      c,
+      [&](TFListaCTE&) {
+        ASSERT_EQ(Mensagens().size(), 1u);
+        EXPECT_EQ(Mensagens()[0], "Falha na transmissão do CT-e:\r\nCT-e 1234 já está \"" + status +
+                                      "\" e não pode ser transmitido novamente.");
+      },
+      [&] {
+        auto outra = Servico();
+        std::string msg;
+        ASSERT_TRUE(outra->Transmitir(c, msg)) << msg;
+        if (status == "Cancelada") ASSERT_TRUE(Servico()->Cancelar(c, "Frete lançado em duplicidade", msg)) << msg;
+        arquivo = cte::gestao::TvxCTeAcesso(*outra).CaminhoXmlCTe(Xml(c).chave);
+        antes = LerArquivo(arquivo);
+        emissao = conn().ExecuteRaw("select datahoraemissao::text from cte where codcte = " + std::to_string(c))
+                      .field(0, 0)
+                      .AsText();
+      });
+  EXPECT_EQ(Xml(c).status, status);
+  EXPECT_EQ(LerArquivo(arquivo), antes) << "the authorised document is never rebuilt";
+  EXPECT_NE(antes.find("<cteProc"), std::string::npos);
+  EXPECT_EQ(conn().ExecuteRaw("select datahoraemissao::text from cte where codcte = " + std::to_string(c))
+                .field(0, 0)
+                .AsText(),
+            emissao);
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 1);
+  // Nothing set aside beside it either.
+  int arquivos = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(arquivo).parent_path()))
+    if (e.path().filename().string().rfind(Xml(c).chave, 0) == 0) ++arquivos;
+  EXPECT_EQ(arquivos, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Status, ListaDesatualizada, ::testing::Values("Transmitida", "Cancelada"),
+                         [](const auto& i) { return std::string(i.param); });
+
+// Every action of the list runs on the service its maker builds (here: this
+// test's authority and time-out), cancel and print included.
+TEST_F(TransmitirListaCTe, CancelarEImprimirComOServicoDaLista) {
+  const int c = CTe(1234);
+  std::string msg;
+  ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
+  int feitos = 0;
+  TFListaCTE::CriarServico = [this, &feitos] {
+    ++feitos;
+    return Servico();
+  };
+  // The justification asked when "Cancelar" is clicked.
+  const auto responder = [] {
+    QTimer::singleShot(0, [] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr) << "no prompt";
+      w->findChild<QLineEdit*>("Edit1")->setText("Frete lançado em duplicidade");
+      w->findChild<QPushButton*>("btnConfirmar")->click();
+    });
+  };
+  Transmitir(
+      c,
+      [&](TFListaCTE& l) {
+        ASSERT_EQ(Mensagens().size(), 1u);
+        EXPECT_EQ(Mensagens()[0].rfind("CT-e cancelado.\r\n", 0), 0u) << Mensagens()[0];
+        EXPECT_EQ(l.StatusAtual(), "Cancelada");
+        programa.alerta.Limpar();
+        l.uiCTe().BitBtn10->click();
+        EXPECT_EQ(Mensagens(), std::vector<std::string>{}) << "printed";
+      },
+      responder, &Ui_TFListaCTE::BitBtn15);
+  EXPECT_EQ(feitos, 2);
+  EXPECT_EQ(Xml(c).status, "Cancelada");
+  EXPECT_EQ(Pedidos("/ws/cte/evento"), 1);
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ TEST_F(Conciliacao, DuplicidadeDaChaveEConsultadaEAutorizada) {
   Conhecimento& c = Novo();
   ASSERT_TRUE(cte_->Enviar(1, false, true));
   const std::string nProt = c.CTe().procCTe.nProt;
+  // Sent again from a station without the authorised file (a signature over
+  // an authorised document is refused before anything leaves).
+  fs::remove(c.NomeArq);
   cte_->Conhecimentos().Clear();
   Conhecimento& d = Novo();
   ASSERT_TRUE(cte_->Enviar(2, false, true));
@@ -307,7 +310,9 @@ TEST_F(Conciliacao, ProtocoloDeOutroDocumentoEDecididoPelaConsulta) {
       EXPECT_EQ(cte_->WebServices().Enviar().Protocolo, c.CTe().procCTe.nProt);
       EXPECT_NE(c.XMLOriginal().find("<cteProc"), std::string::npos);
     } else {
-      EXPECT_EQ(erro, k.erro);
+      // What went wrong on the way first, then the query's answer for our key.
+      EXPECT_EQ(erro.rfind("Protocolo da SEFAZ não corresponde ao CT-e enviado: recebida a chave ", 0), 0u) << erro;
+      EXPECT_NE(erro.find("\r\nConsulta do CT-e " + c.NumID() + ": " + k.erro), std::string::npos) << erro;
       EXPECT_FALSE(c.Confirmado());
       EXPECT_TRUE(c.CTe().procCTe.nProt.empty());
       EXPECT_EQ(c.XMLOriginal().find("<cteProc"), std::string::npos);

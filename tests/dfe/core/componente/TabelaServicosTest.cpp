@@ -170,6 +170,41 @@ TEST(TabelaServicos, Erros) {
   }
 }
 
+TEST(TabelaServicos, ServicoSemHttpsRecusadoNomeandoAChave) {
+  const std::string tabela = Escrever("t.ini",
+                                      "[CTe_SP_P]\nCTeStatusServico_4.00=http://sp/status\nURL-QRCode=http://sp/qr\n"
+                                      "RecepcaoEvento_4.00=HTTPS://sp/evento\n"
+                                      "[CTe_MG_P]\nUsar=CTe_XX_P\n[CTe_XX_P]\nCTeConsultaProtocolo=ftp://xx/consulta\n"
+                                      "CTeRecepcaoSinc_4.00=https:/xx/um-traco\n");
+  auto c = Componente(tabela);
+  struct Caso {
+    const char* uf;
+    const char* servico;
+    const char* url;   // the address read, or empty when refused
+    const char* erro;
+  } casos[] = {
+      {"SP", "CTeStatusServico", "",
+       "URL para o serviço \"CTeStatusServico_4.00\" na sessão \"CTe_SP_P\" no arquivo \"ZORoCTeServicos\" não usa "
+       "https: http://sp/status"},
+      {"MG", "CTeConsultaProtocolo", "",
+       "URL para o serviço \"CTeConsultaProtocolo\" na sessão \"CTe_XX_P\" no arquivo \"ZORoCTeServicos\" não usa "
+       "https: ftp://xx/consulta"},
+      {"MG", "CTeRecepcaoSinc", "",
+       "URL para o serviço \"CTeRecepcaoSinc_4.00\" na sessão \"CTe_XX_P\" no arquivo \"ZORoCTeServicos\" não usa "
+       "https: https:/xx/um-traco"},
+      {"SP", "RecepcaoEvento", "HTTPS://sp/evento", ""},
+      // The QR-code address is printed as the authoriser publishes it.
+      {"SP", "URL-QRCode", "http://sp/qr", ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.servico);
+    double v = 4.00;
+    std::string url;
+    EXPECT_EQ(Erro([&] { c->LerServicoDeParams("CTe", k.uf, taProducao, k.servico, v, url); }), k.erro);
+    if (*k.url) EXPECT_EQ(url, k.url);
+  }
+}
+
 TEST(TabelaServicos, VersaoAnteriorEChaveSemVersao) {
   const std::string tabela = Escrever("t.ini",
                                       "; comentario\n[cte_sp_p]\nSoTres_3.00=https://sp/tres\n"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HttpsPeer.h"
+#include "OuvinteTcp.h"
 #include "dfe/base/EZORoDFeException.h"
 #include "dfe/security/TDFeSSL.h"
 #include "dfe/security/http/ErrosHttp.h"
@@ -198,6 +199,19 @@ TEST_F(TransporteHttps, ServidorAusenteNadaEnviado) {
   const std::string erro = Enviar("https://127.0.0.1:" + std::to_string(porta) + "/ws/ok");
   EXPECT_EQ(ssl_.InternalErrorCode(), dfe::kErroConexaoFalhou) << erro;
   EXPECT_FALSE(ssl_.CorpoEnviado());
+}
+
+TEST_F(TransporteHttps, EnderecoSemHttpsNaoConecta) {
+  fxtest::OuvinteTcp ouvinte;
+  const std::string hostPorta = "127.0.0.1:" + std::to_string(ouvinte.Porta());
+  for (const std::string& url : {"http://" + hostPorta + "/ws/ok", "HTTP://" + hostPorta + "/ws/ok",
+                                 "ftp://" + hostPorta + "/ws/ok", hostPorta + "/ws/ok", std::string("https://")}) {
+    SCOPED_TRACE(url);
+    const std::string erro = Enviar(url);
+    EXPECT_NE(erro.find("not an https address: " + url), std::string::npos) << erro;
+    EXPECT_FALSE(ssl_.CorpoEnviado());
+    EXPECT_FALSE(ouvinte.Conectaram()) << "a connection was made";
+  }
 }
 
 TEST_F(TransporteHttps, ProxyConfigurado) {
