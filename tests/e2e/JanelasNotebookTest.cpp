@@ -63,8 +63,10 @@
 #include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
 #include "cte/management/forms/TFSelecionarBancoBoleto.h"
 #include "cte/management/forms/TFValidacaoCTe.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/forms/TGanchosModuloCTE.h"
 #include "cte/management/forms/TfrmStatusCTE.h"
+#include "platform/dataset/Query.h"
 #include "registers/banco/TFuncoesModuloBanco.h"
 #include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
@@ -283,7 +285,7 @@ TEST_F(JanelasNotebook, CadaJanelaDosComandosCabeNaTela) {
   const auto& vistas = vistoria.Vistas();
   for (const char* esperada : {"TFPrincipal", "FListaParticipante", "FCadastroParticipante", "FPesquisaParticipante",
                                "FCadastroCFOP", "FCadastroPlano_de_Contas", "FCadastroBanco", "TFConfiguracaoCTe",
-                               "TFListaCTE", "TFCadastroCTE", "TFEmitente"})
+                               "FListaCTE", "FCadastroCTE", "TFEmitente"})
     EXPECT_TRUE(vistas.count(esperada)) << esperada << " never came up; seen: " << ::testing::PrintToString(vistas);
   std::cout << "janelas vistas: " << ::testing::PrintToString(vistas) << "\n";
 }
@@ -336,6 +338,26 @@ TEST_F(JanelasNotebook, CadaJanelaDeEdicaoAbreNoPrimeiroCampo) {
       c.modulo.aoCriarJanela = nullptr;
       EXPECT_EQ(focado, c.campo) << caso;
     }
+  }
+  // The CT-e's entry form, new and stored.
+  platform::dataset::Query ctes(conn());
+  ctes.SetSQL("select codcte from cte where codcte = " + std::to_string(codcte_));
+  ctes.Open();
+  for (const bool novo : {true, false}) {
+    std::string focado = "(nada)";
+    cte::gestao::telas::TFuncoesModuloCTE::aoCriarJanela = [&](QWidget& w) {
+      QTimer::singleShot(0, &w, [&w, &focado] {
+        QApplication::setActiveWindow(&w);
+        (void)QTest::qWaitForWindowActive(&w);
+        if (QWidget* f = QApplication::focusWidget(); f != nullptr && f->window() == &w)
+          focado = f->objectName().toStdString();
+        if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
+      });
+    };
+    if (novo) EXPECT_TRUE(cte::gestao::telas::TFuncoesModuloCTE::Novo("57", nullptr));
+    else EXPECT_TRUE(cte::gestao::telas::TFuncoesModuloCTE::Alterar("57", &ctes));
+    cte::gestao::telas::TFuncoesModuloCTE::aoCriarJanela = nullptr;
+    EXPECT_EQ(focado, "edDataEmissao") << (novo ? "CT-e (Novo)" : "CT-e (Alterar)");
   }
 }
 
