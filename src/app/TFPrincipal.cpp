@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 #include "app/TFEmitente.h"
 #include "app/forms/TLayoutFormulario.h"
+#include "app/kit/TAjusteTela.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TCopiaSeguranca.h"
 #include "app/shell/TLogErro.h"
@@ -98,10 +100,16 @@ void TFPrincipal::FormShow() {
                  " - Usuário: " + QString::fromStdString(conexao.FuncionarioLogado().nome) +
                  " - Empresa: " + QString::fromStdString(razaoSocial) +
                  " - IP: " + QString::fromStdString(conexao.Parametros().host));
-  // A strip along the top of the desktop.
+  // A strip along the top of the desktop, its borders and title bar on the
+  // screen too: the geometry set is the inside of the frame.
   if (const QScreen* tela = screen(); tela != nullptr) {
     const QRect area = tela->availableGeometry();
-    setGeometry(area.x(), area.y(), area.width(), height());
+    const QRect fora = frameGeometry(), dentro = geometry();
+    const int esquerda = std::max(0, dentro.left() - fora.left()), direita = std::max(0, fora.right() - dentro.right());
+    const int topo = std::max(0, dentro.top() - fora.top());
+    // A frame whose top is thinner than a title bar leaves the title bar above it.
+    const int titulo = topo < app::kit::TAjusteTela::kBarraTitulo ? app::kit::TAjusteTela::kBarraTitulo : 0;
+    setGeometry(area.x() + esquerda, area.y() + titulo + topo, area.width() - esquerda - direita, height());
   }
   TProjeto::LiberaMemoria();
 }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "cte/model/TCTe.h"
+#include "dfe/core/ChaveAcesso.h"
 #include "dfe/util/Datas.h"
 #include "dfe/util/Numeros.h"
 #include "print/TDFeReportLayout.h"
@@ -47,6 +48,9 @@ void TfrmDACTeRL::Imprimir(TCriador criar, TZORoCTeDACTeRL& dacte, const std::ve
   if (dacte.MostraPreview) {
     TfrmDACTeRL& ultimo = *forms.back();
     ultimo.PreencherDocumentoPdf();
+    // "Salvar PDF" proposes the CT-e's own file in the DACTE folder, as a mail or export names it.
+    if (!dfe::ChaveAcessoSemPrefixo(ultimo.fpCTe->infCTe.Id).empty())
+      ultimo.RLPDFFilter1.sugerido = dacte.NomeArquivoPDF(*ultimo.fpCTe);
     TSaidaRelatorio::Visualizar(primeiro, QStringLiteral("DACT-e "), ultimo.RLPDFFilter1);
   } else {
     (void)TSaidaRelatorio::Imprimir(primeiro);

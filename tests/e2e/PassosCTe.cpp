@@ -163,7 +163,17 @@ void Escritorio::DigitarPrimeiroCTe() {
   Comando("BtnCTe");
   Atendido("primeiro CT-e");
   const auto alertas = balcao_->Tomar();
-  EXPECT_NE(std::find(alertas.begin(), alertas.end(), "Contas A Receber Gerado com Sucesso!"), alertas.end())
+  // One message for the save, naming the receivable it recorded (the rows
+  // confirmed inside the form before, each an action of its own, said theirs).
+  const auto salvar = std::find(alertas.begin(), alertas.end(), "Deseja Gerar Contas à Receber para o Boleto?");
+  ASSERT_NE(salvar, alertas.end()) << ::testing::PrintToString(alertas);
+  EXPECT_EQ(std::count_if(salvar, alertas.end(),
+                          [](const std::string& a) { return a.find("ucesso") != std::string::npos; }),
+            1)
+      << ::testing::PrintToString(alertas);
+  EXPECT_NE(std::find(alertas.begin(), alertas.end(),
+                      "Operação realizada com sucesso!\r\nContas A Receber Gerado com Sucesso!"),
+            alertas.end())
       << ::testing::PrintToString(alertas);
 
   // The stored CT-e.

@@ -6,6 +6,7 @@
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/IControleDados.h"
 #include "app/kit/TEnterTabC.h"
+#include "app/kit/TPrimeiroCampo.h"
 #include "app/shell/TProjeto.h"
 #include "ui_TFCadastroBasicoPadrao.h"
 
@@ -39,14 +40,14 @@ void TFCadastroBasicoPadrao::BtnSuporteClick() {
   TProjeto::ChamaSuporte();
 }
 
-void TFCadastroBasicoPadrao::FormShow() {
-  TVerificaFormulario::HabilitaHint(*this);
-  focusNextChild();
-}
+void TFCadastroBasicoPadrao::FormShow() { TVerificaFormulario::HabilitaHint(*this); }
 
 void TFCadastroBasicoPadrao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (e->spontaneous()) return;
+  FormShow();
+  // The panel's fields follow the form's buttons in the focus chain.
+  kit::TPrimeiroCampo::Focar(*this);
 }
 
 void TFCadastroBasicoPadrao::keyPressEvent(QKeyEvent* e) {

@@ -8,6 +8,7 @@
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/IControleDados.h"
 #include "app/kit/TEnterTabC.h"
+#include "app/kit/TPrimeiroCampo.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "platform/dataset/DataSet.h"
@@ -101,7 +102,6 @@ void TFCadastroPadrao::FormShow() {
   try {
     DSTabelaStateChange();
     TVerificaFormulario::HabilitaHint(*this);
-    focusNextChild();
   } catch (const std::exception& e) {
     Log("FormShow", e);
   }
@@ -109,8 +109,15 @@ void TFCadastroPadrao::FormShow() {
 
 void TFCadastroPadrao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (e->spontaneous()) return;
+  FormShow();
+  // After every step of the descendant's show, which enables and hides fields:
+  // the register's panel comes after the form's buttons in the focus chain, and
+  // a button focused first would take the clerk's Enter as Confirmar.
+  kit::TPrimeiroCampo::Focar(*this, [this](QWidget& campo) { return !CampoInicial(campo); });
 }
+
+bool TFCadastroPadrao::CampoInicial(QWidget&) { return true; }
 
 void TFCadastroPadrao::HabilitaBotoesNavegacao(bool mostrar) {
   for (QPushButton* b : {ui_->BtnPrimeiro, ui_->BtnAnterior, ui_->BtnProximo, ui_->BtnUltimo}) b->setVisible(mostrar);

@@ -50,6 +50,9 @@ class TFCadastroPadrao : public QDialog {
   virtual void FormShow();
 
   void HabilitaBotoesNavegacao(bool mostrar);
+  // Whether the window opens on this field; a register passes over its key,
+  // which is drawn, never typed.
+  [[nodiscard]] virtual bool CampoInicial(QWidget& campo);
   void NavegacaoPrimeiro();
   void NavegacaoAnterior();
   void NavegacaoProximo();

@@ -2,6 +2,7 @@
 
 #include "app/forms/TModuloRegistro.h"
 #include "app/forms/TVerificaFormulario.h"
+#include "app/kit/IControleDados.h"
 #include "platform/dataset/DataSet.h"
 
 namespace app::forms {
@@ -23,6 +24,12 @@ void TFCadastroRegistro::FormShow() {
   TFCadastroPadrao::FormShow();
   HabilitaBotoesNavegacao(modulo_.Definicao().navegacao);
   if (modulo_.Definicao().aoMostrarCadastro) modulo_.Definicao().aoMostrarCadastro(*this);
+}
+
+bool TFCadastroRegistro::CampoInicial(QWidget& campo) {
+  // The register's key is drawn when the row is made: the clerk starts on what he types.
+  auto* controle = dynamic_cast<kit::IControleDados*>(&campo);
+  return controle == nullptr || controle->CampoNome().toStdString() != modulo_.Definicao().campoChave;
 }
 
 bool TFCadastroRegistro::SalvarAntesDeNavegar() {

@@ -18,6 +18,7 @@ class TFCadastroRegistro : public TFCadastroPadrao {
   void BtnProximoClick() override;
   void BtnUltimoClick() override;
   void FormShow() override;
+  [[nodiscard]] bool CampoInicial(QWidget& campo) override;
 
  private:
   // Saves a pending change without closing; false when a check stopped it.

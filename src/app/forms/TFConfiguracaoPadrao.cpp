@@ -5,6 +5,7 @@
 
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TEnterTabC.h"
+#include "app/kit/TPrimeiroCampo.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "ui_TFConfiguracaoPadrao.h"
@@ -45,7 +46,9 @@ void TFConfiguracaoPadrao::FormShow() { TVerificaFormulario::HabilitaHint(*this)
 
 void TFConfiguracaoPadrao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (e->spontaneous()) return;
+  FormShow();
+  kit::TPrimeiroCampo::Focar(*this);
 }
 
 void TFConfiguracaoPadrao::keyPressEvent(QKeyEvent* e) {

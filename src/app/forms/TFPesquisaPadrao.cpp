@@ -55,7 +55,7 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget* parent)
   connect(ui_->PcTipoPesquisa, &QTabWidget::currentChanged, this, [this] { PcTipoPesquisaChange(); });
   connect(ui_->edtPesquisaSimples, &QLineEdit::textChanged, this, [this](const QString& t) {
     if (DSPesquisa->DataSet() != nullptr && DSPesquisa->DataSet()->Active())
-      TPesquisaLista::PesquisaFiltrarLista(*DSPesquisa->DataSet(), t.toStdString(), 0, {});
+      TPesquisaLista::PesquisaFiltrarLista(*DSPesquisa->DataSet(), t.toStdString(), 0, ColunasPadrao());
   });
   connect(ui_->edtPesquisaSimples, &QLineEdit::returnPressed, this, [this] { ui_->DGLista->setFocus(); });
   connect(ui_->edtPesquisaAvancada, &QLineEdit::returnPressed, this, [this] { BtnPesquisarClick(); });
@@ -135,7 +135,15 @@ void TFPesquisaPadrao::MudaLabelPesquisar() {
         break;
       }
     }
-    if (sort.empty()) return;
+    colunaPadrao_.clear();
+    if (sort.empty()) {
+      // Never sorted: typing searches the list's first text column at once
+      // rather than asking for a title click first.
+      colunaPadrao_ = ColunaPadrao();
+      if (const int i = d->FindField(colunaPadrao_); i >= 0)
+        ui_->lbPesquisaSimples->setText(QString::fromStdString(d->Fields(i).displayLabel()));
+      return;
+    }
     QString campos = QString::fromStdString(sort);
     campos.remove(QRegularExpression(" (DESC|ASC)", QRegularExpression::CaseInsensitiveOption)).remove(' ');
     QStringList rotulos;
@@ -148,12 +156,31 @@ void TFPesquisaPadrao::MudaLabelPesquisar() {
   }
 }
 
+std::string TFPesquisaPadrao::ColunaPadrao() const {
+  ds::DataSet* d = DSPesquisa->DataSet();
+  if (d == nullptr || !d->Active()) return {};
+  std::string primeira;
+  for (const auto& c : ui_->DGLista->ColunasAtuais()) {
+    if (!c.visivel) continue;
+    const int i = d->FindField(c.campo.toStdString());
+    if (i < 0) continue;
+    if (d->Fields(i).type() == db::FieldType::String) return d->Fields(i).name();
+    if (primeira.empty()) primeira = d->Fields(i).name();
+  }
+  return primeira;
+}
+
+std::vector<std::string> TFPesquisaPadrao::ColunasPadrao() const {
+  if (colunaPadrao_.empty()) return {};
+  return {colunaPadrao_};
+}
+
 void TFPesquisaPadrao::BtnPesquisarClick() {
   TVerificaFormulario::SairDoControle(*this);
   ds::DataSet* d = DSPesquisa->DataSet();
   if (d == nullptr || !d->Active()) return;
   if (ui_->PcTipoPesquisa->currentWidget() == ui_->TabPesquisaSimples) {
-    TPesquisaLista::PesquisaFiltrarLista(*d, ui_->edtPesquisaSimples->text().toStdString(), 0, {});
+    TPesquisaLista::PesquisaFiltrarLista(*d, ui_->edtPesquisaSimples->text().toStdString(), 0, ColunasPadrao());
   } else if (ui_->PcTipoPesquisa->currentWidget() == ui_->TabPesquisaAvancada) {
     std::vector<std::string> visiveis;
     for (const auto& c : ui_->DGLista->ColunasAtuais())

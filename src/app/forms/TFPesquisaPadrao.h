@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/forms/TFListaPadrao.h"
 #include "app/kit/TDataSource.h"
@@ -66,6 +67,9 @@ class TFPesquisaPadrao : public QDialog {
   void AplicarFiltro(const platform::dataset::BoundCondition& condicao, const std::string& legenda);
   // Fills QListaColunas from the grid's visible columns.
   void ListaColunasGrid();
+  // The simple search's column while the list has no sort: the first visible
+  // text column (else the first visible one); empty when the list is closed.
+  [[nodiscard]] std::string ColunaPadrao() const;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -75,7 +79,9 @@ class TFPesquisaPadrao : public QDialog {
 
  private:
   std::unique_ptr<Ui::TFPesquisaPadrao> ui_;
+  [[nodiscard]] std::vector<std::string> ColunasPadrao() const;
   std::unique_ptr<TFiltroTipado> filtros_;
+  std::string colunaPadrao_;
   kit::TDataSource* dsColunas_;
 };
 

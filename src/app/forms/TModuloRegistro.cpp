@@ -32,7 +32,8 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
   db::Connection& c = GetConn();
   conexao_ = c.serial();
   lista_ = std::make_unique<ds::Query>(c);
-  lista_->SetSQL(def_.select);
+  const std::string ordem = def_.ordemLista.empty() ? std::string() : " order by " + def_.ordemLista;
+  lista_->SetSQL(def_.select + ordem);
   lista_->SetKeyFields({def_.campoChave});
   tab_ = std::make_unique<ds::Query>(c);
   // The key column is the module's own constant, never typed text.
@@ -43,7 +44,7 @@ TModuloRegistro::TModuloRegistro(TDefinicaoRegistro definicao) : def_(std::move(
   tab_->SetDrawDefaults(true);
   tab_->SetWriteTableColumnsOnly(true);
   pesquisa_ = std::make_unique<ds::Query>(c);
-  pesquisa_->SetSQL(def_.selectPesquisa.empty() ? def_.select : def_.selectPesquisa);
+  pesquisa_->SetSQL((def_.selectPesquisa.empty() ? def_.select : def_.selectPesquisa) + ordem);
   pesquisa_->SetKeyFields({def_.campoChave});
   historico_ = NovoHistorico(c, def_.tabela, def_.campoChave, def_.colunaDescricao, def_.rotuloDescricao);
   lookup_ = std::make_unique<ds::Query>(c);

@@ -54,6 +54,9 @@ struct TDefinicaoRegistro {
   // (every column to edit; none a search must not carry): their own SELECTs,
   // written as the list's (empty: the list's).
   std::string selectCadastro{}, selectPesquisa{};
+  // The order the list and the search open in (an ORDER BY of the list's
+  // columns, the module's constant); empty: the server's.
+  std::string ordemLista{};
   // The history's descriptive column of the register's table and its label.
   std::string colunaDescricao{}, rotuloDescricao{};
   std::string captionCadastro{}, captionLista{}, captionPesquisa{}, captionHistorico{};

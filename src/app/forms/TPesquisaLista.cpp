@@ -62,23 +62,24 @@ std::string TPesquisaLista::Padrao(std::string_view palavra) {
 }
 
 std::string TPesquisaLista::Expressao(std::string_view texto, int tipo, std::string_view sort,
-                                      const std::vector<std::string>& colunasVisiveis, bool* semSort) {
+                                      const std::vector<std::string>& colunas, bool* semSort) {
   if (semSort != nullptr) *semSort = false;
   if (texto.empty()) return {};
   std::string r;
   if (tipo == 0) {
-    const std::string campos = SemDirecao(sort);
-    if (campos.empty()) {
-      if (semSort != nullptr) *semSort = true;
-      return {};
-    }
+    std::vector<std::string> campos;
+    const std::string ordem = SemDirecao(sort);
     std::size_t inicio = 0;
-    while (inicio <= campos.size()) {
-      const std::size_t fim = std::min(campos.find(',', inicio), campos.size());
-      const std::string campo = campos.substr(inicio, fim - inicio);
-      if (!campo.empty()) r += (r.empty() ? "" : " or ") + campo + " like " + Padrao(texto);
+    while (inicio <= ordem.size()) {
+      const std::size_t fim = std::min(ordem.find(',', inicio), ordem.size());
+      if (fim > inicio) campos.push_back(ordem.substr(inicio, fim - inicio));
       inicio = fim + 1;
     }
+    // A list never sorted searches the window's default column.
+    if (campos.empty()) campos = colunas;
+    if (campos.empty() && semSort != nullptr) *semSort = true;
+    for (const auto& campo : campos)
+      if (!campo.empty()) r += (r.empty() ? "" : " or ") + campo + " like " + Padrao(texto);
     return r;
   }
   // A repeated word adds nothing new; it is skipped.
@@ -87,7 +88,7 @@ std::string TPesquisaLista::Expressao(std::string_view texto, int tipo, std::str
     if (std::find(vistas.begin(), vistas.end(), p) != vistas.end()) continue;
     vistas.push_back(p);
     std::string grupo;
-    for (const auto& c : colunasVisiveis) grupo += (grupo.empty() ? "" : " or ") + c + " like " + Padrao(p);
+    for (const auto& c : colunas) grupo += (grupo.empty() ? "" : " or ") + c + " like " + Padrao(p);
     if (grupo.empty()) continue;
     r += (r.empty() ? "(" : " and (") + grupo + ")";
   }
@@ -95,12 +96,15 @@ std::string TPesquisaLista::Expressao(std::string_view texto, int tipo, std::str
 }
 
 void TPesquisaLista::PesquisaFiltrarLista(platform::dataset::DataSet& dados, std::string_view texto, int tipo,
-                                          const std::vector<std::string>& colunasVisiveis) {
+                                          const std::vector<std::string>& colunas) {
   try {
     bool semSort = false;
-    const std::string e = Expressao(texto, tipo, dados.Sort(), colunasVisiveis, &semSort);
+    const std::string e = Expressao(texto, tipo, dados.Sort(), colunas, &semSort);
     if (semSort) TShell::Alerta().Alerta("Selecione uma Coluna a ser Pesquisada!", TTipoAlerta::TAPressioneESC);
     dados.SetFilter(e);
+    // The filter keeps the current row when it is among the matches; what was
+    // typed is better served by the first match in the list's order.
+    if (!e.empty()) dados.First();
   } catch (const std::exception& erro) {
     TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "PesquisaFiltrarLista", erro.what(), true, false);
   }

@@ -51,7 +51,7 @@ std::string Motivo(const platform::dataset::DataField& campo, const std::string&
 bool GravacaoCampo::Texto(IControleDados& controle, const QString& texto) {
   TDataSource* ds = controle.DataSource();
   platform::dataset::DataField* campo = controle.Campo();
-  if (ds == nullptr || campo == nullptr) return true;
+  if (ds == nullptr || campo == nullptr || !controle.TemLinha()) return true;
   const std::string t = texto.toStdString();
   if (t == campo->AsString()) return true;
   if (const int limite = controle.LimiteCaracteres(); limite > 0 && TLimiteTexto::Caracteres(texto) > limite) {

@@ -5,12 +5,19 @@
 
 #include "app/kit/TDataSource.h"
 #include "platform/dataset/DataField.h"
+#include "platform/dataset/DataSet.h"
 
 namespace app::kit {
 
 platform::dataset::DataField* IControleDados::Campo() const {
   TDataSource* ds = DataSource();
   return ds == nullptr ? nullptr : ds->Campo(CampoNome());
+}
+
+bool IControleDados::TemLinha() const {
+  TDataSource* ds = DataSource();
+  const platform::dataset::DataSet* d = ds == nullptr ? nullptr : ds->DataSet();
+  return d != nullptr && d->Active() && (d->Editing() || !d->IsEmpty());
 }
 
 QLabel* IControleDados::Titulo() {

@@ -25,6 +25,9 @@ class IControleDados {
   [[nodiscard]] virtual QString CampoNome() const = 0;
   // The bound field when the data source's dataset is open and has it.
   [[nodiscard]] platform::dataset::DataField* Campo() const;
+  // Whether the bound dataset stands on a row a value can be read from or
+  // written to (a cancelled new row leaves none: the control then writes nothing).
+  [[nodiscard]] bool TemLinha() const;
   [[nodiscard]] QLabel* Titulo();
   // The name messages give the control: its caption label's text (without
   // "&" or a final ":"), else its field's display label, else its field name.

@@ -1,12 +1,36 @@
 #include "app/kit/TAplicacao.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
+#include <iostream>
 
+#include "app/kit/TAjusteTela.h"
 #include "app/shell/TLogErro.h"
 
 namespace app::kit {
 
-TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+  installEventFilter(new TAjusteTela(this));
+  // Qt's dialogs write dates and numbers as the office reads them, whatever the machine's locale.
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  if (!CarregarTraducoes(*this))
+    std::cerr << "fretixcte: traduções do Qt (pt_BR) não encontradas em "
+              << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+              << "; instale o pacote qt6-translations-l10n\n";
+}
+
+bool TAplicacao::CarregarTraducoes(QCoreApplication& aplicacao) {
+  auto* qt = new QTranslator(&aplicacao);
+  if (!qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qt;
+    return false;
+  }
+  QCoreApplication::installTranslator(qt);
+  return true;
+}
 
 bool TAplicacao::notify(QObject* alvo, QEvent* evento) {
   try {

@@ -1,7 +1,9 @@
 #pragma once
 // The program's application object: an exception that leaves an event handler
 // is written to the error log and shown here, so none ever crosses the Qt event
-// loop.
+// loop. It speaks Portuguese from the start: Qt's own pt_BR texts (file
+// dialogs, standard buttons, the print preview) are loaded before any window.
+// Every window it shows fits the screen (TAjusteTela).
 #include <QApplication>
 
 namespace app::kit {
@@ -13,6 +15,10 @@ class TAplicacao : public QApplication {
   bool notify(QObject* alvo, QEvent* evento) override;
   // What notify does with an exception (tests call it directly).
   static void TratarExcecao(const char* mensagem);
+  // Installs Qt's pt_BR translations from the system's translations folder
+  // (Debian's qt6-translations-l10n); false when they are not installed, and
+  // Qt's dialogs then stay in English.
+  static bool CarregarTraducoes(QCoreApplication& aplicacao);
 };
 
 }  // namespace app::kit

@@ -5,12 +5,14 @@
 
 #include "app/kit/GravacaoCampo.h"
 #include "app/kit/TDataSource.h"
+#include "app/kit/TDigitacaoCombo.h"
 #include "app/kit/TLimiteTexto.h"
 #include "platform/dataset/DataField.h"
 
 namespace app::kit {
 
 TDBComboBoxC::TDBComboBoxC(QWidget* parent) : QComboBox(parent) {
+  new TDigitacaoCombo(*this);
   connect(this, &QComboBox::activated, this, [this] {
     if (!ligacao_.lendo) GravarNoCampo();
   });

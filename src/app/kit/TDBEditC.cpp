@@ -7,6 +7,7 @@
 #include "app/kit/TLimiteTexto.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
+#include "platform/dataset/ValueText.h"
 
 namespace app::kit {
 
@@ -47,8 +48,17 @@ QString TDBEditC::TextoDoCampo() const {
   return {};
 }
 
+QString TDBEditC::TextoMoeda(const platform::dataset::DataField& campo) {
+  // The grid's "R$ 1.234,50" without the symbol: the label says what it is.
+  QString t = QString::fromStdString(platform::dataset::ValueText::CurrencyText(campo.Value()));
+  return t.remove(QStringLiteral("R$ "));
+}
+
 bool TDBEditC::GravarNoCampo() {
   const QString t = TextoDoCampo();
+  // A money field shows its value formatted: left as shown, it is no change.
+  if (!TemLinha()) return true;
+  if (auto* f = Campo(); f != nullptr && f->currency() && t == TextoMoeda(*f)) return true;
   // A masked value typed in part (a CEP without its last digits) is not stored as if whole.
   if (!inputMask().isEmpty() && !t.isEmpty() && !hasAcceptableInput()) {
     (void)TShell::Alerta().Alerta((Rotulo() + ": \"" + t + "\" incompleto").toStdString(), TTipoAlerta::TAPressioneESC);
@@ -62,7 +72,7 @@ void TDBEditC::LerDoCampo() {
   ligacao_.lendo = true;
   auto* f = Campo();
   try {
-    setText(f == nullptr ? QString() : QString::fromStdString(f->AsString()));
+    setText(f == nullptr ? QString() : f->currency() ? TextoMoeda(*f) : QString::fromStdString(f->AsString()));
   } catch (...) {
     setText({});  // no current row
   }

@@ -1,7 +1,8 @@
 #pragma once
 // One-line data-aware edit: shows its field's text, puts the dataset into edit
 // when the user types and writes the text to the field when it loses the focus.
-// It takes at most the field's length (TLimiteTexto).
+// It takes at most the field's length (TLimiteTexto). A money field (declared
+// currency) shows "1.555,50", also once it was left with "1555,5" typed.
 #include <QLineEdit>
 
 #include "app/kit/IControleDados.h"
@@ -42,6 +43,9 @@ class TDBEditC : public QLineEdit, public IControleDados {
   // The text the field takes: an edit with an input mask left blank shows only
   // the mask's separators, which is no value.
   [[nodiscard]] QString TextoDoCampo() const;
+  // How a money field (a currency one) shows its value: pt-BR with two
+  // decimals and thousands separators, "1.555,50"; empty for null.
+  [[nodiscard]] static QString TextoMoeda(const platform::dataset::DataField& campo);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

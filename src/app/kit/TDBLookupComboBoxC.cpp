@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/kit/TDataSource.h"
+#include "app/kit/TDigitacaoCombo.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -16,6 +17,7 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 TDBLookupComboBoxC::TDBLookupComboBoxC(QWidget* parent) : QComboBox(parent) {
+  new TDigitacaoCombo(*this);
   connect(this, &QComboBox::activated, this, [this] {
     if (!ligacao_.lendo) GravarNoCampo();
   });
@@ -93,7 +95,7 @@ void TDBLookupComboBoxC::Limpar() {
 
 bool TDBLookupComboBoxC::GravarNoCampo() {
   ds::DataField* f = Campo();
-  if (f == nullptr || DataSource() == nullptr) return true;
+  if (f == nullptr || DataSource() == nullptr || !TemLinha()) return true;
   const std::string novo = KeyValue().isValid() ? KeyValue().toString().toStdString() : std::string();
   if (novo == f->AsString()) return true;
   try {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "app/kit/TAjusteTela.h"
 #include "ui_TFAlerta.h"
 
 namespace app::kit {
@@ -21,9 +22,14 @@ TFAlerta::TFAlerta(std::string_view mensagem, TTipoAlerta tipo, std::string_view
                            .boundingRect(QRect(0, 0, ecra.width() / 2, 100000),
                                          Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignCenter, texto.trimmed());
   const int largura = std::max(medida.width() + 16, 406);
-  const int altura = std::max(medida.height() + 75, 136);
+  // A message taller than the screen scrolls inside the alert: its buttons stay on the screen.
+  const int livre = tela != nullptr ? tela->availableGeometry().height() - TAjusteTela::kBarraTitulo : 768;
+  const int altura = std::min(std::max(medida.height() + 75, 136), std::max(livre, 136));
   setFixedSize(largura, altura);
   move(ecra.width() / 2 - largura / 2, ecra.height() / 2 - altura / 2);
+  // The text on the alert's white, not on the scroll area's own background.
+  ui_->rolagemTexto->viewport()->setAutoFillBackground(false);
+  ui_->painelTexto->setAutoFillBackground(false);
 
   ui_->PainelBotoes->hide();
   switch (tipo) {

@@ -1,6 +1,8 @@
 #include "app/kit/TModeloDataSet.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QFont>
 #include <algorithm>
 
@@ -47,11 +49,17 @@ void TModeloDataSet::ColunasDosCampos() {
       col.campo = QString::fromStdString(f.name());
       col.titulo = QString::fromStdString(f.displayLabel());
       col.visivel = f.visible();
-      // Width by the declared width, else by what the type shows.
+      // Width by the declared width, else by what the type shows (a 44-digit
+      // access key whole); never narrower than the title with its sort arrow.
+      const QFontMetrics letras(QApplication::font());
       if (f.displayWidth() > 0) col.largura = std::min(f.displayWidth(), 60) * 8 + 12;
       else if (f.type() == platform::db::FieldType::DateTime) col.largura = 150;
-      else if (f.type() == platform::db::FieldType::String && f.size() > 0) col.largura = std::clamp(f.size(), 8, 40) * 7 + 12;
+      else if (f.type() == platform::db::FieldType::String && f.size() > 0)
+        col.largura = std::clamp(f.size(), 8, 44) * letras.horizontalAdvance(QLatin1Char('0')) + 12;
       else col.largura = 100;
+      QFont negrito(QApplication::font());
+      negrito.setBold(true);
+      col.largura = std::max(col.largura, QFontMetrics(negrito).horizontalAdvance(col.titulo + QStringLiteral(" \u2193")) + 16);
       c.push_back(col);
     }
   SetColunas(std::move(c));

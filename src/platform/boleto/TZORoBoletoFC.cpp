@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/boleto/EBoletoException.h"
 #include "platform/boleto/TCodigoBarrasBoleto.h"
@@ -272,10 +274,20 @@ std::unique_ptr<rp::TRelatorio> TZORoBoletoFC::Relatorio(const TZORoBoleto& bole
   return r;
 }
 
+std::string TZORoBoletoFC::NomePDF(const std::string& numeroDocumento) {
+  // The number is the office's text: only its letters, digits, "-" and "_" make the name.
+  std::string nome;
+  for (const char c : numeroDocumento)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') nome += c;
+  return "boleto" + (nome.empty() ? std::string() : "-" + nome) + ".pdf";
+}
+
 void TZORoBoletoFC::Imprimir(const TZORoBoleto& boleto) {
   auto r = Relatorio(boleto);
   rp::TDocumentoPdf doc;
   doc.titulo = "Boleto";
+  if (!PastaPDF.empty() && !boleto.ListaDeBoletos.empty())
+    doc.sugerido = (std::filesystem::path(PastaPDF) / NomePDF(boleto.ListaDeBoletos.front().NumeroDocumento)).string();
   if (MostrarPreview)
     rp::TSaidaRelatorio::Visualizar(*r, QStringLiteral("Boleto"), doc);
   else

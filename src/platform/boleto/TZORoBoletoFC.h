@@ -17,6 +17,9 @@ class TZORoBoletoFC : public IBoletoFC {
  public:
   std::string DirLogo;
   bool MostrarPreview = true;  // Imprimir shows the preview; false sends to the printer
+  // Where the preview's "Salvar PDF" proposes to keep the PDF, named after the
+  // first title's document number ("boleto-<número>.pdf"). Empty: nothing proposed.
+  std::string PastaPDF;
   platform::report::TConfiguracaoImpressora Impressao;
 
   // To the preview or the printer. Raises EBoletoException as the component does.
@@ -27,6 +30,8 @@ class TZORoBoletoFC : public IBoletoFC {
   // The report of the component's titles (every title checked by its bank's rules
   // first, so a refused title prints nothing).
   [[nodiscard]] std::unique_ptr<platform::report::TRelatorio> Relatorio(const TZORoBoleto& boleto) const;
+  // "boleto-<number>.pdf", the number reduced to letters, digits, "-" and "_".
+  [[nodiscard]] static std::string NomePDF(const std::string& numeroDocumento);
   // "1.234,56".
   [[nodiscard]] static std::string FormatarValor(double valor);
 };

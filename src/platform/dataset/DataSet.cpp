@@ -184,7 +184,16 @@ void DataSet::DeclareField(std::string name, FieldDeclaration declaration) {
     if (declaration.required) f.setRequired(*declaration.required);
     if (declaration.booleanTexts) f.setBooleanTexts(declaration.booleanTexts->first, declaration.booleanTexts->second);
   }
-  declarations_[ValueText::Fold(name)] = std::move(declaration);
+  // Kept for the next opening merged with what was declared before: a later
+  // declaration of one property leaves the others as they were.
+  FieldDeclaration& guardada = declarations_[ValueText::Fold(name)];
+  if (declaration.label) guardada.label = std::move(declaration.label);
+  if (declaration.visible) guardada.visible = declaration.visible;
+  if (declaration.width) guardada.width = declaration.width;
+  if (declaration.readOnly) guardada.readOnly = declaration.readOnly;
+  if (declaration.currency) guardada.currency = declaration.currency;
+  if (declaration.required) guardada.required = declaration.required;
+  if (declaration.booleanTexts) guardada.booleanTexts = std::move(declaration.booleanTexts);
 }
 
 // --- values ------------------------------------------------------------------

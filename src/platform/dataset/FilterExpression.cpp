@@ -107,15 +107,18 @@ class Not : public Node {
 class Compare : public Node {
  public:
   enum class Op { Eq, Ne, Like, In };
+  // "like" is what the searches type: it ignores accents as well as case ("sao"
+  // finds "São"); "=", "<>" and "in" compare whole values and keep the accents.
   Compare(int field, Op op, std::vector<std::string> values) : field_(field), op_(op), values_(std::move(values)) {
-    for (auto& v : values_) v = ValueText::Fold(v);
+    for (auto& v : values_) v = op_ == Op::Like ? ValueText::Collate(v) : ValueText::Fold(v);
   }
   bool Matches(const FieldText& t) const override {
+    if (op_ == Op::Like) return Like(ValueText::Collate(t(field_)), values_[0]);
     const std::string text = ValueText::Fold(t(field_));
     switch (op_) {
       case Op::Eq: return text == values_[0];
       case Op::Ne: return text != values_[0];
-      case Op::Like: return Like(text, values_[0]);
+      case Op::Like: return false;
       case Op::In:
         for (const auto& v : values_)
           if (text == v) return true;

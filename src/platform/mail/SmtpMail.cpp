@@ -77,6 +77,47 @@ std::string Lista(const std::vector<SmtpMail::Address>& v) {
   return s;
 }
 
+// Why the server's certificate was refused, from OpenSSL's verdict.
+std::string MotivoCertificado(long verificacao) {
+  switch (verificacao) {
+    case X509_V_ERR_CERT_HAS_EXPIRED: return "o certificado do servidor está vencido";
+    case X509_V_ERR_CERT_NOT_YET_VALID: return "o certificado do servidor ainda não é válido";
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: return "o certificado do servidor é autoassinado e não é confiável";
+    case X509_V_ERR_HOSTNAME_MISMATCH: return "o certificado do servidor não pertence a esse nome de servidor";
+    case X509_V_ERR_CERT_REVOKED: return "o certificado do servidor foi revogado";
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+      return "o certificado do servidor foi emitido por uma autoridade que este computador não reconhece";
+    default: return "o certificado do servidor não pôde ser verificado";
+  }
+}
+
+// libcurl's failure in the user's words; its English text is no message for a clerk.
+std::string Motivo(CURLcode rc, long verificacao, long respostaServidor) {
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "o nome do servidor não foi encontrado";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "o nome do proxy não foi encontrado";
+    case CURLE_COULDNT_CONNECT: return "a conexão foi recusada ou o servidor não está acessível";
+    case CURLE_OPERATION_TIMEDOUT: return "o servidor não respondeu a tempo";
+    case CURLE_PEER_FAILED_VERIFICATION: return MotivoCertificado(verificacao);
+    case CURLE_SSL_CONNECT_ERROR: return "a conexão segura (TLS) não pôde ser estabelecida";
+    case CURLE_USE_SSL_FAILED: return "o servidor não oferece conexão segura (STARTTLS)";
+    case CURLE_SSL_CACERT_BADFILE: return "o arquivo de autoridades certificadoras não pôde ser lido";
+    case CURLE_LOGIN_DENIED: return "o servidor recusou o usuário ou a senha";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return "a conexão foi interrompida pelo servidor";
+    case CURLE_WEIRD_SERVER_REPLY: return "o servidor respondeu de forma inesperada (não é um servidor SMTP?)";
+    case CURLE_UNSUPPORTED_PROTOCOL: return "protocolo não suportado";
+    case CURLE_OUT_OF_MEMORY: return "memória insuficiente";
+    default: break;
+  }
+  if (respostaServidor >= 400) return "o servidor recusou a mensagem (código " + std::to_string(respostaServidor) + ")";
+  return "erro de comunicação (código " + std::to_string(static_cast<int>(rc)) + ")";
+}
+
 CURLcode OnSslCtx(CURL*, void* sslctx, void* user) {
   const auto* bundle = static_cast<const std::string*>(user);
   if (!bundle->empty() &&
@@ -113,11 +154,11 @@ void SmtpMail::AddAttachmentFile(const std::string& path, const std::string&) {
 void SmtpMail::Send() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (Host.empty()) throw MailError("Servidor SMTP não informado");
+  if (Host.empty()) throw MailError("Servidor de e-mail (SMTP) não informado");
   if (to_.empty() && cc_.empty() && bcc_.empty()) throw MailError("Nenhum destinatário informado");
 
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-  if (!curl) throw MailError("curl_easy_init failed");
+  if (!curl) throw MailError("Falha ao enviar e-mail: a biblioteca de comunicação não pôde ser iniciada");
   CURL* c = curl.get();
   char errbuf[CURL_ERROR_SIZE] = {0};
 
@@ -202,8 +243,13 @@ void SmtpMail::Send() {
   curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
   const CURLcode rc = curl_easy_perform(c);
-  if (rc != CURLE_OK)
-    throw MailError(std::string("Falha ao enviar e-mail: ") + (errbuf[0] ? errbuf : curl_easy_strerror(rc)));
+  if (rc != CURLE_OK) {
+    long verificacao = 0, resposta = 0;
+    curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verificacao);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resposta);
+    throw MailError("Falha ao enviar e-mail pelo servidor " + Host + ":" + std::to_string(Port) + ": " +
+                    Motivo(rc, verificacao, resposta) + ".");
+  }
 }
 
 }  // namespace platform::mail

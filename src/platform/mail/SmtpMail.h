@@ -45,7 +45,8 @@ class SmtpMail {
   void AddAttachmentData(const std::string& data, const std::string& name);
   void AddAttachmentFile(const std::string& path, const std::string& description = "");
 
-  // Sends synchronously; raises MailError with the server's or libcurl's reason.
+  // Sends synchronously; raises MailError naming the server (host:port) and
+  // why it failed, in Portuguese ("o servidor não respondeu a tempo").
   void Send();
 
   struct Address {

@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QToolBar>
+#include <filesystem>
 #include <memory>
 
 #include "platform/report/ERelatorioException.h"
@@ -168,7 +169,12 @@ void TSaidaRelatorio::Visualizar(TRelatorio& primeiro, const QString& titulo, co
     QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
     salvar->setObjectName(QStringLiteral("acaoSalvarPdf"));
     QObject::connect(salvar, &QAction::triggered, &dialogo, [&]() {
-      const QString arquivo = QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), QString(),
+      QString proposto = QString::fromStdString(formatoSalvar.sugerido);
+      if (!proposto.isEmpty()) {
+        std::error_code erro;
+        std::filesystem::create_directories(std::filesystem::path(formatoSalvar.sugerido).parent_path(), erro);
+      }
+      const QString arquivo = QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), proposto,
                                                            QStringLiteral("PDF (*.pdf)"));
       if (arquivo.isEmpty()) return;
       QSaveFile f(arquivo);

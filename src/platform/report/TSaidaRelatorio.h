@@ -16,6 +16,9 @@ struct TDocumentoPdf {
   std::string titulo;
   std::string palavrasChave;  // written into the XMP metadata
   std::string arquivo;        // file of the PDF output, when it writes to a file
+  // What the preview's "Salvar PDF" proposes: a folder and a file name (the
+  // document's key or number); its folder is made when missing. Empty: nothing.
+  std::string sugerido;
   std::string criador = "FretixCTe";
   bool mostrarProgresso = false;
 };

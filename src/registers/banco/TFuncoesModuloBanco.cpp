@@ -197,6 +197,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloBanco::Definicao() {
           "b.boleto_clienteid, b.boleto_clientesecret, b.boleto_tipochavepix, b.boleto_chavepix, b.boleto_keyuser, "
           "b.boleto_arquivocrt, b.boleto_arquivokey, b.utilizarqrcodepixboleto, b.tamanhonossonumero, "
           "b.tipocarteira, b.boleto_especie from banco b",
+      .ordemLista = "nomebanco",
       .colunaDescricao = "nomebanco",
       .rotuloDescricao = "Nome Banco",
       .captionCadastro = "Cadastro Banco",

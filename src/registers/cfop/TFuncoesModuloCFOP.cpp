@@ -212,6 +212,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCFOP::Definicao() {
       .campoChave = kCampoChave,
       .select = SelectLista(),
       .selectCadastro = "select " + ColunasCadastro() + " from cfop cf",
+      .ordemLista = "codigo",
       .colunaDescricao = "codigo",
       .rotuloDescricao = "CFOP",
       .captionCadastro = "Cadastro CFOP",

@@ -20,6 +20,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCidade::Definicao() {
       .select = "select cid.codcidade, cid.nomecidade, cid.uf, cid.codigomunicipio, cid.exterior, cid.regiao "
                 "from cidade cid",
       // The history shows the record's own code, or "Excluído" once it is gone.
+      .ordemLista = "nomecidade, uf",
       .colunaDescricao = "codcidade",
       .rotuloDescricao = "Código",
       .captionCadastro = "Cadastro Cidade",

@@ -57,6 +57,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloModelo_Serie::Definicao() {
       .campoChave = kCampoChave,
       .select = "select ms.codmodeloserie, ms.modelo, ms.serie, ms.numeroinicionf, ms.subserie, ms.notamanual "
                 "from modeloserie ms",
+      .ordemLista = "modelo, serie",
       .colunaDescricao = "modelo",
       .rotuloDescricao = "Modelo",
       .captionCadastro = "Cadastro Modelo Série",

@@ -121,6 +121,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloParticipante::Definicao() {
       .campoChave = kCampoChave,
       .select = lista,
       .selectCadastro = std::string("select ") + kColunas + ", p.datacadastro from participante p",
+      .ordemLista = "razaossocialnome",
       .colunaDescricao = "razaossocialnome",
       .rotuloDescricao = "Razão Social / Nome",
       .captionCadastro = "Cadastro Participante",
@@ -199,7 +200,7 @@ int TFuncoesModuloParticipante::LocalizaOuInsereParticipante(
 }
 
 void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const std::string& razaossocialnome,
-                                                      const std::string& cnpjcpf) {
+                                                      const std::string& cnpjcpf, bool avisarSucesso) {
   app::IAlerta& alerta = app::TShell::Alerta();
   try {
     (void)CriarDM();
@@ -228,7 +229,7 @@ void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const
       (void)alerta.Alerta("Participante Não Encontrado, Nada Foi Exportado!", app::TTipoAlerta::TAPressioneESC);
       return;
     }
-    (void)alerta.Alerta("Participante Exportado Com Sucesso!", app::TTipoAlerta::TAPressioneESC);
+    if (avisarSucesso) (void)alerta.Alerta("Participante Exportado Com Sucesso!", app::TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {
     (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
     app::TLogErro::GravaLog(kModulo, kTabela, "TransformaremCliente", e.what(), true, false);

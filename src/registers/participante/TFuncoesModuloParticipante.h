@@ -40,9 +40,10 @@ class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesM
                                                         const std::string& email);
 
   // Copies the participant into the client table, asking first when a client
-  // of that name (or else of that document) exists; says what came of it.
+  // of that name (or else of that document) exists; says what came of it (the
+  // success only with avisarSucesso: a step of another save leaves it to that save).
   static void TransformaremCliente(int codparticipante, const std::string& razaossocialnome,
-                                   const std::string& cnpjcpf);
+                                   const std::string& cnpjcpf, bool avisarSucesso = true);
 
   // The city register's search window behind the edit form's "..." button,
   // given by the program's composition (the button does nothing without it).

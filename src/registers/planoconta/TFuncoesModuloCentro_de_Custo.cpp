@@ -15,6 +15,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCentro_de_Custo::Definicao() {
       .select = "select c.codcentrocusto, c.descricao, c.datacadastro from centrocusto c",
       .selectPesquisa = "select c.codcentrocusto, c.descricao, to_char(c.datacadastro, 'DD/MM/YYYY') as datacadastro "
                         "from centrocusto c",
+      .ordemLista = "descricao",
       .colunaDescricao = "descricao",
       .rotuloDescricao = "Descrição",
       .captionCadastro = "Cadastro Centro de Custo",

@@ -143,6 +143,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloPlano_de_Contas::Definicao() {
           "pn.codcontabanco, pn.codplanocontaambos, pn.influenciarelatoriogerencial, pn.influenciarelatoriocaixa, "
           "pn.codplanocontaestorno, pn.tipodinheiro, pn.inativo, pn.detalhamentorelatoriocaixa, "
           "pn.abrirgavetaaolancarnolivrocaixa from planoconta pn",
+      .ordemLista = "descicao",
       .colunaDescricao = "descicao",
       .rotuloDescricao = "Descrição",
       .captionCadastro = "Cadastro Plano de Contas",

@@ -13,6 +13,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloRegime_Tributario::Definicao() {
       .tabela = kTabela,
       .campoChave = kCampoChave,
       .select = "select r.codregime, r.nomeregime, r.aliquota from regimetributario r",
+      .ordemLista = "nomeregime",
       .colunaDescricao = "nomeregime",
       .rotuloDescricao = "Regime Tributário",
       .captionCadastro = "Cadastro Regime_Tributário",

@@ -155,6 +155,7 @@ app::forms::TDefinicaoRegistro TFuncoesModuloVeiculoMDFe::Definicao() {
       .selectPesquisa = "select vm.codveiculomdfe, vm.rntrcveiculo, vm.tipocarroceria, vm.placa, vm.tarakg, "
                         "vm.renanvan, vm.ufplaca, vm.tiporodado, vm.capacidadekg, vm.capacidadem3, vm.cpfcnpj, "
                         "vm.nome, vm.ie, vm.tipoveiculo from veiculomdfe vm",
+      .ordemLista = "placa",
       .colunaDescricao = "placa",
       .rotuloDescricao = "Placa",
       .captionCadastro = "Cadastro Veículo",

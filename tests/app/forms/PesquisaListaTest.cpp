@@ -30,9 +30,12 @@ TEST(PesquisaLista, ExpressionsOfTheTwoSearches) {
       {"a**a  ", 1, "", "(nome like '%a%' or cidade like '%a%')"},
   };
   for (const auto& c : casos) EXPECT_EQ(TPesquisaLista::Expressao(c.texto, c.tipo, c.sort, visiveis), c.esperado) << c.texto;
-  bool semSort = false;
-  EXPECT_EQ(TPesquisaLista::Expressao("x", 0, "", visiveis, &semSort), "");
-  EXPECT_TRUE(semSort);
+  // A list never sorted: the simple search takes the window's default column.
+  bool semSort = true;
+  EXPECT_EQ(TPesquisaLista::Expressao("x", 0, "", {"nome"}, &semSort), "nome like '%x%'");
+  EXPECT_FALSE(semSort);
+  EXPECT_EQ(TPesquisaLista::Expressao("x", 0, "", {}, &semSort), "");
+  EXPECT_TRUE(semSort) << "neither a sort nor a column";
 }
 
 TEST(PesquisaLista, FiltersTheLoadedRows) {
@@ -45,9 +48,11 @@ TEST(PesquisaLista, FiltersTheLoadedRows) {
   d.AddRow({db::Value("Bruno"), db::Value("Curitiba")});
   d.Open();
   const std::vector<std::string> visiveis{"nome", "cidade"};
-  TPesquisaLista::PesquisaFiltrarLista(d, "ana", 0, visiveis);
+  TPesquisaLista::PesquisaFiltrarLista(d, "ana", 0, {});
   EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Selecione uma Coluna a ser Pesquisada!"});
-  EXPECT_EQ(d.RecordCount(), 3) << "without a sort every row shows";
+  EXPECT_EQ(d.RecordCount(), 3) << "with nothing to search in every row shows";
+  TPesquisaLista::PesquisaFiltrarLista(d, "ana", 0, {"nome"});
+  EXPECT_EQ(d.RecordCount(), 1) << "the default column of a list never sorted";
   d.SetSort("nome");
   TPesquisaLista::PesquisaFiltrarLista(d, "d'á", 0, visiveis);
   EXPECT_EQ(d.RecordCount(), 1) ;
@@ -66,6 +71,44 @@ TEST(PesquisaLista, FiltersTheLoadedRows) {
     ASSERT_EQ(d.RecordCount(), 1) << texto;
     EXPECT_EQ(d.FieldByName("nome").AsString(), "Desconto 50% a_b");
   }
+}
+
+// After each keystroke the first match in the list's order is current, also
+// when the row current before stays among the matches or was filtered out.
+TEST(PesquisaLista, FirstMatchInTheListsOrderIsCurrent) {
+  testsupport::ProgramaTemporario programa("pesquisalistaprimeira");
+  ds::MemDataSet d;
+  d.AddColumn("nome", db::FieldType::String);
+  d.AddColumn("uf", db::FieldType::String);
+  for (const char* n : {"São Paulo do Potengi|RN", "São Paulo|SP", "Zortéa|SC", "São Paulo das Missões|RS",
+                        "Águas de São Pedro|SP", "Santos|SP"}) {
+    const std::string t(n);
+    d.AddRow({db::Value(t.substr(0, t.find('|'))), db::Value(t.substr(t.find('|') + 1))});
+  }
+  d.Open();
+  d.SetSort("nome");
+  struct Caso {
+    const char* antes;  // the row current before the keystroke
+    const char* texto;
+    const char* atual;
+  };
+  const Caso casos[] = {
+      {"Zortéa", "São Paulo", "São Paulo"},             // current filtered out
+      {"São Paulo do Potengi", "sao paulo", "São Paulo"},  // current among the matches
+      {"Santos", "são", "Águas de São Pedro"},
+      {"Santos", "POTENGI", "São Paulo do Potengi"},
+  };
+  for (const auto& c : casos) {
+    TPesquisaLista::PesquisaFiltrarLista(d, "", 0, {});
+    ASSERT_TRUE(d.Locate("nome", {db::Value(std::string(c.antes))}));
+    TPesquisaLista::PesquisaFiltrarLista(d, c.texto, 0, {});
+    EXPECT_EQ(d.FieldByName("nome").AsString(), c.atual) << c.texto;
+  }
+  // Emptied, every row shows again and the current one stays.
+  TPesquisaLista::PesquisaFiltrarLista(d, "", 0, {});
+  EXPECT_EQ(d.RecordCount(), 6);
+  EXPECT_EQ(d.FieldByName("nome").AsString(), "São Paulo do Potengi");
+  EXPECT_TRUE(programa.alerta.Mensagens().empty());
 }
 
 }  // namespace

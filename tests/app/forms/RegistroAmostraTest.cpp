@@ -366,8 +366,13 @@ TEST_F(RegistroAmostra, SearchSimpleAdvancedFiltersAndPick) {
     auto& f = static_cast<TFPesquisaRegistro&>(w);
     auto& q = modulo->QPesquisa();
     EXPECT_EQ(f.size(), QSize(917, 482));
-    QTest::keyClicks(f.ui().edtPesquisaSimples, "a");
-    EXPECT_EQ(programa.alerta.Mensagens().back(), "Selecione uma Coluna a ser Pesquisada!");
+    // Never sorted: the list's first text column is searched from the first key, and named.
+    EXPECT_EQ(f.ui().lbPesquisaSimples->text(), "Nome");
+    QTest::keyClicks(f.ui().edtPesquisaSimples, "et");
+    EXPECT_TRUE(programa.alerta.Mensagens().empty()) << programa.alerta.Mensagens().front();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("nome").AsString(), "Beta");
+    f.ui().edtPesquisaSimples->clear();
     EXPECT_EQ(q.RecordCount(), 3);
     f.ui().DGLista->OrdenarPorTitulo(f.ui().DGLista->ColunaDoCampo("nome"));
     EXPECT_EQ(f.ui().lbPesquisaSimples->text(), "Nome");

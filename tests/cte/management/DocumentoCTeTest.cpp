@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentoBase.h"
+#include "cte/management/core/EvxCTe.h"
 #include "dfe/base/EZORoException.h"
 
 using namespace ctetest;
@@ -240,6 +241,25 @@ TEST_F(DocumentoCTe, TipoDeDocumentosDesconhecidoNaoLevaNenhum) {
   EXPECT_EQ(d->infCTeNorm.infDoc.infNFe.Count() + d->infCTeNorm.infDoc.infNF.Count() +
                 d->infCTeNorm.infDoc.infOutros.Count(),
             0);
+}
+
+TEST_F(DocumentoCTe, SemEmitenteDizQueOEmitenteNaoFoiCadastrado) {
+  const int c = NovoCTe({});
+  // A company database whose issuer row is missing (or was saved without its CNPJ).
+  for (const char* sql : {"update emitente set cnpjcpf = ' '", "delete from emitente"}) {
+    conn().ExecuteRaw(sql);
+    cte::gestao::TvxCTe servico(0, false);
+    cte::gestao::TvxCTeAcesso acesso(servico);
+    auto cte = acesso.CarregarCTe(c);
+    acesso.ConfigurarZORo(acesso.ModeloDoCTe(cte.get()));
+    try {
+      (void)acesso.Gerar(*cte);
+      ADD_FAILURE() << sql << ": built";
+    } catch (const cte::gestao::EvxCTe& e) {
+      EXPECT_STREQ(e.what(), "Emitente não cadastrado") << sql;
+    }
+    EXPECT_EQ(acesso.Componente().Conhecimentos().Count(), 0) << "no document was started";
+  }
 }
 
 TEST_F(DocumentoCTe, ObservacaoDoSimplesNacional) {

@@ -224,10 +224,13 @@ TEST(DataSetFields, DeclarationsSurviveReopen) {
   ds.DeclareField("nome", platform::dataset::FieldDeclaration().Label("Nome Cidade").Width(40));
   ds.Open();
   ds.DeclareField("uf", platform::dataset::FieldDeclaration().Visible(false).ReadOnly(true));
+  // A window declaring one more property of a field keeps what the module declared.
+  ds.DeclareField("nome", platform::dataset::FieldDeclaration().Currency(true));
   ds.Close();
   ds.Open();
   EXPECT_EQ(ds.FieldByName("nome").displayLabel(), "Nome Cidade");
   EXPECT_EQ(ds.FieldByName("nome").displayWidth(), 40);
+  EXPECT_TRUE(ds.FieldByName("nome").currency());
   EXPECT_FALSE(ds.FieldByName("uf").visible());
   EXPECT_TRUE(ds.FieldByName("uf").readOnly());
   EXPECT_EQ(ds.FieldByName("codcidade").displayLabel(), "codcidade");
@@ -284,6 +287,11 @@ TEST(DataSetSortAndFilter, FilterTexts) {
       {"nome LIKE '%a'", {3, 5}},
       {"nome like '_guas%'", {5}},  // "_" is one character, also a two-byte one
       {"nome like 'SÃO%'", {1}},    // case of accented letters ignored too
+      {"nome like 'sao p%'", {1}},  // and the accents: what a keyboard without them types
+      {"nome like '%LINDOIA'", {5}},
+      {"nome like 'águas%'", {5}},
+      {"nome = 'sao paulo'", {}},   // a whole value keeps its accents
+      {"nome = 'SÃO PAULO'", {1}},
       {"uf in ('PR', 'sc')", {3, 4}},
       {"uf = 'SP' and (nome like 'c%' or codcidade = 5)", {2, 5}},
       {"not uf = 'SP'", {3, 4}},

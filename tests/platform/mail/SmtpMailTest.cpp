@@ -1,7 +1,13 @@
 // Mail through the local SMTP peer: what arrives, and servers refused.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <memory>
 
 #include "SmtpPeer.h"
 #include "platform/mail/SmtpMail.h"
@@ -72,6 +78,53 @@ TEST(SmtpMail, ServidorNaoConfiavelRecusado) {
     EXPECT_NE(std::string(e.what()).find("Falha ao enviar e-mail"), std::string::npos);
   }
   EXPECT_TRUE(peer.Messages().empty());
+}
+
+// A port nothing listens on: bound, read and closed again.
+int PortaFechada() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  EXPECT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  EXPECT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+TEST(SmtpMail, FalhasDitasEmPortuguesComOServidor) {
+  struct Caso {
+    const char* nome;
+    bool naoConfiavel;
+    bool semServidor;
+    SmtpTls tls;  // the client's; the peer always offers STARTTLS
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"autoassinado", true, false, SmtpTls::StartTls, "o certificado do servidor é autoassinado e não é confiável"},
+      {"TLS implícito num servidor STARTTLS", false, false, SmtpTls::Implicit,
+       "a conexão segura (TLS) não pôde ser estabelecida"},
+      {"ninguém escuta", false, true, SmtpTls::StartTls, "a conexão foi recusada ou o servidor não está acessível"},
+  };
+  for (const auto& c : casos) {
+    std::unique_ptr<fxtest::SmtpPeer> peer;
+    if (!c.semServidor) peer = std::make_unique<fxtest::SmtpPeer>(false, c.naoConfiavel);
+    const int porta = peer ? peer->Port() : PortaFechada();
+    SmtpMail m = Configurado(porta, c.tls);
+    m.AddAddress("cliente@empresa.test");
+    m.Subject = "x";
+    m.Body = "y";
+    try {
+      m.Send();
+      ADD_FAILURE() << c.nome << ": sent";
+    } catch (const platform::mail::MailError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Falha ao enviar e-mail pelo servidor 127.0.0.1:" + std::to_string(porta) + ": " + c.motivo + ".")
+          << c.nome;
+    }
+    if (peer) EXPECT_TRUE(peer->Messages().empty()) << c.nome;
+  }
 }
 
 TEST(SmtpMail, CabecalhoNaoRecebeQuebraDeLinha) {

@@ -2,12 +2,15 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <filesystem>
 
 #include "FerramentasPdf.h"
 #include "platform/report/ERelatorioException.h"
@@ -164,6 +167,53 @@ TEST_F(TSaidaRelatorioTest, VisualizacaoMostraAsPaginasDaCadeia) {
   EXPECT_EQ(paginas, 2);
   EXPECT_TRUE(temSalvar);
   EXPECT_EQ(titulo, "Prévia");
+}
+
+// "Salvar PDF" of the preview proposes the document's own file in its folder
+// (made when missing); the file chosen there receives the document.
+TEST_F(TSaidaRelatorioTest, SalvarPdfDaVisualizacaoPropoeAPastaEONomeDoDocumento) {
+  const std::string raiz = fxtest::PastaTeste("salvar_pdf_sugerido");
+  const std::string pasta = raiz + "/PDF_CTE";
+  std::filesystem::remove_all(pasta);
+  TRelatorio r;
+  Montar(r, "Conhecimento");
+  TDocumentoPdf doc;
+  doc.titulo = "DACTE";
+  doc.sugerido = pasta + "/35260311222333000181570010000000011000000015-cte.pdf";
+  QString pastaProposta, nomeProposto;
+  bool salvou = false, pedido = false;
+  // Each window handled once it is up, however long it takes to come.
+  QTimer vigia;
+  vigia.setInterval(25);
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* arquivo = qobject_cast<QFileDialog*>(w); arquivo != nullptr && arquivo->isVisible()) {
+      pastaProposta = arquivo->directory().absolutePath();
+      if (auto* nome = arquivo->findChild<QLineEdit*>("fileNameEdit")) nomeProposto = nome->text();
+      QMetaObject::invokeMethod(arquivo, "accept");
+      salvou = true;
+    } else if (auto* previa = qobject_cast<QPrintPreviewDialog*>(w); previa != nullptr && previa->isVisible()) {
+      if (salvou) {
+        previa->reject();
+        return;
+      }
+      if (pedido) return;
+      for (auto* barra : previa->findChildren<QToolBar*>())
+        for (auto* acao : barra->actions())
+          if (acao->objectName() == "acaoSalvarPdf") {
+            pedido = true;
+            QTimer::singleShot(0, acao, &QAction::trigger);
+            return;
+          }
+    }
+  });
+  vigia.start();
+  TSaidaRelatorio::Visualizar(r, "DACT-e", doc);
+  vigia.stop();
+  EXPECT_EQ(pastaProposta.toStdString(), pasta);
+  EXPECT_EQ(nomeProposto.toStdString(), "35260311222333000181570010000000011000000015-cte.pdf");
+  ASSERT_TRUE(salvou);
+  EXPECT_NE(fxtest::PdfTexto(doc.sugerido).find("Conhecimento"), std::string::npos);
 }
 
 namespace {

@@ -83,10 +83,14 @@ TEST_F(CadastroCidade, NewCityIsCheckedSavedAuditedAndListed) {
     EXPECT_EQ(c.uf.itemText(9), "EX");
     EXPECT_EQ(c.regiao.count(), 6);
     EXPECT_EQ(c.nome.LimiteCaracteres(), 41) << "the column's size";
-    for (const char* rotulo : {"lbCodigo", "lbNome", "lbUF", "lbCodigoIBGE"}) {
+    // It opens on the name, not on the key drawn for it; the name's caption
+    // shows the focus, the others their required style.
+    EXPECT_EQ(f.focusWidget(), static_cast<QWidget*>(&c.nome));
+    for (const char* rotulo : {"lbCodigo", "lbUF", "lbCodigoIBGE"}) {
       const QFont fonte = Filho<QLabel>(f, rotulo).font();
       EXPECT_TRUE(fonte.bold() && fonte.underline()) << rotulo << " marks a required field";
     }
+    EXPECT_TRUE(Filho<QLabel>(f, "lbNome").font().bold());
     EXPECT_FALSE(Filho<QLabel>(f, "lbRegiao").font().underline());
     for (QPushButton* b : {f.ui().BtnPrimeiro, f.ui().BtnAnterior, f.ui().BtnProximo, f.ui().BtnUltimo})
       EXPECT_FALSE(b->isEnabled()) << "no navigation while inserting";

@@ -53,7 +53,7 @@ class ListaCidade : public RegistroTeste {
   // A simple search in the search form: sorted by the name's column, the text typed.
   static void PesquisarNome(TFPesquisaRegistro& f, const QString& texto) {
     auto* grade = f.ui().DGLista;
-    if (grade->Modelo().DataSet()->Sort() != "nomecidade") grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
+    if (grade->Modelo().DataSet()->Sort() != "nomecidade ASC") grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
     f.ui().edtPesquisaSimples->clear();
     Teclar(*f.ui().edtPesquisaSimples, texto);
   }
@@ -202,6 +202,50 @@ TEST_F(ListaCidade, SearchFromTheListMovesItToTheChosenCity) {
   EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(&lista), 0) << "Esc chooses nothing";
   EXPECT_EQ(janelas, (std::vector<std::string>{"FPesquisaCidade", "FPesquisaCidade", "FCadastroCidade",
                                                "FCadastroCidade"}));
+}
+
+// What a clerk types, then Enter in the search and Enter on the grid, is what
+// is chosen: the first match in the list's order, whichever row was current
+// before, accents typed or not; a window never sorted searches the city's name.
+TEST_F(ListaCidade, TypedCityIsTheFirstMatchInTheListsOrder) {
+  struct Caso {
+    const char* texto;
+    bool porTitulo;  // the list sorted by a click on the title "Cidade" first
+    const char *nome, *uf;
+  };
+  const Caso casos[] = {
+      {"São Paulo", true, "São Paulo", "SP"},
+      {"Sao Paulo", true, "São Paulo", "SP"},
+      {"são paulo", false, "São Paulo", "SP"},
+      {"SAO PAULO", false, "São Paulo", "SP"},
+      {"São Paulo do", true, "São Paulo do Potengi", "RN"},
+      {"são", true, "Águas de São Pedro", "SP"},  // contained in 367 names; the first by name
+  };
+  for (const auto& c : casos) {
+    // Each window opens as never used: no saved sort.
+    conn().ExecuteRaw("delete from configuracaoformulariolistas");
+    conn().ExecuteRaw("delete from configuracaoformulario");
+    TFuncoesModuloCidade::CriarDM().QPesquisa().SetSort("");
+    std::string rotulo;
+    acoes.push_back([&](QWidget& w) {
+      auto& f = static_cast<TFPesquisaRegistro&>(w);
+      auto* grade = f.ui().DGLista;
+      auto* dados = f.DSPesquisa->DataSet();
+      if (c.porTitulo) grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
+      // The row current before the search is not among the matches.
+      ASSERT_TRUE(dados->Locate("nomecidade", {db::Value(std::string("Zortéa"))}));
+      rotulo = f.ui().lbPesquisaSimples->text().toStdString();
+      Focar(*f.ui().edtPesquisaSimples);
+      Teclar(*f.ui().edtPesquisaSimples, QString::fromUtf8(c.texto));
+      if (std::string(c.texto) == "São Paulo") Foto(f, "cidade-pesquisa-sao-paulo");
+      QTest::keyClick(f.ui().edtPesquisaSimples, Qt::Key_Return);
+      EXPECT_TRUE(f.ui().DGLista->hasFocus()) << c.texto;
+      QTest::keyClick(f.ui().DGLista, Qt::Key_Return);
+    });
+    EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(static_cast<ds::DataSet*>(nullptr)), Chave(c.nome, c.uf)) << c.texto;
+    EXPECT_EQ(rotulo, "Cidade") << c.texto << ": the column searched";
+    EXPECT_TRUE(programa.alerta.Mensagens().empty()) << c.texto << ": " << Mensagem();
+  }
 }
 
 TEST_F(ListaCidade, SearchMatchesWildcardsAndQuotesAsTyped) {

@@ -406,6 +406,7 @@ void TBoletoCTe::Imprimir(db::Connection& c, int32_t codboleto) {
   const Esvaziar esvaziar;
   z.boleto.ListaDeBoletos.clear();
   PreencherTitulos(c, codboleto, z.boleto, &z.fc);
+  z.fc.PastaPDF = (app::TShell::PastaDados() / "Boleto").string();
   imprimir(z.boleto, z.fc);
 }
 

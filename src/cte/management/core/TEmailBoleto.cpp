@@ -16,9 +16,14 @@ std::string TEmailBoleto::CaAdicional;
 
 void TEmailBoleto::Enviar(const std::string& para, const std::string& assunto, const std::string& anexo,
                           const std::string& mensagem, bool ssl) {
-  const platform::ini::IniFile ini(app::TShell::PastaDados() / kArquivo);
+  const std::filesystem::path arquivo = app::TShell::PastaDados() / kArquivo;
+  const platform::ini::IniFile ini(arquivo);
   platform::mail::SmtpMail mail;
   mail.Host = app::TUteis::Trim(ini.ReadString(kSecao, "Host"));
+  // Said where it is set, since no screen of the program edits it.
+  if (mail.Host.empty())
+    throw std::runtime_error("Servidor de e-mail do boleto não configurado: informe-o no arquivo " + arquivo.string() +
+                             ", seção [" + kSecao + "], chave Host (e Port, User, Pass).");
   mail.Port = static_cast<int>(ini.ReadInteger(kSecao, "Port", 0));
   mail.Username = ini.ReadString(kSecao, "User");
   mail.Password.Assign(ini.ReadString(kSecao, "Pass"));

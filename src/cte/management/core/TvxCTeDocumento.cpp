@@ -11,6 +11,7 @@
 #include "cte/management/core/TController_CteSeg.h"
 #include "cte/management/core/TController_CteXml.h"
 #include "cte/management/core/ConversoesCTe.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/model/TCTe.h"
 #include "cte/transmission/TConhecimentos.h"
@@ -105,6 +106,9 @@ std::string ChaveDoCTe(int32_t codcte, std::string* status = nullptr) {
 }  // namespace
 
 cte::TCTe& TvxCTe::DocumentoNovo(TCTE& CTe) {
+  // Without an issuer every later step fails for a reason of its own (the
+  // certificate is looked up by its CNPJ): the missing register is the cause.
+  if (!FEmit || Trim(SomenteLetrasNumerosMaiusculas(FEmit->Cnpjcpf)).empty()) throw EvxCTe("Emitente não cadastrado");
   LimparDocumentos();
   cte::TCTe& doc = FDM->ZORoCTe1().Conhecimentos().Add().CTe();
   doc.infCTe.versao = 4.00;

@@ -59,6 +59,15 @@ constexpr const char* kSomenteLeitura[] = {"outrosvalores",
                                            "ibscbs_gibscbs_gibsmun_vibs",
                                            "ibscbs_gibscbs_gcbs_vcbs"};
 
+// The amounts the form shows as money ("1.555,50"); rates and quantities are no money.
+constexpr const char* kMoeda[] = {"valorcte",          "outrosvalores",          "valortotal",
+                                  "valorreceber",      "baseicms",               "valoricms",
+                                  "creditopresumido",  "vpis",                   "vcofins",
+                                  "vir",               "vinss",                  "vcsll",
+                                  "valordacarga",      "valordacargaaverbacao",  "ibscbs_gibscbs_vbc",
+                                  "ibscbs_gibscbs_vibs", "ibscbs_gibscbs_gibsuf_vibs", "ibscbs_gibscbs_gibsmun_vibs",
+                                  "ibscbs_gibscbs_gcbs_vcbs"};
+
 void Obrigatorio(QWidget* w, bool on) {
   if (auto* e = qobject_cast<app::kit::TDBEditC*>(w)) e->set_01Obrigatorio(on);
   else if (auto* c = qobject_cast<TDBComboBoxC*>(w)) c->set_01Obrigatorio(on);
@@ -218,6 +227,7 @@ void TFCadastroCTE::FormShow() {
   HabilitaBotoesNavegacao(false);
   if (ds::DataSet* d = DSTabela->DataSet()) {
     for (const char* c : kSomenteLeitura) d->DeclareField(c, ds::FieldDeclaration().ReadOnly(true));
+    for (const char* c : kMoeda) d->DeclareField(c, ds::FieldDeclaration().Currency(true));
     for (auto* e : findChildren<app::kit::TDBEditC*>()) e->LerDoCampo();
   }
   auto& p = *painel_;

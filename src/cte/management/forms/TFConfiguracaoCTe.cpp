@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cctype>
 #include <exception>
+#include <filesystem>
 
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
@@ -14,12 +16,39 @@
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/transmission/TZORoCTe.h"
+#include "dfe/base/SSLTipos.h"
+#include "dfe/security/TDFeSSL.h"
+#include "platform/crypto/CertStore.h"
+#include "platform/crypto/TokenStore.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
 #include "tax/forms/TFuncoesModuloRT_Classificacao.h"
 #include "ui_TFConfiguracaoCTe.h"
 
 namespace cte::gestao::telas {
+
+namespace {
+// Whether the store's folder holds a certificate file (".pfx" or ".p12", any case).
+bool TemArquivoCertificado(const std::filesystem::path& pasta) {
+  std::error_code erro;
+  for (const auto& e : std::filesystem::directory_iterator(pasta, erro)) {
+    std::string ext = e.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((ext == ".pfx" || ext == ".p12") && e.is_regular_file(erro)) return true;
+  }
+  return false;
+}
+
+// Whether a token of the configured modules holds a certificate (A3). A module
+// that cannot be read counts as one: the choice that follows says what failed.
+bool TemCertificadoToken() {
+  try {
+    return !platform::crypto::TokenStore::OpenConfigured().Entries().empty();
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+}  // namespace
 
 namespace ds = platform::dataset;
 using tax::forms::TFuncoesModuloRT_Classificacao;
@@ -127,6 +156,23 @@ void TFConfiguracaoCTe::BtnCancelarClick() {
 }
 
 void TFConfiguracaoCTe::btnLocalizaCertificadoDigitalClick() {
+  // An empty store is said before the certificate's password is asked for.
+  try {
+    const auto& ssl = dm_.ZORoCTe1().SSL();
+    const auto local = ssl.StoreLocation() == dfe::slLocalMachine ? platform::crypto::StoreLocation::LocalMachine
+                                                                   : platform::crypto::StoreLocation::CurrentUser;
+    const std::filesystem::path pasta = platform::crypto::CertStore::Folder(local, ssl.StoreName());
+    if (!TemArquivoCertificado(pasta) && !TemCertificadoToken()) {
+      app::TShell::Alerta().Alerta("Nenhum certificado no repositório de certificados (" + pasta.string() +
+                                       ") nem em token. Copie para essa pasta o arquivo .pfx ou .p12 do certificado "
+                                       "A1, ou conecte o token do certificado A3.",
+                                   app::TTipoAlerta::TAPressioneESC);
+      return;
+    }
+  } catch (const std::exception& e) {
+    app::TShell::Alerta().Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    return;
+  }
   const std::string serie = TvxCTe::SelecionarCertificado(dm_.ZORoCTe1());
   uiCTe_->edtNumSerie->setText(QString::fromStdString(serie));
 }

@@ -127,8 +127,8 @@ void TFGeraParcelasContasReceber::MostrarParcelas() {
 }
 
 void TFGeraParcelasContasReceber::Confirmar() {
+  // A step of the CT-e's save, whose one message says what was recorded.
   ui_->BtnConfirmar->setEnabled(false);
-  TFuncoesFinanceiroCTE::Mensagem("Operação Confirmada com sucesso!");
   done(QDialog::Accepted);
 }
 
@@ -143,7 +143,6 @@ void TFGeraParcelasContasReceber::Cancelar() {
   geracao_ = 0;
   MostrarParcelas();
   ui_->BtnConfirmar->setEnabled(false);
-  TFuncoesFinanceiroCTE::Mensagem("Operação cancelada com sucesso!");
   gerado = false;
   done(QDialog::Rejected);
 }

@@ -1,8 +1,7 @@
 #include "cte/management/forms/TFListaBoletoCTE.h"
 
-#include <QStyledItemDelegate>
-
 #include "app/kit/TDBGridC.h"
+#include "app/kit/TDelegadoCorLinha.h"
 #include "app/kit/TDataSource.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -12,23 +11,12 @@ namespace cte::gestao::telas {
 
 namespace {
 
-// The row's text in the colour of its status.
-class TDelegadoStatusBoleto : public QStyledItemDelegate {
- public:
-  TDelegadoStatusBoleto(int colunaStatus, QObject* parent) : QStyledItemDelegate(parent), coluna_(colunaStatus) {}
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    const QString status = index.sibling(index.row(), coluna_).data().toString().trimmed();
-    const QColor cor = status == QLatin1String("R")   ? QColor(Qt::red)
-                       : status == QLatin1String("T") ? QColor(0, 128, 0)
-                                                      : QColor(Qt::black);
-    option->palette.setColor(QPalette::Text, cor);
-    option->palette.setColor(QPalette::HighlightedText, cor);
-  }
-
- private:
-  int coluna_;
-};
+// Remitted boletos red, returned ones green; the others as any row.
+std::optional<QColor> CorStatus(const QString& status) {
+  if (status == QLatin1String("R")) return QColor(Qt::red);
+  if (status == QLatin1String("T")) return QColor(0, 128, 0);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -39,6 +27,8 @@ TFListaBoletoCTE::TFListaBoletoCTE(platform::dataset::DataSet& boletos, Acoes ac
       boletos_(boletos),
       acoes_(std::move(acoes)) {
   ui_->setupUi(this);
+  // Amounts as the other lists show them, "R$ 1.234,56".
+  boletos_.DeclareField("valor", platform::dataset::FieldDeclaration().Currency(true));
   fonte_->SetDataSet(&boletos_);
   ui_->DGLista->SetDataSource(fonte_.get());
   std::vector<app::kit::TColunaGrid> colunas = {
@@ -47,7 +37,12 @@ TFListaBoletoCTE::TFListaBoletoCTE(platform::dataset::DataSet& boletos, Acoes ac
       {"datavenc", "Vencimento", 85},  {"valor", "Valor", 90},      {"codcte", "CTE", 60},
       {"status", "Status", 40, false}};
   ui_->DGLista->SetColunas(colunas);
-  ui_->DGLista->setItemDelegate(new TDelegadoStatusBoleto(ui_->DGLista->ColunaDoCampo("status"), ui_->DGLista));
+  const int status = ui_->DGLista->ColunaDoCampo("status");
+  ui_->DGLista->setItemDelegate(new app::kit::TDelegadoCorLinha(
+      [this, status](int linha) {
+        return CorStatus(ui_->DGLista->model()->index(linha, status).data().toString().trimmed());
+      },
+      ui_->DGLista));
   connect(ui_->btnRemessa, &QPushButton::clicked, this, [this] { Executar(acoes_.remessa); });
   connect(ui_->btnImprimir, &QPushButton::clicked, this, [this] { Executar(acoes_.imprimir); });
   connect(ui_->btnEmail, &QPushButton::clicked, this, [this] { Executar(acoes_.email); });

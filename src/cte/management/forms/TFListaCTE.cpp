@@ -2,7 +2,6 @@
 
 #include <QMenu>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <exception>
@@ -11,6 +10,7 @@
 
 #include "app/kit/TDBGridC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "app/kit/TDelegadoCorLinha.h"
 #include "app/kit/TFObterCampo.h"
 #include "app/shell/IAlerta.h"
 #include "app/shell/TShell.h"
@@ -41,25 +41,6 @@ bool IguaisSemCaixa(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
-// Rows keep their status colour; the rest of the drawing is the grid's.
-class TDelegadoStatus : public QStyledItemDelegate {
- public:
-  TDelegadoStatus(std::function<std::optional<QColor>(int linha)> cor, QObject* parent)
-      : QStyledItemDelegate(parent), cor_(std::move(cor)) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (const auto cor = cor_(index.row())) {
-      option->palette.setColor(QPalette::Text, *cor);
-      option->palette.setColor(QPalette::HighlightedText, *cor);
-    }
-  }
-
- private:
-  std::function<std::optional<QColor>(int)> cor_;
-};
-
 }  // namespace
 
 template <class T>
@@ -85,7 +66,14 @@ TFListaCTE::TFListaCTE(QWidget* parent)
   uiCTe_->BtnCartaCorrecao->setVisible(static_cast<bool>(TGanchosModuloCTE::CartaCorrecao));
 
   auto* grade = Filho<app::kit::TDBGridC>("DGLista");
-  grade->setItemDelegate(new TDelegadoStatus([this](int linha) { return CorLinha(linha); }, grade));
+  grade->setItemDelegate(new app::kit::TDelegadoCorLinha(
+      [this](int linha) -> std::optional<QColor> {
+        // A CT-e without a state is drawn as any other row, with no mark.
+        const auto cor = CorLinha(linha);
+        if (cor && *cor == QColor(Qt::black)) return std::nullopt;
+        return cor;
+      },
+      grade));
 
   connect(uiCTe_->dblMoseloSerie, &app::kit::TDBLookupComboBoxC::_OnChange, this, [this] { dblMoseloSerie_OnChange(); });
   for (QRadioButton* rb : {uiCTe_->rbMesAtual, uiCTe_->rbAnoAtual, uiCTe_->rbMesAnterior, uiCTe_->rbAnoAnterior})

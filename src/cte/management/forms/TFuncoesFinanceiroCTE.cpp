@@ -27,16 +27,17 @@ void Falha(const char* rotina, const std::exception& e) {
 
 bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
 
-void LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
-                      int32_t numerocte, vx::TDateTime datahoraemissao) {
+// Each returns what it recorded, for the save's one message; "" when nothing.
+std::string LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
+                             int32_t numerocte, vx::TDateTime datahoraemissao) {
   auto& conexao = app::GetConn();
-  if (TFinanceiroCTe::TemLivroCaixa(conexao, codcte)) return;
-  if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) return;
+  if (TFinanceiroCTe::TemLivroCaixa(conexao, codcte)) return {};
+  if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) return {};
   app::TShell::Alerta().Alerta("Informe a Forma de Pagamento e o Plano de Contas", app::TTipoAlerta::TAPressioneESC);
   TFSelecionaPagamentoPlanoContas dialogo(QApplication::activeWindow());
   if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
   dialogo.exec();
-  if (dialogo.cancelado) return;
+  if (dialogo.cancelado) return {};
   TLancamentoCaixaCTe l;
   l.codcte = codcte;
   l.codcliente = dialogo.tipoPagante == "Destinatário" ? coddestinatario : codremetente;
@@ -46,12 +47,12 @@ void LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinata
   l.numerocte = numerocte;
   l.datahoraemissao = datahoraemissao;
   TFinanceiroCTe::GravarLivroCaixa(conexao, l);
-  TFuncoesFinanceiroCTE::Mensagem("Registro Inserido no Livro Caixa Com Sucesso!");
+  return "Registro Inserido no Livro Caixa Com Sucesso!";
 }
 
-void GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortotal, int32_t numerocte,
-                        vx::TDateTime datahoraemissao) {
-  if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) return;
+std::string GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortotal, int32_t numerocte,
+                               vx::TDateTime datahoraemissao) {
+  if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) return {};
   TFGeraParcelasContasReceber dialogo(QApplication::activeWindow());
   dialogo.codcliente = coddestinatario;
   dialogo.dataemissao = vx::TDate(std::floor(datahoraemissao.value));
@@ -60,21 +61,23 @@ void GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortot
   dialogo.DefinirValor(valortotal);
   if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
   dialogo.exec();
-  if (dialogo.gerado) TFuncoesFinanceiroCTE::Mensagem("Contas A Receber Gerado com Sucesso!");
+  return dialogo.gerado ? "Contas A Receber Gerado com Sucesso!" : "";
 }
 }  // namespace
 
-void TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
-                                               double valortotal, int32_t numerocte, vx::TDateTime datahoraemissao,
-                                               const std::string& indicadordepagamento) {
+std::string TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
+                                                      double valortotal, int32_t numerocte,
+                                                      vx::TDateTime datahoraemissao,
+                                                      const std::string& indicadordepagamento) {
   try {
     if (indicadordepagamento == TFinanceiroCTe::kPago)
-      LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao);
-    else if (indicadordepagamento == TFinanceiroCTe::kAPagar)
-      GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao);
+      return LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao);
+    if (indicadordepagamento == TFinanceiroCTe::kAPagar)
+      return GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao);
   } catch (const std::exception& e) {
     Falha("GerarFinanceiroCTe", e);
   }
+  return {};
 }
 
 void TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior) {
@@ -117,7 +120,8 @@ int32_t TFuncoesFinanceiroCTE::ClienteDoDestinatario(int32_t codparticipante) {
   int32_t cliente = TParcelasCTe::ClienteDoParticipante(conexao, codparticipante);
   if (cliente > 0) return cliente;
   const auto [nome, documento] = TParcelasCTe::NomeDocumentoParticipante(conexao, codparticipante);
-  registers::TFuncoesModuloParticipante::TransformaremCliente(codparticipante, nome, documento);
+  // A step of the CT-e's save, whose one message says what was recorded.
+  registers::TFuncoesModuloParticipante::TransformaremCliente(codparticipante, nome, documento, false);
   return TParcelasCTe::ClienteDoParticipante(conexao, codparticipante);
 }
 

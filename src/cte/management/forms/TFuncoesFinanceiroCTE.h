@@ -25,9 +25,12 @@ namespace cte::gestao::telas {
 
 class TFuncoesFinanceiroCTE {
  public:
-  static void GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
-                                 int32_t numerocte, vx::TDateTime datahoraemissao,
-                                 const std::string& indicadordepagamento);
+  // What was recorded, for the save's success message: "Contas A Receber Gerado
+  // com Sucesso!", "Registro Inserido no Livro Caixa Com Sucesso!" or "".
+  [[nodiscard]] static std::string GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
+                                                      double valortotal, int32_t numerocte,
+                                                      vx::TDateTime datahoraemissao,
+                                                      const std::string& indicadordepagamento);
   static void RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior);
   // After the cancellation of the CT-e was registered: asks whether to cancel
   // its open instalments and boletos, and does so (TCancelamentoFinanceiroCTe);

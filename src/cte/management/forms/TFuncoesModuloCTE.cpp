@@ -143,6 +143,7 @@ app::forms::TDefinicaoRegistro DefinicaoCTe() {
       .select = lista,
       .selectCadastro = "select * from cte",
       .selectPesquisa = std::string(kColunasLista) + kOrigemLista,
+      .ordemLista = "numerocte, codcte",
       .colunaDescricao = "numerocte",
       .rotuloDescricao = "Número CT-e",
       .captionCadastro = "Cadastro CTE",
@@ -424,9 +425,10 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   const bool alterando = std::exchange(edicao.alterando, false);
   if (alterando && TGanchosModuloCTE::RemoverFinanceiroCTe)
     TGanchosModuloCTE::RemoverFinanceiroCTe(codcte, edicao.indicadorAnterior);
+  std::string financeiro;
   if (TGanchosModuloCTE::GerarFinanceiroCTe) {
     const auto* data = tab.FieldByName("datahoraemissao").Value().get_if<vx::TDateTime>();
-    TGanchosModuloCTE::GerarFinanceiroCTe(
+    financeiro = TGanchosModuloCTE::GerarFinanceiroCTe(
         codcte, static_cast<int32_t>(tab.FieldByName("codremetente").AsInteger()),
         static_cast<int32_t>(tab.FieldByName("coddestinatario").AsInteger()), tab.FieldByName("valortotal").AsFloat(),
         static_cast<int32_t>(tab.FieldByName("numerocte").AsInteger()), data != nullptr ? *data : vx::TDateTime(),
@@ -437,7 +439,10 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   edicao.alterando = alterando;
   if (fechar) {
     formulario.done(QDialog::Accepted);
-    Mensagem("Operação realizada com sucesso!");
+    // One message for the whole save, the receivables it recorded included.
+    Mensagem("Operação realizada com sucesso!" + (financeiro.empty() ? std::string() : "\r\n" + financeiro));
+  } else if (!financeiro.empty()) {
+    Mensagem(financeiro);
   }
   try {
     if (ds::DataSet* lista = formulario.ListaChamada; lista != nullptr && lista->Active()) {

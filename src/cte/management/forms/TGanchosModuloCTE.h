@@ -38,9 +38,11 @@ struct TGanchosModuloCTE {
 
   // Records the receivable or cash-book entries of a CT-e, with the values of
   // the row just saved (run after every successful save of the entry form,
-  // outside the save's transaction: it may ask the user).
-  static inline std::function<void(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
-                            int32_t numerocte, vx::TDateTime datahoraemissao, const std::string& indicadordepagamento)>
+  // outside the save's transaction: it may ask the user). Returns what it
+  // recorded, as a line the save's one success message adds ("" for nothing).
+  static inline std::function<std::string(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
+                                          double valortotal, int32_t numerocte, vx::TDateTime datahoraemissao,
+                                          const std::string& indicadordepagamento)>
       GerarFinanceiroCTe;
 
   // Removes the entries a CT-e had, given the payment indicator stored before

@@ -55,6 +55,9 @@ int32_t Participante(const char* papel, const std::string& cnpjcpf, const std::s
   return cod;
 }
 
+// The file dialogs start in the data folder, where the program keeps the documents.
+QString PastaInicial() { return QString::fromStdString(app::TShell::PastaDados().string()); }
+
 // The reader turns a number it cannot read into 0 with an alert line
 // ("qCarga: Conteúdo inválido [nan]"); such a value must not become a
 // quantity or a cargo value of this CT-e, so the document is refused naming
@@ -73,13 +76,13 @@ void RecusarValoresInvalidos(const std::string& alertas) {
 }
 
 std::string EscolherXmlPadrao() {
-  return QFileDialog::getOpenFileName(nullptr, QString(), QString(), "XML (*.xml)").toStdString();
+  return QFileDialog::getOpenFileName(nullptr, "Selecione o XML do CT-e", PastaInicial(), "XML (*.xml)").toStdString();
 }
 
 std::vector<std::string> EscolherXmlsNFePadrao() {
   std::vector<std::string> r;
   for (const QString& a :
-       QFileDialog::getOpenFileNames(nullptr, "Selecione arquivos XML", QString(), "Arquivos XML (*.xml)"))
+       QFileDialog::getOpenFileNames(nullptr, "Selecione arquivos XML", PastaInicial(), "Arquivos XML (*.xml)"))
     r.push_back(a.toStdString());
   return r;
 }

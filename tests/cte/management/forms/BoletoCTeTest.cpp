@@ -692,13 +692,33 @@ TEST_F(EmailBoleto, RotinaEnviaPorStartTlsEPorTlsImplicito) {
   }
 }
 
-TEST_F(EmailBoleto, SemSecaoEmailDaErroEAPasswordNaoAparece) {
-  Ini("[Outra]\nHost=x\n");
+TEST_F(EmailBoleto, SemServidorDizOndeConfigurar) {
   const fs::path anexo = programa.pasta() / "anexo.pdf";
   std::ofstream(anexo) << "%PDF";
-  EXPECT_FALSE(TFuncoesBoletoCTE::EnviarEmailBoleto("a@b.test", "x", anexo.string(), "m", true));
-  EXPECT_EQ(Mensagem().rfind("Erro : ", 0), 0u) << Mensagem();
-  EXPECT_GT(Mensagem().size(), std::string("Erro : ").size());
+  const std::string esperado = "Erro : Servidor de e-mail do boleto não configurado: informe-o no arquivo " +
+                               (programa.pasta() / "confignfe.ini").string() +
+                               ", seção [Email], chave Host (e Port, User, Pass).";
+  // No file, another section, a blank server: the same message.
+  for (const char* ini : {"", "[Outra]\nHost=x\n", "[Email]\nHost=  \nPass=segredo-do-boleto\n"}) {
+    fs::remove(programa.pasta() / "confignfe.ini");
+    if (*ini != '\0') Ini(ini);
+    programa.alerta.Limpar();
+    EXPECT_FALSE(TFuncoesBoletoCTE::EnviarEmailBoleto("a@b.test", "x", anexo.string(), "m", true));
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{esperado}) << ini;
+  }
+  EXPECT_EQ(programa.LerLog().find("segredo-do-boleto"), std::string::npos) << "the password is never logged";
+}
+
+TEST_F(EmailBoleto, FalhaDoServidorEmPortuguesComONome) {
+  const fs::path anexo = programa.pasta() / "anexo.pdf";
+  std::ofstream(anexo) << "%PDF";
+  // A server whose certificate nobody trusts: the clerk reads the server and the reason.
+  fxtest::SmtpPeer peer(false, true);
+  Servidor(peer.Port());
+  EXPECT_FALSE(TFuncoesBoletoCTE::EnviarEmailBoleto("a@b.test", "x", anexo.string(), "m", false));
+  EXPECT_EQ(Mensagem(), "Erro : Falha ao enviar e-mail pelo servidor 127.0.0.1:" + std::to_string(peer.Port()) +
+                            ": o certificado do servidor é autoassinado e não é confiável.");
+  EXPECT_TRUE(peer.Messages().empty());
 }
 
 TEST_F(EmailBoleto, DialogoEnviaOPdfDoBoletoEApagaOArquivo) {

@@ -17,6 +17,7 @@
 #include "app/forms/TModuloSubRegistro.h"
 #include "app/kit/TDBMemoC.h"
 #include "app/kit/TDBRadioGroupC.h"
+#include "cte/management/forms/TFuncoesFinanceiroCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/forms/TGanchosModuloCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE_NF.h"
@@ -157,6 +158,8 @@ class CTeDigitado : public CadastroCTeTeste {
     p.pcCTENormal->setCurrentWidget(p.tabInfoCarga);
     Digitar(*p.edValorCarga, "25000,5");
     Digitar(*p.edProdutoPredominante, "PECAS AUTOMOTIVAS");
+    // Money reads as the grids show it once left.
+    EXPECT_EQ(p.edValorCarga->text().toStdString(), "25.000,50");
     Digitar(*p.edOutrasCaracteristicas, "CAIXAS");
     NovaLinha(t::TFuncoesModuloQTD_Carga_CTE::CriarDM(), [](QWidget& d) {
       EscolherItem(Filho<QComboBox>(d, "cbUnidade"), "KG");
@@ -205,14 +208,34 @@ TEST_F(CTeDigitado, RodoviarioDigitadoNoFormularioGeraDocumentoValido) {
     QTimer::singleShot(0, f, [this, f, &preenchido] {
       Preencher(*f);
       preenchido = true;
+      // What the save says, and its question answered "Sim".
+      programa.alerta.Limpar();
+      programa.alerta.Responder(true);
       f->ui().BtnConfirmar->click();
       // Never leave the modal form open behind a failed expectation.
       if (f->isVisible()) f->done(QDialog::Rejected);
     });
   };
+  // Saved "A Pagar": the receivable asked for and generated in the instalment dialog.
+  t::TGanchosModuloCTE::GerarFinanceiroCTe = &t::TFuncoesFinanceiroCTE::GerarFinanceiroCTe;
+  t::TFuncoesFinanceiroCTE::aoCriarJanela = [](QWidget& w) {
+    QTimer::singleShot(0, &w, [&w] {
+      Colar(Filho<QLineEdit>(w, "edtparcelas"), "2");
+      Filho<QLineEdit>(w, "DateEditprimeiraparcela").setText("01/01/2027");
+      Colar(Filho<QLineEdit>(w, "edtintervalo"), "30");
+      Filho<QPushButton>(w, "btnGerar").click();
+      Filho<QPushButton>(w, "BtnConfirmar").click();
+      if (w.isVisible()) static_cast<QDialog&>(w).done(QDialog::Rejected);
+    });
+  };
   ASSERT_TRUE(t::TFuncoesModuloCTE::Novo("57", nullptr));
   ASSERT_TRUE(preenchido);
-  EXPECT_EQ(Mensagem(), "Operação realizada com sucesso!");
+  t::TFuncoesFinanceiroCTE::aoCriarJanela = nullptr;
+  t::TGanchosModuloCTE::GerarFinanceiroCTe = nullptr;
+  // One success message for the save, the receivable's in it: not one per step.
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?",
+                                      "Operação realizada com sucesso!\r\nContas A Receber Gerado com Sucesso!"}));
 
   const auto r = conn().ExecuteRaw("select codcte from cte where numerocte = 42");
   ASSERT_EQ(r.rowCount(), 1);

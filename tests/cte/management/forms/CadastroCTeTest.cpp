@@ -228,6 +228,7 @@ TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
                                               vx::TDateTime, const std::string& indicador) {
     chamadas.push_back("gerar " + std::to_string(c) + " " + std::to_string(numero) + " " +
                        std::to_string(static_cast<int>(valor)) + " " + indicador);
+    return std::string();
   };
   const QDate hoje = QDate::currentDate();
   for (const char* status : {"Transmitida", "Cancelada", "Denegado", "Enviada sem retorno"}) {

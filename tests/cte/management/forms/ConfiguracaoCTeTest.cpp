@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "RegistroTeste.h"
@@ -22,9 +23,11 @@
 #include "app/kit/TDBRadioGroupC.h"
 #include "app/shell/TChaveSegredos.h"
 #include "HttpsPeer.h"
+#include "TokenTeste.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/management/forms/TFConfiguracaoCTe.h"
 #include "platform/crypto/CertStore.h"
+#include "platform/crypto/TokenStore.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/crypto/SecretCipher.h"
 #include "ui_TFConfiguracaoCTe.h"
@@ -343,6 +346,58 @@ TEST_F(ConfiguracaoCTe, LocalizarCertificadoListaALojaDoUsuario) {
     EXPECT_EQ(Mensagem(), "") << "no failure shown";
   }
   platform::crypto::SetCertificateChooser(nullptr);
+  cte::gestao::TvxCTe::DefinirSenhaCertificado(nullptr);
+}
+
+// A store with no certificate file (no folder, an empty one, other files) and
+// no token certificate is said, naming the folder, before any password is
+// asked for; a token's certificate alone is enough to reach the choice.
+TEST_F(ConfiguracaoCTe, LocalizarComALojaVaziaDizQueNaoHaCertificado) {
+  namespace pc = platform::crypto;
+  const auto loja = programa.pasta() / "loja-vazia";
+  pc::CertStore::SetRoot(pc::StoreLocation::CurrentUser, loja);
+  pc::SetTokenModulesSource([] { return pc::TokenModules{false, {}}; });
+  int senhas = 0, listas = 0;
+  cte::gestao::TvxCTe::DefinirSenhaCertificado([&] {
+    ++senhas;
+    return std::optional<pc::SecretText>(pc::SecretText("1234"));
+  });
+  pc::SetCertificateChooser([&](const std::string&, const std::string&, const std::vector<const pc::StoreEntry*>&) {
+    ++listas;
+    return std::optional<size_t>();
+  });
+  const std::string esperado = "Nenhum certificado no repositório de certificados (" + (loja / "My").string() +
+                               ") nem em token. Copie para essa pasta o arquivo .pfx ou .p12 do certificado A1, ou "
+                               "conecte o token do certificado A3.";
+  const auto localizar = [&] {
+    programa.alerta.Limpar();
+    Abrir([&](QWidget& tela) {
+      Clicar(tela, "btnLocalizaCertificadoDigital");
+      EXPECT_TRUE(Filho<QLineEdit>(tela, "edtNumSerie").text().isEmpty());
+      Clicar(tela, "BtnSair");
+    });
+  };
+  for (const auto& preparar : std::vector<std::function<void()>>{
+           [] {},
+           [&] { std::filesystem::create_directories(loja / "My"); },
+           [&] { std::ofstream(loja / "My" / "leia-me.txt") << "sem certificado"; }}) {
+    preparar();
+    localizar();
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{esperado});
+  }
+  EXPECT_EQ(senhas, 0) << "no password asked for an empty store";
+  EXPECT_EQ(listas, 0);
+  {
+    // No file, a token holding the certificate (A3): the choice is offered.
+    fxtest::TokenTeste token(programa.pasta() / "token", fxtest::TestCert("client.key"), fxtest::TestCert("client.pem"),
+                             "1234");
+    pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}}; });
+    localizar();
+    for (const auto& m : programa.alerta.Mensagens()) EXPECT_EQ(m.find("Nenhum certificado"), std::string::npos) << m;
+    EXPECT_EQ(listas, 1) << "the token's certificate reaches the choice";
+  }
+  pc::SetTokenModulesSource(nullptr);
+  pc::SetCertificateChooser(nullptr);
   cte::gestao::TvxCTe::DefinirSenhaCertificado(nullptr);
 }
 

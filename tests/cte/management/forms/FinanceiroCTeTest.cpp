@@ -127,9 +127,10 @@ class FinanceiroCTe : public RegistroTeste {
     g.parcelas = parcelas;
     return g;
   }
-  void GerarFinanceiro(int codcte, const std::string& indicador, double valor = 100.0) {
-    TFuncoesFinanceiroCTE::GerarFinanceiroCTe(codcte, remetente, destinatario, valor, 15,
-                                             vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador);
+  // What the save's message is told was recorded.
+  std::string GerarFinanceiro(int codcte, const std::string& indicador, double valor = 100.0) {
+    return TFuncoesFinanceiroCTE::GerarFinanceiroCTe(codcte, remetente, destinatario, valor, 15,
+                                                    vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador);
   }
   // Fills the instalment dialog and presses the lower "Gerar".
   static void GerarNoDialogo(QWidget& w, const QString& valor, const QString& parcelas, const QString& data,
@@ -218,11 +219,11 @@ TEST_F(FinanceiroCTe, PagoPerguntaUmaVezEGravaOPagadorEscolhido) {
     Filho<QRadioButton>(w, "rbDestinatario").setChecked(true);
     Filho<QPushButton>(w, "btnConfirmar").click();
   });
-  GerarFinanceiro(42, "Pago", 250.5);
+  EXPECT_EQ(GerarFinanceiro(42, "Pago", 250.5), "Registro Inserido no Livro Caixa Com Sucesso!");
+  // The success is the save's own message: none here.
   EXPECT_EQ(programa.alerta.Mensagens(),
             (std::vector<std::string>{"Deseja Enviar Movimentação para o Livro Caixa?",
-                                      "Informe a Forma de Pagamento e o Plano de Contas",
-                                      "Registro Inserido no Livro Caixa Com Sucesso!"}));
+                                      "Informe a Forma de Pagamento e o Plano de Contas"}));
   const auto r = conn().ExecuteRaw(
       "select codfrete || '|' || codcliente || '|' || codplanoconta || '|' || codformapagamento || '|' || valor || '|' "
       "|| tipo || '|' || datalancamento || '|' || descricao from livrocaixa");
@@ -232,7 +233,7 @@ TEST_F(FinanceiroCTe, PagoPerguntaUmaVezEGravaOPagadorEscolhido) {
 
   // Saved again: the entry exists, nothing is asked.
   programa.alerta.Limpar();
-  GerarFinanceiro(42, "Pago", 250.5);
+  EXPECT_EQ(GerarFinanceiro(42, "Pago", 250.5), "");
   EXPECT_TRUE(programa.alerta.Mensagens().empty());
   EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 1);
 }
@@ -248,7 +249,7 @@ TEST_F(FinanceiroCTe, PagoDialogoCanceladoOuIncompletoNaoGravaEPerguntaDeNovo) {
     EXPECT_TRUE(w.isVisible());
     Filho<QPushButton>(w, "btnCancelar").click();
   });
-  GerarFinanceiro(42, "Pago");
+  EXPECT_EQ(GerarFinanceiro(42, "Pago"), "");
   EXPECT_EQ(Mensagem(), "Operação Cancelada!");
   EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 0);
   EXPECT_EQ(janelas.size(), 1u);
@@ -256,13 +257,13 @@ TEST_F(FinanceiroCTe, PagoDialogoCanceladoOuIncompletoNaoGravaEPerguntaDeNovo) {
   // The next save asks again; "no" records nothing and opens nothing.
   programa.alerta.Limpar();
   programa.alerta.Responder(false);
-  GerarFinanceiro(42, "Pago");
+  EXPECT_EQ(GerarFinanceiro(42, "Pago"), "");
   EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Enviar Movimentação para o Livro Caixa?"}));
   EXPECT_EQ(janelas.size(), 1u);
 
   // Indicators other than the two record nothing and ask nothing.
   programa.alerta.Limpar();
-  for (const char* outro : {"", "Outros", "pago", "A pagar"}) GerarFinanceiro(42, outro);
+  for (const char* outro : {"", "Outros", "pago", "A pagar"}) EXPECT_EQ(GerarFinanceiro(42, outro), "") << outro;
   EXPECT_TRUE(programa.alerta.Mensagens().empty());
 }
 
@@ -270,7 +271,7 @@ TEST_F(FinanceiroCTe, APagarRespondidoNaoNadaGeraEPerguntaDeNovo) {
   for (int vez = 0; vez < 2; ++vez) {
     programa.alerta.Limpar();
     programa.alerta.Responder(false);
-    GerarFinanceiro(42, "A Pagar");
+    EXPECT_EQ(GerarFinanceiro(42, "A Pagar"), "");
     EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?"}));
   }
   EXPECT_TRUE(janelas.empty());
@@ -295,15 +296,13 @@ TEST_F(FinanceiroCTe, DialogoGeraDuasVezesEMantemSoASegunda) {
                                                   "CT-E Nº.: 15/2|2/2|60,00|10/03/2025"}));
     Filho<QPushButton>(w, "BtnConfirmar").click();
   });
-  GerarFinanceiro(42, "A Pagar");
+  EXPECT_EQ(GerarFinanceiro(42, "A Pagar"), "Contas A Receber Gerado com Sucesso!");
   // No account chosen: none stored.
   const std::vector<std::string> esperado{"42|" + std::to_string(cliente) + "|-|2025-02-10|60|1/2|CT-E Nº.: 15/1",
                                           "42|" + std::to_string(cliente) + "|-|2025-03-10|60|2/2|CT-E Nº.: 15/2"};
   EXPECT_EQ(Receber(), esperado);
-  const auto m = programa.alerta.Mensagens();
-  ASSERT_GE(m.size(), 2u);
-  EXPECT_EQ(m[m.size() - 2], "Operação Confirmada com sucesso!");
-  EXPECT_EQ(m.back(), "Contas A Receber Gerado com Sucesso!");
+  // Confirmar is a step of the CT-e's save: the save says it, once.
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?"}));
   // The recipient was a client already: not converted again.
   EXPECT_EQ(Contagem("select count(*) from cliente"), 1);
 }
@@ -319,18 +318,17 @@ TEST_F(FinanceiroCTe, DialogoCanceladoRemoveSuaGeracaoESoEla) {
     EXPECT_EQ(Grade(w).size(), 2u);
     Filho<QPushButton>(w, "btnCancelar").click();
   });
-  GerarFinanceiro(42, "A Pagar");
+  EXPECT_EQ(GerarFinanceiro(42, "A Pagar"), "");
   EXPECT_EQ(Receber(), antes);
-  EXPECT_EQ(Mensagem(), "Operação cancelada com sucesso!");
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?"}));
 
   // Cancelled before any generation: nothing written, nothing deleted, no success.
   programa.alerta.Limpar();
   programa.alerta.Responder(true);
   acoes.push_back([](QWidget& w) { Filho<QPushButton>(w, "btnCancelar").click(); });
-  GerarFinanceiro(42, "A Pagar");
+  EXPECT_EQ(GerarFinanceiro(42, "A Pagar"), "");
   EXPECT_EQ(Receber(), antes);
-  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?",
-                                                                   "Operação cancelada com sucesso!"}));
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?"}));
 }
 
 TEST_F(FinanceiroCTe, DialogoRecusaCamposInvalidosSemGravar) {
@@ -362,7 +360,7 @@ TEST_F(FinanceiroCTe, DialogoRecusaCamposInvalidosSemGravar) {
     EXPECT_EQ(Filho<QLineEdit>(w, "edtparcelas").text().toStdString(), "2");
     Filho<QPushButton>(w, "btnCancelar").click();
   });
-  GerarFinanceiro(42, "A Pagar");
+  (void)GerarFinanceiro(42, "A Pagar");
   EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
 }
 
@@ -373,7 +371,7 @@ TEST_F(FinanceiroCTe, DestinatarioSemClienteViraClienteUmaVez) {
     GerarNoDialogo(w, "80", "2", "05/03/2025", "30", "Aluguel");
     Filho<QPushButton>(w, "BtnConfirmar").click();
   });
-  GerarFinanceiro(42, "A Pagar", 80.0);
+  (void)GerarFinanceiro(42, "A Pagar", 80.0);
   const auto r = conn().Execute("select codcliente, razaosocialnome, cnpjcpf from cliente where codparticipantecte = :p",
                                 {{"p", db::Value(destinatario)}});
   ASSERT_EQ(r.rowCount(), 1);
@@ -399,7 +397,7 @@ TEST_F(FinanceiroCTe, HomonimoNuncaRecebeAsParcelasDoDestinatario) {
       if (Filho<QPushButton>(w, "BtnConfirmar").isEnabled()) Filho<QPushButton>(w, "BtnConfirmar").click();
       else Filho<QPushButton>(w, "btnCancelar").click();
     });
-    GerarFinanceiro(42, "A Pagar", 80.0);
+    (void)GerarFinanceiro(42, "A Pagar", 80.0);
     EXPECT_EQ(Contagem("select count(*) from contasareceber"), c.parcelas) << c.exportar;
     EXPECT_EQ(Contagem("select count(*) from contasareceber where codcliente = 1"), 0) << c.exportar;
   }
@@ -435,7 +433,7 @@ TEST_F(FinanceiroCTe, EdicaoRemoveOsLancamentosDoIndicadorAnterior) {
   EXPECT_EQ(Contagem("select count(*) from livrocaixa where codfrete = 42"), 0);
   EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 1);
   programa.alerta.Responder(false);
-  GerarFinanceiro(42, "Pago");
+  (void)GerarFinanceiro(42, "Pago");
   EXPECT_EQ(Mensagem(), "Deseja Enviar Movimentação para o Livro Caixa?");
 }
 

@@ -468,7 +468,8 @@ TEST_F(CadastroCTe, ComponentesSomadosNosTotais) {
   EXPECT_DOUBLE_EQ(Numero("valortotal"), 1015.5);
   EXPECT_DOUBLE_EQ(Numero("valorreceber"), 965.5);
   EXPECT_DOUBLE_EQ(Numero("vtotdfe"), 1015.5);
-  EXPECT_EQ(p.edtOutrosValores->text().toStdString(), Valor("outrosvalores"));
+  // Money shown as the grids show it.
+  EXPECT_EQ(p.edtOutrosValores->text().toStdString(), "15,50");
   f.done(0);
   form.reset();
   // Without an entry form nothing is recomputed for a CT-e that is not shown.
