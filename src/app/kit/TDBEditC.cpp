@@ -64,7 +64,11 @@ bool TDBEditC::GravarNoCampo() {
     (void)TShell::Alerta().Alerta((Rotulo() + ": \"" + t + "\" incompleto").toStdString(), TTipoAlerta::TAPressioneESC);
     return false;
   }
-  return GravacaoCampo::Texto(*this, t);
+  if (!GravacaoCampo::Texto(*this, t)) return false;
+  // A value the form already took while it was typed (its totals follow each
+  // keystroke) changes nothing on leaving, so nothing shows it formatted again.
+  if (auto* f = Campo(); f != nullptr && f->currency()) LerDoCampo();
+  return true;
 }
 
 void TDBEditC::LerDoCampo() {
