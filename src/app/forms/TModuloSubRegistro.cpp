@@ -12,6 +12,7 @@
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ErrorObserverPause.h"
 #include "platform/db/DbError.h"
 
 namespace app::forms {
@@ -21,20 +22,6 @@ namespace db = platform::db;
 
 namespace {
 db::Value Inteiro(long long v) { return db::Value(static_cast<std::int64_t>(v)); }
-
-// The direct inserts and the by-parent delete say nothing of the server's
-// error through the connection: their caller, or the routine itself, does.
-class SemAvisoDaConexao {
- public:
-  explicit SemAvisoDaConexao(db::Connection& c) : c_(c), observador_(c.ErrorObserver()) { c_.SetErrorObserver(nullptr); }
-  ~SemAvisoDaConexao() { c_.SetErrorObserver(std::move(observador_)); }
-  SemAvisoDaConexao(const SemAvisoDaConexao&) = delete;
-  SemAvisoDaConexao& operator=(const SemAvisoDaConexao&) = delete;
-
- private:
-  db::Connection& c_;
-  std::function<void(const db::DbError&)> observador_;
-};
 }  // namespace
 
 // --- list -------------------------------------------------------------------
@@ -260,7 +247,7 @@ bool TModuloSubRegistro::ExcluirPorPai(long long codigoPai) {
     Conectar();
     db::Connection& c = tab_->connection();
     // Logged under "Excluir" below, and told in the routine's own words.
-    const SemAvisoDaConexao semAviso(c);
+    const db::ErrorObserverPause semAviso(c);
     db::Params p;
     p.Set("pai", Inteiro(codigoPai));
     (void)c.Execute("delete from " + c.QuoteIdentifier(def_.tabela) + " where " + c.QuoteIdentifier(def_.campoPai) +
@@ -279,7 +266,7 @@ void TModuloSubRegistro::InserirDireto(long long codigoPai,
                                        const std::vector<std::pair<std::string, db::Value>>& valores) {
   if (codigoPai <= 0) return;
   Conectar();
-  const SemAvisoDaConexao semAviso(GetConn());
+  const db::ErrorObserverPause semAviso(GetConn());
   // A query of its own: an import may run while a dialog holds the edit query.
   ds::Query q(GetConn());
   q.SetSQL(tab_->SQL());

@@ -12,6 +12,7 @@
 #include "app/shell/TUsoRegistro.h"
 #include "platform/dataset/Query.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorObserverPause.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
@@ -24,20 +25,6 @@ namespace {
 
 // SQLSTATE foreign_key_violation.
 constexpr const char* kViolacaoChaveEstrangeira = "23503";
-
-// The main connection shows every error it meets; a routine that logs and
-// tells its own error keeps it from being shown twice.
-class SemAvisoDaConexao {
- public:
-  explicit SemAvisoDaConexao(db::Connection& c) : c_(c), observador_(c.ErrorObserver()) { c_.SetErrorObserver(nullptr); }
-  ~SemAvisoDaConexao() { c_.SetErrorObserver(std::move(observador_)); }
-  SemAvisoDaConexao(const SemAvisoDaConexao&) = delete;
-  SemAvisoDaConexao& operator=(const SemAvisoDaConexao&) = delete;
-
- private:
-  db::Connection& c_;
-  std::function<void(const db::DbError&)> observador_;
-};
 
 }  // namespace
 
@@ -93,7 +80,7 @@ bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Que
       return false;
     }
     // The server's words go to the log below; the user is told plainly, once.
-    const SemAvisoDaConexao silencio(*conexao);
+    const db::ErrorObserverPause silencio(*conexao);
     std::unique_ptr<db::Transaction> tx;
     if (!conexao->InTransaction()) tx = std::make_unique<db::Transaction>(*conexao);
     (void)THistoricoRegistro::GravaHistoricoRegistro(*conexao, dados, modulo, tabela, static_cast<int>(chave), 0,

@@ -245,7 +245,9 @@ TEST_F(Colecao, Carregadores) {
       EXPECT_EQ(comp->Conhecimentos().Items(0).NumID(), modelo.NumID());
       EXPECT_EQ(comp->Conhecimentos().Items(0).XMLOriginal().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
     }
-    if (t.documentos == 2) EXPECT_EQ(comp->Conhecimentos().Items(1).NumID(), outro.NumID());
+    if (t.documentos == 2) {
+      EXPECT_EQ(comp->Conhecimentos().Items(1).NumID(), outro.NumID());
+    }
   }
   auto comp = dfe::TZORoDFe::Criar<TZORoCTe>();
   ASSERT_TRUE(comp->Conhecimentos().LoadFromString(proc));

@@ -132,7 +132,9 @@ class Transmissao : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (peer_) EXPECT_EQ(peer_->RespostasInvalidas(), "") << "o peer produziu respostas fora do schema";
+    if (peer_) {
+      EXPECT_EQ(peer_->RespostasInvalidas(), "") << "o peer produziu respostas fora do schema";
+    }
   }
 
   // A new document of the collection filled by a writer fixture.
