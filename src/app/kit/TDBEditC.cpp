@@ -65,8 +65,8 @@ bool TDBEditC::GravarNoCampo() {
     return false;
   }
   if (!GravacaoCampo::Texto(*this, t)) return false;
-  // A value the form already took while it was typed (its totals follow each
-  // keystroke) changes nothing on leaving, so nothing shows it formatted again.
+  // A value typed again as it already stood ("1500" over 1.500,00) changes
+  // nothing, so no change of the row shows it formatted again: do it here.
   if (auto* f = Campo(); f != nullptr && f->currency()) LerDoCampo();
   return true;
 }

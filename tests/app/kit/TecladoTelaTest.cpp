@@ -309,6 +309,8 @@ TEST_F(TecladoTela, MoneyEditShowsReaisWithTwoDecimalsOnLeaving) {
   };
   for (const Caso& c : {Caso{"25000,5", "25.000,50", "25000,5"}, Caso{"1.234,56", "1.234,56", "1234,56"},
                         Caso{"0,1", "0,10", "0,1"}, Caso{"-12", "-12,00", "-12"},
+                        // The same value typed again changes nothing, and still reads formatted.
+                        Caso{"-12", "-12,00", "-12"},
                         Caso{"1234567,891", "1.234.567,89", "1234567,891"}, Caso{"", "", ""}}) {
     valor->setFocus();
     valor->selectAll();

@@ -160,7 +160,6 @@ class CTeDigitado : public CadastroCTeTeste {
     Digitar(*p.edProdutoPredominante, "PECAS AUTOMOTIVAS");
     // Money reads as the grids show it once left.
     EXPECT_EQ(p.edValorCarga->text().toStdString(), "25.000,50");
-    EXPECT_EQ(p.DBEditC11->text().toStdString(), "1.500,00");
     Digitar(*p.edOutrasCaracteristicas, "CAIXAS");
     NovaLinha(t::TFuncoesModuloQTD_Carga_CTE::CriarDM(), [](QWidget& d) {
       EscolherItem(Filho<QComboBox>(d, "cbUnidade"), "KG");
