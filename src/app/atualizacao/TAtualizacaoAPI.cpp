@@ -20,6 +20,7 @@
 #include "app/shell/TVersaoPrograma.h"
 #include "platform/crypto/DetachedSignature.h"
 #include "platform/crypto/Encoding.h"
+#include "platform/files/DescritorArquivo.h"
 #include "platform/http/HttpsClient.h"
 #include "platform/zip/SafeUnzip.h"
 
@@ -74,13 +75,6 @@ struct PastaTemporaria {
   PastaTemporaria& operator=(const PastaTemporaria&) = delete;
 };
 
-struct Descritor {
-  int fd = -1;
-  ~Descritor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // The whole content of an open file of at most maximo bytes.
 std::optional<std::string> LerDescritor(int fd, std::uintmax_t maximo) {
   struct stat st {};
@@ -101,7 +95,7 @@ std::optional<std::string> LerDescritor(int fd, std::uintmax_t maximo) {
 }
 
 std::optional<std::string> LerArquivo(const fs::path& caminho, std::uintmax_t maximo) {
-  Descritor d{::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  platform::files::DescritorArquivo d{::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (d.fd < 0) return std::nullopt;
   return LerDescritor(d.fd, maximo);
 }
@@ -148,7 +142,7 @@ void Substituir(const fs::path& de, const fs::path& para) {
 // holds, and starts that same file.
 bool IniciarVerificado(const std::string& chave) {
   const fs::path atualizador = TAtualizacaoAPI::CaminhoAtualizador();
-  Descritor d{::open(atualizador.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+  platform::files::DescritorArquivo d{::open(atualizador.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
   const auto conteudo = d.fd >= 0 ? LerDescritor(d.fd, kMaxAtualizador) : std::nullopt;
   if (!conteudo || !Assinado(*conteudo, atualizador.string() + ".sig", chave)) {
     Log("ExecutarAtualizador", "the updater's signature does not verify; it is not started");

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/shell/TLogErro.h"
+#include "platform/files/DescritorArquivo.h"
 #include "platform/http/HttpsClient.h"
 
 namespace app {
@@ -23,17 +24,10 @@ constexpr std::size_t kMaxAssinatura = 64u * 1024u;
 
 void Log(const std::string& erro) { TLogErro::GravaLog("AtualizacaoAPI", {}, "Baixar", erro, false, false); }
 
-struct Descritor {
-  int fd = -1;
-  ~Descritor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // A new file of the download's folder, owner only; never one that exists
 // already, never through a link.
 void Gravar(const fs::path& caminho, const std::string& dados) {
-  Descritor d{::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+  platform::files::DescritorArquivo d{::open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
   if (d.fd < 0) throw std::runtime_error("cannot create " + caminho.string() + ": " + std::strerror(errno));
   for (std::size_t feito = 0; feito < dados.size();) {
     const ssize_t n = ::write(d.fd, dados.data() + feito, dados.size() - feito);
