@@ -168,7 +168,9 @@ TEST_F(DaoLeituraDireta, ListaLidaDoResultadoSemDatasetLeOMesmoValor) {
       {"six digits; half a millisecond rounds up", "1, 1, 1, 1, 'z', 'z', -0.0, true, '2024-01-02 03:04:05.123456', "
                                                     "'2024-02-29', '2024-01-02 03:04:05.0005-03'"},
       {"microseconds round to a whole day; far from the epoch",
-       "1, 1, 1, 1, 'z', 'z', 1e-300, true, '2024-02-29 23:59:59.9996', '2024-02-29', '0001-01-01 00:00:00.5-03'"},
+       // A day after the first: the session works in the program's zone, whose
+       // local mean time (-03:06:28) would carry the first day's midnight into 1 BC.
+       "1, 1, 1, 1, 'z', 'z', 1e-300, true, '2024-02-29 23:59:59.9996', '2024-02-29', '0001-01-02 00:00:00.5-03'"},
       {"before the epoch day with a time; last millisecond",
        "1, 1, 1, 1, 'z', 'z', 1e300, true, '1899-12-29 06:00:00', '1899-12-29', '9999-12-30 23:59:59.999-03'"},
       {"first day", "1, 1, 1, 1, 'z', 'z', 1, true, '0001-01-01 00:00:00.0005', '0001-01-01', null"},
