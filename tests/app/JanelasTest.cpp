@@ -8,20 +8,17 @@
 #include <QLabel>
 #include <filesystem>
 
+#include "AplicacaoQt.h"
 #include "app/TAlertaJanelas.h"
 #include "app/TFAtualizacaoBanco.h"
 #include "app/TFCopiaSeguranca.h"
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "janelas_test";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
+// One application object for the whole program: both test files of this
+// program need one, and a second one, or one destroyed among the exit
+// handlers, brings the program down when it ends.
+QApplication& Application() { return testsupport::AplicacaoQt(); }
 
 std::filesystem::path Pasta() {
   const auto p = std::filesystem::path(FX_TEST_TMP) / "janelas";

@@ -7,20 +7,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "AplicacaoQt.h"
 #include "DbTestSuite.h"
 #include "app/TEmpresaConectada.h"
 #include "app/TJanelaProvisoria.h"
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "app_test";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");  // no display on test machines
-  static QApplication application(argc, argv);
-  return application;
-}
+// One application object for the whole program: both test files of this
+// program need one, and a second one, or one destroyed among the exit
+// handlers, brings the program down when it ends.
+QApplication& Application() { return testsupport::AplicacaoQt(); }
 
 struct ProgramRun {
   int status;

@@ -29,8 +29,10 @@
 #include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncionarios.h"
+#include "app/kit/TDBGridC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
+#include "app/kit/TModeloDataSet.h"
 #include "platform/dataset/MemDataSet.h"
 
 namespace registrostest {
@@ -54,6 +56,16 @@ inline void Teclar(QWidget& campo, const QString& texto) {
     if (c.unicode() < 128) QTest::keyClick(&campo, c.toLatin1());
     else QTest::sendKeyEvent(QTest::Click, &campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
+}
+
+// Sorts the grid by that field's title, ascending. A title click turns the
+// sort the dataset has over, and a register's queries keep their sort from
+// list to list for the whole run, so one click alone may sort either way.
+inline void OrdenarAscendente(app::kit::TDBGridC& grade, const QString& campo) {
+  const std::string ordem = campo.toStdString() + " ASC";
+  for (int i = 0; i < 2 && grade.Modelo().DataSet()->Sort() != ordem; ++i)
+    grade.OrdenarPorTitulo(grade.ColunaDoCampo(campo));
+  EXPECT_EQ(grade.Modelo().DataSet()->Sort(), ordem);
 }
 
 // Types into a control as a user does: focus, select what it shows, keys.

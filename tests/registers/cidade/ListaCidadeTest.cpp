@@ -52,8 +52,7 @@ class ListaCidade : public RegistroTeste {
   }
   // A simple search in the search form: sorted by the name's column, the text typed.
   static void PesquisarNome(TFPesquisaRegistro& f, const QString& texto) {
-    auto* grade = f.ui().DGLista;
-    if (grade->Modelo().DataSet()->Sort() != "nomecidade ASC") grade->OrdenarPorTitulo(grade->ColunaDoCampo("nomecidade"));
+    OrdenarAscendente(*f.ui().DGLista, "nomecidade");
     f.ui().edtPesquisaSimples->clear();
     Teclar(*f.ui().edtPesquisaSimples, texto);
   }
@@ -83,7 +82,7 @@ TEST_F(ListaCidade, ListDeletesWithItsAuditEntryAndNeverGivesTheKeyAgain) {
     EXPECT_EQ(dados->FieldByName("exterior").DisplayText(), "Não");
     EXPECT_EQ(dados->FieldByName("codigomunicipio").displayLabel(), "Código IBGE");
     Foto(f, "cidade-lista");
-    f.ui().DGLista->OrdenarPorTitulo(f.ui().DGLista->ColunaDoCampo("codcidade"));
+    OrdenarAscendente(*f.ui().DGLista, "codcidade");
     dados->Last();
     programa.alerta.Responder(false);
     f.ui().BtnApagar->click();

@@ -171,7 +171,7 @@ TEST_F(ModeloSerie, ListSearchAndHistory) {
     EXPECT_EQ(grade->model()->headerData(grade->ColunaDoCampo("numeroinicionf"), Qt::Horizontal).toString(),
               "Nº Próx. Nota");
     Foto(f, "modeloserie-lista");
-    grade->OrdenarPorTitulo(grade->ColunaDoCampo("modelo"));
+    OrdenarAscendente(*grade, "modelo");
     f.DSLista->DataSet()->Last();
     programa.alerta.Responder(true);
     f.ui().BtnApagar->click();

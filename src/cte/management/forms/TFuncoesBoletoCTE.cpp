@@ -1,6 +1,7 @@
 #include "cte/management/forms/TFuncoesBoletoCTE.h"
 
 #include <QApplication>
+#include <cstdint>
 #include <exception>
 #include <memory>
 
@@ -36,6 +37,13 @@ std::unique_ptr<platform::dataset::Query>& Lista() {
   return q;
 }
 
+// The session the list's query was made on: the main connection is one object
+// reopened in place, so its address says nothing about the session behind it.
+std::uint64_t& SessaoDaLista() {
+  static std::uint64_t sessao = 0;
+  return sessao;
+}
+
 void RelerLista(std::optional<int32_t> codboleto = std::nullopt) {
   auto& q = Lista();
   if (!q || !q->Active()) return;
@@ -53,9 +61,10 @@ int Mostrar(QDialog& d) {
 platform::dataset::Query& TFuncoesBoletoCTE::QBoleto() {
   auto& q = Lista();
   platform::db::Connection& c = app::GetConn();
-  if (!q || &q->connection() != &c) {
+  if (!q || SessaoDaLista() != c.serial()) {
     q = std::make_unique<platform::dataset::Query>(c);
     q->SetSQL(TBoletoCTe::kSqlListaBoletos);
+    SessaoDaLista() = c.serial();
   }
   return *q;
 }
@@ -200,8 +209,12 @@ void TFuncoesBoletoCTE::ChamaListaBoleto() {
   acoes.imprimir = [](int32_t codboleto, int32_t) { ImprimirBoleto(codboleto); };
   acoes.email = [](int32_t codboleto, int32_t) { EnviarBoletoEmail(codboleto); };
   acoes.excluir = [](int32_t codboleto, int32_t) { ExcluirBoleto(codboleto); };
-  TFListaBoletoCTE lista(q, std::move(acoes), QApplication::activeWindow());
-  (void)Mostrar(lista);
+  {
+    TFListaBoletoCTE lista(q, std::move(acoes), QApplication::activeWindow());
+    (void)Mostrar(lista);
+  }
+  // Read again at the next opening: boletos other stations made meanwhile show.
+  q.Close();
 }
 
 }  // namespace cte::gestao::telas

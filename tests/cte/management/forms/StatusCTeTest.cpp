@@ -36,6 +36,9 @@ TEST(StatusCTe, TextoDeCadaStatus) {
 
 TEST(StatusCTe, MostraEmFrenteEEscondeNoOcioso) {
   testsupport::AplicacaoQt();
+  // The window is kept for the run: one an earlier case of this program showed
+  // goes first, so that the case starts as a run that has shown none.
+  delete TfrmStatusCTE::Instancia();
   // Idle before any work creates no window.
   TfrmStatusCTE::Exibir(cte::stCTeIdle);
   EXPECT_EQ(TfrmStatusCTE::Instancia(), nullptr);
