@@ -90,9 +90,16 @@ inline std::vector<std::string> LerCodigos(const std::string& png, const QString
   return r;
 }
 
-// A fresh folder under the build's test folder, for one test.
+// A fresh folder under the build's test folder, for one test case: ctest runs
+// the cases of a program side by side, and one case emptying a folder another
+// is writing into took that one's PDF away before pdftotext could read it.
 inline std::string PastaTeste(const std::string& nome) {
-  QDir d(QString(FX_TEST_TMP) + "/" + QString::fromStdString(nome));
+  std::string caso = "fora-de-caso";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    caso = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : caso)
+    if (c == '/') c = '_';  // parameterised names
+  QDir d(QString(FX_TEST_TMP) + "/" + QString::fromStdString(nome) + "/" + QString::fromStdString(caso));
   d.removeRecursively();
   d.mkpath(".");
   return d.absolutePath().toStdString();
