@@ -96,9 +96,11 @@ inline std::vector<std::string> LerCodigos(const std::string& png, const QString
 inline std::string PastaTeste(const std::string& nome) {
   std::string caso = "fora-de-caso";
   if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
-    caso = std::string(info->test_suite_name()) + "." + info->name();
+    caso = std::string(info->test_suite_name()) + "-" + info->name();
+  // No dot (a folder name with one reads as a file name with its extension to
+  // the printers' "folder or file" rule) and no slash (parameterised names).
   for (char& c : caso)
-    if (c == '/') c = '_';  // parameterised names
+    if (c == '/' || c == '.') c = '_';
   QDir d(QString(FX_TEST_TMP) + "/" + QString::fromStdString(nome) + "/" + QString::fromStdString(caso));
   d.removeRecursively();
   d.mkpath(".");
