@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "../AplicacaoQt.h"
+#include "JanelaKitTeste.h"
 #include "../shell/ShellTestSupport.h"
 #include "app/kit/TDBDateEditC.h"
 #include "app/kit/TDBEditC.h"
@@ -52,20 +53,8 @@ namespace {
 
 QApplication& Aplicacao() { return testsupport::AplicacaoQt(); }
 
-void Foto(QWidget& w, const std::string& nome) {
-  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit";
-  std::filesystem::create_directories(pasta);
-  QApplication::processEvents();
-  ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
-}
-
-// Shows a window and waits until it is the active one (focus and keys reach it).
-void Mostrar(QWidget& janela) {
-  janela.show();
-  janela.activateWindow();
-  QApplication::setActiveWindow(&janela);
-  (void)QTest::qWaitForWindowActive(&janela);
-}
+using kitteste::Foto;
+using kitteste::Mostrar;
 
 // Runs f on the modal window that the next exec() shows.
 void NaJanelaModal(std::function<void(QWidget&)> f) {

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "../AplicacaoQt.h"
+#include "JanelaKitTeste.h"
 #include "../shell/ShellTestSupport.h"
 #include "app/kit/TAjusteTela.h"
 #include "app/kit/TAplicacao.h"
@@ -45,19 +46,8 @@ using namespace app::kit;
 
 namespace {
 
-void Foto(QWidget& w, const std::string& nome) {
-  const auto pasta = std::filesystem::path(FX_TEST_TMP) / "kit";
-  std::filesystem::create_directories(pasta);
-  QApplication::processEvents();
-  ASSERT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
-}
-
-void Mostrar(QWidget& janela) {
-  janela.show();
-  janela.activateWindow();
-  QApplication::setActiveWindow(&janela);
-  (void)QTest::qWaitForWindowActive(&janela);
-}
+using kitteste::Foto;
+using kitteste::Mostrar;
 
 // Key presses of the text; a character beyond ASCII as a key event carrying it.
 void Teclar(QWidget& w, const QString& texto) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
@@ -19,6 +21,35 @@ using app::TUteis;
 namespace db = platform::db;
 
 namespace {
+
+// Unsets the variables for one case and gives them back their values on every
+// way out of it, a failed assertion too, so later cases of the program see them.
+class VariaveisAfastadas {
+ public:
+  explicit VariaveisAfastadas(std::initializer_list<const char*> nomes) {
+    for (const char* v : nomes) {
+      const char* a = std::getenv(v);
+      guardadas_.push_back({v, a ? a : "", a != nullptr});
+      unsetenv(v);
+    }
+  }
+  ~VariaveisAfastadas() {
+    for (const auto& g : guardadas_) {
+      if (g.tinha) setenv(g.nome, g.antes.c_str(), 1);
+      else unsetenv(g.nome);
+    }
+  }
+  VariaveisAfastadas(const VariaveisAfastadas&) = delete;
+  VariaveisAfastadas& operator=(const VariaveisAfastadas&) = delete;
+
+ private:
+  struct Variavel {
+    const char* nome;
+    std::string antes;
+    bool tinha;
+  };
+  std::vector<Variavel> guardadas_;
+};
 
 TEST(Uteis, ValidaData) {
   struct Caso {
@@ -142,17 +173,7 @@ TEST(LogErro, RotatesAtTwentyMebibytes) {
 TEST(ConfiguracaoBanco, FileThenLibpqVariablesThenDefaults) {
   testsupport::ProgramaTemporario programa("config");
   const auto ini = programa.pasta() / "arquivo.ini";
-  struct Variavel {
-    const char* nome;
-    std::string antes;
-    bool tinha;
-  };
-  std::vector<Variavel> guardadas;
-  for (const char* v : {"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD", "PGDATABASE"}) {
-    const char* a = std::getenv(v);
-    guardadas.push_back({v, a ? a : "", a != nullptr});
-    unsetenv(v);
-  }
+  const VariaveisAfastadas afastadas{"PGHOST", "PGPORT", "PGUSER", "PGPASSWORD", "PGDATABASE"};
   auto c = app::TConfiguracaoBanco::Ler(ini);
   EXPECT_EQ(c.host, "127.0.0.1");
   EXPECT_EQ(c.nome, "fretix");
@@ -182,11 +203,6 @@ TEST(ConfiguracaoBanco, FileThenLibpqVariablesThenDefaults) {
   EXPECT_EQ(p.database, "empresa1");
   EXPECT_EQ(p.port, 5432);
   EXPECT_EQ(c.Parametros("").database, "postgres");
-
-  for (const auto& g : guardadas) {
-    if (g.tinha) setenv(g.nome, g.antes.c_str(), 1);
-    else unsetenv(g.nome);
-  }
 }
 
 TEST(TentativasLogin, FiveFailuresInARowMakeTheNextTryWaitThirtySeconds) {
@@ -232,17 +248,7 @@ TEST(TentativasLogin, FiveFailuresInARowMakeTheNextTryWaitThirtySeconds) {
 TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
   testsupport::ProgramaTemporario programa("tls");
   const auto ini = programa.pasta() / "arquivo.ini";
-  struct Variavel {
-    const char* nome;
-    std::string antes;
-    bool tinha;
-  };
-  std::vector<Variavel> guardadas;
-  for (const char* v : {"PGHOST", "PGSSLMODE", "PGSSLROOTCERT"}) {
-    const char* a = std::getenv(v);
-    guardadas.push_back({v, a ? a : "", a != nullptr});
-    unsetenv(v);
-  }
+  const VariaveisAfastadas afastadas{"PGHOST", "PGSSLMODE", "PGSSLROOTCERT"};
   struct Caso {
     const char* host;        // [bd] host; nullptr: none
     const char* sslmode;     // [dadosbanco] sslmode; nullptr: none
@@ -295,11 +301,6 @@ TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
   std::ofstream(ini) << "[bd]\nhost=db.escritorio.com.br\n";
   setenv("PGSSLROOTCERT", "/srv/raiz.pem", 1);
   EXPECT_EQ(app::TConfiguracaoBanco::Ler(ini).Parametros("").sslrootcert, "/srv/raiz.pem");
-
-  for (const auto& g : guardadas) {
-    if (g.tinha) setenv(g.nome, g.antes.c_str(), 1);
-    else unsetenv(g.nome);
-  }
 }
 
 }  // namespace
