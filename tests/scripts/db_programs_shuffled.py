@@ -10,7 +10,8 @@ test support's TestDatabase, recognised by its skip message.
     db_programs_shuffled.py BUILD_DIR [--ctest CTEST] [--jobs N] [--repeat N] [PROGRAM...]
 
 PROGRAM names (e.g. registers_cidade_test) narrow the run. FX_SHUFFLE_JOBS sets
-the programs run at once (default: half the cores). Prints one line per program
+the programs run at once (default: twice the cores, since they spend most of
+their time waiting on the database server and on their peers). Prints one line per program
 and, for a failure, the seed and the failed cases with the program's last output.
 """
 import argparse
@@ -90,7 +91,7 @@ def main():
     if not programs:
         print("db_programs_shuffled: no test program that uses the database in " + a.build)
         return 1
-    jobs = a.jobs if a.jobs > 0 else max(1, (os.cpu_count() or 2) // 2)
+    jobs = a.jobs if a.jobs > 0 else 2 * len(os.sched_getaffinity(0))
     # The longest first, so that a long one does not start last: a program's size
     # is a fair guess of its length.
     programs.sort(key=lambda p: -os.path.getsize(p))
