@@ -32,6 +32,9 @@ inline AmbienteQt& AmbienteDaAplicacao() {
 template <class Aplicacao = QApplication>
 Aplicacao& AplicacaoQt() {
   AmbienteQt& ambiente = AmbienteDaAplicacao();
+  // One made by another helper of the program (Qt allows one) is used, not owned.
+  if (ambiente.aplicacao == nullptr && QCoreApplication::instance() != nullptr)
+    return dynamic_cast<Aplicacao&>(*QCoreApplication::instance());
   if (ambiente.aplicacao == nullptr) {
     static int argc = 1;
     static char nome[] = "fx_widget_test";

@@ -15,6 +15,8 @@
 namespace fxtest {
 
 inline QApplication& AppQt() {
+  // Another helper of the same program may have made it already: Qt allows one.
+  if (auto* existente = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existente;
   static int argc = 1;
   static char nome[] = "fxtest";
   static char* argv[] = {nome, nullptr};
