@@ -20,16 +20,6 @@
 
 namespace fxtest {
 
-// pdftotext separates words by one or more blanks as the layout needs: collapse them.
-inline std::string CompactarBrancos(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (c == ' ' && !r.empty() && r.back() == ' ') continue;
-    r += c;
-  }
-  return r;
-}
-
 // Text of one page (from 1), words spaced as on the page.
 inline std::string PdfTextoPagina(const std::string& pdf, int pagina) {
   const QString n = QString::number(pagina);

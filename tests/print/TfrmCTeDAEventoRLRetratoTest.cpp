@@ -20,24 +20,8 @@ using print::TZORoCTeDACTeRL;
 
 namespace {
 
-// Runs of blanks and line breaks as one blank: pdftotext spaces the columns freely.
-std::string Compactar(const std::string& s) {
-  std::string r;
-  bool branco = false;
-  for (char c : s) {
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r') {
-      branco = true;
-      continue;
-    }
-    if (branco && !r.empty()) r += ' ';
-    branco = false;
-    r += c;
-  }
-  return r;
-}
-
 bool Contem(const std::string& texto, const std::string& parte) {
-  return Compactar(texto).find(Compactar(parte)) != std::string::npos;
+  return fxtest::CompactarEspacos(texto).find(fxtest::CompactarEspacos(parte)) != std::string::npos;
 }
 
 int Paginas(const std::string& pdf) {

@@ -22,16 +22,6 @@ std::string ChaveDoc(int modelo, int numero) {
                                 12345678, modelo);
 }
 
-// pdftotext separates words by as many blanks as the layout needs: collapse them.
-std::string Compactar(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (c == ' ' && !r.empty() && r.back() == ' ') continue;
-    r += c;
-  }
-  return r;
-}
-
 std::size_t Ocorrencias(const std::string& texto, const std::string& t) {
   std::size_t n = 0;
   for (std::size_t p = texto.find(t); p != std::string::npos; p = texto.find(t, p + 1)) ++n;
@@ -428,7 +418,7 @@ TEST_F(BandasDACTe, ConteudoDasBandas) {
     SCOPED_TRACE(caso.nome);
     auto c = fxtest::NovoCTe();
     caso.ajuste(*c);
-    const std::string texto = Compactar(fxtest::PdfTexto(Pdf(*c, caso.nome)));
+    const std::string texto = fxtest::CompactarBrancos(fxtest::PdfTexto(Pdf(*c, caso.nome)));
     for (const auto& t : caso.presentes) EXPECT_NE(texto.find(t), std::string::npos) << "missing: " << t << "\n" << texto;
     for (const auto& t : caso.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << "present: " << t << "\n" << texto;
   }

@@ -59,16 +59,6 @@ class TfrmDACTeRLRetratoTest : public ::testing::Test {
   TZORoCTeDACTeRL dacte;
 };
 
-// pdftotext separates words by one or more blanks as the layout needs: collapse them.
-std::string Compactar(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (c == ' ' && !r.empty() && r.back() == ' ') continue;
-    r += c;
-  }
-  return r;
-}
-
 std::string Png(const QImage& img) {
   QByteArray bytes;
   QBuffer buf(&bytes);
@@ -305,7 +295,7 @@ TEST_F(TfrmDACTeRLRetratoTest, CabecalhoObservacoesEMarcaDeSituacao) {
     EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           DACTE - Conhecimento nº 000.001.234"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           " + std::to_string(c.paginas)), std::string::npos) << info;
-    const std::string texto = Compactar(fxtest::PdfTexto(arquivo));
+    const std::string texto = fxtest::CompactarBrancos(fxtest::PdfTexto(arquivo));
     for (const auto& t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << "missing: " << t << "\n" << texto;
     for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << "present: " << t << "\n" << texto;
   }

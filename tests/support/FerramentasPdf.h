@@ -24,6 +24,34 @@ inline QApplication& AppQt() {
   return *app;
 }
 
+// pdftotext separates words by one or more blanks as the layout needs: collapse
+// them, keeping the lines.
+inline std::string CompactarBrancos(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (c == ' ' && !r.empty() && r.back() == ' ') continue;
+    r += c;
+  }
+  return r;
+}
+
+// Runs of blanks and line breaks as one blank, none at the start: for texts
+// whose cells pdftotext spaces and breaks freely.
+inline std::string CompactarEspacos(const std::string& s) {
+  std::string r;
+  bool branco = false;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r') {
+      branco = true;
+      continue;
+    }
+    if (branco && !r.empty()) r += ' ';
+    branco = false;
+    r += c;
+  }
+  return r;
+}
+
 struct Saida {
   int codigo = -1;
   std::string texto;

@@ -24,22 +24,6 @@ std::string Ler(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs of blanks and line breaks as one blank: pdftotext spaces the cells freely.
-std::string Compactar(const std::string& s) {
-  std::string r;
-  bool branco = false;
-  for (char c : s) {
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r') {
-      branco = true;
-      continue;
-    }
-    if (branco && !r.empty()) r += ' ';
-    branco = false;
-    r += c;
-  }
-  return r;
-}
-
 class Inutilizacao : public Transmissao {
  protected:
   void SetUp() override {
@@ -142,13 +126,13 @@ TEST_F(Inutilizacao, FaixaAceitaDeixaOArquivoProcessadoAssinado) {
   cte_->ImprimirInutilizacaoPDF();
   const std::string pdf = dacte.ArquivoPDF();
   EXPECT_EQ(fs::path(pdf).filename().string(), s.ID.substr(2) + "-procInutCTe.pdf");
-  const std::string pagina = Compactar(fxtest::PdfTexto(pdf));
+  const std::string pagina = fxtest::CompactarEspacos(fxtest::PdfTexto(pdf));
   for (const std::string& t :
        {std::string("INUTILIZAÇÃO DE NUMERAÇÃO DO CT-e"), std::string("11.222.333/0001-81"), std::string("SP"),
         std::string("PRODUÇÃO"), std::string("2024"), std::string("57 - CT-e"), std::string("000.000.010"),
         std::string("000.000.012"), std::string("102 - Inutilização de número homologado"), s.Protocolo,
         std::string("Numeracao pulada por falha do sistema"), std::string("MARIA")})
-    EXPECT_NE(pagina.find(Compactar(t)), std::string::npos) << t << "\n" << pagina;
+    EXPECT_NE(pagina.find(fxtest::CompactarEspacos(t)), std::string::npos) << t << "\n" << pagina;
   EXPECT_EQ(pagina.find("HOMOLOGAÇÃO"), std::string::npos);
   cte_->SetDACTE(nullptr);
 }
