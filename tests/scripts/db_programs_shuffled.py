@@ -11,8 +11,9 @@ test support's TestDatabase, recognised by its skip message.
 
 PROGRAM names (e.g. registers_cidade_test) narrow the run. FX_SHUFFLE_JOBS sets
 the programs run at once (default: twice the cores, since they spend most of
-their time waiting on the database server and on their peers). Prints one line per program
-and, for a failure, the seed and the failed cases with the program's last output.
+their time waiting on the database server and on their peers). Prints one line
+per program and, for a failure, the seed and the failed cases with the
+program's last output.
 """
 import argparse
 import json
