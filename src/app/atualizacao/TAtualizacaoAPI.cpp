@@ -21,6 +21,7 @@
 #include "platform/crypto/DetachedSignature.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/files/DescritorArquivo.h"
+#include "platform/files/PastaTemporaria.h"
 #include "platform/http/HttpsClient.h"
 #include "platform/zip/SafeUnzip.h"
 
@@ -58,22 +59,6 @@ std::string Codificar(const std::string& texto) {
 
 constexpr std::uintmax_t kMaxAtualizador = 1024ull * 1024ull * 1024ull;
 constexpr std::size_t kMaxPequeno = 64u * 1024u;  // a key, a signature, a version
-
-// A fresh, private (0700) temporary folder, removed with this object.
-struct PastaTemporaria {
-  fs::path caminho;
-  PastaTemporaria() {
-    std::string modelo = (fs::temp_directory_path() / "fretix-atualizacao-XXXXXX").string();
-    if (mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    caminho = modelo;
-  }
-  ~PastaTemporaria() {
-    std::error_code ec;
-    fs::remove_all(caminho, ec);
-  }
-  PastaTemporaria(const PastaTemporaria&) = delete;
-  PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-};
 
 // The whole content of an open file of at most maximo bytes.
 std::optional<std::string> LerDescritor(int fd, std::uintmax_t maximo) {
@@ -316,13 +301,13 @@ bool TAtualizacaoAPI::InstalarAtualizador(const fs::path& arquivo, const std::st
     const auto pacote = LerArquivo(arquivo, kMaxAtualizador);
     if (!pacote || !Assinado(*pacote, arquivo.string() + ".sig", chave))
       throw std::runtime_error("the archive's signature does not verify");
-    const PastaTemporaria temporaria;
-    const auto arquivos = platform::zip::SafeUnzip::Extract(arquivo, temporaria.caminho);
-    const fs::path novo = temporaria.caminho / kAtualizador;
+    const platform::files::PastaTemporaria temporaria("fretix-atualizacao-");
+    const auto arquivos = platform::zip::SafeUnzip::Extract(arquivo, temporaria.Caminho());
+    const fs::path novo = temporaria.Caminho() / kAtualizador;
     const auto conteudo = LerArquivo(novo, kMaxAtualizador);
     if (!conteudo || !Assinado(*conteudo, novo.string() + ".sig", chave))
       throw std::runtime_error("the archive holds no updater with a valid signature");
-    const int versao = VersaoDoPacote(temporaria.caminho / kArquivoVersao);
+    const int versao = VersaoDoPacote(temporaria.Caminho() / kArquivoVersao);
     const fs::path atual = CaminhoAtualizador();
     const int versaoAntiga = VersaoInstalada();
     if (fs::exists(atual, ec) && versao < versaoAntiga)
@@ -344,8 +329,8 @@ bool TAtualizacaoAPI::InstalarAtualizador(const fs::path& arquivo, const std::st
     try {
       // The version last: it is recorded only once the files it describes are in place.
       for (const auto& nome : arquivos)
-        if (nome != kArquivoVersao) Substituir(temporaria.caminho / nome, TShell::PastaPrograma() / nome);
-      Substituir(temporaria.caminho / kArquivoVersao, TShell::PastaPrograma() / kArquivoVersao);
+        if (nome != kArquivoVersao) Substituir(temporaria.Caminho() / nome, TShell::PastaPrograma() / nome);
+      Substituir(temporaria.Caminho() / kArquivoVersao, TShell::PastaPrograma() / kArquivoVersao);
       fs::permissions(atual, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     } catch (...) {

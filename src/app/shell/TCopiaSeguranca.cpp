@@ -18,6 +18,7 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/db/Connection.h"
+#include "platform/files/PastaTemporaria.h"
 
 namespace app {
 
@@ -68,20 +69,9 @@ std::string CampoSenhas(const std::string& valor) {
 // the file names the one server, port and role it is for.
 class PastaSenha {
  public:
-  PastaSenha() {
-    std::string modelo = (fs::temp_directory_path() / "fretixcte-backup.XXXXXX").string();
-    if (::mkdtemp(modelo.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
-    pasta_ = modelo;
-  }
-  ~PastaSenha() {
-    std::error_code ec;
-    fs::remove_all(pasta_, ec);
-  }
-  PastaSenha(const PastaSenha&) = delete;
-  PastaSenha& operator=(const PastaSenha&) = delete;
   // Writes the one line and answers its path; the file is the owner's only.
   [[nodiscard]] fs::path Gravar(const std::string& linha) const {
-    const fs::path arquivo = pasta_ / "pgpass";
+    const fs::path arquivo = pasta_.Caminho() / "pgpass";
     const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw std::runtime_error(arquivo.string() + ": " + std::strerror(errno));
     const std::string texto = linha + "\n";
@@ -93,7 +83,7 @@ class PastaSenha {
   }
 
  private:
-  fs::path pasta_;
+  platform::files::PastaTemporaria pasta_{"fretixcte-backup."};
 };
 
 }  // namespace

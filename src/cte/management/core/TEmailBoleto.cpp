@@ -1,12 +1,11 @@
 #include "cte/management/core/TEmailBoleto.h"
 
-#include <stdlib.h>
-
-#include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
+#include "platform/files/PastaTemporaria.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/SmtpMail.h"
 
@@ -40,17 +39,10 @@ void TEmailBoleto::Enviar(const std::string& para, const std::string& assunto, c
   mail.Send();
 }
 
-TPdfTemporarioBoleto::TPdfTemporarioBoleto() {
-  std::string modelo = (std::filesystem::temp_directory_path() / "fretix-boleto-XXXXXX").string();
-  if (::mkdtemp(modelo.data()) == nullptr)
-    throw std::runtime_error("Não foi possível criar a pasta temporária do boleto: " + std::string(std::strerror(errno)));
-  pasta_ = modelo;
-  arquivo_ = pasta_ / "boleto.pdf";
-}
-
-TPdfTemporarioBoleto::~TPdfTemporarioBoleto() {
-  std::error_code ec;
-  std::filesystem::remove_all(pasta_, ec);
+// A folder that cannot be made is told to the clerk in the program's words.
+TPdfTemporarioBoleto::TPdfTemporarioBoleto() try : pasta_("fretix-boleto-"), arquivo_(pasta_.Caminho() / "boleto.pdf") {
+} catch (const std::system_error& e) {
+  throw std::runtime_error("Não foi possível criar a pasta temporária do boleto: " + e.code().message());
 }
 
 }  // namespace cte::gestao

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/PastaTemporaria.h"
+
 namespace cte::gestao {
 
 class TEmailBoleto {
@@ -28,13 +30,13 @@ class TEmailBoleto {
 class TPdfTemporarioBoleto {
  public:
   TPdfTemporarioBoleto();
-  ~TPdfTemporarioBoleto();
   TPdfTemporarioBoleto(const TPdfTemporarioBoleto&) = delete;
   TPdfTemporarioBoleto& operator=(const TPdfTemporarioBoleto&) = delete;
   [[nodiscard]] const std::filesystem::path& Arquivo() const { return arquivo_; }
 
  private:
-  std::filesystem::path pasta_, arquivo_;
+  platform::files::PastaTemporaria pasta_;
+  std::filesystem::path arquivo_;
 };
 
 }  // namespace cte::gestao
