@@ -11,10 +11,10 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUsoRegistro.h"
 #include "platform/dataset/Query.h"
-#include "platform/files/ArquivoConfiavel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ErrorObserverPause.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ArquivoConfiavel.h"
 #include "platform/ini/IniFile.h"
 
 namespace app {
