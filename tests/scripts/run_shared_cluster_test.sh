@@ -24,7 +24,7 @@ limpar() {
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   "$raiz/scripts/pg-cluster" stop "$estado/pg" >/dev/null 2>&1 || true
   "$raiz/scripts/pg-cluster" stop "$antigo/pg" >/dev/null 2>&1 || true
-  rm -rf "$estado" "$antigo"
+  rm -rf "$estado" "$antigo" "$grampo"
 }
 trap limpar EXIT
 
@@ -46,13 +46,34 @@ esperar() {
 
 servindo() { "$PGBIN/pg_isready" -q -h 127.0.0.1 -p "$1"; }
 
+# Every command scripts/run (and pg-cluster, and the program) starts by name
+# goes through a recorder first: its arguments, and its environment, land in one log, read at
+# the end for passwords (another local account reads any command line in /proc).
+grampo=$(mktemp -d "${1:-/tmp}/run-grampo.XXXXXX")
+registro="$grampo/chamadas"
+cat >"$grampo/registrar" <<'SH'
+#!/bin/bash
+nome=${0##*/}
+PATH=$FX_PATH_ORIGINAL
+{
+  printf 'ARGV %s' "$nome"; printf ' %s' "$@"; printf '\n'
+  env | sed "s/^/ENV $nome /"
+} >>"$FX_REGISTRO_CHAMADAS"
+exec "$nome" "$@"
+SH
+chmod 755 "$grampo/registrar"
+for c in psql python3 head base64 tr grep sed cat flock mkdir mktemp chown stat rm mv; do
+  ln -s registrar "$grampo/$c"
+done
+export FX_REGISTRO_CHAMADAS=$registro FX_PATH_ORIGINAL=$PATH
+
 # Programs of this state folder only, with nothing of the caller's cluster.
 unset FX_EXTERNAL_DB FX_ADMIN_PASSWORD FX_CHAVE_SEGREDOS PGHOST PGPORT PGUSER PGPASSWORD PGDATABASE
 export FX_DATA_DIR="$estado" FX_RUN_PROGRAM="$substituto"
 
 iniciar() {  # NAME [STATE_FOLDER]: starts scripts/run in the background
   local pasta=${2:-$estado}
-  FX_DATA_DIR=$pasta "$raiz/scripts/run" "$1" >"$pasta/$1.saida" 2>&1 &
+  PATH="$grampo:$PATH" FX_DATA_DIR=$pasta "$raiz/scripts/run" "$1" >"$pasta/$1.saida" 2>&1 &
   pids+=($!)
   eval "pid_$1=$!"
   eval "pasta_$1=$pasta"
@@ -145,5 +166,23 @@ superusuario "$antigo" postgres "select count(*) from pg_database where datname 
      "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "insert into emitente (razaosocial) values ('Nova') returning codemitente")" = 2 ] ||
   falha "the program's role cannot write the handed table"
 terminar D
+
+# No password on any command line: the program role's (both state folders),
+# the superusers', the first administrator's, the secrets key. The role's
+# reaches only the psql that sets it (in its environment) and the program's
+# own logins.
+[ "$(grep -c '^ARGV psql' "$registro")" -gt 0 ] || falha "the recorder saw no psql"
+for segredo in "$(sed -n 's/^senha=//p' "$estado/arquivo.ini" | head -1)" \
+               "$(sed -n 's/^senha=//p' "$antigo/arquivo.ini" | head -1)" \
+               "$(sed -n 's/^export PGPASSWORD=//p' "$estado/pg/env")" "$senha_super" \
+               "$(sed -n 's/^export FX_ADMIN_PASSWORD=//p' "$estado/pg/env")" \
+               "$(sed -n 's/^export FX_CHAVE_SEGREDOS=//p' "$estado/pg/env")"; do
+  [ -n "$segredo" ] || falha "a password to look for is empty"
+  grep '^ARGV ' "$registro" | grep -qF -- "$segredo" && falha "a password on a command line: $(grep '^ARGV ' "$registro" | grep -F -- "$segredo" | head -1 | cut -c1-60)"
+done
+for segredo in "$(sed -n 's/^senha=//p' "$estado/arquivo.ini" | head -1)" "$(sed -n 's/^senha=//p' "$antigo/arquivo.ini" | head -1)"; do
+  grep '^ENV ' "$registro" | grep -F -- "$segredo" | grep -qv '^ENV psql ' &&
+    falha "the program role's password in the environment of: $(grep '^ENV ' "$registro" | grep -F -- "$segredo" | grep -v '^ENV psql ' | head -1 | cut -d' ' -f2)"
+done
 echo "ok: one cluster on port $porta shared by A and B, stopped by the last, same port after a restart;" \
   "the program logs in as fretix on a durable cluster; an earlier state folder was moved over"

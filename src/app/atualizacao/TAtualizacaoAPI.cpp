@@ -20,6 +20,7 @@
 #include "app/shell/TVersaoPrograma.h"
 #include "platform/crypto/DetachedSignature.h"
 #include "platform/crypto/Encoding.h"
+#include "platform/files/ArquivoConfiavel.h"
 #include "platform/files/DescritorArquivo.h"
 #include "platform/files/PastaTemporaria.h"
 #include "platform/http/HttpsClient.h"
@@ -197,8 +198,20 @@ int TAtualizacaoAPI::VersaoInstalada() {
 
 std::optional<std::string> TAtualizacaoAPI::LerChave() {
   try {
-    const auto c = TConfiguracaoAtualizacao::LerDoPrograma();
-    auto chave = LerArquivo(c.chavePublica, kMaxPequeno);
+    // The key decides what code the program starts: only one that no other
+    // account can have chosen (arquivo.ini names it) or changed counts.
+    const std::filesystem::path arquivoIni = TShell::ArquivoIni();
+    const auto c = TConfiguracaoAtualizacao::Ler(arquivoIni);
+    const platform::files::ArquivoConfiavel arquivoChave(c.chavePublica);
+    const platform::files::ArquivoConfiavel configuracao(arquivoIni);
+    std::string motivo = arquivoChave.Motivo();
+    if (motivo.empty() && !configuracao.Aceito() && !configuracao.Ausente())
+      motivo = arquivoIni.string() + ": " + configuracao.Motivo();
+    if (!motivo.empty()) {
+      Log("LerChave", "Chave de atualização " + c.chavePublica.string() + " recusada: " + motivo);
+      return std::nullopt;
+    }
+    auto chave = LerDescritor(arquivoChave.Descritor(), kMaxPequeno);
     if (!chave) Log("LerChave", "cannot read the update's public key " + c.chavePublica.string());
     return chave;
   } catch (const std::exception& e) {
@@ -302,7 +315,8 @@ bool TAtualizacaoAPI::InstalarAtualizador(const fs::path& arquivo, const std::st
     if (!pacote || !Assinado(*pacote, arquivo.string() + ".sig", chave))
       throw std::runtime_error("the archive's signature does not verify");
     const platform::files::PastaTemporaria temporaria("fretix-atualizacao-");
-    const auto arquivos = platform::zip::SafeUnzip::Extract(arquivo, temporaria.Caminho());
+    // Unpacked from the very bytes whose signature held, never from a second read of the path.
+    const auto arquivos = platform::zip::SafeUnzip::ExtractBytes(arquivo.string(), *pacote, temporaria.Caminho());
     const fs::path novo = temporaria.Caminho() / kAtualizador;
     const auto conteudo = LerArquivo(novo, kMaxAtualizador);
     if (!conteudo || !Assinado(*conteudo, novo.string() + ".sig", chave))

@@ -32,6 +32,10 @@ TConfiguracaoBanco TConfiguracaoBanco::Ler(const std::filesystem::path& arquivoI
     return variavel != nullptr ? Env(variavel, padrao) : padrao;
   };
   c.host = valor("bd", "host", "PGHOST", c.host);
+  // An empty host is this machine's socket, named here: left empty, libpq
+  // would take PGHOST from the environment, a server the TLS choice below
+  // never saw.
+  if (c.host.empty()) c.host = kSocketLocal;
   c.nome = valor("bd", "nome", "PGDATABASE", c.nome);
   c.usuario = valor("bd", "usuario", nullptr, "");
   c.senha = valor("bd", "senha", nullptr, "");

@@ -2,7 +2,8 @@
 // Where the program's PostgreSQL server is, from arquivo.ini of the data
 // folder (TShell::ArquivoIni; read, never written):
 //
-//   [bd]          host (127.0.0.1), nome (fretix: the company preselected),
+//   [bd]          host (127.0.0.1; empty: this machine's socket folder,
+//                 kSocketLocal, never PGHOST), nome (fretix: the company preselected),
 //                 usuario, senha (automatic login, empty by default)
 //   [dadosbanco]  login (postgres), senha, porta (5432; a text that is not a
 //                 whole number counts as 5432), sslmode (libpq's values:
@@ -23,6 +24,8 @@
 namespace app {
 
 struct TConfiguracaoBanco {
+  // libpq's own socket folder on this system.
+  static constexpr const char* kSocketLocal = "/var/run/postgresql";
   std::string host = "127.0.0.1";
   std::string nome = "fretix";
   std::string usuario;     // automatic login

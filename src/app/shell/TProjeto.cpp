@@ -14,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ErrorObserverPause.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/ArquivoConfiavel.h"
 #include "platform/ini/IniFile.h"
 
 namespace app {
@@ -123,13 +124,28 @@ void TProjeto::LiberaMemoria() {
 
 void TProjeto::ChamaSuporte() {
   try {
-    const platform::ini::IniFile ini(TShell::ArquivoIni());
+    using platform::files::ArquivoConfiavel;
+    const std::filesystem::path arquivoIni = TShell::ArquivoIni();
+    const platform::ini::IniFile ini(arquivoIni);
     const std::string caminho = ini.ReadString("suporte", "caminho");
-    if (caminho.empty() || !std::filesystem::is_regular_file(caminho)) {
+    // The tool runs with this user's rights: only a file that no other account
+    // can have chosen (the setting naming it included) or changed is started,
+    // and it is started from the very file checked.
+    const ArquivoConfiavel ferramenta(caminho);
+    if (caminho.empty() || ferramenta.Ausente() || ferramenta.Motivo() == ArquivoConfiavel::kNaoComum) {
       (void)TShell::Alerta().Alerta(
           caminho.empty() ? "Ferramenta de suporte não configurada (arquivo.ini, seção suporte, chave caminho)."
                           : "Ferramenta de suporte não encontrada: " + caminho,
           TTipoAlerta::TAPressioneESC);
+      return;
+    }
+    std::string motivo = ferramenta.Motivo();
+    if (motivo.empty())
+      if (const std::string recusaIni = ArquivoConfiavel::MotivoRecusa(arquivoIni); !recusaIni.empty())
+        motivo = arquivoIni.string() + ": " + recusaIni;
+    if (!motivo.empty()) {
+      (void)TShell::Alerta().Alerta("Ferramenta de suporte " + caminho + " recusada: " + motivo,
+                                    TTipoAlerta::TAPressioneESC);
       return;
     }
     // One instance at a time: those still running (started here, or by anyone
@@ -141,7 +157,7 @@ void TProjeto::ChamaSuporte() {
       const std::string v = ini.ReadString("suporte", chave);
       if (!v.empty()) argumentos.push_back(v);
     }
-    if (!TProcesso::Iniciar(caminho, argumentos))
+    if (!TProcesso::IniciarAberto(ferramenta.Descritor(), caminho, argumentos))
       (void)TShell::Alerta().Alerta("Não foi possível iniciar a ferramenta de suporte: " + caminho,
                                     TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {

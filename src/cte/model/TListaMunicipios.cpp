@@ -34,6 +34,19 @@ bool SoDigitos(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+bool SiglaUf(std::string_view s) {
+  return s.size() == 2 && s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
+}
+
+// Well-formed UTF-8 without control characters (C0, DEL, C1): the name goes
+// into documents, windows and logs as it is.
+bool NomeImprimivel(std::string_view nome) {
+  if (!dfe::utf8::Valido(nome)) return false;
+  for (const char32_t c : dfe::utf8::Decodificar(nome))
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string TListaMunicipios::ArquivoDa(const std::string& pasta) {
@@ -92,9 +105,9 @@ std::shared_ptr<const TListaMunicipios> TListaMunicipios::Ler(const std::string&
     const std::string codigo = a == std::string::npos ? "" : linha.substr(0, a);
     const std::string uf = b == std::string::npos ? "" : linha.substr(a + 1, b - a - 1);
     const std::string nome = b == std::string::npos ? "" : dfe::utf8::Aparar(linha.substr(b + 1));
-    // A municipality has a seven-digit code, a state of two letters and a name
-    // of at most 60 characters (the documents' limit).
-    if (codigo.size() != 7 || !SoDigitos(codigo) || uf.size() != 2 || nome.empty() ||
+    // A municipality has a seven-digit code, a state of two capital letters and
+    // a printable name of at most 60 characters (the documents' limit).
+    if (codigo.size() != 7 || !SoDigitos(codigo) || !SiglaUf(uf) || nome.empty() || !NomeImprimivel(nome) ||
         dfe::utf8::Decodificar(nome).size() > 60 || nome.find(';') != std::string::npos)
       Recusar(arquivo, "linha " + std::to_string(numero) + " inválida");
     const int cod = std::stoi(codigo);

@@ -21,6 +21,7 @@ class CryptoError : public std::runtime_error {
     Library,               // any other OpenSSL failure
     TokenModuleMissing,    // a PKCS#11 module file that does not exist
     TokenModuleInvalid,    // a file that is no PKCS#11 module, or one that does not start
+    TokenModuleRefused,    // a module (or the file naming it) that another account may have chosen or changed
     PinIncorrect,          // the token refused the PIN
     PinLocked,             // the token blocked its PIN after too many wrong tries
     Token,                 // any other refusal of a token (code(): the PKCS#11 return value)

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/files/ArquivoConfiavel.h"
 
 namespace platform::crypto {
 
@@ -55,13 +56,24 @@ std::string Pkcs11Text(CK_RV rv) {
   return name ? std::string(name) + " (" + buf + ")" : std::string(buf);
 }
 
+[[noreturn]] void TokenModule::Refuse(const std::string& path, const std::string& why) {
+  throw CryptoError(CryptoError::Kind::TokenModuleRefused, "Módulo PKCS#11 " + path + " recusado: " + why, 0, path);
+}
+
 std::shared_ptr<TokenModule> TokenModule::Open(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (path.empty() || !fs::exists(path, ec))
+  if (path.empty())
+    throw CryptoError(CryptoError::Kind::TokenModuleMissing, "PKCS#11 module not found: " + path, 0, path);
+  // A module's code runs as it loads, before anything shows it is a module:
+  // only a file no other account can have put or changed there is loaded.
+  if (!fs::path(path).is_absolute()) Refuse(path, platform::files::ArquivoConfiavel::kNaoAbsoluto);
+  if (!fs::exists(path, ec))
     throw CryptoError(CryptoError::Kind::TokenModuleMissing, "PKCS#11 module not found: " + path, 0, path);
   if (!fs::is_regular_file(path, ec)) Invalid(path, "not a file");
-  const std::string key = fs::canonical(path, ec).string();
+  const platform::files::ArquivoConfiavel arquivo(path);
+  if (!arquivo.Aceito()) Refuse(path, arquivo.Motivo());
+  const std::string key = arquivo.Resolvido().string();
 
   std::lock_guard lock(g_modulesMutex);
   if (auto it = g_modules.find(key); it != g_modules.end())
@@ -69,6 +81,8 @@ std::shared_ptr<TokenModule> TokenModule::Open(const std::string& path) {
 
   std::shared_ptr<TokenModule> m(new TokenModule());
   m->path_ = path;
+  // Loaded by the real path that was checked (a module may look for its own
+  // libraries beside it); no other account can change what it names.
   // RTLD_LOCAL keeps one module's symbols from answering for another's.
   m->handle_ = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!m->handle_) {

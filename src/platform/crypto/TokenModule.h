@@ -26,8 +26,13 @@ class TokenModule : public std::enable_shared_from_this<TokenModule> {
   // The module at path, loaded and started, or the one already in use.
   // Throws CryptoError: TokenModuleMissing when the file does not exist,
   // TokenModuleInvalid when it is no loadable library, lacks the PKCS#11
-  // entry point, or refuses to start (subject(): the path).
+  // entry point, or refuses to start; TokenModuleRefused, before anything of
+  // it is loaded, when it is not a safe file (files/ArquivoConfiavel: a
+  // relative path, a file or folder another account owns or may write)
+  // (subject(): the path).
   static std::shared_ptr<TokenModule> Open(const std::string& path);
+  // Throws the refusal of the module at path, for the reason given.
+  [[noreturn]] static void Refuse(const std::string& path, const std::string& why);
   ~TokenModule();
   TokenModule(const TokenModule&) = delete;
   TokenModule& operator=(const TokenModule&) = delete;

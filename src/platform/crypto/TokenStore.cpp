@@ -15,6 +15,7 @@
 #include "platform/crypto/SerialNumber.h"
 #include "platform/crypto/TokenKey.h"
 #include "platform/crypto/TokenModule.h"
+#include "platform/files/ArquivoConfiavel.h"
 
 namespace platform::crypto {
 
@@ -148,6 +149,9 @@ std::vector<Certificate> TokenCertificate::Others() const {
 TokenStore TokenStore::Open(const TokenModules& modules) {
   TokenStore store;
   if (!modules.system) {
+    if (!modules.origem.empty() && !modules.paths.empty())
+      if (const std::string motivo = platform::files::ArquivoConfiavel::MotivoRecusa(modules.origem); !motivo.empty())
+        TokenModule::Refuse(modules.paths.front(), modules.origem + ": " + motivo);
     for (const auto& path : modules.paths) store.ReadModule(path);  // throws for a bad one
     return store;
   }

@@ -19,10 +19,13 @@ namespace platform::crypto {
 class TokenSlot;
 
 // Which modules to open: the listed ones (none when the list is empty), or
-// with system set, the modules p11-kit registers.
+// with system set, the modules p11-kit registers. origem: the settings file
+// that lists them; its modules are refused unless it, and every folder above
+// it, passes the same check as a module (files/ArquivoConfiavel).
 struct TokenModules {
   bool system = true;
   std::vector<std::string> paths;
+  std::string origem;
 };
 
 // The configuration is read where the settings live; the program installs
@@ -92,8 +95,9 @@ struct SkippedModule {
 class TokenStore {
  public:
   // Reads the certificates of every token of the modules. A listed module
-  // that is missing or not a module throws CryptoError (TokenModuleMissing,
-  // TokenModuleInvalid: the path in subject()); one of the system's is
+  // that is missing, not a module or not safe to load throws CryptoError
+  // (TokenModuleMissing, TokenModuleInvalid, TokenModuleRefused: the path in
+  // subject()); one of the system's is
   // skipped with the reason, so a broken registration does not hide the
   // rest. Authority certificates are not listed.
   static TokenStore Open(const TokenModules& modules);

@@ -138,13 +138,41 @@ bool SafeUnzip::SafeName(const std::string& name) {
   return true;
 }
 
+namespace {
+// The checks and the writing, on an archive however it was opened.
+std::vector<std::string> Unpack(zip_t* z, const std::string& nome, const std::filesystem::path& target,
+                                const UnzipLimits& limits);
+}  // namespace
+
 std::vector<std::string> SafeUnzip::Extract(const std::filesystem::path& archive, const std::filesystem::path& target,
                                             const UnzipLimits& limits) {
   const std::string nome = archive.string();
   int error = 0;
   std::unique_ptr<zip_t, ZipClose> z(zip_open(nome.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (!z) throw ZipError(nome, "not a readable ZIP archive");
-  const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  return Unpack(z.get(), nome, target, limits);
+}
+
+std::vector<std::string> SafeUnzip::ExtractBytes(const std::string& nome, std::string_view bytes,
+                                                 const std::filesystem::path& target, const UnzipLimits& limits) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* fonte = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* aberto = fonte == nullptr ? nullptr : zip_open_from_source(fonte, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_error_fini(&error);
+  if (aberto == nullptr) {
+    if (fonte != nullptr) zip_source_free(fonte);  // the archive takes it over only when it opens
+    throw ZipError(nome, "not a readable ZIP archive");
+  }
+  std::unique_ptr<zip_t, ZipClose> z(aberto);
+  return Unpack(z.get(), nome, target, limits);
+}
+
+namespace {
+
+std::vector<std::string> Unpack(zip_t* z, const std::string& nome, const std::filesystem::path& target,
+                                const UnzipLimits& limits) {
+  const zip_int64_t count = zip_get_num_entries(z, 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > limits.maxEntries) throw ZipError(nome, "too many entries");
   std::error_code ec;
   if (!std::filesystem::is_directory(target, ec) || !std::filesystem::is_empty(target, ec) || ec)
@@ -158,15 +186,15 @@ std::vector<std::string> SafeUnzip::Extract(const std::filesystem::path& archive
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, ZIP_FL_ENC_GUESS, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0 || st.name == nullptr)
+    if (zip_stat_index(z, i, ZIP_FL_ENC_GUESS, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0 || st.name == nullptr)
       throw ZipError(nome, "unreadable entry " + std::to_string(i));
     const std::string entrada = st.name;
     Entry e;
     e.index = i;
     e.folder = !entrada.empty() && entrada.back() == '/';
     e.name = e.folder ? entrada.substr(0, entrada.size() - 1) : entrada;
-    if (!SafeName(e.name)) throw ZipError(nome, "refused entry name \"" + entrada + "\"");
-    if (IsLink(z.get(), i)) throw ZipError(nome, "refused link or special file \"" + entrada + "\"");
+    if (!SafeUnzip::SafeName(e.name)) throw ZipError(nome, "refused entry name \"" + entrada + "\"");
+    if (IsLink(z, i)) throw ZipError(nome, "refused link or special file \"" + entrada + "\"");
     names.Add(e);
     if ((st.valid & ZIP_STAT_SIZE) != 0) total += st.size;
     if (total > limits.maxTotalBytes) throw ZipError(nome, "unpacked size beyond the limit");
@@ -177,7 +205,7 @@ std::vector<std::string> SafeUnzip::Extract(const std::filesystem::path& archive
   std::uint64_t escrito = 0;
   try {
     for (const auto& e : entries) {
-      WriteEntry(z.get(), nome, e, target, limits, escrito);
+      WriteEntry(z, nome, e, target, limits, escrito);
       if (!e.folder) escritos.push_back(e.name);
     }
   } catch (const ZipError&) {
@@ -189,5 +217,7 @@ std::vector<std::string> SafeUnzip::Extract(const std::filesystem::path& archive
   }
   return escritos;
 }
+
+}  // namespace
 
 }  // namespace platform::zip

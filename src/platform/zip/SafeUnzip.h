@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::zip {
@@ -39,6 +40,10 @@ class SafeUnzip {
   // the archive and the refused entry, and nothing else.
   static std::vector<std::string> Extract(const std::filesystem::path& archive, const std::filesystem::path& target,
                                           const UnzipLimits& limits = {});
+  // The same for an archive held in memory (named nome in messages): what is
+  // unpacked is exactly the bytes given, e.g. those whose signature was checked.
+  static std::vector<std::string> ExtractBytes(const std::string& nome, std::string_view bytes,
+                                               const std::filesystem::path& target, const UnzipLimits& limits = {});
   // Whether an entry name is a plain relative path (as Extract checks it).
   [[nodiscard]] static bool SafeName(const std::string& name);
 };

@@ -506,6 +506,32 @@ TEST_F(AtualizacaoTest, CurrentUpdaterStartsOnlyWithAValidSignature) {
   EXPECT_EQ(iniciados_.size(), 1u);
 }
 
+TEST_F(AtualizacaoTest, TheKeyCountsOnlyFromAPlaceNoOtherAccountControls) {
+  // The key admits what code the program starts: one that another account may
+  // have changed, or chosen through arquivo.ini, admits nothing.
+  AtualizadorInstalado("atual", 25);
+  Versao("FretixAtualizacao", 25, Base() + "/arquivos/pacote.zip");
+  Configurar("ok", kSenha, "", 60000, true);
+  const fs::path chave = programa_->pasta() / "atualizacao.pem";
+  const fs::path ini = programa_->pasta() / "arquivo.ini";
+  TAtualizacaoAPI::ExecutarAtualizador();
+  ASSERT_EQ(iniciados_.size(), 1u) << "the key among the program's files, as it is";
+  fs::permissions(chave, fs::perms::others_write, fs::perm_options::add);
+  TAtualizacaoAPI::ExecutarAtualizador();
+  EXPECT_EQ(iniciados_.size(), 1u) << "a key others may write";
+  fs::permissions(chave, fs::perms::others_write, fs::perm_options::remove);
+  fs::permissions(ini, fs::perms::group_write, fs::perm_options::add);
+  TAtualizacaoAPI::ExecutarAtualizador();
+  EXPECT_EQ(iniciados_.size(), 1u) << "settings others may write";
+  fs::permissions(ini, fs::perms::group_write, fs::perm_options::remove);
+  std::ofstream(ini, std::ios::app) << "chavepublica=atualizacao.pem\n";
+  TAtualizacaoAPI::ExecutarAtualizador();
+  EXPECT_EQ(iniciados_.size(), 1u) << "a key named by a relative path";
+  EXPECT_NE(programa_->LerLog().find("Chave de atualização atualizacao.pem recusada: o caminho não é absoluto."),
+            std::string::npos)
+      << programa_->LerLog();
+}
+
 TEST_F(AtualizacaoTest, WhatRunsIsTheFileThatWasCheckedWithoutTheProgramsSecrets) {
   // The updater really runs here. Between its check and its start the file
   // at its path is replaced: the checked one still runs, and it finds none

@@ -12,10 +12,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ShellTestSupport.h"
@@ -161,5 +163,84 @@ TEST(Suporte, QuemNaoFechaEMorto) {
   EXPECT_FALSE(sobras.processos[0]->Vivo());
   EXPECT_EQ(app::TEncerramentoInstancias::Encerrar(ferramenta.string()), 0) << "nothing left to end";
 }
+
+// A tool that another account may have chosen or changed is never started:
+// the alert names it and why, and its first line never runs.
+struct FerramentaInsegura {
+  const char* nome;
+  bool precisaDeRoot;
+  // Spoils the place (the data folder holds arquivo.ini and the tool); answers
+  // the path to configure and the expected reason after "recusada: ".
+  std::function<std::pair<std::string, std::string>(const fs::path& pasta, const fs::path& ferramenta)> preparar;
+  // Spoils arquivo.ini once written; none when empty.
+  std::function<void(const fs::path& ini)> estragarIni;
+};
+
+class SuporteInseguro : public ::testing::TestWithParam<FerramentaInsegura> {};
+
+TEST_P(SuporteInseguro, RecusadaSemRodar) {
+  if (GetParam().precisaDeRoot && ::geteuid() != 0) GTEST_SKIP() << "another account's file needs root to make";
+  testsupport::ProgramaTemporario programa{std::string("suporte-insegura-") + GetParam().nome};
+  fs::permissions(programa.pasta(), fs::perms::owner_all);
+  const fs::path marca = programa.pasta() / "rodou";
+  const fs::path ferramenta = Ferramenta(programa.pasta(), "touch '" + marca.string() + "'\n");
+  const auto [caminho, motivo] = GetParam().preparar(programa.pasta(), ferramenta);
+  Configurar(programa.pasta(), caminho);
+  if (GetParam().estragarIni) GetParam().estragarIni(programa.pasta() / "arquivo.ini");
+
+  app::TProjeto::ChamaSuporte();
+  ASSERT_EQ(programa.alerta.Mensagens().size(), 1u);
+  EXPECT_EQ(programa.alerta.Mensagens()[0], "Ferramenta de suporte " + caminho + " recusada: " + motivo);
+  // Refused before any start: nothing was started from it, so nothing can run.
+  EXPECT_TRUE(app::TProcesso::Iniciados(caminho).empty());
+  EXPECT_FALSE(fs::exists(marca)) << "the tool ran";
+}
+
+using Preparo = std::pair<std::string, std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, SuporteInseguro,
+    ::testing::Values(
+        FerramentaInsegura{"gravavel", false,
+                           [](const fs::path&, const fs::path& f) {
+                             fs::permissions(f, fs::perms::others_write, fs::perm_options::add);
+                             return Preparo{f.string(), "o arquivo pode ser alterado por outros usuários."};
+                           },
+                           nullptr},
+        FerramentaInsegura{"relativa", false,
+                           [](const fs::path&, const fs::path& f) {
+                             return Preparo{f.filename().string(), "o caminho não é absoluto."};
+                           },
+                           nullptr},
+        FerramentaInsegura{"alheia", true,
+                           [](const fs::path&, const fs::path& f) {
+                             EXPECT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+                             return Preparo{f.string(), "o arquivo pertence a outro usuário."};
+                           },
+                           nullptr},
+        FerramentaInsegura{"pasta_aberta", false,
+                           [](const fs::path& pasta, const fs::path& f) {
+                             const fs::path aberta = pasta / "aberta";
+                             fs::create_directories(aberta);
+                             fs::permissions(aberta, fs::perms::all);
+                             fs::copy_file(f, aberta / "suporte.sh");
+                             return Preparo{(aberta / "suporte.sh").string(),
+                                            "a pasta pode ser alterada por outros usuários."};
+                           },
+                           nullptr},
+        FerramentaInsegura{"ini_gravavel", false,
+                           [](const fs::path& pasta, const fs::path& f) {
+                             return Preparo{f.string(), (pasta / "arquivo.ini").string() +
+                                                            ": o arquivo pode ser alterado por outros usuários."};
+                           },
+                           [](const fs::path& ini) {
+                             fs::permissions(ini, fs::perms::others_write, fs::perm_options::add);
+                           }},
+        FerramentaInsegura{"ini_alheio", true,
+                           [](const fs::path& pasta, const fs::path& f) {
+                             return Preparo{f.string(),
+                                            (pasta / "arquivo.ini").string() + ": o arquivo pertence a outro usuário."};
+                           },
+                           [](const fs::path& ini) { EXPECT_EQ(::chown(ini.c_str(), 65534, 65534), 0); }}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -205,6 +205,23 @@ TEST(ConfiguracaoBanco, FileThenLibpqVariablesThenDefaults) {
   EXPECT_EQ(c.Parametros("").database, "postgres");
 }
 
+TEST(ConfiguracaoBanco, AnEmptyHostIsThisMachinesSocketNeverTheEnvironments) {
+  // Without a host libpq would go wherever PGHOST points, with the TLS of a
+  // local server.
+  testsupport::ProgramaTemporario programa("host-vazio");
+  const auto ini = programa.pasta() / "arquivo.ini";
+  const VariaveisAfastadas afastadas{"PGHOST", "PGSSLMODE"};
+  setenv("PGHOST", "db.outro.com.br", 1);
+  for (const char* texto : {"[bd]\nhost=\n", "[bd]\nhost =  \n"}) {
+    SCOPED_TRACE(texto);
+    std::ofstream(ini) << texto;
+    const auto c = app::TConfiguracaoBanco::Ler(ini);
+    EXPECT_EQ(c.host, "/var/run/postgresql");
+    EXPECT_EQ(c.Parametros("empresa").host, "/var/run/postgresql");
+    EXPECT_EQ(c.sslmode, "disable");
+  }
+}
+
 TEST(TentativasLogin, FiveFailuresInARowMakeTheNextTryWaitThirtySeconds) {
   using namespace std::chrono_literals;
   std::chrono::steady_clock::time_point agora{};

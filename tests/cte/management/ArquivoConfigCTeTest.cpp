@@ -124,5 +124,8 @@ TEST_F(ArquivoConfigCTe, ModulosPKCS11DoToken) {
     const auto m = TArquivoConfigCTe::LerModulosPKCS11();
     EXPECT_EQ(m.system, c.sistema) << (c.texto ? c.texto : "(sem arquivo)");
     EXPECT_EQ(m.paths, c.modulos) << (c.texto ? c.texto : "(sem arquivo)");
+    // The modules it names are loaded only while the file itself passes the
+    // check of a module (TokenStore, files/ArquivoConfiavel).
+    EXPECT_EQ(m.origem, c.sistema ? std::string() : TArquivoConfigCTe::Caminho().string());
   }
 }

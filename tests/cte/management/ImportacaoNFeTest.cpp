@@ -135,6 +135,13 @@ TEST_F(ImportacaoNFe, NotasQueOCTeNaoLeva) {
   semCStat.erase(semCStat.find("<cStat>"), std::string("<cStat>100</cStat>").size());
   std::string outraChave = Processada(Nota("9.00", {}), Chave(8));
   outraChave.replace(outraChave.find("<chNFe>") + 7, 44, Chave(9));
+  // A note that does not name itself, or names no key, with a protocol of some other note.
+  std::string semId = Processada(Nota("9.00", {}), Chave(10));
+  semId.erase(semId.find(" Id=\"NFe"), std::string(" Id=\"NFe\"").size() + 44);
+  std::string idVazio = Processada(Nota("9.00", {}), Chave(11));
+  idVazio.erase(idVazio.find("Id=\"NFe") + 7, 44);
+  std::string idCurto = Processada(Nota("9.00", {}), Chave(12));
+  idCurto.erase(idCurto.find("Id=\"NFe") + 7, 1);
   struct Caso {
     std::string nome, texto, erro;
   };
@@ -147,6 +154,9 @@ TEST_F(ImportacaoNFe, NotasQueOCTeNaoLeva) {
       {"rejeitada.xml", Processada(Nota("9.00", {}), Chave(5), "539", ""), "NF-e não autorizada (cStat 539)"},
       {"sem_cstat.xml", semCStat, "NF-e não autorizada (cStat ausente: Autorizado o uso da NF-e)"},
       {"outra_chave.xml", outraChave, "Protocolo de autorização de outra NF-e (chave " + Chave(9) + ")"},
+      {"sem_id.xml", semId, "NF-e sem chave de acesso própria (Id de infNFe)"},
+      {"id_vazio.xml", idVazio, "NF-e sem chave de acesso própria (Id de infNFe)"},
+      {"id_curto.xml", idCurto, "NF-e sem chave de acesso própria (Id de infNFe)"},
       {"sem_protocolo.xml", "<?xml version=\"1.0\"?>" + Nota("9.00", {{"1", "CAIXA", "5"}}), "NFe sem Protocolo de Autorização"},
       {"vazio.xml", "", "O arquivo está vazio: "},
   };

@@ -18,7 +18,7 @@ class EnvioComToken : public Transmissao {
   void SetUp() override {
     Transmissao::SetUp();
     token_.emplace(raiz_ / "token", fxtest::TestCert("client.key"), fxtest::TestCert("client.pem"), "918273");
-    pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}}; });
+    pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}, {}}; });
     // No certificate file anywhere: only the token has it.
     raizAnterior_ = pc::CertStore::Root(pc::StoreLocation::CurrentUser);
     pc::CertStore::SetRoot(pc::StoreLocation::CurrentUser, raiz_ / "sem-arquivos");

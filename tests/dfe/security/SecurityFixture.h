@@ -31,7 +31,7 @@ class SecurityFixture : public ::testing::Test {
     for (const char* f : {"vencido.pfx", "semchave.pfx"}) fs::copy_file(PkiFile(f), root_ / "Vencidos" / f);
     platform::crypto::CertStore::SetRoot(platform::crypto::StoreLocation::CurrentUser, root_);
     // No token of the machine's joins the store's list.
-    platform::crypto::SetTokenModulesSource([] { return platform::crypto::TokenModules{false, {}}; });
+    platform::crypto::SetTokenModulesSource([] { return platform::crypto::TokenModules{false, {}, {}}; });
     ssl_.SetSSLCryptLib(dfe::cryWinCrypt);
     ssl_.SetSSLXmlSignLib(dfe::xsLibXml2);
   }

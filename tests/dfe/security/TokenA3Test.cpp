@@ -40,7 +40,7 @@ class TokenA3Test : public fxtest::SecurityFixture {
     pc::SetTokenModulesSource(nullptr);
   }
   static void Modulo(const std::string& caminho) {
-    pc::SetTokenModulesSource([caminho] { return pc::TokenModules{false, {caminho}}; });
+    pc::SetTokenModulesSource([caminho] { return pc::TokenModules{false, {caminho}, {}}; });
   }
   static void Configurar(TDFeSSL& ssl, const std::string& senha) {
     ssl.SetSSLCryptLib(cryWinCrypt);

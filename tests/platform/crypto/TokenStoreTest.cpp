@@ -28,7 +28,7 @@ class TokenStoreTest : public ::testing::Test {
     // The issuer kept on the token for the chain.
     token_->GravarCertificado(fxtest::PkiFile("ca.pem"), "02", "ac");
   }
-  static TokenModules Somente(const std::string& modulo) { return TokenModules{false, {modulo}}; }
+  static TokenModules Somente(const std::string& modulo) { return TokenModules{false, {modulo}, {}}; }
   fs::path pasta_;
   std::optional<fxtest::TokenTeste> token_;
 };
@@ -49,6 +49,15 @@ TEST_F(TokenStoreTest, ListsTheHoldersCertificateNotTheIssuers) {
   EXPECT_FALSE(t.LoggedIn());
   EXPECT_FALSE(t.KeyVisible());
   EXPECT_TRUE(t.Key().Empty());
+}
+
+TEST_F(TokenStoreTest, TheSystemsModuleNamedBySettingsOfThisUserLoads) {
+  // The settings file and its folders pass the same check as the module.
+  const fs::path config = pasta_ / "configcte.ini";
+  std::ofstream(config) << "[PKCS11]\nModulos=" << fxtest::TokenTeste::ModuloSoftHSM() << "\n";
+  const TokenStore store = TokenStore::Open(TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}, config.string()});
+  ASSERT_EQ(store.Entries().size(), 1u);
+  EXPECT_EQ(store.Entries()[0].Serial(), "8F1A2B3C4D5E6F70");
 }
 
 TEST_F(TokenStoreTest, ObjectsThatAreNoCertificateAreLeftOut) {
@@ -129,7 +138,7 @@ TEST_P(ModulosQueNaoAbrem, SayWhichFileAndWhy) {
   while (!caminho.empty() && caminho.back() == '\n') caminho.pop_back();
   ASSERT_FALSE(caminho.empty());
   try {
-    (void)TokenStore::Open(TokenModules{false, {caminho}});
+    (void)TokenStore::Open(TokenModules{false, {caminho}, {}});
     ADD_FAILURE() << "opened " << caminho;
   } catch (const CryptoError& e) {
     EXPECT_EQ(e.kind(), GetParam().kind) << e.what();
@@ -157,7 +166,7 @@ TEST_F(TokenStoreTest, TheSystemsModulesWithoutTheTrustModule) {
   const TokenStore store = TokenStore::Open(TokenModules{});
   EXPECT_EQ(store.FindBySerial("8F1A2B3C4D5E6F70").size(), 1u);
   // Nothing configured and no system modules asked for: no token.
-  EXPECT_TRUE(TokenStore::Open(TokenModules{false, {}}).Entries().empty());
+  EXPECT_TRUE(TokenStore::Open(TokenModules{false, {}, {}}).Entries().empty());
 }
 
 }  // namespace

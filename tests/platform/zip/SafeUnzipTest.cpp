@@ -155,4 +155,19 @@ TEST_F(SafeUnzipTest, ADamagedEntryLeavesTheTargetEmpty) {
   EXPECT_THROW((void)SafeUnzip::Extract(Arquivo({"a"}), pasta_ / "nao-existe"), ZipError);
 }
 
+TEST_F(SafeUnzipTest, FromMemoryWhatIsUnpackedIsTheBytesGivenNeverTheFileOfThatName) {
+  // The bytes whose signature was checked are unpacked, whatever the archive's
+  // path holds by then; every check of a file archive still applies.
+  const std::string verificado = Ler(Arquivo({"verificado"}));
+  Arquivo({"trocado"});  // a.zip now holds another archive
+  const fs::path saida = Saida();
+  EXPECT_EQ(SafeUnzip::ExtractBytes((pasta_ / "a.zip").string(), verificado, saida),
+            std::vector<std::string>{"verificado"});
+  EXPECT_EQ(Conteudo(saida), std::vector<std::string>{"verificado"});
+  EXPECT_EQ(Ler(saida / "verificado"), "conteúdo");
+  EXPECT_THROW((void)SafeUnzip::ExtractBytes("a.zip", Ler(Arquivo({"../fora"})), Saida()), ZipError);
+  EXPECT_THROW((void)SafeUnzip::ExtractBytes("a.zip", "não é um zip", Saida()), ZipError);
+  EXPECT_THROW((void)SafeUnzip::ExtractBytes("a.zip", verificado.substr(0, verificado.size() / 2), Saida()), ZipError);
+}
+
 }  // namespace

@@ -141,7 +141,7 @@ TEST(ConformidadeFacil, TokenCertificateIsPresentedWithTheRunsPasswordAsItsPin) 
   const std::filesystem::path pasta =
       std::filesystem::path(FX_TEST_TMP) / ("rt-token-" + std::to_string(getpid()));
   fxtest::TokenTeste token(pasta / "token", TestCert("client.key"), TestCert("client.pem"), "4321");
-  pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}}; });
+  pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}, {}}; });
   int recusas = 0;
   pc::SetPinRefusedHook([&] { ++recusas; });
   HttpsPeer peer(HttpsPeer::Modo::CertificadoOpcional);

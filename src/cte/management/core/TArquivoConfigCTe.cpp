@@ -36,6 +36,7 @@ platform::crypto::TokenModules TArquivoConfigCTe::LerModulosPKCS11() {
   platform::crypto::TokenModules modulos;
   if (!ini.HasKey(kSecaoPKCS11, "Modulos")) return modulos;
   modulos.system = false;
+  modulos.origem = Caminho().string();
   const std::string lista = ini.ReadString(kSecaoPKCS11, "Modulos");
   size_t inicio = 0;
   while (inicio <= lista.size()) {

@@ -25,7 +25,7 @@ void Relatar(std::string& relatorio, const std::string& arquivo, const std::stri
 }
 
 // Why the note cannot be a document of the CT-e; empty when it can. Only an
-// NF-e (model 55) whose protocol authorises this very note (cStat 100, or 150
+// NF-e (model 55) carrying its own key whose protocol authorises that very note (cStat 100, or 150
 // when authorised late) is taken: a consumer note (model 65) does not go with
 // cargo, and a denied note was never valid.
 std::string Recusa(const nfe::TNFe& nota) {
@@ -40,7 +40,12 @@ std::string Recusa(const nfe::TNFe& nota) {
     return "NF-e não autorizada (cStat " + (cStat > 0 ? std::to_string(cStat) : std::string("ausente")) +
            (motivo.empty() ? "" : ": " + motivo) + ")";
   }
-  if (!nota.chNFe.empty() && chave != nota.chNFe) return "Protocolo de autorização de outra NF-e (chave " + chave + ")";
+  // The note names itself (infNFe's Id): without that key, a protocol of any
+  // other note would pass for its own.
+  const bool chavePropria =
+      nota.chNFe.size() == 44 && nota.chNFe.find_first_not_of("0123456789") == std::string::npos;
+  if (!chavePropria) return "NF-e sem chave de acesso própria (Id de infNFe)";
+  if (chave != nota.chNFe) return "Protocolo de autorização de outra NF-e (chave " + chave + ")";
   return {};
 }
 

@@ -162,6 +162,7 @@ std::string MensagemModuloPKCS11(const CryptoError& e) {
         return "Módulo PKCS#11 do token não pôde ser iniciado: " + e.subject() +
                ". Erro: " + ErroHexa(static_cast<unsigned>(e.code()));
       return "O arquivo " + e.subject() + " não é um módulo PKCS#11 de token";
+    case CryptoError::Kind::TokenModuleRefused: return e.what();
     default: return std::string("Falha ao acessar o token: ") + e.what();
   }
 }

@@ -356,7 +356,7 @@ TEST_F(ConfiguracaoCTe, LocalizarComALojaVaziaDizQueNaoHaCertificado) {
   namespace pc = platform::crypto;
   const auto loja = programa.pasta() / "loja-vazia";
   pc::CertStore::SetRoot(pc::StoreLocation::CurrentUser, loja);
-  pc::SetTokenModulesSource([] { return pc::TokenModules{false, {}}; });
+  pc::SetTokenModulesSource([] { return pc::TokenModules{false, {}, {}}; });
   int senhas = 0, listas = 0;
   cte::gestao::TvxCTe::DefinirSenhaCertificado([&] {
     ++senhas;
@@ -391,7 +391,7 @@ TEST_F(ConfiguracaoCTe, LocalizarComALojaVaziaDizQueNaoHaCertificado) {
     // No file, a token holding the certificate (A3): the choice is offered.
     fxtest::TokenTeste token(programa.pasta() / "token", fxtest::TestCert("client.key"), fxtest::TestCert("client.pem"),
                              "1234");
-    pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}}; });
+    pc::SetTokenModulesSource([] { return pc::TokenModules{false, {fxtest::TokenTeste::ModuloSoftHSM()}, {}}; });
     localizar();
     for (const auto& m : programa.alerta.Mensagens()) EXPECT_EQ(m.find("Nenhum certificado"), std::string::npos) << m;
     EXPECT_EQ(listas, 1) << "the token's certificate reaches the choice";
