@@ -99,6 +99,11 @@ servindo "$porta" || falha "the cluster does not answer while A runs"
 # The program's session: the role of arquivo.ini, not a superuser, on a
 # durable cluster; the superuser's password is nowhere in its environment.
 [ "$(cat "$estado/A.sessao")" = "fretix f on on on" ] || falha "A's session: $(cat "$estado/A.sessao")"
+# A station that vanishes without closing its connection is given up after
+# about a minute, on the durable cluster as on the tests' own.
+[ "$(superusuario "$estado" postgres "select string_agg(setting, ' ' order by name) from pg_settings
+   where name in ('tcp_keepalives_count', 'tcp_keepalives_idle', 'tcp_keepalives_interval', 'tcp_user_timeout')")" = \
+  "3 30 10 60000" ] || falha "the cluster does not watch for vanished stations"
 [ "$(cat "$estado/A.superusuario")" = ":" ] || falha "A was given the superuser in its environment"
 grep -q "$(sed -n 's/^export PGPASSWORD=//p' "$estado/pg/env")" "$estado/arquivo.ini" &&
   falha "arquivo.ini holds the superuser's password"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/db/DbError.h"
 #include "platform/db/SessionTimeZone.h"
@@ -97,6 +98,16 @@ void Connection::Connect() {
   add("sslrootcert", params.sslrootcert);
   add("options", options);
   add("client_encoding", kEncoding);
+  // A server that vanished without closing the connection (power cut, cable
+  // pulled) is given up after about a minute of silence, as the server gives up
+  // a vanished station, instead of the kernel's two hours: the statement that
+  // waits on it fails as a lost connection.
+  static const std::pair<const char*, std::string> kVigia[] = {{"keepalives", "1"},
+                                                               {"keepalives_idle", "30"},
+                                                               {"keepalives_interval", "10"},
+                                                               {"keepalives_count", "3"},
+                                                               {"tcp_user_timeout", "60000"}};
+  for (const auto& [chave, valor] : kVigia) add(chave, valor);
   keys.push_back(nullptr);
   values.push_back(nullptr);
 
@@ -139,6 +150,14 @@ bool Connection::InTransaction() const {
   if (!IsOpen()) return false;
   const auto status = PQtransactionStatus(conn_.get());
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+std::string Connection::Setting(const std::string& key) const {
+  if (!conn_) return {};
+  std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(PQconninfo(conn_.get()), &PQconninfoFree);
+  for (const PQconninfoOption* o = options.get(); o != nullptr && o->keyword != nullptr; ++o)
+    if (key == o->keyword) return o->val != nullptr ? o->val : "";
+  return {};
 }
 
 std::string Connection::host() const { return host_; }

@@ -63,6 +63,9 @@ class Connection {
   [[nodiscard]] std::string database() const;
   [[nodiscard]] std::string user() const;
   [[nodiscard]] int backendPid() const;
+  // The value libpq uses for that connection option ("keepalives", "sslmode",
+  // ...); empty when it has none or the session is closed.
+  [[nodiscard]] std::string Setting(const std::string& key) const;
   // A number no other Connection (or session of this one) of this process ever
   // had: unlike the object's address, it is never reused by a later connection.
   [[nodiscard]] std::uint64_t serial() const { return serial_; }

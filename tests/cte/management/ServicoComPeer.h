@@ -4,6 +4,7 @@
 // the peer, a DACTE printer that records its calls, and readers of what the
 // service left behind (the xmlcte row, the files, the peer's requests).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "HttpsPeer.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TZORoCTe.h"
+#include "framework/controllers/TConexaoDAO.h"
+#include "platform/db/Connection.h"
 
 namespace ctetest {
 
@@ -140,6 +143,25 @@ class ServicoComPeer : public DocumentoBase {
                             "classid = 1129604436 and objid = " + std::to_string(codcte);
     for (int i = 0; i < 2400 && conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  // Another station (a child process with a connection of its own) sending the
+  // CT-e to an authority that holds its reply: returns once the authority has
+  // authorised it, the station waiting for the reply and holding the CT-e, or
+  // -1 when no process could be started. The caller ends it.
+  pid_t EstacaoAguardandoResposta(int codcte) {
+    const pid_t filho = ::fork();
+    if (filho < 0) return -1;
+    if (filho == 0) {
+      platform::db::Connection propria(database().params());
+      vx::TConexaoDAO::Define(&propria);
+      std::string msg;
+      (void)Servico("segurar")->Transmitir(codcte, msg);
+      ::_exit(0);
+    }
+    for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return filho;
   }
 
   // Requests the peer received on a path that starts with `servico`.

@@ -16,7 +16,6 @@
 #include "ServicoComPeer.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/EvxCTe.h"
-#include "framework/controllers/TConexaoDAO.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 #include "print/TZORoCTeDACTeRL.h"
 
@@ -285,18 +284,9 @@ TEST_F(TransmissaoServico, ConexaoEncerradaDepoisDaAutorizacao) {
 
 TEST_F(TransmissaoServico, ProcessoMortoDepoisDaAutorizacao) {
   const int c = CTeRodoviario();
-  const pid_t filho = ::fork();
+  // The transmitting program, with a connection of its own.
+  const pid_t filho = EstacaoAguardandoResposta(c);
   ASSERT_GE(filho, 0);
-  if (filho == 0) {
-    // The transmitting program, with a connection of its own.
-    platform::db::Connection propria(database().params());
-    vx::TConexaoDAO::Define(&propria);
-    std::string msg;
-    (void)Servico("segurar")->Transmitir(c, msg);
-    ::_exit(0);
-  }
-  for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ::kill(filho, SIGKILL);
   int estado = 0;
   ::waitpid(filho, &estado, 0);

@@ -1,15 +1,19 @@
-// What every session is told besides where to go: TLS by host, and the
-// program's time zone.
+// What every session is told besides where to go: TLS by host, the program's
+// time zone, and how soon a vanished peer is given up.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "CorteDeConexao.h"
 #include "DbTestSuite.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SessionTimeZone.h"
@@ -150,4 +154,70 @@ TEST_F(SessionSettingsTest, TlsModeReachesTheServerConnection) {
   p.sslmode = "disable";
   Connection c(p);
   EXPECT_FALSE(c.Execute("select ssl from pg_stat_ssl where pid = pg_backend_pid()").field(0, 0).AsBool());
+}
+
+// Both ends give up a peer that vanished without closing the connection after
+// about a minute of silence: the program through libpq, the server (every
+// cluster scripts/pg-cluster starts) through its own settings.
+TEST_F(SessionSettingsTest, BothEndsWatchForAVanishedPeer) {
+  Connection c(database().params());
+  const std::pair<const char*, const char*> cliente[] = {{"keepalives", "1"},
+                                                         {"keepalives_idle", "30"},
+                                                         {"keepalives_interval", "10"},
+                                                         {"keepalives_count", "3"},
+                                                         {"tcp_user_timeout", "60000"}};
+  for (const auto& [chave, valor] : cliente) EXPECT_EQ(c.Setting(chave), valor) << chave;
+  // Seconds, seconds, probes, milliseconds.
+  const std::pair<const char*, const char*> servidor[] = {{"tcp_keepalives_idle", "30"},
+                                                          {"tcp_keepalives_interval", "10"},
+                                                          {"tcp_keepalives_count", "3"},
+                                                          {"tcp_user_timeout", "60000"}};
+  for (const auto& [nome, valor] : servidor)
+    EXPECT_EQ(c.ExecuteRaw(std::string("show ") + nome).field(0, 0).AsText(), valor) << nome;
+}
+
+// A server that vanishes while the program waits for its answer (the cable
+// pulled: every packet dropped from then on) fails the statement as a lost
+// connection instead of leaving the program waiting for hours.
+TEST_F(SessionSettingsTest, AStatementOnAVanishedServerFailsAsLost) {
+  if (const std::string motivo = fxtest::CorteDeConexao::Impedimento(); !motivo.empty()) GTEST_SKIP() << motivo;
+  Connection estacao(database().params());
+  const int pid = estacao.backendPid();
+  const int porta = conn()
+                        .Execute("select client_port from pg_stat_activity where pid = :pid", {{"pid", Value(pid)}})
+                        .field(0, 0)
+                        .AsInt32();
+  // The cut comes once the server runs the statement; without one within the
+  // bound the cable goes back in, and the answer that then arrives fails the test.
+  std::atomic<bool> fim{false};
+  std::string erroDoCorte;
+  std::thread cabo([&] {
+    try {
+      Connection olho(database().params());
+      const std::string rodando = "select count(*) from pg_stat_activity where state = 'active' and pid = " +
+                                  std::to_string(pid) + " and query like 'select pg_sleep%'";
+      for (int i = 0; i < 2400 && olho.ExecuteRaw(rodando).field(0, 0).AsInt64() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      fxtest::CorteDeConexao corte(porta, estacao.port());
+      for (int i = 0; i < 1500 && !fim; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } catch (const std::exception& e) {
+      erroDoCorte = e.what();
+    }
+  });
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    (void)estacao.ExecuteRaw("select pg_sleep(200)");
+    ADD_FAILURE() << "an answer came through the cut";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.what();
+  }
+  RecordProperty("segundos_ate_desistir",
+                 static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::steady_clock::now() - inicio)
+                                      .count()));
+  fim = true;
+  cabo.join();
+  EXPECT_EQ(erroDoCorte, "");
+  EXPECT_FALSE(estacao.IsOpen());
+  (void)conn().Execute("select pg_terminate_backend(:pid)", {{"pid", Value(pid)}});
 }
