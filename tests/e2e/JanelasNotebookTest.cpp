@@ -7,7 +7,8 @@
 // alone. Each window, as it comes up, must lie inside the screen's free area
 // (title bar included) with every button it shows inside the screen (a button
 // inside a scroll area: that area); each is saved as a PNG under
-// test-tmp/notebook.
+// test-tmp/notebook. The same tour presses Enter in every field of every
+// window it meets, and the CT-e form is gone through by Enter alone.
 // The composition links the report layer, which turns Qt's keyword macros off;
 // the kit's headers still use them.
 #include "app/reports/PalavrasQt.h"
