@@ -228,7 +228,7 @@ TEST_F(LoginPrincipalTest, TheWindowSaysWhenARemoteServersTlsIsNotVerified) {
   EXPECT_FALSE(login.ui().LblAvisoTls->isVisible());
 }
 
-TEST_F(LoginPrincipalTest, EnterConfirmsFromAnyField) {
+TEST_F(LoginPrincipalTest, EnterMovesToThePasswordAndConfirmsThere) {
   app::TFLogin login;
   login.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
@@ -238,8 +238,11 @@ TEST_F(LoginPrincipalTest, EnterConfirmsFromAnyField) {
   login.ui().EdtUsuario->setFocus();
   QTest::keyClicks(login.ui().EdtUsuario, "admin");
   QTest::keyClick(login.ui().EdtUsuario, Qt::Key_Return);
+  EXPECT_TRUE(programa_->alerta.Mensagens().empty()) << "Enter in the user field confirmed";
+  EXPECT_TRUE(login.ui().EdtSenha->hasFocus()) << "Enter moves on to the password";
+  QTest::keyClick(login.ui().EdtSenha, Qt::Key_Return);
   EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{"Senha não informada"})
-      << "Enter in the user field confirmed (without a password)";
+      << "Enter in the password (the last field) confirms";
   EXPECT_TRUE(login.isVisible());
   EXPECT_EQ(login.ui().EdtUsuario->text(), "admin") << "what was typed stays";
   EXPECT_TRUE(login.ui().EdtSenha->hasFocus()) << "the empty field takes the focus";

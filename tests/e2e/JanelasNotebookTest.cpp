@@ -7,7 +7,8 @@
 // alone. Each window, as it comes up, must lie inside the screen's free area
 // (title bar included) with every button it shows inside the screen (a button
 // inside a scroll area: that area); each is saved as a PNG under
-// test-tmp/notebook.
+// test-tmp/notebook. The same tour presses Enter in every field of every
+// window it meets, and the CT-e form is gone through by Enter alone.
 // The composition links the report layer, which turns Qt's keyword macros off;
 // the kit's headers still use them.
 #include "app/reports/PalavrasQt.h"
@@ -15,14 +16,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -37,6 +45,8 @@
 #include <vector>
 
 #include "../registers/RegistroTeste.h"
+#include "../app/RodaMouse.h"
+#include "Janelas.h"
 #include "app/TFEmitente.h"
 #include "app/TFPrincipal.h"
 #include "app/TFSugestao.h"
@@ -138,6 +148,12 @@ class Vistoria {
 
   [[nodiscard]] const std::set<std::string>& Vistas() const { return vistas_; }
 
+  // Enter pressed in every field of every window met, before its own steps.
+  bool sondarEnter = false;
+  // "window: field" for each window that Enter in a field opened.
+  [[nodiscard]] const std::vector<std::string>& AbertasPorEnter() const { return abertasPorEnter_; }
+  [[nodiscard]] int CamposSondados() const { return sondados_; }
+
  private:
   void Olhar() {
     QWidget* w = QApplication::activeModalWidget();
@@ -145,6 +161,16 @@ class Vistoria {
     for (const auto& v : vistos_)
       if (v == w) return;
     vistos_.emplace_back(w);
+    if (!sondando_.empty()) {
+      // Opened by the Enter being probed: noted (a message is no window) and closed.
+      if (qobject_cast<app::kit::TFAlerta*>(w) == nullptr)
+        abertasPorEnter_.push_back(sondando_ + " -> " + Nome(*w) + " \"" + w->windowTitle().toStdString() + "\"");
+      QPointer<QWidget> alvo(w);
+      QTimer::singleShot(0, w, [alvo] {
+        if (alvo) Fechar(*alvo);
+      });
+      return;
+    }
     QPointer<QWidget> alvo(w);
     // From a timer of its own: this poll must return for the nested loops the clicks start.
     QTimer::singleShot(0, w, [this, alvo] {
@@ -174,8 +200,54 @@ class Vistoria {
     }
   }
 
+  // Every field of the window, on every tab page, gets an Enter.
+  void Sondar(QWidget& w) {
+    std::vector<QPointer<QWidget>> campos;
+    for (QWidget* c : w.findChildren<QWidget*>())
+      if (c->window() == &w && (c->focusPolicy() & Qt::TabFocus) && c->focusProxy() == nullptr &&
+          qobject_cast<QAbstractButton*>(c) == nullptr && qobject_cast<QTabBar*>(c) == nullptr &&
+          qobject_cast<QAbstractItemView*>(c->parentWidget()) == nullptr && !c->isHidden())
+        campos.emplace_back(c);
+    for (const auto& c : campos) {
+      if (!w.isVisible()) return;  // a search's Enter chose and closed it
+      if (!c) continue;
+      e2e::Aba(*c);
+      if (!c->isVisibleTo(&w) || !c->isEnabled()) continue;
+      QApplication::setActiveWindow(&w);
+      c->setFocus();
+      QApplication::processEvents();
+      if (QApplication::focusWidget() != c) continue;
+      const auto soltas = JanelasSoltas();
+      sondando_ = Nome(w) + ": " + Nome(*c);
+      ++sondados_;
+      QTest::keyClick(c, Qt::Key_Return);
+      QApplication::processEvents();
+      for (QWidget* nova : JanelasSoltas())
+        if (!soltas.count(nova)) {
+          abertasPorEnter_.push_back(sondando_ + " -> " + Nome(*nova));
+          nova->close();
+        }
+      sondando_.clear();
+    }
+  }
+
+  // The windows shown apart from the modal chain.
+  static std::set<QWidget*> JanelasSoltas() {
+    std::set<QWidget*> r;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible() && !t->isModal() && qobject_cast<QMenu*>(t) == nullptr && t->windowType() != Qt::Popup &&
+          t->windowType() != Qt::ToolTip)
+        r.insert(t);
+    return r;
+  }
+
   void Agir(QWidget& w) {
     const std::string foto = Nome(w);
+    if (sondarEnter) {
+      vistas_.insert(foto);
+      Sondar(w);
+      if (!w.isVisible()) return;
+    }
     Examinar(w, foto);
     if (auto* cte = dynamic_cast<cte::gestao::telas::TFCadastroCTE*>(&w)) {
       Paginas(w, foto + "-" + cte->Modelo.toStdString());
@@ -222,6 +294,9 @@ class Vistoria {
   QTimer timer_;
   std::vector<QPointer<QWidget>> vistos_;
   std::set<std::string> vistas_;
+  std::string sondando_;
+  std::vector<std::string> abertasPorEnter_;
+  int sondados_ = 0;
 };
 
 class JanelasNotebook : public registrostest::RegistroTeste {
@@ -260,34 +335,161 @@ class JanelasNotebook : public registrostest::RegistroTeste {
 };
 
 // The windows the main window's commands open, with what their lists open.
+void Percorrer(Vistoria& vistoria) {
+  app::TFPrincipal principal;
+  principal.show();
+  QApplication::processEvents();
+  vistoria.Examinar(principal, "TFPrincipal");
+  for (const char* comando :
+       {"BtnParticipante", "Cidade1", "CFOP1", "ModeloSerie1", "PlanodeContas1", "TipoOperacao1", "RTClassificacao1",
+        "RTCST1", "RTAnexo1", "RTCCredPres1", "RTIndOper1", "RTAliquota1", "ParametrosdoSistema1",
+        "GerarPDFporParticipante1", "BtnCTe"}) {
+    SCOPED_TRACE(comando);
+    ASSERT_TRUE(app::TFPrincipal::Comandos().count(comando)) << comando;
+    app::TFPrincipal::Comandos()[comando]();
+  }
+  // The registers reached from other windows' search buttons.
+  registers::TFuncoesModuloBanco::CriarDM().ChamaLista();
+  registers::TFuncoesModuloCentro_de_Custo::CriarDM().ChamaLista();
+  registers::TFuncoesModuloRegime_Tributario::CriarDM().ChamaLista();
+  registers::TFuncoesModuloVeiculoMDFe::CriarDM().ChamaLista();
+  app::TFEmitente::ChamaEmitente();
+}
+
 TEST_F(JanelasNotebook, CadaJanelaDosComandosCabeNaTela) {
   Vistoria vistoria;
-  {
-    app::TFPrincipal principal;
-    principal.show();
-    QApplication::processEvents();
-    vistoria.Examinar(principal, "TFPrincipal");
-    for (const char* comando :
-         {"BtnParticipante", "Cidade1", "CFOP1", "ModeloSerie1", "PlanodeContas1", "TipoOperacao1", "RTClassificacao1",
-          "RTCST1", "RTAnexo1", "RTCCredPres1", "RTIndOper1", "RTAliquota1", "ParametrosdoSistema1",
-          "GerarPDFporParticipante1", "BtnCTe"}) {
-      SCOPED_TRACE(comando);
-      ASSERT_TRUE(app::TFPrincipal::Comandos().count(comando)) << comando;
-      app::TFPrincipal::Comandos()[comando]();
-    }
-    // The registers reached from other windows' search buttons.
-    registers::TFuncoesModuloBanco::CriarDM().ChamaLista();
-    registers::TFuncoesModuloCentro_de_Custo::CriarDM().ChamaLista();
-    registers::TFuncoesModuloRegime_Tributario::CriarDM().ChamaLista();
-    registers::TFuncoesModuloVeiculoMDFe::CriarDM().ChamaLista();
-    app::TFEmitente::ChamaEmitente();
-  }
+  Percorrer(vistoria);
   const auto& vistas = vistoria.Vistas();
   for (const char* esperada : {"TFPrincipal", "FListaParticipante", "FCadastroParticipante", "FPesquisaParticipante",
                                "FCadastroCFOP", "FCadastroPlano_de_Contas", "FCadastroBanco", "TFConfiguracaoCTe",
                                "FListaCTE", "FCadastroCTE", "TFEmitente"})
     EXPECT_TRUE(vistas.count(esperada)) << esperada << " never came up; seen: " << ::testing::PrintToString(vistas);
   std::cout << "janelas vistas: " << ::testing::PrintToString(vistas) << "\n";
+}
+
+// Enter in any field of any window the commands open (lists, searches, edit
+// windows and the CT-e form with every tab page) moves on or, in a search,
+// chooses: it never opens another window.
+TEST_F(JanelasNotebook, EnterEmCampoNenhumAbreJanela) {
+  Vistoria vistoria;
+  vistoria.sondarEnter = true;
+  Percorrer(vistoria);
+  EXPECT_EQ(vistoria.AbertasPorEnter(), std::vector<std::string>{});
+  for (const char* esperada : {"FListaParticipante", "FCadastroParticipante", "FPesquisaParticipante", "FCadastroCFOP",
+                               "FCadastroPlano_de_Contas", "FCadastroBanco", "TFConfiguracaoCTe", "FCadastroCTE",
+                               "TFEmitente"})
+    EXPECT_TRUE(vistoria.Vistas().count(esperada)) << esperada << " was never probed";
+  EXPECT_GT(vistoria.CamposSondados(), 300);
+  std::cout << "campos sondados: " << vistoria.CamposSondados() << "\n";
+}
+
+// Messages that come up while a window is driven are read and closed (Esc);
+// any other window counts as opened.
+class Mensagens {
+ public:
+  explicit Mensagens(QWidget& janela) : janela_(janela) {
+    timer_.setInterval(25);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (m == nullptr || m == &janela_ || !m->isVisible()) return;
+      if (auto* label = m->findChild<QLabel*>("texto"); qobject_cast<app::kit::TFAlerta*>(m) && label != nullptr)
+        textos.push_back(label->text().toStdString());
+      else abertas.push_back(Nome(*m));
+      if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+    });
+    timer_.start();
+  }
+  std::vector<std::string> textos, abertas;
+
+ private:
+  QWidget& janela_;
+  QTimer timer_;
+};
+
+// The CT-e form by Enter alone (Tab out of its remarks), on a window lower
+// than the pages: from "Data Emissão" through the header into each tab in
+// turn (inner tabs included),
+// never onto a tab title or a button, no window opening, until Enter goes
+// round to the header; a page scrolls to the field while the tab titles stay
+// where they were. The wheel over a participant the clerk has not entered
+// leaves it.
+TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
+  platform::dataset::Query ctes(conn());
+  ctes.SetSQL("select codcte from cte where codcte = " + std::to_string(codcte_));
+  ctes.Open();
+  std::vector<std::string> abas, paradas, textos, abertas, grades;
+  int maiorRolagem = 0;
+  bool voltou = false;
+  cte::gestao::telas::TFuncoesModuloCTE::aoCriarJanela = [&](QWidget& w) {
+    QTimer::singleShot(0, &w, [&] {
+      Mensagens mensagens(w);
+      w.resize(1100, 560);
+      QApplication::setActiveWindow(&w);
+      (void)QTest::qWaitForWindowActive(&w);
+      auto& principal = e2e::Filho<QTabWidget>(w, "pcPrincipal");
+      auto& destinatario = e2e::Filho<QComboBox>(w, "dblDestinatario");
+      e2e::Aba(destinatario);
+      const QString quem = destinatario.currentText();
+      testsupport::RodaMouse(destinatario, 1);
+      testsupport::RodaMouse(destinatario, -2);
+      EXPECT_EQ(destinatario.currentText(), quem) << "the wheel changed the recipient";
+      principal.setCurrentIndex(0);
+      QApplication::processEvents();
+      const QPoint titulos = principal.tabBar()->mapTo(&w, QPoint(0, 0));
+      auto& inicio = e2e::Filho<QWidget>(w, "edDataEmissao");
+      e2e::Focar(inicio);
+      for (int i = 0; i < 400; ++i) {
+        // A multi-line text keeps Enter for its lines: the clerk leaves it with Tab.
+        QWidget* atual = QApplication::focusWidget();
+        QTest::keyClick(atual, qobject_cast<QPlainTextEdit*>(atual) != nullptr ? Qt::Key_Tab : Qt::Key_Return);
+        QApplication::processEvents();
+        QWidget* f = QApplication::focusWidget();
+        if (f == nullptr || f->window() != &w) {
+          ADD_FAILURE() << "Enter took the focus out of the form";
+          break;
+        }
+        if (f == &inicio) {
+          voltou = true;
+          break;
+        }
+        if (qobject_cast<QTabBar*>(f) != nullptr || qobject_cast<QPushButton*>(f) != nullptr) paradas.push_back(Nome(*f));
+        if (qobject_cast<QAbstractItemView*>(f) != nullptr) grades.push_back(Nome(*f->parentWidget()->parentWidget()));
+        std::string aba = principal.tabText(principal.currentIndex()).toStdString();
+        if (auto* internas = qobject_cast<QTabWidget*>(principal.currentWidget()->findChild<QTabWidget*>()))
+          aba += " / " + internas->tabText(internas->currentIndex()).toStdString();
+        if (abas.empty() || abas.back() != aba) abas.push_back(aba);
+        EXPECT_EQ(principal.tabBar()->mapTo(&w, QPoint(0, 0)), titulos) << "the tab titles moved at " << Nome(*f);
+        for (QWidget* p = f->parentWidget(); p != nullptr && p != &w; p = p->parentWidget())
+          if (auto* area = qobject_cast<QScrollArea*>(p); area != nullptr && principal.isAncestorOf(area)) {
+            const QRect visto(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            EXPECT_TRUE(visto.contains(f->mapToGlobal(f->rect().center()))) << Nome(*f) << " is out of view";
+            if (area->verticalScrollBar()->value() > maiorRolagem) {
+              maiorRolagem = area->verticalScrollBar()->value();
+              if (aba.rfind("Envolvidos", 0) == 0) {
+                const fs::path pasta = fs::path(FX_TEST_TMP) / "notebook";
+                fs::create_directories(pasta);
+                EXPECT_TRUE(w.grab().save(QString::fromStdString((pasta / "FCadastroCTE-abas-rolagem.png").string())));
+              }
+            }
+          }
+      }
+      textos = mensagens.textos;
+      abertas = mensagens.abertas;
+      if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
+    });
+  };
+  EXPECT_TRUE(cte::gestao::telas::TFuncoesModuloCTE::Alterar("57", &ctes));
+  cte::gestao::telas::TFuncoesModuloCTE::aoCriarJanela = nullptr;
+  EXPECT_EQ(abas, (std::vector<std::string>{"Envolvidos / Remetente / Destinatário", "Envolvidos / Expeditor / Recebedor",
+                                            "Serviços e Impostos", "CT-e Normal / Info. da Carga",
+                                            "CT-e Normal / Documentos", "Outros / Observações Gerais"}));
+  EXPECT_EQ(grades, (std::vector<std::string>{"FListaOutros_Valores", "FListaQTD_Carga_CTE", "FListaCTE_NF"}))
+      << "the lists inside the pages, in their place";
+  EXPECT_TRUE(voltou) << "Enter never went round to the header";
+  EXPECT_EQ(paradas, std::vector<std::string>{}) << "Enter stopped on a tab title or a button";
+  EXPECT_EQ(abertas, std::vector<std::string>{}) << "Enter opened a window";
+  EXPECT_GT(maiorRolagem, 0) << "no page scrolled to a field";
+  std::cout << "mensagens: " << ::testing::PrintToString(textos) << "\n";
 }
 
 // Every register's edit window, on a new row and on an existing one, opens

@@ -110,8 +110,9 @@ void Escritorio::EntrarPeloLogin() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return empresas.count() > 0; }, 120000));
     EXPECT_EQ(empresas.KeyValue().toString().toStdString(), database().name()) << "the company of arquivo.ini";
     Digitar(*login.ui().EdtUsuario, "admin");
-    // Enter would confirm from any field: the password is reached with Tab.
-    QTest::keyClick(login.ui().EdtUsuario, Qt::Key_Tab);
+    // Enter moves on to the password and confirms there.
+    QTest::keyClick(login.ui().EdtUsuario, Qt::Key_Return);
+    EXPECT_TRUE(login.ui().EdtSenha->hasFocus());
     Digitar(*login.ui().EdtSenha, QString::fromStdString(senha));
     Foto(dia_, login, "01-login");
     QTest::keyClick(login.ui().EdtSenha, Qt::Key_Return);

@@ -57,7 +57,12 @@ TFPesquisaPadrao::TFPesquisaPadrao(QWidget* parent)
     if (DSPesquisa->DataSet() != nullptr && DSPesquisa->DataSet()->Active())
       TPesquisaLista::PesquisaFiltrarLista(*DSPesquisa->DataSet(), t.toStdString(), 0, ColunasPadrao());
   });
-  connect(ui_->edtPesquisaSimples, &QLineEdit::returnPressed, this, [this] { ui_->DGLista->setFocus(); });
+  // Each key makes the first match the current row: Enter chooses it. With
+  // nothing matching the window stays, for the text to be corrected.
+  connect(ui_->edtPesquisaSimples, &QLineEdit::returnPressed, this, [this] {
+    const ds::DataSet* d = DSPesquisa->DataSet();
+    if (d != nullptr && d->Active() && !d->IsEmpty()) ui_->BtnConfirma->click();
+  });
   connect(ui_->edtPesquisaAvancada, &QLineEdit::returnPressed, this, [this] { BtnPesquisarClick(); });
   connect(ui_->DGLista, &QAbstractItemView::doubleClicked, this, [this] { ui_->BtnAlterar->click(); });
   connect(ui_->DGLista, &kit::TDBGridC::_04DepoisdeOrdenarLista, this, [this] {

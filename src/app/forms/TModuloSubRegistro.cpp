@@ -1,5 +1,6 @@
 #include "app/forms/TModuloSubRegistro.h"
 
+#include <QWidget>
 #include <exception>
 #include <stdexcept>
 
@@ -139,6 +140,25 @@ void TModuloSubRegistro::Declarar(ds::DataSet& d) {
 
 kit::TDataSource* TModuloSubRegistro::DSPai() const { return lista_ ? lista_->DSPai : nullptr; }
 
+namespace {
+
+// A list built into its page after the window was made would come last in the
+// Tab (and Enter) order, after every other tab's fields: its fields take the
+// page's place instead, after the field before the panel.
+void NaOrdemDoPainel(QWidget& painel, QWidget& lista) {
+  QWidget* anterior = painel.previousInFocusChain();
+  while (anterior != nullptr && !anterior->isWindow() && !(anterior->focusPolicy() & Qt::TabFocus))
+    anterior = anterior->previousInFocusChain();
+  if (anterior == nullptr || anterior->isWindow() || anterior->window() != lista.window()) return;
+  for (QWidget* campo : lista.findChildren<QWidget*>())
+    if ((campo->focusPolicy() & Qt::TabFocus) && campo->focusProxy() == nullptr) {
+      QWidget::setTabOrder(anterior, campo);
+      anterior = campo;
+    }
+}
+
+}  // namespace
+
 TFListaSubRegistro* TModuloSubRegistro::ChamaLista(QWidget& painel, long long codigoPai, kit::TDataSource* dsPai,
                                                    const TFiltroSubRegistro& filtro) {
   try {
@@ -154,6 +174,7 @@ TFListaSubRegistro* TModuloSubRegistro::ChamaLista(QWidget& painel, long long co
     filtro_ = filtro;
     lista->DSLista->SetDataSet(lista_q_.get());
     if (aoCriarJanela) aoCriarJanela(*lista);
+    NaOrdemDoPainel(painel, *lista);
     lista->show();
     return lista;
   } catch (const std::exception& e) {

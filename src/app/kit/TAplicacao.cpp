@@ -7,12 +7,16 @@
 #include <iostream>
 
 #include "app/kit/TAjusteTela.h"
+#include "app/kit/TRodaSoComFoco.h"
+#include "app/kit/TTabEntreCampos.h"
 #include "app/shell/TLogErro.h"
 
 namespace app::kit {
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
   installEventFilter(new TAjusteTela(this));
+  installEventFilter(new TRodaSoComFoco(this));
+  installEventFilter(new TTabEntreCampos(this));
   // Qt's dialogs write dates and numbers as the office reads them, whatever the machine's locale.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   if (!CarregarTraducoes(*this))

@@ -3,7 +3,9 @@
 // is written to the error log and shown here, so none ever crosses the Qt event
 // loop. It speaks Portuguese from the start: Qt's own pt_BR texts (file
 // dialogs, standard buttons, the print preview) are loaded before any window.
-// Every window it shows fits the screen (TAjusteTela).
+// Every window it shows fits the screen (TAjusteTela); the wheel changes only
+// the focused control (TRodaSoComFoco) and Tab leaves multi-line texts
+// (TTabEntreCampos).
 #include <QApplication>
 
 namespace app::kit {

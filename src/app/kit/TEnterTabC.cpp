@@ -5,11 +5,57 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace app::kit {
+
+namespace {
+
+// Push buttons, tool buttons ("..."), tab titles and the scroll areas around
+// fields are reached with Tab or the mouse; Enter goes from field to field.
+bool Campo(const QWidget& w) {
+  return qobject_cast<const QPushButton*>(&w) == nullptr && qobject_cast<const QToolButton*>(&w) == nullptr &&
+         qobject_cast<const QTabBar*>(&w) == nullptr && qobject_cast<const QScrollArea*>(&w) == nullptr;
+}
+
+using Trocas = std::vector<std::pair<QTabWidget*, int>>;
+
+// Whether Enter may take the focus from `de` to `c`. A field on a tab page
+// that is not shown counts when it lies on a later page of the tab widget
+// whose shown page the focus leaves: the pages it needs are put in `trocas`.
+bool Alcancavel(QWidget& c, const QWidget& de, const QWidget& janela, Trocas& trocas) {
+  trocas.clear();
+  if (!(c.focusPolicy() & Qt::TabFocus) || c.focusProxy() != nullptr || !c.isEnabled() || c.window() != &janela ||
+      !Campo(c))
+    return false;
+  for (QWidget* filho = &c; filho != &janela; filho = filho->parentWidget()) {
+    QWidget* pai = filho->parentWidget();
+    if (pai == nullptr) return false;
+    auto* abas = qobject_cast<QStackedWidget*>(pai) != nullptr ? qobject_cast<QTabWidget*>(pai->parentWidget()) : nullptr;
+    const int pagina = abas != nullptr ? abas->indexOf(filho) : -1;
+    if (pagina < 0) {
+      if (filho->isHidden()) return false;
+      continue;
+    }
+    if (!abas->isTabVisible(pagina) || !abas->isTabEnabled(pagina)) return false;
+    const int atual = abas->currentIndex();
+    if (pagina == atual) continue;
+    if (pagina < atual || atual < 0 || !abas->widget(atual)->isAncestorOf(&de)) return false;
+    trocas.emplace_back(abas, pagina);
+  }
+  return true;
+}
+
+}  // namespace
 
 TEnterTabC::TEnterTabC(QWidget* formulario) : QObject(formulario), formulario_(formulario) {
   if (formulario == nullptr || !formulario->isWindow())
@@ -27,29 +73,59 @@ void TEnterTabC::SetEnterAsTab(bool on) {
   else qApp->removeEventFilter(this);
 }
 
+void TEnterTabC::SemBotaoPadraoImplicito() const {
+  // A dialog makes the first push button it finds its default when none is
+  // declared, and a button that takes the focus becomes the default while it
+  // holds it: a "..." beside a field would then take the Enter typed there.
+  for (QPushButton* b : formulario_->findChildren<QPushButton*>())
+    if (!b->isDefault()) b->setAutoDefault(false);
+}
+
+QPushButton* TEnterTabC::BotaoPadrao() const {
+  for (QPushButton* b : formulario_->findChildren<QPushButton*>())
+    if (b->isDefault() && b->window() == formulario_ && b->isVisible() && b->isEnabled()) return b;
+  return nullptr;
+}
+
 bool TEnterTabC::eventFilter(QObject* alvo, QEvent* evento) {
+  // Before the dialog looks for a default button of its own (after its Show).
+  if (evento->type() == QEvent::Show && alvo == formulario_) SemBotaoPadraoImplicito();
   if (evento->type() != QEvent::KeyPress) return false;
   auto* tecla = static_cast<QKeyEvent*>(evento);
   if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
   auto* w = qobject_cast<QWidget*>(alvo);
   if (w == nullptr || w->window() != formulario_ || w != QApplication::focusWidget()) return false;
   if (qobject_cast<QPlainTextEdit*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr) return false;
-  if (auto* botao = qobject_cast<QAbstractButton*>(w); botao != nullptr && AllowDefault) {
+  if (auto* botao = qobject_cast<QPushButton*>(w); botao != nullptr && AllowDefault) {
     botao->click();
     return true;
   }
-  if (qobject_cast<QAbstractButton*>(w) == nullptr) {
-    for (QPushButton* padrao : formulario_->findChildren<QPushButton*>()) {
-      if (padrao->isDefault() && padrao->isVisible() && padrao->isEnabled()) {
-        padrao->click();
-        return true;
-      }
+  // The next field of the chain; passing the window itself means the chain
+  // went round: `w` was the last field.
+  Trocas trocas;
+  bool voltou = false;
+  QWidget* proximo = w->nextInFocusChain();
+  for (; proximo != nullptr && proximo != w; proximo = proximo->nextInFocusChain()) {
+    if (proximo == formulario_) voltou = true;
+    if (Alcancavel(*proximo, *w, *formulario_, trocas)) break;
+  }
+  // Only the window's declared default (the login's Confirmar) is pressed,
+  // and only from its last field.
+  if (voltou || proximo == nullptr || proximo == w) {
+    if (QPushButton* padrao = BotaoPadrao()) {
+      padrao->click();
+      return true;
     }
   }
-  QWidget* proximo = w->nextInFocusChain();
-  while (proximo != nullptr && proximo != w && !((proximo->focusPolicy() & Qt::TabFocus) && proximo->isVisible() && proximo->isEnabled() && proximo->window() == formulario_))
-    proximo = proximo->nextInFocusChain();
-  if (proximo != nullptr) proximo->setFocus(Qt::TabFocusReason);
+  if (proximo == nullptr || proximo == w) return true;
+  // Outermost tab first: an inner page is shown only inside its shown outer page.
+  for (auto it = trocas.rbegin(); it != trocas.rend(); ++it) it->first->setCurrentIndex(it->second);
+  if (!trocas.empty()) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  proximo->setFocus(Qt::TabFocusReason);
+  for (QWidget* p = proximo->parentWidget(); p != nullptr && p != formulario_; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p); area != nullptr && area->widget() != nullptr &&
+                                                    area->widget()->isAncestorOf(proximo))
+      area->ensureWidgetVisible(proximo);
   return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// Makes Enter move the focus like Tab on its form (an event filter on the
-// form's widgets). Enter on a focused button clicks it when AllowDefault is on.
-// A form with a default button (the login's Confirmar) gives Enter to that
-// button first, wherever the focus is, as a dialog's default button always
-// took the key before the form saw it. Text of several lines keeps its Enter
-// for new lines.
+// Makes Enter move the focus to the next field of its form (an event filter
+// on the form's widgets). Enter passes over push buttons, "..." buttons and tab
+// titles; a field on a later tab page is reached by showing that page (the
+// CT-e form is filled tab after tab). Enter on a focused push button clicks it
+// when AllowDefault is on; check boxes and radio buttons are changed with the
+// space bar, never by Enter. A form whose window declares a default button
+// (the login's Confirmar) presses it with Enter in its last field; no other
+// button becomes a default (a dialog would make the first it finds one). Text
+// of several lines keeps its Enter for new lines.
 #include <QObject>
 
+class QPushButton;
 class QWidget;
 
 namespace app::kit {
@@ -28,6 +32,9 @@ class TEnterTabC : public QObject {
   bool eventFilter(QObject* alvo, QEvent* evento) override;
 
  private:
+  void SemBotaoPadraoImplicito() const;
+  [[nodiscard]] QPushButton* BotaoPadrao() const;
+
   QWidget* formulario_;
   bool ativo_ = false;
 };

@@ -322,7 +322,7 @@ TEST_F(Kit, EnterMovesLikeTabAndClicksAFocusedButton) {
   EXPECT_THROW(TEnterTabC(f.nome), std::invalid_argument) << "the owner must be a form";
 }
 
-TEST_F(Kit, DefaultButtonTakesEnterFromTheFields) {
+TEST_F(Kit, DefaultButtonTakesEnterOnlyInTheLastField) {
   QDialog janela;
   auto* l = new QVBoxLayout(&janela);
   auto* a = new QLineEdit;
@@ -340,20 +340,21 @@ TEST_F(Kit, DefaultButtonTakesEnterFromTheFields) {
   QObject::connect(cancelar, &QPushButton::clicked, [&] { ++cancelados; });
   Mostrar(janela);
   ASSERT_TRUE(janela.isActiveWindow());
-  for (QLineEdit* campo : {a, b}) {
-    campo->setFocus();
-    QTest::keyClick(campo, Qt::Key_Return);
-  }
-  EXPECT_EQ(confirmados, 2) << "Enter in any field clicks the default button";
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_TRUE(b->hasFocus()) << "Enter in a field before the last moves on";
+  EXPECT_EQ(confirmados, 0);
+  QTest::keyClick(b, Qt::Key_Return);
+  EXPECT_EQ(confirmados, 1) << "Enter in the last field clicks the window's default button";
   cancelar->setFocus();
   QTest::keyClick(cancelar, Qt::Key_Return);
   EXPECT_EQ(cancelados, 1) << "a focused button takes its own Enter";
-  EXPECT_EQ(confirmados, 2);
+  EXPECT_EQ(confirmados, 1);
   confirmar->setDefault(false);
-  a->setFocus();
-  QTest::keyClick(a, Qt::Key_Return);
-  EXPECT_TRUE(b->hasFocus()) << "without a default button Enter moves on";
-  EXPECT_EQ(confirmados, 2);
+  b->setFocus();
+  QTest::keyClick(b, Qt::Key_Return);
+  EXPECT_TRUE(a->hasFocus()) << "without a default button Enter goes round to the first field";
+  EXPECT_EQ(confirmados, 1);
 }
 
 // A form whose text columns are bounded (nome 10, nota 12) or not (obs).

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "../RegistroTeste.h"
 #include "app/forms/TFCadastroRegistro.h"
@@ -404,6 +406,82 @@ TEST_F(CadastroBanco, SearchMatchesQuotesPercentAndSqlLiterally) {
   app::kit::TDBLookupComboBoxC combo;
   EXPECT_EQ(TFuncoesModuloBanco::Pesquisa(combo), 0);
   EXPECT_EQ(Contagem("select count(*) from banco"), 3);
+}
+
+// The key to the focused widget of the window, as the keyboard sends it.
+void Tecla(QWidget& janela, Qt::Key tecla) {
+  QWidget* f = QApplication::focusWidget();
+  QTest::keyClick(f != nullptr && f->window() == &janela ? f : &janela, tecla);
+}
+
+// A bank by keys alone: the list's F1; each field typed and left with Enter,
+// which never presses the "..." beside "Cidade" (no search opens) and goes
+// round from the last field to the first; F9 saves; the list's F4, the name
+// typed and one Enter choose it; F2 opens it, F10 leaves it; F9 leaves the list.
+TEST_F(CadastroBanco, ABankEnteredAndFoundByKeysAlone) {
+  int pesquisasCidade = 0;
+  TFuncoesModuloBanco::PesquisaCidade = [&](app::kit::TDBLookupComboBoxC&) {
+    ++pesquisasCidade;
+    return 0LL;
+  };
+  const std::map<std::string, QString> valores = {
+      {"edNomeBanco", "Banco do Teclado"}, {"edNumBanco", "237"}, {"edDigBanco", "2"},  {"edAgencia", "1234"},
+      {"edNumConta", "5678"},              {"edDigConta", "9"},   {"edNossoNumero", "1"}, {"edCarteira", "09"},
+      {"edVariacao", "19"}};
+  std::vector<std::string> ordem;
+  acoes.push_back([&](QWidget& lista) {
+    QApplication::setActiveWindow(&lista);
+    for (Qt::Key k : {Qt::Key_F1, Qt::Key_F4, Qt::Key_F2, Qt::Key_F9}) Tecla(lista, k);
+  });
+  acoes.push_back([&](QWidget& f) {
+    QApplication::setActiveWindow(&f);
+    (void)QTest::qWaitForWindowActive(&f);
+    for (int i = 0; i < 80; ++i) {
+      QWidget* campo = QApplication::focusWidget();
+      ASSERT_NE(campo, nullptr);
+      ASSERT_EQ(campo->window(), &f) << "Enter left the window after " << ::testing::PrintToString(ordem);
+      const std::string nome = campo->objectName().toStdString();
+      if (!ordem.empty() && nome == ordem.front()) break;
+      ordem.push_back(nome);
+      if (valores.count(nome)) Teclar(*campo, valores.at(nome));
+      QTest::keyClick(campo, Qt::Key_Return);
+    }
+    Foto(f, "banco-pelo-teclado");
+    Tecla(f, Qt::Key_F9);
+  });
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFPesquisaRegistro&>(w);
+    QApplication::setActiveWindow(&f);
+    EXPECT_TRUE(f.ui().edtPesquisaSimples->hasFocus());
+    Teclar(*f.ui().edtPesquisaSimples, "Banco do Tec");
+    QTest::keyClick(f.ui().edtPesquisaSimples, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible()) << "one Enter chooses";
+  });
+  std::string nomeAlterado;
+  acoes.push_back([&](QWidget& f) {
+    QApplication::setActiveWindow(&f);
+    nomeAlterado = Filho<TDBEditC>(f, "edNomeBanco").text().toStdString();
+    Tecla(f, Qt::Key_F10);
+  });
+  TFuncoesModuloBanco::CriarDM().ChamaLista();
+  TFuncoesModuloBanco::PesquisaCidade = nullptr;
+  EXPECT_EQ(janelas, (std::vector<std::string>{"FListaBanco", "FCadastroBanco", "FPesquisaBanco", "FCadastroBanco"}));
+  EXPECT_EQ(pesquisasCidade, 0) << "Enter opened the city's search";
+  ASSERT_GE(ordem.size(), 20u);
+  EXPECT_EQ(ordem.front(), "edNomeBanco");
+  const auto cep = std::find(ordem.begin(), ordem.end(), "edCep");
+  ASSERT_NE(cep, ordem.end());
+  EXPECT_EQ(std::vector<std::string>(cep, cep + 3), (std::vector<std::string>{"edCep", "dlCidade", "edTelefone"}))
+      << "from the city Enter goes on to the phone";
+  EXPECT_EQ(std::count(ordem.begin(), ordem.end(), "chktipo"), 1);
+  EXPECT_EQ(Contagem("select count(*) from banco where nomebanco = 'Banco do Teclado' and numbanco = '237' and "
+                     "tipoboleto is not true"),
+            1)
+      << "saved, and Enter changed no check box";
+  EXPECT_EQ(nomeAlterado, "Banco do Teclado") << "the search chose the new bank";
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Operação realizada com sucesso!", "Operação Cancelada Com Sucesso!"}))
+      << "F9, then F10";
 }
 
 TEST_F(CadastroBanco, TextsTheFieldsCannotTakeAreRefusedAtTheEdit) {

@@ -203,7 +203,7 @@ TEST_F(ListaCidade, SearchFromTheListMovesItToTheChosenCity) {
                                                "FCadastroCidade"}));
 }
 
-// What a clerk types, then Enter in the search and Enter on the grid, is what
+// What a clerk types, then Enter in the search, is what
 // is chosen: the first match in the list's order, whichever row was current
 // before, accents typed or not; a window never sorted searches the city's name.
 TEST_F(ListaCidade, TypedCityIsTheFirstMatchInTheListsOrder) {
@@ -237,14 +237,33 @@ TEST_F(ListaCidade, TypedCityIsTheFirstMatchInTheListsOrder) {
       Focar(*f.ui().edtPesquisaSimples);
       Teclar(*f.ui().edtPesquisaSimples, QString::fromUtf8(c.texto));
       if (std::string(c.texto) == "São Paulo") Foto(f, "cidade-pesquisa-sao-paulo");
+      // One Enter in the search chooses the match.
       QTest::keyClick(f.ui().edtPesquisaSimples, Qt::Key_Return);
-      EXPECT_TRUE(f.ui().DGLista->hasFocus()) << c.texto;
-      QTest::keyClick(f.ui().DGLista, Qt::Key_Return);
+      EXPECT_FALSE(f.isVisible()) << c.texto << ": the search stayed open";
     });
     EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(static_cast<ds::DataSet*>(nullptr)), Chave(c.nome, c.uf)) << c.texto;
     EXPECT_EQ(rotulo, "Cidade") << c.texto << ": the column searched";
     EXPECT_TRUE(programa.alerta.Mensagens().empty()) << c.texto << ": " << Mensagem();
   }
+}
+
+// Enter on a search that matches nothing keeps the window, for the text to be
+// corrected; the next Enter chooses.
+TEST_F(ListaCidade, EnterOnASearchWithoutMatchesKeepsTheWindow) {
+  bool ficou = false;
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFPesquisaRegistro&>(w);
+    auto& busca = *f.ui().edtPesquisaSimples;
+    PesquisarNome(f, "Cidade Que Não Existe");
+    Focar(busca);
+    QTest::keyClick(&busca, Qt::Key_Return);
+    ficou = f.isVisible();
+    PesquisarNome(f, "Londrina");
+    Focar(busca);
+    QTest::keyClick(&busca, Qt::Key_Return);
+  });
+  EXPECT_EQ(TFuncoesModuloCidade::Pesquisa(static_cast<ds::DataSet*>(nullptr)), Chave("Londrina", "PR"));
+  EXPECT_TRUE(ficou) << "Enter without a match closed the search";
 }
 
 TEST_F(ListaCidade, SearchMatchesWildcardsAndQuotesAsTyped) {

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "app/forms/TModuloRegistro.h"
+#include "app/kit/TAbasRolaveis.h"
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
@@ -125,6 +126,8 @@ TFCadastroCTE::TFCadastroCTE(app::forms::TModuloRegistro& modulo, const std::str
   setWindowTitle("Cadastro CTE");
   auto* w = new QWidget;
   painel_->setupUi(w);
+  // The tab titles stay in view while a long page scrolls.
+  app::kit::TAbasRolaveis::Montar(*painel_->rolagemAbas, *painel_->pcPrincipal);
   DefinirPainel(w);
   // Chartering and the trip's date open only for a passenger service of a CT-e OS.
   painel_->dbcTipoFretamento->setEnabled(false);
