@@ -213,8 +213,9 @@ TEST_F(CadastroCTe, SaidaDoCst) {
       // Zeroed, then the focus entering "Base ICMS" computes base and value at the default rate.
       {"changed to 00 zeroes, default rate", "20 - Tributação Com BC Reduzida do ICMS", "00 - Tributação Normal ICMS",
        true, true, {0, 1000, 17, 170, 0}, false, true, "dbBaseICMS"},
+      // The fields stay as the CT-e's CST 00 left them when it opened.
       {"another tab changes nothing", "00 - Tributação Normal ICMS", "40 - ICMS Isenção", true, false,
-       {10, 900, 12, 108, 5}, true, true, ""},
+       {10, 900, 12, 108, 5}, false, true, ""},
       {"browsing changes nothing", "00 - Tributação Normal ICMS", "00 - Tributação Normal ICMS", false, true,
        {10, 900, 12, 108, 5}, true, true, ""},
   };
