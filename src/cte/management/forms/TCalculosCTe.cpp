@@ -95,6 +95,9 @@ void TCalculosCTe::RecalcularParaGravar() {
   const auto centavos = [this](const char* campo) { return std::llround(tab_.FieldByName(campo).AsFloat() * 100.0); };
   const long long soma = centavos("valorcte") + centavos("outrosvalores");
   if (centavos("valortotal") != soma || centavos("vtotdfe") != soma) CalcularTotais();
+  // Totals that add up say nothing of the IBS/CBS (a CT-e stored before its
+  // classification's values were computed): they are computed all the same.
+  else CalcularIBSCBS();
   const std::string cst = CodigoCST();
   if (!cst.empty() && cst != "60") CalcularICMS();
 }

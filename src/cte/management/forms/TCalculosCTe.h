@@ -41,8 +41,9 @@ class TCalculosCTe {
   // What a save stores whatever order the fields were filled in: the totals
   // when they no longer add up (valortotal or vtotdfe other than valorcte +
   // outrosvalores, to the cent: an amount to receive typed after they ran is
-  // kept), and the ICMS of every chosen CST but 60, whose retained base and
-  // amount are typed, not computed. Nothing unless the row is editing.
+  // kept), the IBS/CBS either way, and the ICMS of every chosen CST but 60,
+  // whose retained base and amount are typed, not computed. Nothing unless
+  // the row is editing.
   void RecalcularParaGravar();
   // The classification of the chosen operation type, when it has one, into the
   // row, and CalcularIBSCBS.

@@ -164,6 +164,25 @@ TEST_F(CalculosCTe, SubstitutoEComplementoComOIBSCBSDoFormulario) {
   }
 }
 
+// A CT-e whose totals add up but whose IBS/CBS were never computed for its
+// classification (generated before generation computed them) is saved with
+// them: the save does not wait for the clerk to leave "Valor CTE".
+TEST_F(CalculosCTe, GravarCalculaIBSCBSMesmoComTotaisCertos) {
+  Reforma(true);
+  TCalculosCTe& k = Calculos(Cte("valorcte, outrosvalores, valortotal, vtotdfe, ibscbs_cclasstrib",
+                                 "1000, 150, 1150, 1150, '200001'"));
+  k.RecalcularParaGravar();
+  EXPECT_EQ(Valor("ibscbs_cst"), "200");
+  EXPECT_NEAR(Numero("ibscbs_gibscbs_gcbs_vcbs"), 6.21, 1e-9);
+  EXPECT_NEAR(Numero("ibscbs_gibscbs_vibs"), 1.38, 1e-9);
+  // Switched off, the columns are left as they are.
+  Reforma(false);
+  TCalculosCTe& d = Calculos(Cte("valorcte, outrosvalores, valortotal, vtotdfe, ibscbs_cclasstrib, ibscbs_cst",
+                                 "1000, 150, 1150, 1150, '200001', '999'"));
+  d.RecalcularParaGravar();
+  EXPECT_EQ(Valor("ibscbs_cst"), "999");
+}
+
 TEST_F(CalculosCTe, ReformaDesligadaNavegandoOuSemClassificacao) {
   const std::string colunas = "valortotal, ibscbs_cclasstrib, ibscbs_cst, ibscbs_gibscbs_vibs, "
                               "ibscbs_gibscbs_gcbs_vcbs, ibscbs_gibscbs_gtribregular_cstreg, "
