@@ -292,6 +292,8 @@ void TFCadastroCTE::FormShow() {
 
 bool TFCadastroCTE::GravarValoresDigitados() {
   auto& p = *painel_;
+  // A service chosen and saved without leaving "Tipo Serviço" still asks for its chartering.
+  TrataTipoServicoSelecionado();
   // The edits whose leaving recalculates the totals. An edit writes its text
   // when it loses the focus; one whose text changed while another control
   // held the focus (the CST's exit moves it to the ICMS fields as the next

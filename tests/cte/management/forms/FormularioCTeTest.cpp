@@ -268,6 +268,26 @@ TEST_F(CadastroCTe, FretamentoEDataDaViagem) {
   EXPECT_FALSE(g.painel().dbcTipoFretamento->Obrigatorio());
 }
 
+// "Transporte de Pessoas" chosen and saved at once (F9 in the combo, never
+// left): the save still asks for the chartering and stores nothing without it.
+TEST_F(CadastroCTe, FretamentoPedidoAoGravarSemSairDoServico) {
+  auto& f = Abrir(Cte("tipotomador, tiposervico", "'Outros', 'Transporte de Valores'"), "67");
+  auto& p = f.painel();
+  EscolherItem(*p.dbcTipoServico, "Transporte de Pessoas");
+  ASSERT_FALSE(p.dbcTipoFretamento->Obrigatorio());
+  programa.alerta.Limpar();
+  QTest::keyClick(p.dbcTipoServico, Qt::Key_F9);
+  EXPECT_TRUE(p.dbcTipoFretamento->isEnabled());
+  EXPECT_TRUE(p.dbcTipoFretamento->Obrigatorio());
+  EXPECT_EQ(FaltandoObrigatorios(f).count("Tipo Fretamento"), 1u);
+  EXPECT_EQ(programa.alerta.Mensagens().size(), 1u) << "a field not informed";
+  EXPECT_EQ(conn().ExecuteRaw("select numerocte from cte where codcte = " +
+                              std::to_string(modulo->Tab().FieldByName("codcte").AsInteger()))
+                .field(0, 0)
+                .AsInt32(),
+            0);
+}
+
 TEST_F(CadastroCTe, SubstituicaoTravada) {
   const int original = Cte("numerocte", "17");
   conn().ExecuteRaw("update cte set numerocte = 17, datahoraemissao = '2026-11-05 14:30' where codcte = " +
