@@ -84,7 +84,10 @@ void Escritorio::PreencherCTe(QWidget& f, bool primeiro, const std::string& nfe1
   // must be the service's total, so the required "Valor CTE" is 0.
   auto& valor = Campo(f, "valorcte");
   Aba(valor);
-  Escolher(Filho<QComboBox>(f, "dbcTipoCST"), QString::fromUtf8("00 - Tributação Normal ICMS"));
+  // The CST comes filled from the configuration, and with it its rate: the
+  // clerk never passes through the CST.
+  EXPECT_EQ(Filho<QComboBox>(f, "dbcTipoCST").currentText(), QString::fromUtf8("00 - Tributação Normal ICMS"));
+  EXPECT_EQ(Filho<QLineEdit>(f, "dbAliquotaICMS").text(), "12") << "the configured rate";
   Preencher(f, "valorcte", "0");
   NovaLinha(*balcao_, f, "pnOutrosValores", [](QWidget& d) {
     Preencher(d, "descricao", "FRETE PESO");
@@ -189,6 +192,10 @@ void Escritorio::DigitarPrimeiroCTe() {
                 std::to_string(tomador_.codigo) + "|Outros|A Pagar|0");
   EXPECT_EQ(Valor("select valortotal || '|' || valorreceber from cte where codcte = " + cod), "1555.5|1555.5")
       << "the two components";
+  EXPECT_EQ(Valor("select cst || '|' || aliquotaicms || '|' || baseicms || '|' || valoricms from cte where codcte = " +
+                  cod),
+            "00 - Tributação Normal ICMS|12|1555.5|186.66")
+      << "the configured rate on the prefilled CST";
   EXPECT_EQ(Numero("select count(*) from ctenf where codcte = " + cod), 2);
   EXPECT_EQ(Numero("select count(*) from cteoutrosvalores where codcte = " + cod), 2);
   // The receivable: two instalments of the recipient's client, 30 days apart, summing the CT-e's value.
@@ -274,6 +281,7 @@ void Escritorio::TransmitirPrimeiroCTe() {
   EXPECT_EQ(ErrosAssinatura(xmls[0], "infCte"), "");
   for (const char* t : {"<xNome>FRETE PESO</xNome>", "<vComp>1500.00</vComp>", "<xNome>PEDAGIO</xNome>",
                         "<vTPrest>1555.50</vTPrest>", "ENTREGAR NO PERIODO DA MANHA",
+                        "<ICMS00><CST>00</CST><vBC>1555.50</vBC><pICMS>12.00</pICMS><vICMS>186.66</vICMS></ICMS00>",
                         "<xMunIni>São Paulo</xMunIni>", "<xMunFim>Rio de Janeiro</xMunFim>", "<RNTRC>12345678</RNTRC>"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   EXPECT_EQ(Numero("select count(*) from ctenf where codcte = " + cod), 2);
@@ -307,6 +315,8 @@ void Escritorio::ImprimirDACTE() {
   std::string texto = fxtest::PdfTexto(pdf.string(), false);
   texto.erase(std::remove_if(texto.begin(), texto.end(), [](char c) { return c == ' ' || c == '.'; }), texto.end());
   EXPECT_NE(texto.find(dia_.chave), std::string::npos) << "the key in the DACTE's text";
+  // The ICMS as authorised: base, rate and value.
+  for (const char* t : {"1555,50", "12,00", "186,66"}) EXPECT_NE(texto.find(t), std::string::npos) << t;
   const auto pngs = fxtest::PdfParaPng(pdf.string(), (raiz_ / "dacte").string());
   ASSERT_FALSE(pngs.empty());
   EXPECT_EQ(fxtest::LerCodigos(pngs[0], "Code128"), std::vector<std::string>{dia_.chave});

@@ -11,9 +11,11 @@
 
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
+#include "TabelasReformaTeste.h"
 #include "app/shell/TAtualizacaoBanco.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/db/Connection.h"
+#include "tax/rt/TCacheRT.h"
 
 namespace ctetest {
 
@@ -63,6 +65,13 @@ class BancoCTe : public testsupport::DbTestSuite {
     if (r.rowCount() > 0) return r.field(0, 0).AsInt32();
     return Id("insert into cidade (nomecidade, uf, codigomunicipio) values ('" + nome + "', '" + uf + "', " +
               std::to_string(codigo) + ") returning codcidade");
+  }
+
+  // The reform tables of TabelasReformaTeste.h, alone, with no rule cached.
+  void TabelasReforma() {
+    tax::rt::TCacheRT::Instancia().Limpar();
+    conn().ExecuteRaw("truncate rt_cst, rt_cclasstrib, rt_aliquota");
+    PreencherTabelasReforma(conn());
   }
 
   testsupport::ProgramaTemporario programa{"ctedb"};

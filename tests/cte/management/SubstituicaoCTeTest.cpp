@@ -8,6 +8,7 @@
 #include "BancoCTe.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TCTE.h"
+#include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "cte/management/core/TGeracaoCTeSubstituto.h"
 #include "platform/db/DbError.h"
 
@@ -191,31 +192,61 @@ TEST_F(SubstituicaoCTe, FalhaNaCopiaNaoDeixaCTeNemNumero) {
   EXPECT_EQ(Valor("select numerocte from cte where codcte = " + std::to_string(novo)), "42");
 }
 
+// With the reform on, the new CT-e carries the model's classification, the
+// totals of its own values and the IBS/CBS the entry form computes for them
+// (TCalculoIBSCBSCTe, with the program's rule tables, no stand-in).
 TEST_F(SubstituicaoCTe, ReformaLigadaClassificacaoDoModeloETotaisRecalculados) {
+  TabelasReforma();
   conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
-  conn().ExecuteRaw("update configuracaocte set cclasstribpadraocte = '000001', cclasstribpadraocteos = '000002'");
+  conn().ExecuteRaw("update configuracaocte set cclasstribpadraocte = '200001', cclasstribpadraocteos = '000002'");
   const int os = Referenciado(codSerie67, 7, "Remetente");
-  std::vector<std::string> vistos;
-  const auto recalcular = [&](cte::gestao::TCTE& c) {
-    vistos.push_back(c.Ibscbs_cclasstrib + "|" + std::to_string(c.Valortotal));
-    c.Ibscbs_gibscbs_vibs = 1.5;
-  };
-  const int a = TGeracaoCTeSubstituto::Gerar(ref, true, 1, recalcular);
-  const int b = TGeracaoCTeSubstituto::Gerar(os, false, 1, recalcular);
-  EXPECT_EQ(vistos, (std::vector<std::string>{"000001|1030.000000", "000002|1030.000000"}));
+  const int a = TGeracaoCTeSubstituto::Gerar(ref, true, 1);
+  const int b = TGeracaoCTeSubstituto::Gerar(os, false, 1);
   // The referenced CT-e's totals were 1030 too, but its vtotdfe (999) is not taken.
-  EXPECT_EQ(Valor("select concat_ws('|', ibscbs_cclasstrib, valortotal, valorreceber, vtotdfe, "
-                  "ibscbs_gibscbs_vibs) from cte where codcte = " + std::to_string(b)),
-            "000002|1030|1030|1030.00|1.50");
-  EXPECT_EQ(Valor("select ibscbs_cclasstrib from cte where codcte = " + std::to_string(a)), "000001");
+  EXPECT_EQ(Valor("select concat_ws('|', ibscbs_cclasstrib, valortotal, valorreceber, vtotdfe) from cte where codcte = " +
+                  std::to_string(b)),
+            "000002|1030|1030|1030.00");
+  // 1030 at 0.1 % (IBS UF), 0.2 % (IBS Mun) and 0.9 % (CBS); 200001 takes 60 % off the IBS rates and 40 % off the CBS's.
+  EXPECT_EQ(Valor("select concat_ws('|', ibscbs_cst, ibscbs_gibscbs_vbc, ibscbs_gibscbs_gibsuf_vibs, "
+                  "ibscbs_gibscbs_gibsmun_vibs, ibscbs_gibscbs_vibs, ibscbs_gibscbs_gcbs_vcbs, "
+                  "ibscbs_gibscbs_gtribregular_cstreg) from cte where codcte = " + std::to_string(a)),
+            "200|1030.00|0.41|0.82|1.23|5.56|");
+  EXPECT_EQ(Valor("select concat_ws('|', ibscbs_cst, ibscbs_gibscbs_gibsuf_vibs, ibscbs_gibscbs_gcbs_vcbs) from cte "
+                  "where codcte = " + std::to_string(b)),
+            "000|1.03|9.27");
+  // Every column as the entry form's calculation gives it for the same total and classification.
+  for (const auto& [codcte, classe] : {std::pair{a, "200001"}, std::pair{b, "000002"}})
+    for (const auto& [coluna, valor] : cte::gestao::TCalculoIBSCBSCTe::Calcular(1030, classe)) {
+      const auto r = conn().ExecuteRaw("select " + coluna + " from cte where codcte = " + std::to_string(codcte));
+      const auto guardado = r.field(0, 0);
+      // Stored at the column's scale (cents for amounts).
+      if (const std::string* texto = valor.text())
+        EXPECT_EQ(guardado.IsNull() ? "" : guardado.AsText(), *texto) << classe << " " << coluna;
+      else
+        EXPECT_NEAR(guardado.AsDouble(), *valor.get_if<double>(), 0.005) << classe << " " << coluna;
+    }
   // Switch off: the totals are the referenced CT-e's and nothing is recomputed.
   conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = false");
-  vistos.clear();
-  const int c = TGeracaoCTeSubstituto::Gerar(ref, false, 1, recalcular);
-  EXPECT_TRUE(vistos.empty());
+  const int c = TGeracaoCTeSubstituto::Gerar(ref, false, 1);
   EXPECT_EQ(Valor("select coalesce(ibscbs_cclasstrib, '-') || '|' || valortotal || '|' || valorreceber || '|' || "
-                  "valoricms from cte where codcte = " + std::to_string(c)),
-            "-|1030|1030|123.6");
+                  "valoricms || '|' || coalesce(ibscbs_gibscbs_vibs, 0) from cte where codcte = " + std::to_string(c)),
+            "-|1030|1030|123.6|0");
+}
+
+// A failure of the reform calculation (here its tables are gone) fails the
+// whole generation: no CT-e and no number are left behind.
+TEST_F(SubstituicaoCTe, FalhaDoCalculoDaReformaNaoDeixaCTe) {
+  TabelasReforma();
+  conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
+  conn().ExecuteRaw("update configuracaocte set cclasstribpadraocte = '000001'");
+  conn().ExecuteRaw("alter table rt_cclasstrib rename to rt_cclasstrib_fora");
+  const long long antes = Contar("select count(*) from cte");
+  EXPECT_ANY_THROW((void)TGeracaoCTeSubstituto::Gerar(ref, true, 1));
+  conn().ExecuteRaw("alter table rt_cclasstrib_fora rename to rt_cclasstrib");
+  EXPECT_EQ(Contar("select count(*) from cte"), antes);
+  // The number it would have taken is the next one still.
+  const int novo = TGeracaoCTeSubstituto::Gerar(ref, true, 1);
+  EXPECT_EQ(Valor("select numerocte from cte where codcte = " + std::to_string(novo)), "42");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TCTE.h"
+#include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteConfiguracao.h"
 #include "cte/management/core/TNumeracaoCTe.h"
@@ -76,7 +77,20 @@ void CopiarSubRegistros(int32_t ref, int32_t novo) {
   }
 }
 
-void AplicarReforma(int32_t novo, const std::function<void(TCTE&)>& recalcular) {
+// The IBS/CBS columns written straight into the new row, inside the insert's transaction.
+void GravarColunas(int32_t codcte, const TColunasCTe& colunas) {
+  std::string sql = "update cte set ";
+  db::Params parametros;
+  for (std::size_t i = 0; i < colunas.size(); ++i) {
+    const std::string nome = "v" + std::to_string(i);
+    sql += (i > 0 ? ", " : "") + colunas[i].first + " = :" + nome;
+    parametros.Set(nome, colunas[i].second);
+  }
+  parametros.Set("codcte", db::Value(codcte));
+  Conexao().Execute(sql + " where codcte = :codcte", parametros);
+}
+
+void AplicarReforma(int32_t novo) {
   const auto config2 = vx::TController_Configuracao2::Get();
   if (!config2 || !config2->AtivaRegrasReforma) return;
   auto cte = TController_CTE::Get(novo);
@@ -90,8 +104,9 @@ void AplicarReforma(int32_t novo, const std::function<void(TCTE&)>& recalcular) 
   cte->Valortotal = total;
   cte->Valorreceber = total;
   cte->Vtotdfe = total;
-  if (recalcular) recalcular(*cte);
   TController_CTE::Salvar(*cte);
+  // The entry form's own calculation for the same total and classification.
+  GravarColunas(novo, TCalculoIBSCBSCTe::Calcular(total, cte->Ibscbs_cclasstrib));
 }
 
 }  // namespace
@@ -118,14 +133,13 @@ int32_t TGeracaoCTeSubstituto::ModeloSerie(int32_t ref) {
   return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : r.field(0, 0).AsInt32();
 }
 
-int32_t TGeracaoCTeSubstituto::Gerar(int32_t ref, bool substituicao, int32_t primeiro,
-                                     const std::function<void(TCTE&)>& recalcular) {
+int32_t TGeracaoCTeSubstituto::Gerar(int32_t ref, bool substituicao, int32_t primeiro) {
   int32_t novo = 0;
   const int32_t numero =
       TNumeracaoCTe::NumerarEGravar(Conexao(), ModeloSerie(ref), primeiro, [&](int32_t n) {
         novo = Inserir(ref, substituicao, n);
         CopiarSubRegistros(ref, novo);
-        AplicarReforma(novo, recalcular);
+        AplicarReforma(novo);
       });
   return numero > 0 ? novo : 0;
 }

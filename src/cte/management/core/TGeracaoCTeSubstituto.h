@@ -4,12 +4,9 @@
 // copied sub-records) written in one transaction under the series' lock, so
 // that a failure anywhere leaves neither a CT-e nor a used number.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace cte::gestao {
-
-class TCTE;
 
 class TGeracaoCTeSubstituto {
  public:
@@ -30,11 +27,10 @@ class TGeracaoCTeSubstituto {
   // next one, taken under the lock inside the insert's transaction (primeiro
   // for an empty series). With the reform switch on, the default
   // classification of the model is set, the totals become valorcte +
-  // outrosvalores, and recalcular (when given) computes the reform taxes
-  // before the row is stored again. Database errors reach the
-  // caller with everything rolled back.
-  [[nodiscard]] static int32_t Gerar(int32_t codReferenciado, bool substituicao, int32_t primeiro,
-                                     const std::function<void(TCTE&)>& recalcular = {});
+  // outrosvalores, and the IBS/CBS columns are those the entry form computes
+  // for that total and classification (TCalculoIBSCBSCTe). Database and tax
+  // errors reach the caller with everything rolled back.
+  [[nodiscard]] static int32_t Gerar(int32_t codReferenciado, bool substituicao, int32_t primeiro);
 };
 
 }  // namespace cte::gestao

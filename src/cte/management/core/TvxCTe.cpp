@@ -41,6 +41,7 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) { return vx::LowerCa
 }  // namespace
 
 void TvxCTe::DefinirSenhaCertificado(TSenhaCertificado pergunta) { SenhaCertificado() = std::move(pergunta); }
+bool TvxCTe::SenhaCertificadoDefinida() { return static_cast<bool>(SenhaCertificado()); }
 
 std::string TvxCTe::SelecionarCertificado(cte::TZORoCTe& componente) {
   auto& conf = componente.Configuracoes();

@@ -42,6 +42,7 @@ class TvxCTe {
   // when the user cancels or no one asks.
   using TSenhaCertificado = std::function<std::optional<platform::crypto::SecretText>()>;
   static void DefinirSenhaCertificado(TSenhaCertificado pergunta);
+  [[nodiscard]] static bool SenhaCertificadoDefinida();
   // The certificate chosen from the user's store through the component (the
   // configuration screen's search): the store's library and this run's
   // password, as the service itself opens the store. Its serial number, empty

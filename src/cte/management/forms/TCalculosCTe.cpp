@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/shell/TConexaoPrincipal.h"
+#include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TDMCadastroCTE.h"
 #include "platform/dataset/DataField.h"
@@ -14,7 +15,6 @@
 #include "platform/types/TDateTime.h"
 #include "tax/TMotorFiscal.h"
 #include "tax/rt/TController_TipoOperacao.h"
-#include "tax/rt/TProvedorRegrasRT_ORM.h"
 
 namespace cte::gestao::telas {
 
@@ -40,19 +40,6 @@ void Gravar(ds::DataSet& d, const std::string& campo, double valor) { d.FieldByN
 void Gravar(ds::DataSet& d, const std::string& campo, const std::string& texto) {
   d.FieldByName(campo).SetValue(db::Value(texto));
 }
-
-constexpr const char* kPrefixo = "ibscbs_gibscbs_";
-constexpr const char* kGrupos[] = {"gibsuf", "gibsmun", "gcbs"};
-constexpr const char* kColunasGrupo[] = {"_gred_predaliq", "_gred_paliqefet", "_gdif_pdif", "_gdif_vdif",
-                                         "_gdevtrib_vdevtrib"};
-constexpr const char* kPrincipais[] = {"vbc",         "vibs",         "gibsuf_pibs", "gibsuf_vibs",
-                                       "gibsmun_pibs", "gibsmun_vibs", "gcbs_pcbs",   "gcbs_vcbs"};
-constexpr const char* kTribRegular[] = {"paliqefetregibsuf", "vtribregibsuf", "paliqefetregibsmun",
-                                        "vtribregibsmun",    "paliqefetregcbs", "vtribregcbs"};
-constexpr const char* kCompraGov[] = {"paliqibsuf", "vtribibsuf", "paliqibsmun", "vtribibsmun", "paliqcbs",
-                                      "vtribcbs"};
-
-std::string Coluna(const char* sufixo) { return std::string(kPrefixo) + sufixo; }
 
 // One item of a CT-e issued now, the issuer in that regime and a recipient as
 // the engine makes it, for one tax.
@@ -108,59 +95,23 @@ void TCalculosCTe::RecalcularParaGravar() {
   const auto centavos = [this](const char* campo) { return std::llround(tab_.FieldByName(campo).AsFloat() * 100.0); };
   const long long soma = centavos("valorcte") + centavos("outrosvalores");
   if (centavos("valortotal") != soma || centavos("vtotdfe") != soma) CalcularTotais();
+  // Totals that add up say nothing of the IBS/CBS (a CT-e stored before its
+  // classification's values were computed): they are computed all the same.
+  else CalcularIBSCBS();
   const std::string cst = CodigoCST();
   if (!cst.empty() && cst != "60") CalcularICMS();
 }
 
 void TCalculosCTe::CalcularIBSCBS() {
   if (!ReformaAtiva() || !Editando()) return;
-  const std::string classificacao = Aparado(tab_.FieldByName("ibscbs_cclasstrib").AsString());
-  if (classificacao.empty()) {
-    LimparIBSCBS();
-    return;
-  }
-  auto provedor = std::make_shared<tax::rt::TProvedorRegrasRT_ORM>();
-  const tax::TMotorFiscal motor(provedor);
-  tax::TItemFiscal item;
-  item.VProd = Moeda(tab_.FieldByName("valortotal"));
-  item.Reforma.CClassTrib = classificacao;
-  item.Reforma.CClassTribReg.clear();
-  // The reform taxes of a CT-e are those of a normal-regime issuer whatever the company's regime.
-  const std::unique_ptr<tax::TResultadoFiscal> r = Calcular(motor, item, tax::rtNormal, tax::tiIBSCBS);
-  Gravar(tab_, "ibscbs_cst", provedor->ObterClassTrib(classificacao).Cst);
-
-  Gravar(tab_, Coluna("vbc"), r->IBSUF.VBC);
-  Gravar(tab_, Coluna("vibs"), r->IBSUF.VTrib + r->IBSMun.VTrib);
-  Gravar(tab_, Coluna("gibsuf_pibs"), r->IBSUF.PAliq);
-  Gravar(tab_, Coluna("gibsuf_vibs"), r->IBSUF.VTrib);
-  Gravar(tab_, Coluna("gibsmun_pibs"), r->IBSMun.PAliq);
-  Gravar(tab_, Coluna("gibsmun_vibs"), r->IBSMun.VTrib);
-  Gravar(tab_, Coluna("gcbs_pcbs"), r->CBS.PAliq);
-  Gravar(tab_, Coluna("gcbs_vcbs"), r->CBS.VTrib);
-  const tax::TResImpostoRT* grupos[] = {&r->IBSUF, &r->IBSMun, &r->CBS};
-  for (int i = 0; i < 3; ++i) {
-    const std::string g = Coluna(kGrupos[i]);
-    Gravar(tab_, g + "_gred_predaliq", grupos[i]->PRedAliq);
-    Gravar(tab_, g + "_gred_paliqefet", grupos[i]->PAliqEfet);
-    Gravar(tab_, g + "_gdif_pdif", grupos[i]->PDif);
-    Gravar(tab_, g + "_gdif_vdif", grupos[i]->VDif);
-    Gravar(tab_, g + "_gdevtrib_vdevtrib", 0.0);
-  }
-  const tax::TResTribRegular& reg = r->TribRegular;
-  const std::string regular = Coluna("gtribregular_");
-  Gravar(tab_, regular + "cstreg", reg.Aplicavel ? reg.CstReg : std::string());
-  const vx::Currency valores[] = {reg.PAliqEfetRegIBSUF, reg.VTribRegIBSUF, reg.PAliqEfetRegIBSMun,
-                              reg.VTribRegIBSMun,    reg.PAliqEfetRegCBS, reg.VTribRegCBS};
-  for (int i = 0; i < 6; ++i) Gravar(tab_, regular + kTribRegular[i], reg.Aplicavel ? valores[i] : vx::Currency());
-  for (const char* c : kCompraGov) Gravar(tab_, Coluna("gtribcompragov_") + c, 0.0);
+  GravarColunas(TCalculoIBSCBSCTe::Calcular(tab_.FieldByName("valortotal").AsFloat(),
+                                            tab_.FieldByName("ibscbs_cclasstrib").AsString()));
 }
 
-void TCalculosCTe::LimparIBSCBS() {
-  Gravar(tab_, "ibscbs_cst", std::string());
-  for (const char* c : kPrincipais) Gravar(tab_, Coluna(c), 0.0);
-  for (const char* g : kGrupos)
-    for (const char* c : kColunasGrupo) Gravar(tab_, Coluna(g) + c, 0.0);
-  Gravar(tab_, Coluna("gtribregular_cstreg"), std::string());
+void TCalculosCTe::LimparIBSCBS() { GravarColunas(TCalculoIBSCBSCTe::Limpar()); }
+
+void TCalculosCTe::GravarColunas(const TColunasCTe& colunas) {
+  for (const auto& [coluna, valor] : colunas) tab_.FieldByName(coluna).SetValue(valor);
 }
 
 void TCalculosCTe::AlterarTipoOperacao() {

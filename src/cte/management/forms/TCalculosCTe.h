@@ -10,6 +10,7 @@
 // application's message box. Each run makes and frees its own engine.
 #include <string>
 
+#include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "tax/MotorFiscalTypes.h"
 
 namespace platform::dataset {
@@ -28,9 +29,10 @@ class TCalculosCTe {
   // valortotal and vtotdfe := valorcte + outrosvalores; valorreceber the same,
   // less a positive vinss when the configuration says so; then CalcularIBSCBS.
   void CalcularTotais();
-  // With the reform switch on and the row editing: the IBS/CBS columns from
-  // the engine for the row's classification (issuer always in the normal
-  // regime); a blank classification clears them (LimparIBSCBS).
+  // With the reform switch on and the row editing: the IBS/CBS columns of the
+  // row's total and classification (TCalculoIBSCBSCTe, the calculation the
+  // generated substitution and complement CT-e take too); a blank
+  // classification clears them (LimparIBSCBS).
   void CalcularIBSCBS();
   void LimparIBSCBS();
   // With the row editing: baseicms and valoricms from the engine for the CST,
@@ -39,8 +41,9 @@ class TCalculosCTe {
   // What a save stores whatever order the fields were filled in: the totals
   // when they no longer add up (valortotal or vtotdfe other than valorcte +
   // outrosvalores, to the cent: an amount to receive typed after they ran is
-  // kept), and the ICMS of every chosen CST but 60, whose retained base and
-  // amount are typed, not computed. Nothing unless the row is editing.
+  // kept), the IBS/CBS either way, and the ICMS of every chosen CST but 60,
+  // whose retained base and amount are typed, not computed. Nothing unless
+  // the row is editing.
   void RecalcularParaGravar();
   // The classification of the chosen operation type, when it has one, into the
   // row, and CalcularIBSCBS.
@@ -63,6 +66,7 @@ class TCalculosCTe {
  private:
   [[nodiscard]] bool Editando() const;
   [[nodiscard]] bool ReformaAtiva();
+  void GravarColunas(const TColunasCTe& colunas);
   platform::dataset::DataSet& tab_;
   TDMCTE& dm_;
   TDMCadastroCTE& consultas_;

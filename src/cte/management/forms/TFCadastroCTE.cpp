@@ -69,12 +69,6 @@ constexpr const char* kMoeda[] = {"valorcte",          "outrosvalores",         
                                   "ibscbs_gibscbs_vibs", "ibscbs_gibscbs_gibsuf_vibs", "ibscbs_gibscbs_gibsmun_vibs",
                                   "ibscbs_gibscbs_gcbs_vcbs"};
 
-void Obrigatorio(QWidget* w, bool on) {
-  if (auto* e = qobject_cast<app::kit::TDBEditC*>(w)) e->set_01Obrigatorio(on);
-  else if (auto* c = qobject_cast<TDBComboBoxC*>(w)) c->set_01Obrigatorio(on);
-  else if (auto* l = qobject_cast<TDBLookupComboBoxC*>(w)) l->set_01Obrigatorio(on);
-}
-
 void Mostrar(QTabWidget& pagina, QWidget* aba, bool visivel) { pagina.setTabVisible(pagina.indexOf(aba), visivel); }
 
 // The sub-record list each host panel shows: built into the panel for the
@@ -198,6 +192,8 @@ void TFCadastroCTE::LigarEventos() {
   saida(p.dbAliquotaICMS->Ligacao(), &TFCadastroCTE::dbAliquotaICMS_OnExit);
   entrada(p.dbValorICMS->Ligacao(), &TFCadastroCTE::dbValorICMS_OnEnter);
 
+  LigarRegrasICMS();
+
   connect(p.pcPrincipal, &QTabWidget::currentChanged, this, [this] { pcPrincipalChange(); });
   connect(p.pcCTENormal, &QTabWidget::currentChanged, this, [this] { pcCTENormalChange(); });
   connect(p.pcOutros, &QTabWidget::currentChanged, this, [this] { pcOutrosChange(); });
@@ -294,10 +290,13 @@ void TFCadastroCTE::FormShow() {
   Mostrar(*p.pcPrincipal, p.tabCteSubstituido, vinculado);
   MostrarAliquotas();
   mostrando_ = false;
+  AplicarRegrasCST(TRegrasICMSCTe::TMomento::Aberto);
 }
 
 bool TFCadastroCTE::GravarValoresDigitados() {
   auto& p = *painel_;
+  // A service chosen and saved without leaving "Tipo Serviço" still asks for its chartering.
+  TrataTipoServicoSelecionado();
   // The edits whose leaving recalculates the totals. An edit writes its text
   // when it loses the focus; one whose text changed while another control
   // held the focus (the CST's exit moves it to the ICMS fields as the next
@@ -486,56 +485,6 @@ void TFCadastroCTE::dbcTipoServicoExit() {
 }
 
 void TFCadastroCTE::dbcTipoFRetamentoChange() { TrataTipoServicoSelecionado(); }
-
-void TFCadastroCTE::ZeraCamposValores() {
-  if (!Editando()) return;
-  const double aliquota = calculos_->AliquotaICMSPadrao();
-  Campo("reducao").SetValue(db::Value(0.0));
-  Campo("baseicms").SetValue(db::Value(0.0));
-  Campo("aliquotaicms").SetValue(db::Value(aliquota));
-  Campo("valoricms").SetValue(db::Value(0.0));
-  Campo("creditopresumido").SetValue(db::Value(0.0));
-}
-
-void TFCadastroCTE::dbcTipoCSTExit() {
-  auto& p = *painel_;
-  if (!Editando() || p.pcPrincipal->currentWidget() != p.tabServicosImpostos) return;
-  const ds::DataField& cst = Campo("cst");
-  if (!(cst.Value() == cst.OldValue())) ZeraCamposValores();
-  const QString texto = p.dbcTipoCST->currentText();
-  // Enabled and required flags of "% Redução", the three ICMS edits and the credit.
-  struct Regra {
-    bool reducao, reducaoObrigatoria, credito;
-  };
-  std::optional<Regra> regra;
-  if (texto == "00 - Tributação Normal ICMS") regra = Regra{false, false, false};
-  else if (texto == "20 - Tributação Com BC Reduzida do ICMS") regra = Regra{true, true, false};
-  else if (texto == "60 - ICMS Cobrado por Substituição Tributária") regra = Regra{false, false, true};
-  else if (texto == "90 - ICMS Outros" || texto == "90 - ICMS Outra UF") regra = Regra{true, false, true};
-  QWidget* const icms[] = {p.dbBaseICMS, p.dbAliquotaICMS, p.dbValorICMS};
-  if (regra) {
-    p.edReducao->setEnabled(regra->reducao);
-    p.edReducao->set_01Obrigatorio(regra->reducaoObrigatoria);
-    for (QWidget* w : icms) {
-      w->setEnabled(true);
-      Obrigatorio(w, true);
-    }
-    p.edCreditoPresumido->setEnabled(regra->credito);
-    p.edCreditoPresumido->set_01Obrigatorio(false);
-    Campo("aliquotaicms").SetValue(db::Value(calculos_->AliquotaICMSPadrao()));
-  } else if (texto == "40 - ICMS Isenção" || texto == "41 - ICMS Não Tributada" || texto == "51 - ICMS Diferido" ||
-             texto == "90 - ICMS Simples Nacional") {
-    ZeraCamposValores();
-    for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(p.edReducao), icms[0], icms[1], icms[2],
-                       static_cast<QWidget*>(p.edCreditoPresumido)}) {
-      w->setEnabled(false);
-      Obrigatorio(w, false);
-    }
-    Campo("aliquotaicms").SetValue(db::Value(0.0));
-  }
-  if (p.edReducao->isEnabled()) p.edReducao->setFocus();
-  else if (p.dbBaseICMS->isEnabled()) p.dbBaseICMS->setFocus();
-}
 
 void TFCadastroCTE::DBEditC11_OnExit() {
   if (calculos_->AlteradoDesdeLeitura("outrosvalores")) calculos_->CalcularTotais();

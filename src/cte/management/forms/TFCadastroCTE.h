@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/forms/TFCadastroRegistro.h"
+#include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/forms/TImportacaoXmlCTe.h"
 
 namespace Ui {
@@ -148,6 +149,15 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   // date with what is stored (TCalculosCTe::RecalcularParaGravar); false when
   // a text cannot be written.
   [[nodiscard]] bool GravarValoresDigitados();
+  // The CST's rules on the ICMS fields and rate (TRegrasICMSCTe), for how the
+  // CST came to be set; nothing unless the row is editing.
+  void AplicarRegrasCST(TRegrasICMSCTe::TMomento momento);
+  // Another CFOP, taker type or party: a default rate other than the one
+  // the CT-e took replaces its rate.
+  void AliquotaPadraoMudou();
+  // What the CST's rule opens, closes and requires of the ICMS fields.
+  void CamposDoCST(const TRegrasICMSCTe::TRegra& regra);
+  void LigarRegrasICMS();
 
   app::forms::TModuloRegistro& modulo_;
   std::unique_ptr<Ui::TFCadastroCTE> painel_;
@@ -157,6 +167,8 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   // Panels whose list is embedded now.
   std::map<std::string, bool> embutidas_;
   bool mostrando_ = false;
+  // The default rate when the CST's rules last ran (none before they ran).
+  std::optional<double> aliquotaPadrao_;
 };
 
 }  // namespace cte::gestao::telas

@@ -37,6 +37,7 @@
 #include "app/shell/TShell.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TNumeracaoCTe.h"
+#include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TFConfiguracaoCTe.h"
 #include "platform/crypto/SecretCipher.h"
@@ -58,6 +59,18 @@ void Log(const char* rotina, const std::exception& e) {
 }
 
 void Mensagem(const std::string& texto) { app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC); }
+
+// A taxed CT-e is not stored without its rate, whatever the form marked as
+// required: said, and "% ICMS" focused.
+bool RecusaSemAliquota(ds::DataSet& tab, QWidget& formulario) {
+  const ds::DataField& aliquota = tab.FieldByName("aliquotaicms");
+  const std::string recusa = TRegrasICMSCTe::Recusa(
+      tab.FieldByName("cst").AsString(), aliquota.IsNull() ? std::nullopt : std::optional<double>(aliquota.AsFloat()));
+  if (recusa.empty()) return false;
+  Mensagem(recusa);
+  if (auto* campo = formulario.findChild<QWidget*>("dbAliquotaICMS")) campo->setFocus();
+  return true;
+}
 
 // The typed passwords, enciphered into their fields; false (said, focused)
 // when one is typed and there is no key.
@@ -377,6 +390,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   if (!app::forms::TVerificaFormulario::GravaTextosDigitados(formulario)) return false;
   if (!app::forms::TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
   ds::Query& tab = Registro().Tab();
+  if (RecusaSemAliquota(tab, formulario)) return false;
   const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
   try {
     if (!tab.Editing()) tab.Edit();

@@ -4,14 +4,11 @@
 
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
-#include "cte/management/core/TCTE.h"
 #include "cte/management/core/TGeracaoCTeSubstituto.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/dataset/DataSet.h"
 
 namespace cte::gestao::telas {
-
-std::function<void(cte::gestao::TCTE&)> TSubstituicaoCTe::CalcularIBSCBS;
 
 void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo, platform::dataset::DataSet* lista,
                                                       bool substituicao) {
@@ -32,7 +29,7 @@ void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo,
     // lock is taken; the number itself is drawn again inside the insert.
     const int32_t primeiro = TFuncoesModuloCTE::ProximoNumeroCTe(TGeracaoCTeSubstituto::ModeloSerie(referenciado));
     if (primeiro < 1) return;
-    novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro, CalcularIBSCBS);
+    novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "GerarCTeSubstitutoComplementar",
                             e.what(), true, false);

@@ -3,15 +3,10 @@
 // the CT-e list: a new CT-e copied from the list's transmitted CT-e, stored
 // whole (row, number, sub-records) in one transaction, then opened in the
 // entry form.
-#include <functional>
 #include <string>
 
 namespace platform::dataset {
 class DataSet;
-}
-
-namespace cte::gestao {
-class TCTE;
 }
 
 namespace cte::gestao::telas {
@@ -24,10 +19,6 @@ class TSubstituicaoCTe {
   // nothing stored.
   static void GerarCTeSubstitutoComplementar(const std::string& modelo, platform::dataset::DataSet* lista,
                                              bool substituicao);
-
-  // Set by the program's composition: the reform taxes (IBS/CBS) of a new
-  // CT-e, computed with the reform switch on before it is stored.
-  static std::function<void(cte::gestao::TCTE&)> CalcularIBSCBS;
 };
 
 }  // namespace cte::gestao::telas

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "../TabelasReformaTeste.h"
 #include "RegistroTeste.h"
 #include "app/forms/TModuloRegistro.h"
 #include "cte/management/forms/TFCadastroCTE.h"
@@ -69,15 +70,8 @@ class CadastroCTeTeste : public registrostest::RegistroTeste {
     tomadorTO = Participante("TOMADOR PALMENSE", codTO, "33.333.333/0001-53");
     codCfop = Id("insert into cfop (codigo, nomecfop, sp, to_2) values (5353, 'PRESTACAO DE SERVICO DE TRANSPORTE', "
                  "12, 7) returning codcfop");
-    // The reform tables: a plain and a reduced classification, one national
-    // rate row in force since long before any test runs.
-    conn().ExecuteRaw("insert into rt_cst (cst, indibscbs, indredaliq) values ('000', true, false), "
-                      "('200', true, true)");
-    conn().ExecuteRaw("insert into rt_cclasstrib (cst, cclasstrib, predibs, predcbs, indtribregular, indcte, indcteos) "
-                      "values ('000', '000001', 0, 0, false, true, true), ('200', '200001', 60, 40, false, true, "
-                      "true), ('000', '000002', 0, 0, true, true, true)");
-    conn().ExecuteRaw("insert into rt_aliquota (dtinivig, uf, codmunicipio, pcbs, pibsuf, pibsmun, pis, descricao) "
-                      "values ('2000-01-01', '', '', 0.9, 0.1, 0.2, 0, 'teste nacional')");
+    // The reform tables: a plain, a reduced and a regular-regime classification, one national rate row.
+    ctetest::PreencherTabelasReforma(conn());
     app::TConexaoPrincipal::Instancia().TabEmitente().Close();
     (void)cte::gestao::telas::TFuncoesModuloCTE::CriarDM();
     modulo = &cte::gestao::telas::TFuncoesModuloCTE::Registro();

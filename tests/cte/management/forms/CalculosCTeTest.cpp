@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "CadastroCTeTeste.h"
 #include "app/kit/TAplicacao.h"
+#include "cte/management/core/TCalculoIBSCBSCTe.h"
+#include "cte/management/core/TGeracaoCTeSubstituto.h"
 #include "cte/management/forms/TCalculosCTe.h"
 #include "cte/management/forms/TDMCadastroCTE.h"
 #include "tax/TMotorFiscal.h"
@@ -127,6 +130,57 @@ TEST_F(CalculosCTe, ReducaoReduzAliquotas) {
   EXPECT_NEAR(Numero("ibscbs_gibscbs_gibsuf_vibs"), 0.46, 1e-9);
   EXPECT_NEAR(Numero("ibscbs_gibscbs_gcbs_gred_paliqefet"), 0.54, 1e-9);
   EXPECT_NEAR(Numero("ibscbs_gibscbs_gcbs_vcbs"), 6.21, 1e-9);
+}
+
+// A substitution and a complement generated from a transmitted CT-e carry the
+// IBS/CBS the entry form computes for their values: the form, run again on
+// each, finds every column as it was stored.
+TEST_F(CalculosCTe, SubstitutoEComplementoComOIBSCBSDoFormulario) {
+  Reforma(true);
+  const int serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
+  Configurar("cclasstribpadraocte = '200001'");
+  const int ref = Cte("codmodeloserie, numerocte, valorcte, outrosvalores, valortotal",
+                      std::to_string(serie) + ", 41, 1000, 234.56, 1234.56");
+  conn().ExecuteRaw("insert into xmlcte (codcte, status) values (" + std::to_string(ref) + ", 'Transmitida')");
+  for (const bool substituicao : {true, false}) {
+    SCOPED_TRACE(substituicao ? "substitution" : "complement");
+    const int novo = cte::gestao::TGeracaoCTeSubstituto::Gerar(ref, substituicao, 1);
+    ASSERT_GT(novo, 0);
+    TCalculosCTe& k = Calculos(novo);
+    EXPECT_EQ(Valor("ibscbs_cclasstrib"), "200001");
+    EXPECT_EQ(Valor("ibscbs_cst"), "200");
+    EXPECT_NEAR(Numero("ibscbs_gibscbs_gcbs_vcbs"), 6.67, 1e-9) << "1234.56 at 0.54 %";
+    const auto colunas = cte::gestao::TCalculoIBSCBSCTe::Calcular(1234.56, "200001");
+    std::map<std::string, std::string> textos;
+    std::map<std::string, double> numeros;
+    for (const auto& [coluna, valor] : colunas) {
+      if (valor.text() != nullptr) textos[coluna] = Valor(coluna.c_str());
+      else numeros[coluna] = Numero(coluna.c_str());
+    }
+    k.CalcularTotais();
+    for (const auto& [coluna, texto] : textos) EXPECT_EQ(Valor(coluna.c_str()), texto) << coluna;
+    // Stored at the column's scale (cents for amounts), computed by the form at 4 places.
+    for (const auto& [coluna, numero] : numeros) EXPECT_NEAR(Numero(coluna.c_str()), numero, 0.005) << coluna;
+  }
+}
+
+// A CT-e whose totals add up but whose IBS/CBS were never computed for its
+// classification (generated before generation computed them) is saved with
+// them: the save does not wait for the clerk to leave "Valor CTE".
+TEST_F(CalculosCTe, GravarCalculaIBSCBSMesmoComTotaisCertos) {
+  Reforma(true);
+  TCalculosCTe& k = Calculos(Cte("valorcte, outrosvalores, valortotal, vtotdfe, ibscbs_cclasstrib",
+                                 "1000, 150, 1150, 1150, '200001'"));
+  k.RecalcularParaGravar();
+  EXPECT_EQ(Valor("ibscbs_cst"), "200");
+  EXPECT_NEAR(Numero("ibscbs_gibscbs_gcbs_vcbs"), 6.21, 1e-9);
+  EXPECT_NEAR(Numero("ibscbs_gibscbs_vibs"), 1.38, 1e-9);
+  // Switched off, the columns are left as they are.
+  Reforma(false);
+  TCalculosCTe& d = Calculos(Cte("valorcte, outrosvalores, valortotal, vtotdfe, ibscbs_cclasstrib, ibscbs_cst",
+                                 "1000, 150, 1150, 1150, '200001', '999'"));
+  d.RecalcularParaGravar();
+  EXPECT_EQ(Valor("ibscbs_cst"), "999");
 }
 
 TEST_F(CalculosCTe, ReformaDesligadaNavegandoOuSemClassificacao) {

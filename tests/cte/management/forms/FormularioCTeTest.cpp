@@ -213,8 +213,9 @@ TEST_F(CadastroCTe, SaidaDoCst) {
       // Zeroed, then the focus entering "Base ICMS" computes base and value at the default rate.
       {"changed to 00 zeroes, default rate", "20 - Tributação Com BC Reduzida do ICMS", "00 - Tributação Normal ICMS",
        true, true, {0, 1000, 17, 170, 0}, false, true, "dbBaseICMS"},
+      // The fields stay as the CT-e's CST 00 left them when it opened.
       {"another tab changes nothing", "00 - Tributação Normal ICMS", "40 - ICMS Isenção", true, false,
-       {10, 900, 12, 108, 5}, true, true, ""},
+       {10, 900, 12, 108, 5}, false, true, ""},
       {"browsing changes nothing", "00 - Tributação Normal ICMS", "00 - Tributação Normal ICMS", false, true,
        {10, 900, 12, 108, 5}, true, true, ""},
   };
@@ -265,6 +266,26 @@ TEST_F(CadastroCTe, FretamentoEDataDaViagem) {
   auto& g = Abrir(Cte("tipotomador, tiposervico", "'Outros', 'Transporte de Valores'"), "67");
   EXPECT_FALSE(g.painel().dbcTipoFretamento->isEnabled());
   EXPECT_FALSE(g.painel().dbcTipoFretamento->Obrigatorio());
+}
+
+// "Transporte de Pessoas" chosen and saved at once (F9 in the combo, never
+// left): the save still asks for the chartering and stores nothing without it.
+TEST_F(CadastroCTe, FretamentoPedidoAoGravarSemSairDoServico) {
+  auto& f = Abrir(Cte("tipotomador, tiposervico", "'Outros', 'Transporte de Valores'"), "67");
+  auto& p = f.painel();
+  EscolherItem(*p.dbcTipoServico, "Transporte de Pessoas");
+  ASSERT_FALSE(p.dbcTipoFretamento->Obrigatorio());
+  programa.alerta.Limpar();
+  QTest::keyClick(p.dbcTipoServico, Qt::Key_F9);
+  EXPECT_TRUE(p.dbcTipoFretamento->isEnabled());
+  EXPECT_TRUE(p.dbcTipoFretamento->Obrigatorio());
+  EXPECT_EQ(FaltandoObrigatorios(f).count("Tipo Fretamento"), 1u);
+  EXPECT_EQ(programa.alerta.Mensagens().size(), 1u) << "a field not informed";
+  EXPECT_EQ(conn().ExecuteRaw("select numerocte from cte where codcte = " +
+                              std::to_string(modulo->Tab().FieldByName("codcte").AsInteger()))
+                .field(0, 0)
+                .AsInt32(),
+            0);
 }
 
 TEST_F(CadastroCTe, SubstituicaoTravada) {

@@ -1,0 +1,31 @@
+#pragma once
+// The IBS/CBS of a CT-e (the 2026 reform) as the columns of cte that hold it:
+// computed by the tax engine with the table-backed rule provider on one item
+// of the CT-e's total and classification, the issuer always in the normal
+// regime. The entry form writes them into the edited row, the generation of a
+// substitution or complement CT-e into the new one: one calculation for both.
+// An error of the engine, the provider or a table read reaches the caller.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Value.h"
+
+namespace cte::gestao {
+
+// Column of cte and its value, in the order they are written.
+using TColunasCTe = std::vector<std::pair<std::string, platform::db::Value>>;
+
+class TCalculoIBSCBSCTe {
+ public:
+  // The classification trimmed; a blank one gives Limpar(). Written: the CST,
+  // base, rates and values of the three groups, their reduction, deferral and
+  // returned amounts, the regular-regime group (empty and 0 when it does not
+  // apply) and the government-purchase group at 0.
+  [[nodiscard]] static TColunasCTe Calcular(double valortotal, const std::string& classificacao);
+  // The CST, the main values and the group columns at 0 or empty; the
+  // regular-regime values and the government purchase keep what they hold.
+  [[nodiscard]] static TColunasCTe Limpar();
+};
+
+}  // namespace cte::gestao
