@@ -25,6 +25,10 @@ class TTravaCTe {
   TTravaCTe& operator=(const TTravaCTe&) = delete;
 
   [[nodiscard]] bool Obtida() const { return FObtida; }
+  // The same lock inside the caller's transaction, held to its end (a step
+  // that writes in one transaction only); false, taking nothing, while another
+  // station holds it.
+  [[nodiscard]] static bool ObterNaTransacao(platform::db::Connection& conexao, int32_t codcte);
   // "CT-e <n> está sendo transmitido por outra estação."
   [[nodiscard]] static std::string MensagemOcupado(int32_t numerocte);
 
