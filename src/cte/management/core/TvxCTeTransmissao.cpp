@@ -83,9 +83,16 @@ bool ArquivoProcessado(const std::string& caminho) { return cte::Conhecimento::A
 // the issuer and the values and parties the office wrote (the key's code and
 // the emission time differ between attempts of one document).
 auto Impressao(const cte::TCTe& d) {
-  return std::make_tuple(d.ide.modelo, d.ide.serie, d.ide.nCT, d.emit.CNPJ, d.ide.CFOP, d.ide.cMunIni, d.ide.cMunFim,
-                         d.vPrest.vTPrest.Raw(), d.vPrest.vRec.Raw(), d.toma.CNPJCPF, d.rem.CNPJCPF,
-                         d.dest.CNPJCPF, d.exped.CNPJCPF, d.receb.CNPJCPF);
+  // A document number as written (with or without its punctuation).
+  const auto doc = [](const std::string& texto) {
+    std::string r;
+    for (const char c : texto)
+      if (std::isalnum(static_cast<unsigned char>(c))) r += c;
+    return r;
+  };
+  return std::make_tuple(d.ide.modelo, d.ide.serie, d.ide.nCT, doc(d.emit.CNPJ), d.ide.CFOP, d.ide.cMunIni,
+                         d.ide.cMunFim, d.vPrest.vTPrest.Raw(), d.vPrest.vRec.Raw(), doc(d.toma.CNPJCPF),
+                         doc(d.rem.CNPJCPF), doc(d.dest.CNPJCPF), doc(d.exped.CNPJCPF), doc(d.receb.CNPJCPF));
 }
 
 }  // namespace
