@@ -65,7 +65,7 @@ bool TFinanceiroCTe::Cancelado(db::Connection& conexao, int32_t codcte) {
 
 bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
   // Not while another station sends or changes the CT-e (its deletion above all).
-  if (!TTravaCTe::ObterNaTransacao(conexao, codcte)) {
+  if (!TTravaCTe::CompartilharNaTransacao(conexao, codcte)) {
     const auto n = conexao.Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(codcte)}});
     throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() > 0 ? n.field(0, 0).AsInt32() : 0));
   }

@@ -29,9 +29,9 @@ TTravaCTe::~TTravaCTe() {
   }
 }
 
-bool TTravaCTe::ObterNaTransacao(db::Connection& conexao, int32_t codcte) {
+bool TTravaCTe::CompartilharNaTransacao(db::Connection& conexao, int32_t codcte) {
   return conexao
-      .Execute("select pg_try_advisory_xact_lock(:classe, :cte)",
+      .Execute("select pg_try_advisory_xact_lock_shared(:classe, :cte)",
                {{"classe", db::Value(kClasseTrava)}, {"cte", db::Value(codcte)}})
       .field(0, 0)
       .AsBool();

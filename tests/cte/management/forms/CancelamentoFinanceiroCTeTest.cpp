@@ -420,7 +420,7 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaNadaMuda) {
        "CT-e 1 já foi transmitido e não pode ser excluído."},
       {"held by another station",
        [](int cod, db::Connection& outra) {
-         ASSERT_TRUE(cte::gestao::TTravaCTe::ObterNaTransacao(outra, cod));
+         ASSERT_TRUE(cte::gestao::TTravaCTe::CompartilharNaTransacao(outra, cod));
        },
        cte::gestao::TTravaCTe::MensagemOcupado(1)},
   };
