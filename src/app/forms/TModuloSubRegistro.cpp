@@ -244,6 +244,8 @@ bool TModuloSubRegistro::Excluir(ds::DataSet* lista, long long codigoPai) {
     return false;
   }
   if (!TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", TTipoAlerta::TASimNao)) return false;
+  std::shared_ptr<void> pai;
+  if (def_.travarPai && !(pai = def_.travarPai(codigoPai))) return false;
   try {
     CarregarTab(lista->FieldByName(def_.campoChave).AsInteger(), codigoPai);
     // The audit entry and the DELETE go together (TProjeto::Excluir), or neither.
@@ -336,6 +338,8 @@ bool TModuloSubRegistro::ConfirmarCadastro(TFCadastroSubRegistro& formulario, bo
   if (def_.verificarDuplicados &&
       !TVerificaFormulario::VerificaRegistroExistente(def_.tabela, def_.campoChave, def_.campoPai, formulario))
     return false;
+  std::shared_ptr<void> pai;
+  if (def_.travarPai && !(pai = def_.travarPai(formulario.CodigoPai))) return false;
   const bool gravou = TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
                                        [&formulario] { formulario.done(QDialog::Accepted); }, fechar);
   if (def_.aposGravar) def_.aposGravar(formulario.DSPai);

@@ -117,6 +117,10 @@ struct TDefinicaoSubRegistro {
   bool verificarDuplicados = true;
   // Before a new row: false stops Novo (the routine has said why).
   std::function<bool(TModuloSubRegistro&, long long codigoPai, const TFiltroSubRegistro&)> podeIncluir{};
+  // A write of the parent's rows (a confirm or a delete) runs while what this
+  // returns lives (the parent held against other stations, say); null stops
+  // the write (the routine has said why). Unset: nothing is held.
+  std::function<std::shared_ptr<void>(long long codigoPai)> travarPai{};
   // Values of a new row beyond the column defaults, the parent and the filter.
   std::function<void(platform::dataset::DataSet&)> novoRegistro{};
   // The dialog's own steps when it shows (after the base's).

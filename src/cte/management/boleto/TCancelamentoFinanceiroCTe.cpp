@@ -13,19 +13,11 @@ namespace db = platform::db;
 
 namespace {
 
-// Open: an instalment never paid nor cancelled, a boleto the bank does not have.
-constexpr const char* kParcelaAberta = "coalesce(trim(situacao), '0') = '0'";
-constexpr const char* kBoletoAberto = "coalesce(trim(status), 'A') = 'A'";
+constexpr const char* kParcelaAberta = TCancelamentoFinanceiroCTe::kParcelaAberta;
+constexpr const char* kBoletoAberto = TCancelamentoFinanceiroCTe::kBoletoAberto;
 
 std::string Quantos(int64_t n, const char* um, const char* varios) {
   return std::to_string(n) + " " + (n == 1 ? um : varios);
-}
-
-std::string Partes(const TFinanceiroAbertoCTe& a) {
-  std::string r;
-  if (a.parcelas > 0) r = Quantos(a.parcelas, "parcela", "parcelas");
-  if (a.boletos > 0) r += (r.empty() ? "" : " e ") + Quantos(a.boletos, "boleto", "boletos");
-  return r;
 }
 
 std::string ComRemetidos(std::string texto, const TFinanceiroAbertoCTe& a) {
@@ -48,6 +40,18 @@ std::vector<TBoletoRemetidoCTe> LerRemetidos(db::Connection& c, int32_t codcte) 
 }
 
 }  // namespace
+
+std::string TCancelamentoFinanceiroCTe::Partes(const TFinanceiroAbertoCTe& a) {
+  std::string r;
+  if (a.parcelas > 0) r = Quantos(a.parcelas, "parcela", "parcelas");
+  if (a.boletos > 0) r += (r.empty() ? "" : " e ") + Quantos(a.boletos, "boleto", "boletos");
+  return r;
+}
+
+std::string TCancelamentoFinanceiroCTe::Nome(const TBoletoRemetidoCTe& b) {
+  return "Boleto nº " + b.numero + " (nosso número " + std::to_string(b.nossonumero) +
+         (b.banco.empty() ? "" : ", " + b.banco) + ")";
+}
 
 TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Abertos(db::Connection& c, int32_t codcte) {
   TFinanceiroAbertoCTe a;
@@ -101,9 +105,7 @@ std::string TCancelamentoFinanceiroCTe::Remetidos(const std::vector<TBoletoRemet
   std::string r;
   for (const auto& b : remetidos) {
     if (!r.empty()) r += "\r\n";
-    r += "Boleto nº " + b.numero + " (nosso número " + std::to_string(b.nossonumero) +
-         (b.banco.empty() ? "" : ", " + b.banco) +
-         ") já enviado em remessa: continua em aberto no banco; peça a baixa ao banco.";
+    r += Nome(b) + " já enviado em remessa: continua em aberto no banco; peça a baixa ao banco.";
   }
   return r;
 }

@@ -40,6 +40,9 @@ class TCancelamentoFinanceiroCTe {
  public:
   static constexpr const char* kSituacaoCancelada = "C";
   static constexpr const char* kCTeNaoCancelado = "O CT-e não está cancelado: parcelas e boletos mantidos.";
+  // Open: an instalment never paid nor cancelled, a boleto the bank does not have.
+  static constexpr const char* kParcelaAberta = "coalesce(trim(situacao), '0') = '0'";
+  static constexpr const char* kBoletoAberto = "coalesce(trim(status), 'A') = 'A'";
 
   // Read as it stands, for the question.
   [[nodiscard]] static TFinanceiroAbertoCTe Abertos(platform::db::Connection& conexao, int32_t codcte);
@@ -55,6 +58,10 @@ class TCancelamentoFinanceiroCTe {
   [[nodiscard]] static std::string Pergunta(const TFinanceiroAbertoCTe& abertos);
   // "Cancelados: 2 parcelas e 1 boleto.", with the remitted boletos' lines.
   [[nodiscard]] static std::string Resultado(const TFinanceiroAbertoCTe& cancelados);
+  // "2 parcelas e 1 boleto" (what is above 0).
+  [[nodiscard]] static std::string Partes(const TFinanceiroAbertoCTe& abertos);
+  // "Boleto nº <n> (nosso número <n>, <banco>)".
+  [[nodiscard]] static std::string Nome(const TBoletoRemetidoCTe& boleto);
   // One line per boleto the bank already has, saying it stays; empty for none.
   [[nodiscard]] static std::string Remetidos(const std::vector<TBoletoRemetidoCTe>& remetidos);
 };

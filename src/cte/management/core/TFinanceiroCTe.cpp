@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "platform/db/Connection.h"
 
 namespace cte::gestao {
@@ -62,6 +64,11 @@ bool TFinanceiroCTe::Cancelado(db::Connection& conexao, int32_t codcte) {
 }
 
 bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
+  // Not while another station sends or changes the CT-e (its deletion above all).
+  if (!TTravaCTe::CompartilharNaTransacao(conexao, codcte)) {
+    const auto n = conexao.Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(codcte)}});
+    throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() > 0 ? n.field(0, 0).AsInt32() : 0));
+  }
   // The lock first, the status in a statement of its own: only a statement
   // begun once the lock is held sees what the holder before it committed.
   conexao.Execute("select 1 from cte where codcte = :c for key share", {{"c", db::Value(codcte)}});

@@ -59,7 +59,10 @@ class TFinanceiroCTe {
   // (key share) until it ends: closing a cancelled CT-e's finance takes the
   // row exclusively, so a boleto or instalments generated at the same time
   // either see the CT-e cancelled or are seen by that closing, whichever
-  // station gets there first. False for a CT-e that does not exist.
+  // station gets there first. False for a CT-e that does not exist. The
+  // CT-e's lock across stations (TTravaCTe) is shared too, to the
+  // transaction's end: while another station sends, changes or deletes the
+  // CT-e, EvxCTe ("CT-e <n> está sendo transmitido por outra estação.").
   [[nodiscard]] static bool TravarECancelado(platform::db::Connection& conexao, int32_t codcte);
 
   // The blank entry, then every chart-of-accounts entry / payment form by description.

@@ -15,8 +15,10 @@ constexpr const char* kUnicoNumero = "23505";
 }  // namespace
 
 int32_t TNumeracaoCTe::UltimoNumero(db::Connection& conexao, int32_t codmodeloserie) {
-  const auto r = conexao.Execute("select coalesce(max(numerocte), 0) from cte where codmodeloserie = :serie",
-                                 {{"serie", db::Value(codmodeloserie)}});
+  const auto r = conexao.Execute(
+      "select greatest((select coalesce(max(numerocte), 0) from cte where codmodeloserie = :serie), "
+      "(select coalesce(max(numerocte), 0) from ctenumeroenviado where codmodeloserie = :serie))",
+      {{"serie", db::Value(codmodeloserie)}});
   return r.field(0, 0).AsInt32();
 }
 
@@ -24,6 +26,13 @@ int32_t TNumeracaoCTe::UltimoNumeroBloqueado(db::Connection& conexao, int32_t co
   conexao.Execute("select pg_advisory_xact_lock(:classe, :serie)",
                   {{"classe", db::Value(kClasseBloqueio)}, {"serie", db::Value(codmodeloserie)}});
   return UltimoNumero(conexao, codmodeloserie);
+}
+
+void TNumeracaoCTe::RegistrarEnviado(db::Connection& conexao, int32_t codcte) {
+  conexao.Execute(
+      "insert into ctenumeroenviado (codmodeloserie, numerocte) select codmodeloserie, numerocte from cte "
+      "where codcte = :c and codmodeloserie is not null and numerocte > 0 on conflict do nothing",
+      {{"c", db::Value(codcte)}});
 }
 
 int32_t TNumeracaoCTe::NumerarEGravar(db::Connection& conexao, int32_t codmodeloserie, int32_t primeiro,

@@ -3,7 +3,8 @@
 // the save's own transaction, under a transaction-level advisory lock of the
 // model/series, from the highest number stored. The unique index on
 // model/series and number catches a number taken without the lock; the save
-// then runs once more with the next one.
+// then runs once more with the next one. A number that went out in a request
+// to the authority stays taken after its CT-e is deleted (ctenumeroenviado).
 #include <cstdint>
 #include <functional>
 
@@ -26,13 +27,18 @@ class TNumeracaoCTe {
   static int32_t NumerarEGravar(platform::db::Connection& conexao, int32_t codmodeloserie, int32_t primeiro,
                                 const std::function<void(int32_t numero)>& gravar);
 
-  // The highest number stored for the model/series, read without the lock
-  // (to know whether the first number must be asked); 0 when none.
+  // The highest number stored for the model/series or sent to the authority
+  // in it, read without the lock (to know whether the first number must be
+  // asked); 0 when none.
   [[nodiscard]] static int32_t UltimoNumero(platform::db::Connection& conexao, int32_t codmodeloserie);
 
   // Within the caller's transaction: waits for the model/series' lock (held
   // to the transaction's end) and returns the highest number stored; 0 when none.
   [[nodiscard]] static int32_t UltimoNumeroBloqueado(platform::db::Connection& conexao, int32_t codmodeloserie);
+
+  // Marks the number of the CT-e as sent to the authority, before its request
+  // leaves: from then on no other CT-e of the series is given it.
+  static void RegistrarEnviado(platform::db::Connection& conexao, int32_t codcte);
 };
 
 }  // namespace cte::gestao

@@ -25,6 +25,12 @@ class TTravaCTe {
   TTravaCTe& operator=(const TTravaCTe&) = delete;
 
   [[nodiscard]] bool Obtida() const { return FObtida; }
+  // The same lock shared, inside the caller's transaction and held to its end
+  // (a step of the CT-e's money, written in one transaction): such steps of
+  // several stations go on together, while a station that holds the lock
+  // itself (a transmission, a change, a deletion) keeps them out and is kept
+  // out by them. False, taking nothing, while another station holds it.
+  [[nodiscard]] static bool CompartilharNaTransacao(platform::db::Connection& conexao, int32_t codcte);
   // "CT-e <n> está sendo transmitido por outra estação."
   [[nodiscard]] static std::string MensagemOcupado(int32_t numerocte);
 

@@ -72,6 +72,10 @@ class TvxCTe {
   // A status whose key and processed document are final ("Transmitida",
   // "Cancelada", "Denegado" / "Denegada", "Anulado"): never transmitted again.
   [[nodiscard]] static bool StatusEncerrado(const std::string& Status);
+  // What a duplicate refusal whose named key is another document's says:
+  // "A SEFAZ tem autorizado para o número <n> o CT-e de chave <key>, que não
+  // é este documento: nada foi registrado neste CT-e."
+  [[nodiscard]] static std::string MensagemOutroDocumento(int32_t NumeroCTe, const std::string& Chave);
   // Builds, signs, sends and records one CT-e; True when authorised (100 or 150).
   // A missing CT-e raises to the caller. Refused, with nothing changed, while
   // another station holds the CT-e ("CT-e <n> está sendo transmitido por outra
@@ -171,8 +175,14 @@ class TvxCTe {
   // reason and what could not be written.
   [[nodiscard]] TSituacao Liquidar(const TCTE& CTe, const std::string& chave, const TCteXml& Linha,
                                    std::string& Mensagem);
+  // Whether the document file of that key (this office's copy of what the
+  // authority holds) is the collection's document: same number, series and
+  // issuer with the same values and parties. The collection is emptied.
+  [[nodiscard]] bool MesmoDocumentoNoDisco(const std::string& Chave);
   // A duplicate refusal of `Enviada` naming `Autorizada` for the same number:
-  // settled by the named key's query; otherwise what this attempt wrote is undone.
+  // settled by the named key's query when the authorised document is this
+  // CT-e's (MesmoDocumentoNoDisco); otherwise, or when the query does not
+  // settle it, what this attempt wrote is undone and nothing is recorded.
   [[nodiscard]] bool LiquidarDuplicidade(TCTE& CTe, const std::string& Enviada, const std::string& Autorizada,
                                          const TCteXml& Anterior, const std::string& Recusa, std::string& Mensagem);
   // Prints the DACTE of the collection's authorised document; a failure becomes

@@ -10,10 +10,12 @@
 // came keeps the pending state for a query to settle. What the authority holds
 // is always read from a query's status codes and key, never from its wording.
 #include <cctype>
+#include <tuple>
 #include <filesystem>
 
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteXml.h"
+#include "cte/management/core/TNumeracaoCTe.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/model/TCTe.h"
@@ -77,7 +79,28 @@ int32_t CodigoDaChave(const std::string& chave) { return chave.size() == 44 ? st
 
 bool ArquivoProcessado(const std::string& caminho) { return cte::Conhecimento::ArquivoProcessado(caminho); }
 
+// What tells two documents of one number apart: the number's identification,
+// the issuer and the values and parties the office wrote (the key's code and
+// the emission time differ between attempts of one document).
+auto Impressao(const cte::TCTe& d) {
+  // A document number as written (with or without its punctuation).
+  const auto doc = [](const std::string& texto) {
+    std::string r;
+    for (const char c : texto)
+      if (std::isalnum(static_cast<unsigned char>(c))) r += c;
+    return r;
+  };
+  return std::make_tuple(d.ide.modelo, d.ide.serie, d.ide.nCT, doc(d.emit.CNPJ), d.ide.CFOP, d.ide.cMunIni,
+                         d.ide.cMunFim, d.vPrest.vTPrest.Raw(), d.vPrest.vRec.Raw(), doc(d.toma.CNPJCPF),
+                         doc(d.rem.CNPJCPF), doc(d.dest.CNPJCPF), doc(d.exped.CNPJCPF), doc(d.receb.CNPJCPF));
+}
+
 }  // namespace
+
+std::string TvxCTe::MensagemOutroDocumento(int32_t NumeroCTe, const std::string& Chave) {
+  return "A SEFAZ tem autorizado para o número " + std::to_string(NumeroCTe) + " o CT-e de chave " + Chave +
+         ", que não é este documento: nada foi registrado neste CT-e.";
+}
 
 bool TvxCTe::StatusEncerrado(const std::string& Status) {
   for (const char* s : {kTransmitida, kCancelada, kDenegado, "Denegada", "Anulado"})
@@ -157,6 +180,8 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
     zoro.Conhecimentos().Assinar();
     (void)doc.GravarXML();
 
+    // The number is spent once a request of it may reach the authority.
+    TNumeracaoCTe::RegistrarEnviado(vx::TConexaoDAO::GetConn(), CodCte);
     TController_CteXml::TAlteracao pendente;
     pendente.Chaveacesso = chave;
     pendente.Status = kEnviadaSemRetorno;
@@ -217,10 +242,36 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
   }
 }
 
+bool TvxCTe::MesmoDocumentoNoDisco(const std::string& Chave) {
+  cte::TConhecimentos& docs = FDM->ZORoCTe1().Conhecimentos();
+  if (docs.Count() == 0) return false;
+  const auto enviado = Impressao(docs.Items(0).CTe());
+  const std::string arquivo = CaminhoXmlCTe(Chave);
+  bool mesmo = false;
+  if (std::filesystem::is_regular_file(arquivo)) {
+    LimparDocumentos();
+    try {
+      mesmo = docs.LoadFromFile(arquivo, true) && docs.Count() > 0 && Impressao(docs.Items(0).CTe()) == enviado;
+    } catch (const std::exception&) {
+      mesmo = false;
+    }
+  }
+  LimparDocumentos();
+  return mesmo;
+}
+
 bool TvxCTe::LiquidarDuplicidade(TCTE& CTe, const std::string& Enviada, const std::string& Autorizada,
                                  const TCteXml& Anterior, const std::string& Recusa, std::string& Mensagem) {
-  // This number was authorised under another key (an attempt whose row or
-  // code was lost): that key's query settles it, and nothing is deleted.
+  // The authority holds another document of this number: nothing of it is
+  // this CT-e's, and what this attempt wrote is undone.
+  if (!MesmoDocumentoNoDisco(Autorizada)) {
+    (void)TController_CteXml::Restaurar(CTe.Codcte, Anterior, Enviada, kEnviadaSemRetorno);
+    Mensagem = Recusa + "\r\n" + MensagemOutroDocumento(CTe.Numerocte, Autorizada);
+    return false;
+  }
+  // This number was authorised under another key (an attempt of this very
+  // document whose row or code was lost): that key's query settles it, and
+  // nothing is deleted.
   const std::unique_ptr<TCteXml> linha = ObterXmlCTe(CTe.Codcte);
   std::string consulta;
   const TSituacao s = Liquidar(CTe, Autorizada, *linha, consulta);

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include <QPushButton>
 
 #include "app/kit/TDBLookupComboBoxC.h"
@@ -16,6 +17,7 @@ std::function<long long(app::kit::TDBLookupComboBoxC&)> TFuncoesModuloCET_Doc_An
 app::forms::TDefinicaoSubRegistro TFuncoesModuloCET_Doc_Anterior::Definicao() {
   app::forms::TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "dc";

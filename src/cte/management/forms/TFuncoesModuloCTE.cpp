@@ -35,6 +35,9 @@
 #include "app/shell/TProjeto.h"
 #include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
+#include "cte/management/boleto/TExclusaoCTe.h"
+#include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TNumeracaoCTe.h"
 #include "cte/management/core/TRegrasICMSCTe.h"
@@ -112,22 +115,21 @@ namespace db = platform::db;
 using app::forms::TModuloRegistro;
 
 // The list of one series in a period. The period is written as a range on
-// the emission time itself, so the series/emission index serves it.
+// the emission time itself, so the series/emission index serves it. Every CT-e
+// of the period is listed whatever its references: a missing CFOP or city
+// leaves its cell empty.
 constexpr const char* kColunasLista =
     "select c.codcte, c.codcfop, c.codmodeloserie, c.numerocte, ms.modelo, ms.serie, c.finalidade, cf.codigo, "
     "c.datahoraemissao, x.status, c.tipomodal, c.tiposervico, c.valortotal, "
     "cast(cidi.nomecidade || ' - ' || cidi.uf as varchar(43)) as cidadeinicio, "
     "cast(cidf.nomecidade || ' - ' || cidf.uf as varchar(43)) as cidadefim";
 constexpr const char* kOrigemLista =
-    " from cte c join cfop cf on cf.codcfop = c.codcfop "
+    " from cte c left join cfop cf on cf.codcfop = c.codcfop "
     "join modeloserie ms on ms.codmodeloserie = c.codmodeloserie "
-    "join cidade cidi on cidi.codcidade = c.codcidadeinicioprestacao "
-    "join cidade cidf on cidf.codcidade = c.codcidadefimprestacao "
+    "left join cidade cidi on cidi.codcidade = c.codcidadeinicioprestacao "
+    "left join cidade cidf on cidf.codcidade = c.codcidadefimprestacao "
     "left join xmlcte x on x.codcte = c.codcte "
     "where c.codmodeloserie = cast(:codmodeloserie as integer)";
-
-// The sub-records deleted with a CT-e (the others go by cascade).
-constexpr const char* kSubRegistros[] = {"qtdcargacet", "ctenf", "cteoutrosvalores", "obscte", "infodocanterior"};
 
 // The edit in progress: whether "Alterar" opened it, the payment indicator
 // stored before it, and the model the entry form lays itself out by.
@@ -184,19 +186,19 @@ app::forms::TDefinicaoRegistro DefinicaoCTe() {
   };
 }
 
-// Deletes the CT-e's sub-records and row, with the audit entry when the row
-// was saved before, in one transaction.
-void ExcluirComSubRegistros(ds::Query& tab, int32_t codcte, bool auditar) {
-  db::Connection& conexao = tab.connection();
-  db::Transaction tx(conexao);
-  for (const char* tabela : kSubRegistros)
-    conexao.Execute(std::string("delete from ") + tabela + " where codcte = :c", {{"c", db::Value(codcte)}});
+// Deletes the CT-e with its sub-records and the open money the user was
+// asked about, with the audit entry when the row was saved before, in one
+// transaction under the CT-e's locks; a refusal raises EvxCTe with its text.
+void ExcluirComSubRegistros(ds::Query& tab, int32_t codcte, bool auditar,
+                            const cte::gestao::TFinanceiroAbertoCTe& confirmado = {}) {
+  std::function<void(db::Connection&)> auditoria;
   if (auditar)
-    (void)app::THistoricoRegistro::GravaHistoricoRegistro(conexao, tab, TFuncoesModuloCTE::kModulo,
-                                                          TFuncoesModuloCTE::kTabela, codcte, 0,
-                                                          app::TTipoAlteracao::Exclusao);
-  conexao.Execute("delete from cte where codcte = :c", {{"c", db::Value(codcte)}});
-  tx.Commit();
+    auditoria = [&tab, codcte](db::Connection& conexao) {
+      (void)app::THistoricoRegistro::GravaHistoricoRegistro(conexao, tab, TFuncoesModuloCTE::kModulo,
+                                                            TFuncoesModuloCTE::kTabela, codcte, 0,
+                                                            app::TTipoAlteracao::Exclusao);
+    };
+  cte::gestao::TExclusaoCTe::Excluir(tab.connection(), codcte, confirmado, auditoria);
 }
 
 void AbrirTab(ds::Query& tab, std::int64_t codcte) {
@@ -324,15 +326,19 @@ void TFuncoesModuloCTE::ChamaCadastro(const std::string& modelo, ds::DataSet* li
 
 bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
   try {
-    TDMCTE& dm = CriarDM();
+    (void)CriarDM();
     if (lista == nullptr || !lista->Active() || lista->IsEmpty()) {
       Mensagem("Não Existe Informação A Ser Alterada!");
       return false;
     }
     const auto codcte = static_cast<int32_t>(lista->FieldByName(kCampoChave).AsInteger());
-    if (!app::TUteis::Trim(dm.StatusXml(codcte).value_or("")).empty()) {
-      Mensagem("Este CT-e Não Pode ser Alterado");
-      return false;
+    {
+      // Checked again by the save, which holds the CT-e meanwhile.
+      const cte::gestao::TAlteracaoCTe agora(app::GetConn(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
+      if (!agora.Permitida()) {
+        Mensagem(agora.Motivo());
+        return false;
+      }
     }
     // The entries stay until the edit is saved: the save removes and records them again.
     ds::Query& tab = Registro().Tab();
@@ -349,16 +355,30 @@ bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
 }
 
 bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
+  namespace g = cte::gestao;
   int32_t codcte = 0;
+  g::TFinanceiroAbertoCTe abertos;
+  int32_t numero = 0;
   try {
-    TDMCTE& dm = CriarDM();
+    (void)CriarDM();
     if (lista == nullptr || !lista->Active() || lista->IsEmpty()) {
       Mensagem("Não Existe Informação A Ser Excluída!");
       return false;
     }
     codcte = static_cast<int32_t>(lista->FieldByName(kCampoChave).AsInteger());
-    if (dm.StatusXml(codcte).has_value()) {
-      Mensagem("Este CT-e Não Pode ser Excluido");
+    // What the database says now, not the list's copy; said again under the
+    // locks once the user has answered.
+    {
+      const g::TAlteracaoCTe agora(app::GetConn(), codcte, g::TAlteracaoCTe::TTipo::Exclusao);
+      if (!agora.Permitida()) {
+        Mensagem(agora.Motivo());
+        return false;
+      }
+      numero = agora.NumeroCTe();
+    }
+    abertos = g::TCancelamentoFinanceiroCTe::Abertos(app::GetConn(), codcte);
+    if (!abertos.remetidos.empty()) {
+      Mensagem(g::TExclusaoCTe::MensagemRemetidos(numero, abertos.remetidos));
       return false;
     }
   } catch (const std::exception& e) {
@@ -366,11 +386,14 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
     return false;
   }
   if (!app::TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", app::TTipoAlerta::TASimNao)) return false;
+  if (!abertos.NadaACancelar() &&
+      !app::TShell::Alerta().Alerta(g::TExclusaoCTe::Pergunta(numero, abertos), app::TTipoAlerta::TASimNao))
+    return false;
   try {
     ds::Query& tab = Registro().Tab();
     AbrirTab(tab, codcte);
-    if (tab.IsEmpty()) throw std::runtime_error("O CT-e não existe mais.");
-    ExcluirComSubRegistros(tab, codcte, true);
+    if (tab.IsEmpty()) throw g::EvxCTe(g::TAlteracaoCTe::kNaoExiste);
+    ExcluirComSubRegistros(tab, codcte, true, abertos);
     tab.Close();
     // Moves the sequence past keys typed above it only; a freed key is never given again.
     app::TFuncoesFormulario::AtualizaSequencia(app::GetConn(), kTabela, kCampoChave);
@@ -379,6 +402,10 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
     lista->Refresh();
     if (anterior > 0 && anterior != codcte) (void)lista->Locate(kCampoChave, {db::Value(anterior)});
     return true;
+  } catch (const cte::gestao::EvxCTe& e) {
+    // Refused under the locks: nothing was deleted, and the reason is the user's.
+    Mensagem(e.what());
+    return false;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "Excluir", e.what(), false, false);
     Mensagem("Não Foi Possível Excluir o Registro Selecionado!");
@@ -392,6 +419,19 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   ds::Query& tab = Registro().Tab();
   if (RecusaSemAliquota(tab, formulario)) return false;
   const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
+  // The CT-e is held from here to the end of the save and of its receivables:
+  // a transmission another station began after this window opened refuses the save.
+  std::optional<cte::gestao::TAlteracaoCTe> alteracao;
+  try {
+    alteracao.emplace(tab.connection(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), true, false);
+    return false;
+  }
+  if (!alteracao->Permitida()) {
+    Mensagem(alteracao->Motivo());
+    return false;
+  }
   try {
     if (!tab.Editing()) tab.Edit();
     db::Connection& conexao = tab.connection();
@@ -451,6 +491,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   // A later save of the same edit removes nothing more.
   edicao.indicadorAnterior = tab.FieldByName("indicadordepagamento").AsString();
   edicao.alterando = alterando;
+  alteracao.reset();
   if (fechar) {
     formulario.done(QDialog::Accepted);
     // One message for the whole save, the receivables it recorded included.
@@ -468,6 +509,18 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
     Log("ConfirmarCadastro", e);
   }
   return true;
+}
+
+std::shared_ptr<void> TFuncoesModuloCTE::TravarParaAlterar(long long codcte) {
+  try {
+    auto alteracao = std::make_shared<cte::gestao::TAlteracaoCTe>(app::GetConn(), static_cast<int32_t>(codcte),
+                                                                  cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
+    if (alteracao->Permitida()) return alteracao;
+    Mensagem(alteracao->Motivo());
+  } catch (const std::exception& e) {
+    Log("TravarParaAlterar", e);
+  }
+  return nullptr;
 }
 
 void TFuncoesModuloCTE::CancelarCadastro(app::forms::TFCadastroPadrao& formulario) {

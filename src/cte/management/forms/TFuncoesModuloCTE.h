@@ -11,6 +11,7 @@
 // password is refused (naming the field) and nothing is saved.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -66,6 +67,10 @@ class TFuncoesModuloCTE {
   // number of a first save (taken inside the save's transaction), the save with
   // its audit entry, then the receivable entries. False when nothing was saved.
   static bool ConfirmarCadastro(app::forms::TFCadastroPadrao& formulario, bool fechar);
+  // A write of the CT-e's sub-records: the CT-e held against other stations
+  // (and its status read) while the returned object lives; null, said to the
+  // user, while another station holds it or once it has a status.
+  [[nodiscard]] static std::shared_ptr<void> TravarParaAlterar(long long codcte);
   // The entry form's Cancelar: drops the edits; a CT-e never numbered is
   // deleted with its sub-records in one transaction.
   static void CancelarCadastro(app::forms::TFCadastroPadrao& formulario);

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloCTE_NF.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "app/kit/TDataSource.h"
 #include "cte/management/forms/Campos.h"
 #include "platform/dataset/DataField.h"
@@ -28,6 +29,7 @@ std::string Colunas(const std::string& emissao, const std::string& entrega) {
 app::forms::TDefinicaoSubRegistro TFuncoesModuloCTE_NF::Definicao() {
   app::forms::TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "cn";

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloCTE_Outros_Valores.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "app/kit/TDataSource.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "cte/management/forms/Campos.h"
@@ -16,6 +17,7 @@ std::function<void()> TFuncoesModuloCTE_Outros_Valores::CalcularTotais;
 app::forms::TDefinicaoSubRegistro TFuncoesModuloCTE_Outros_Valores::Definicao() {
   app::forms::TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "ov";

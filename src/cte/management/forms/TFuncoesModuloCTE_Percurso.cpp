@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloCTE_Percurso.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include <QComboBox>
 #include <exception>
 
@@ -15,6 +16,7 @@ namespace cte::gestao::telas {
 app::forms::TDefinicaoSubRegistro TFuncoesModuloCTE_Percurso::Definicao() {
   app::forms::TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "p";

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloCTE_Seguro.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/forms/Campos.h"
 #include "ui_PainelCadastroCTE_Seguro.h"
 
@@ -8,6 +9,7 @@ namespace cte::gestao::telas {
 app::forms::TDefinicaoSubRegistro TFuncoesModuloCTE_Seguro::Definicao() {
   app::forms::TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "s";

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloOBS_CTe.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TShell.h"
 #include "cte/management/forms/Campos.h"
@@ -27,6 +28,7 @@ const char* TFuncoesModuloOBS_CTe::TextoTipo(TTipoOBS tipo) {
 TDefinicaoSubRegistro TFuncoesModuloOBS_CTe::Definicao() {
   TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "o";

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFuncoesModuloQTD_Carga_CTE.h"
 
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "cte/management/core/FuncoesDFE.h"
 #include "cte/management/forms/Campos.h"
 #include "ui_PainelCadastroQTD_Carga_CTE.h"
@@ -11,6 +12,7 @@ namespace db = platform::db;
 app::forms::TDefinicaoSubRegistro TFuncoesModuloQTD_Carga_CTE::Definicao() {
   app::forms::TDefinicaoSubRegistro d;
   d.modulo = kModulo;
+  d.travarPai = TFuncoesModuloCTE::TravarParaAlterar;
   d.tabela = kTabela;
   d.campoChave = kCampoChave;
   d.alias = "qc";

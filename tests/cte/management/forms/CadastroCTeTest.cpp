@@ -1,7 +1,8 @@
 // The CT-e module's routines on the edited CT-e: a new CT-e with its defaults,
 // its number at the first save (two stations, a number taken meanwhile), the
-// refusals by status, the receivable hooks around a save, the delete and the
-// cancel of a CT-e never numbered, each in one transaction.
+// refusals by status (read by the save itself, not when the window opened),
+// the receivable hooks around a save, the delete and the cancel of a CT-e
+// never numbered, each in one transaction.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "ListaCTeBase.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TNumeracaoCTe.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "platform/dataset/Query.h"
 
 namespace {
@@ -232,12 +234,13 @@ TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
   };
   const QDate hoje = QDate::currentDate();
   for (const char* status : {"Transmitida", "Cancelada", "Denegado", "Enviada sem retorno"}) {
-    const int c = Cte(1 + static_cast<int>(Contagem("select count(*) from cte")), Dia(hoje));
+    const int numero = 1 + static_cast<int>(Contagem("select count(*) from cte"));
+    const int c = Cte(numero, Dia(hoje));
     Xml(c, status);
     Posicionar(c);
     programa.alerta.Limpar();
     EXPECT_FALSE(TFuncoesModuloCTE::Alterar("57", lista.get())) << status;
-    EXPECT_EQ(Mensagem(), "Este CT-e Não Pode ser Alterado") << status;
+    EXPECT_EQ(Mensagem(), "CT-e " + std::to_string(numero) + " já foi transmitido e não pode ser alterado.") << status;
   }
   EXPECT_TRUE(chamadas.empty());
 
@@ -275,16 +278,64 @@ TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
   EXPECT_EQ(Coluna(c, "indicadordepagamento"), "Pago");
 }
 
+// An edit window opened before another station sent the CT-e: its save reads
+// the status under the CT-e's lock and is refused, while the other station
+// holds the CT-e and once it has sent it; nothing is written, no receivable.
+TEST_F(CadastroCTe, GravacaoDeEdicaoAbertaAntesDoEnvioRecusada) {
+  std::vector<int> gerados;
+  TGanchosModuloCTE::GerarFinanceiroCTe = [&](int32_t c, int32_t, int32_t, double, int32_t, vx::TDateTime,
+                                              const std::string&) {
+    gerados.push_back(c);
+    return std::string();
+  };
+  const int c = Cte(40, Dia(QDate::currentDate()));
+  platform::db::Connection outraEstacao(database().params());
+  struct Caso {
+    const char* nome;
+    std::function<void()> enquantoAberta;
+    std::string recusa;
+  };
+  std::unique_ptr<cte::gestao::TTravaCTe> trava;
+  const Caso casos[] = {
+      {"another station sending", [&] { trava = std::make_unique<cte::gestao::TTravaCTe>(outraEstacao, c); },
+       cte::gestao::TTravaCTe::MensagemOcupado(40)},
+      {"sent since the window opened",
+       [&] {
+         outraEstacao.ExecuteRaw("insert into xmlcte (codcte, status) values (" + std::to_string(c) +
+                                 ", 'Enviada sem retorno')");
+       },
+       "CT-e 40 já foi transmitido e não pode ser alterado."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    trava.reset();
+    Posicionar(c);
+    programa.alerta.Limpar();
+    NoCadastro([&](app::forms::TFCadastroRegistro& f) {
+      caso.enquantoAberta();
+      TFuncoesModuloCTE::Registro().Tab().FieldByName("valortotal").SetValue(db::Value(2222.22));
+      Confirmar(f);
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(Mensagem(), caso.recusa);
+      Cancelar(f);
+    });
+    ASSERT_TRUE(TFuncoesModuloCTE::Alterar("57", lista.get()));
+    EXPECT_EQ(Coluna(c, "valortotal"), "150.5");
+  }
+  EXPECT_TRUE(gerados.empty());
+}
+
 TEST_F(CadastroCTe, ExcluirSoSemLinhaXmlEEmUmaTransacao) {
   const QDate hoje = QDate::currentDate();
   const int apagado = Cte(1, Dia(hoje)), enviada = Cte(2, Dia(hoje)), livre = Cte(3, Dia(hoje));
   Xml(apagado, "");
   Xml(enviada, "Enviada sem retorno");
-  for (const int c : {apagado, enviada}) {
+  for (const auto& [c, numero] : {std::pair{apagado, 1}, std::pair{enviada, 2}}) {
     Posicionar(c);
     programa.alerta.Limpar();
     EXPECT_FALSE(TFuncoesModuloCTE::Excluir(lista.get()));
-    EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{"Este CT-e Não Pode ser Excluido"}));
+    EXPECT_EQ(programa.alerta.Mensagens(),
+              (std::vector<std::string>{"CT-e " + std::to_string(numero) + " já foi transmitido e não pode ser excluído."}));
   }
 
   SubRegistros(livre);

@@ -2,7 +2,8 @@
 // instalments and boletos cancelled or kept by the answer, a remitted boleto
 // named and left to the bank, no boleto or instalment generated for the CT-e
 // any more, a cancelled boleto never printed or remitted, and two stations
-// (their own connections) generating and closing at the same moment.
+// (their own connections) generating and closing at the same moment. A CT-e
+// never sent deleted with its open instalments and boletos, or refused.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,10 @@
 #include "RegistroTeste.h"
 #include "cte/management/boleto/TBoletoCTe.h"
 #include "cte/management/boleto/TCancelamentoFinanceiroCTe.h"
+#include "cte/management/boleto/TExclusaoCTe.h"
+#include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TAlteracaoCTe.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TParcelasCTe.h"
 #include "cte/management/forms/TFuncoesBoletoCTE.h"
@@ -25,6 +30,7 @@ namespace {
 namespace db = platform::db;
 using cte::gestao::TBoletoCTe;
 using cte::gestao::TCancelamentoFinanceiroCTe;
+using cte::gestao::TExclusaoCTe;
 using cte::gestao::TFinanceiroCTe;
 using cte::gestao::TNovoBoletoCTe;
 using cte::gestao::TParcelasCTe;
@@ -369,6 +375,78 @@ TEST_F(CancelamentoFinanceiro, DuasEstacoesNuncaDeixamBoletoAbertoEmCTeCancelado
     EXPECT_GE(gerados, 1);
     EXPECT_EQ(feito.boletos, gerados);
     EXPECT_EQ(Contagem("select count(*) from boleto where codcte = " + std::to_string(cod) + " and status <> 'C'"), 0);
+  }
+}
+
+// A CT-e never sent with two open instalments and a paid one, an open boleto
+// with its receivable, and another CT-e with its own.
+TEST_F(CancelamentoFinanceiro, ExclusaoLevaParcelasEBoletosAbertosJuntos) {
+  const int cod = Cte();
+  (void)Parcelas(cod, 3);
+  conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = (select "
+                    "min(codcontasareceber) from contasareceber where codcte = " + std::to_string(cod) + ")");
+  const int boleto = Boleto(cod);
+  (void)TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+  const int outro = Cte();
+  (void)Parcelas(outro, 1);
+  (void)Boleto(outro);
+
+  const auto abertos = TCancelamentoFinanceiroCTe::Abertos(conn(), cod);
+  EXPECT_EQ(TExclusaoCTe::Pergunta(1, abertos),
+            "O CT-e 1 tem 2 parcelas e 1 boleto em aberto. Deseja excluí-los com ele?");
+  TExclusaoCTe::Excluir(conn(), cod, abertos, nullptr);
+  const std::string c = std::to_string(cod);
+  EXPECT_EQ(Contagem("select count(*) from cte where codcte = " + c), 0);
+  EXPECT_EQ(Estado(cod), "1||") << "the paid instalment stays";
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(boleto)), 0);
+  EXPECT_EQ(Estado(outro), "0|A|");
+}
+
+TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaNadaMuda) {
+  struct Caso {
+    const char* nome;
+    // Prepares the CT-e after its question was asked; what the refusal says.
+    std::function<void(int cod, db::Connection& outra)> depois;
+    std::string recusa;
+  };
+  const std::string remetido =
+      "Boleto nº 0000000043 (nosso número 2, Bradesco) já enviado em remessa: o CT-e 1 não pode ser excluído.";
+  const Caso casos[] = {
+      {"a remitted boleto, named", [](int, db::Connection&) {}, remetido},
+      {"an instalment generated after the question",
+       [this](int cod, db::Connection&) { (void)Parcelas(cod, 1); }, TExclusaoCTe::kFinanceiroMudou},
+      {"sent since the question",
+       [this](int cod, db::Connection&) { Status(cod, "Enviada sem retorno"); },
+       "CT-e 1 já foi transmitido e não pode ser excluído."},
+      {"held by another station",
+       [](int cod, db::Connection& outra) {
+         ASSERT_TRUE(cte::gestao::TTravaCTe::CompartilharNaTransacao(outra, cod));
+       },
+       cte::gestao::TTravaCTe::MensagemOcupado(1)},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Recomecar();
+    const int cod = Cte();
+    (void)Parcelas(cod, 2);
+    const int aberto = Boleto(cod), remetidoCod = Boleto(cod);
+    (void)TBoletoCTe::GerarContasReceberBoleto(conn(), aberto);
+    const bool comRemetido = caso.recusa == remetido;
+    if (comRemetido) conn().ExecuteRaw("update boleto set status = 'R' where codboleto = " + std::to_string(remetidoCod));
+    const auto abertos = TCancelamentoFinanceiroCTe::Abertos(conn(), cod);
+    db::Connection outra(database().params());
+    outra.ExecuteRaw("begin");
+    caso.depois(cod, outra);
+    const std::string antes = Estado(cod);
+    try {
+      TExclusaoCTe::Excluir(conn(), cod, abertos, nullptr);
+      ADD_FAILURE() << "deleted";
+    } catch (const cte::gestao::EvxCTe& e) {
+      EXPECT_EQ(std::string(e.what()), caso.recusa);
+    }
+    EXPECT_EQ(Estado(cod), antes);
+    EXPECT_EQ(Contagem("select count(*) from cte where codcte = " + std::to_string(cod)), 1);
+    outra.ExecuteRaw("rollback");
   }
 }
 

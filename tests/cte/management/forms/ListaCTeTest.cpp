@@ -100,6 +100,40 @@ TEST_F(ListaCTe, SerieEMesAtualComBarraDeStatus) {
   NaLista([&](TFListaCTE& l) { EXPECT_EQ(Numeros(l), (std::vector<int>{70})); });
 }
 
+// Every CT-e of the period is listed whatever its references: a missing CFOP
+// or city (stored 0, kept as null) leaves its cell empty, and the CT-e can be
+// reached to print, cancel or query it.
+TEST_F(ListaCTe, CTeSemCidadeOuCFOPListadoComCelulaVazia) {
+  const QDate hoje = QDate::currentDate();
+  const int completo = Cte(20, Dia(hoje));
+  const int semCfop = Cte(21, Dia(hoje)), semInicio = Cte(22, Dia(hoje)), semFim = Cte(23, Dia(hoje));
+  conn().ExecuteRaw("update cte set codcfop = null where codcte = " + std::to_string(semCfop));
+  conn().ExecuteRaw("update cte set codcidadeinicioprestacao = 0 where codcte = " + std::to_string(semInicio));
+  conn().ExecuteRaw("update cte set codcidadefimprestacao = 0, codcfop = null where codcte = " + std::to_string(semFim));
+  Xml(semFim, "Transmitida");
+  NaLista([&](TFListaCTE& l) {
+    EXPECT_EQ(Numeros(l), (std::vector<int>{20, 21, 22, 23}));
+    EXPECT_EQ(l.Painel(2).text(), "Registros : 4");
+    platform::dataset::DataSet& d = *l.DSLista->DataSet();
+    struct Esperado {
+      int codcte;
+      std::string cfop, inicio, fim, status;
+    };
+    const Esperado esperados[] = {{completo, "5353", "São Paulo - SP", "Rio de Janeiro - RJ", ""},
+                                  {semCfop, "", "São Paulo - SP", "Rio de Janeiro - RJ", ""},
+                                  {semInicio, "5353", "", "Rio de Janeiro - RJ", ""},
+                                  {semFim, "", "São Paulo - SP", "", "Transmitida"}};
+    for (const auto& e : esperados) {
+      Posicionar(l, e.codcte);
+      EXPECT_EQ(d.FieldByName("codigo").AsString(), e.cfop) << e.codcte;
+      EXPECT_EQ(d.FieldByName("cidadeinicio").AsString(), e.inicio) << e.codcte;
+      EXPECT_EQ(d.FieldByName("cidadefim").AsString(), e.fim) << e.codcte;
+      EXPECT_EQ(d.FieldByName("status").AsString(), e.status) << e.codcte;
+    }
+    Foto(l, "lista_cte_sem_referencias");
+  });
+}
+
 // The remembered series is read together with its period: the opening says
 // nothing and logs nothing.
 TEST_F(ListaCTe, SerieLembradaAbreSemMensagem) {

@@ -1,0 +1,56 @@
+#pragma once
+// Every change of a stored CT-e that is not its sending (the entry form's save,
+// its sub-records, its deletion, its instalments and boletos) runs under the
+// same lock across stations as a transmission (TTravaCTe), and reads the CT-e's
+// stored state under it, never a window's copy: while another station holds
+// the CT-e the change is refused at once; a CT-e whose request reached or may
+// have reached the authority keeps its fiscal values and its row.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace cte::gestao {
+
+class TTravaCTe;
+
+class TAlteracaoCTe {
+ public:
+  enum class TTipo {
+    // The CT-e's values: refused once it has a status.
+    Alteracao,
+    // The CT-e itself: refused once it has a stored result, even without status.
+    Exclusao,
+    // Its money (instalments, boletos): refused only while another station
+    // holds it; the caller checks what its own rules say of the status.
+    Financeiro
+  };
+
+  // Takes the CT-e's lock on the connection (held while this object lives)
+  // and reads its number and stored state. A failure of the database leaves
+  // as DbError.
+  TAlteracaoCTe(platform::db::Connection& conexao, int32_t codcte, TTipo tipo);
+  ~TAlteracaoCTe();
+  TAlteracaoCTe(const TAlteracaoCTe&) = delete;
+  TAlteracaoCTe& operator=(const TAlteracaoCTe&) = delete;
+
+  [[nodiscard]] bool Permitida() const { return FMotivo.empty(); }
+  // Why the change is refused: "CT-e <n> está sendo transmitido por outra
+  // estação.", MensagemTransmitido, or kNaoExiste; empty when permitted.
+  [[nodiscard]] const std::string& Motivo() const { return FMotivo; }
+  [[nodiscard]] int32_t NumeroCTe() const { return FNumero; }
+
+  static constexpr const char* kNaoExiste = "O CT-e não existe mais.";
+  // "CT-e <n> já foi transmitido e não pode ser alterado." / "... excluído."
+  [[nodiscard]] static std::string MensagemTransmitido(int32_t numerocte, TTipo tipo);
+
+ private:
+  std::unique_ptr<TTravaCTe> FTrava;
+  int32_t FNumero = 0;
+  std::string FMotivo;
+};
+
+}  // namespace cte::gestao
