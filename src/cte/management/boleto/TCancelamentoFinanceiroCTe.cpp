@@ -28,6 +28,14 @@ std::string Partes(const TFinanceiroAbertoCTe& a) {
   return r;
 }
 
+// The ending that agrees with what is named: feminine for instalments alone,
+// masculine for boletos or both; singular for one thing alone.
+std::string Concordancia(const TFinanceiroAbertoCTe& a, const char* fs, const char* fp, const char* ms,
+                         const char* mp) {
+  if (a.boletos == 0) return a.parcelas == 1 ? fs : fp;
+  return a.parcelas == 0 && a.boletos == 1 ? ms : mp;
+}
+
 std::string ComRemetidos(std::string texto, const TFinanceiroAbertoCTe& a) {
   const std::string remetidos = TCancelamentoFinanceiroCTe::Remetidos(a.remetidos);
   if (!remetidos.empty()) texto += (texto.empty() ? "" : "\r\n") + remetidos;
@@ -90,11 +98,15 @@ TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Cancelar(db::Connection& c, int
 }
 
 std::string TCancelamentoFinanceiroCTe::Pergunta(const TFinanceiroAbertoCTe& a) {
-  return ComRemetidos("O CT-e cancelado tem " + Partes(a) + " em aberto. Deseja cancelá-los?", a);
+  return ComRemetidos("O CT-e cancelado tem " + Partes(a) + " em aberto. Deseja cancelá-" +
+                          Concordancia(a, "la", "las", "lo", "los") + "?",
+                      a);
 }
 
 std::string TCancelamentoFinanceiroCTe::Resultado(const TFinanceiroAbertoCTe& a) {
-  return ComRemetidos(a.NadaACancelar() ? std::string() : "Cancelados: " + Partes(a) + ".", a);
+  return ComRemetidos(a.NadaACancelar() ? std::string()
+                                        : "Cancelad" + Concordancia(a, "a", "as", "o", "os") + ": " + Partes(a) + ".",
+                      a);
 }
 
 std::string TCancelamentoFinanceiroCTe::Remetidos(const std::vector<TBoletoRemetidoCTe>& remetidos) {

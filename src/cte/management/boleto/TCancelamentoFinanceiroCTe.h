@@ -50,10 +50,12 @@ class TCancelamentoFinanceiroCTe {
   // boletos that stay.
   static TFinanceiroAbertoCTe Cancelar(platform::db::Connection& conexao, int32_t codcte);
 
-  // "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?",
-  // with the remitted boletos' lines after it.
+  // "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?"
+  // ("1 parcela ... cancelá-la?", "1 boleto ... cancelá-lo?"), with the
+  // remitted boletos' lines after it.
   [[nodiscard]] static std::string Pergunta(const TFinanceiroAbertoCTe& abertos);
-  // "Cancelados: 2 parcelas e 1 boleto.", with the remitted boletos' lines.
+  // "Cancelados: 2 parcelas e 1 boleto." ("Cancelada: 1 parcela."), with the
+  // remitted boletos' lines.
   [[nodiscard]] static std::string Resultado(const TFinanceiroAbertoCTe& cancelados);
   // One line per boleto the bank already has, saying it stays; empty for none.
   [[nodiscard]] static std::string Remetidos(const std::vector<TBoletoRemetidoCTe>& remetidos);
