@@ -93,12 +93,9 @@ void TFLogin::MostrarAvisoTls(const TConfiguracaoBanco& configuracao) {
   ui_->LblAvisoTls->setVisible(!aviso.empty());
 }
 
-void TFLogin::Recusar(const std::string& mensagem, QWidget* campo, bool limpar) {
+void TFLogin::Recusar(const std::string& mensagem, QWidget* campo, bool limparSenha) {
   (void)TShell::Alerta().Alerta(mensagem, TTipoAlerta::TAPressioneESC);
-  if (limpar) {
-    ui_->EdtUsuario->clear();
-    ui_->EdtSenha->clear();
-  }
+  if (limparSenha) ui_->EdtSenha->clear();
   campo->setFocus();
 }
 
@@ -137,11 +134,11 @@ void TFLogin::BtnConfirmarClick() {
     Recusar(espera ? "Senha ou Usuário incorreto. Aguarde " +
                          std::to_string(TTentativasLogin::kEspera.count()) + " segundos para tentar novamente."
                    : std::string(TFuncionarios::kRecusado),
-            ui_->EdtUsuario, true);
+            ui_->EdtSenha, true);
     return;
   }
   if (resultado != TResultadoLogin::Entrou) {
-    Recusar(TFuncionarios::Mensagem(resultado), ui_->EdtUsuario, true);
+    Recusar(TFuncionarios::Mensagem(resultado), ui_->EdtSenha, true);
     return;
   }
   tentativas_.Entrou();

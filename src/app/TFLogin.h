@@ -72,8 +72,9 @@ class TFLogin : public QDialog {
   QTimer* timer1_;
   bool servidorInacessivel_ = false;
   TTentativasLogin tentativas_;
-  // Shows a refusal, empties the fields and puts the focus back in campo.
-  void Recusar(const std::string& mensagem, QWidget* campo, bool limpar);
+  // Shows a refusal and puts the focus back in campo; limparSenha empties the
+  // password alone, so the clerk types it again under the same user.
+  void Recusar(const std::string& mensagem, QWidget* campo, bool limparSenha);
 };
 
 }  // namespace app

@@ -136,7 +136,7 @@ TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
     const char* senha;
     bool entra;
     const char* mensagem;
-    bool limpa;  // the fields are emptied after the message
+    bool limpa;  // the password is emptied after the message (the user name always stays)
   } casos[] = {{"admin", kSenhaAdmin, true, "", false},
                {"Admin", kSenhaAdmin, false, kIncorreto, true},
                {"ADMIN", kSenhaAdmin, false, kIncorreto, true},
@@ -166,7 +166,7 @@ TEST_F(LoginPrincipalTest, ManualLoginChecksUserNameCaseAndPassword) {
       EXPECT_TRUE(programa_->alerta.Mensagens().empty());
     } else {
       EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{caso.mensagem});
-      EXPECT_EQ(login.ui().EdtUsuario->text().isEmpty(), caso.limpa || !*caso.usuario);
+      EXPECT_EQ(login.ui().EdtUsuario->text(), QString(caso.usuario));
       EXPECT_EQ(login.ui().EdtSenha->text().isEmpty(), caso.limpa || !*caso.senha);
       EXPECT_TRUE(login.isVisible());
       EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario, 0);
@@ -249,6 +249,35 @@ TEST_F(LoginPrincipalTest, EnterMovesToThePasswordAndConfirmsThere) {
   QTest::keyClicks(login.ui().EdtSenha, kSenhaAdmin);
   Foto(login, "login-enter");
   QTest::keyClick(login.ui().EdtSenha, Qt::Key_Return);
+  EXPECT_EQ(login.result(), QDialog::Accepted);
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().usuario, "admin");
+}
+
+// By keys alone: a refused password empties only the password, keeps the user
+// name and waits in "Senha" for the next try.
+TEST_F(LoginPrincipalTest, ARefusedPasswordKeepsTheUserByKeys) {
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  QApplication::setActiveWindow(&login);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+  ASSERT_TRUE(login.ui().EdtUsuario->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), "admin");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), login.ui().EdtSenha);
+  QTest::keyClicks(QApplication::focusWidget(), "senha-errada");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(programa_->alerta.Mensagens(),
+            std::vector<std::string>{"Senha ou Usuário incorreto, por favor tente novamente."});
+  EXPECT_TRUE(login.isVisible());
+  EXPECT_EQ(login.ui().EdtUsuario->text(), "admin");
+  EXPECT_EQ(login.ui().EdtSenha->text(), "");
+  ASSERT_EQ(QApplication::focusWidget(), login.ui().EdtSenha);
+  Foto(login, "login-senha-recusada");
+  programa_->alerta.Limpar();
+  QTest::keyClicks(QApplication::focusWidget(), kSenhaAdmin);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(programa_->alerta.Mensagens().empty());
   EXPECT_EQ(login.result(), QDialog::Accepted);
   EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().usuario, "admin");
 }

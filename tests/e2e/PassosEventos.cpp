@@ -114,9 +114,9 @@ void Escritorio::DigitarECancelarSegundoCTe() {
           Digitar(Filho<QLineEdit>(d, "Edit1"), "CT-E EMITIDO EM DUPLICIDADE PARA A MESMA CARGA");
           Clicar(d, "btnConfirmar");
         });
-        balcao_->Responder("O CT-e cancelado tem 1 parcela em aberto. Deseja cancelá-los?", true);
+        balcao_->Responder("O CT-e cancelado tem 1 parcela em aberto. Deseja cancelá-la?", true);
       });
-  EXPECT_EQ(cancelada, "Cancelados: 1 parcela.");
+  EXPECT_EQ(cancelada, "Cancelada: 1 parcela.");
   EXPECT_FALSE(balcao_->RespostasPendentes()) << "the question after the cancellation";
   const std::string cod = std::to_string(codSegundo_);
   EXPECT_EQ(Valor("select status from xmlcte where codcte = " + cod), "Cancelada");

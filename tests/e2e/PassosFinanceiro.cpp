@@ -236,6 +236,8 @@ void GerarBoletoDoCTe(ContextoDia& dia) {
   NaListaCTe(dia, "financeiro-07-lista-cte", "boleto", [&](cte::gestao::telas::TFListaCTE& lista) {
     ASSERT_NE(lista.GerarBoleto1, nullptr) << "the list's Boleto menu";
     balcao.Esperar("Selecionar Banco", [&](QWidget& w) {
+      EXPECT_EQ(Filho<QComboBox>(w, "cbCliente").currentText().toStdString(), dia.nomeTomador)
+          << "the CT-e's taker proposed";
       EscolherItem(Filho<QComboBox>(w, "cbBanco"), kNomeBanco);
       EscolherItem(Filho<QComboBox>(w, "cbCliente"), QString::fromStdString(dia.nomeTomador));
       EXPECT_EQ(Filho<QComboBox>(w, "cbCliente").currentText().toStdString(), dia.nomeTomador);

@@ -52,10 +52,10 @@ class PassosFinanceiro : public registrostest::RegistroTeste {
                          "returning codplanoconta");
     dia.codcte = Id(
         "insert into cte (numerocte, codmodeloserie, codcfop, codcidadeinicioprestacao, codcidadefimprestacao, "
-        "datahoraemissao, valortotal, codtomador, codremetente, coddestinatario, indicadordepagamento) values "
-        "(1, " + std::to_string(serie) + ", " + std::to_string(cfop) + ", " + std::to_string(sp) + ", " +
+        "datahoraemissao, valortotal, tipotomador, codtomador, codremetente, coddestinatario, "
+        "indicadordepagamento) values (1, " + std::to_string(serie) + ", " + std::to_string(cfop) + ", " + std::to_string(sp) + ", " +
         std::to_string(sp) + ", '" +
-        QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString() + "', 1234.56, " + std::to_string(tomador) + ", " + std::to_string(remetente) +
+        QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString() + "', 1234.56, 'Outros', " + std::to_string(tomador) + ", " + std::to_string(remetente) +
         ", " + std::to_string(destinatario) + ", 'A Pagar') returning codcte");
     dia.numerocte = 1;
     dia.chave = "35" + QDate::currentDate().toString("yyMM").toStdString() + "11222333000181570010000000011000000015";

@@ -76,10 +76,11 @@ void Escritorio::AbrirPrograma() {
   // The office's mail server: implicit TLS and a login.
   smtp_ = std::make_unique<fxtest::SmtpPeer>(true, false, std::string(kUsuarioSmtp) + ":" + kSenhaSmtp);
   dia_.smtp = smtp_.get();
-  EscreverTabela(pastaPrograma_ / "Recursos" / "ZORoCTeServicos.ini", sefaz_->Port(),
+  // The local authority's services table in the data folder, as the README writes it.
+  fs::create_directories(dia_.pastaDados);
+  EscreverTabela(dia_.pastaDados / "ZORoCTeServicos.ini", sefaz_->Port(),
                  autoridade_ == Autoridade::FalhaDepoisDeAutorizar ? "reset-depois" : "");
   // The office's settings name its company database on the server of the libpq variables.
-  fs::create_directories(dia_.pastaDados);
   std::ofstream(dia_.pastaDados / "arquivo.ini") << "[bd]\nnome=" << database().name() << "\n";
 
   // The program's own start, in its order.
@@ -99,7 +100,7 @@ void Escritorio::AbrirPrograma() {
 }
 
 void Escritorio::Recuperar() {
-  EscreverTabela(pastaPrograma_ / "Recursos" / "ZORoCTeServicos.ini", sefaz_->Port(), "");
+  EscreverTabela(dia_.pastaDados / "ZORoCTeServicos.ini", sefaz_->Port(), "");
 }
 
 void Escritorio::EntrarPeloLogin() {

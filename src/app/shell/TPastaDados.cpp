@@ -62,7 +62,7 @@ bool MesmaPasta(const fs::path& a, const fs::path& b) {
 
 std::vector<std::string> TPastaDados::NomesMovidos() {
   const std::string log = TLogErro::ArquivoLog().filename().string();
-  return {"arquivo.ini", "configcte.ini", log, log + ".1", "LOG", "BACKUP", "Docs", "pdf"};
+  return {"arquivo.ini", "configcte.ini", "ZORoCTeServicos.ini", log, log + ".1", "LOG", "BACKUP", "Docs", "pdf"};
 }
 
 void TPastaDados::ArquivosPrivados() { ::umask(077); }

@@ -18,7 +18,8 @@ class TPastaDados {
   // secrets, dumps and fiscal documents. Files made earlier keep their mode.
   static void ArquivosPrivados();
   // What moves from the executable's folder: arquivo.ini, configcte.ini, the
-  // error log and its old generation, LOG, BACKUP, Docs and pdf.
+  // user's services table ZORoCTeServicos.ini, the error log and its old
+  // generation, LOG, BACKUP, Docs and pdf.
   [[nodiscard]] static std::vector<std::string> NomesMovidos();
   // Makes the files private (ArquivosPrivados) first. Throws
   // std::runtime_error "Não é possível gravar na pasta de dados

@@ -53,4 +53,11 @@ void DefinirPastaDados(std::filesystem::path pasta) {
   dadosFixos = pasta.empty() ? pasta : Normalizada(pasta);
 }
 
+std::filesystem::path PastaDeDialogo(const std::filesystem::path& subpasta) {
+  const std::filesystem::path pasta = PastaDados() / subpasta;
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  return pasta;
+}
+
 }  // namespace platform::files

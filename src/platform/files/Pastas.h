@@ -26,4 +26,10 @@ void DefinirArquivoPrograma(std::filesystem::path caminho);
 // Tests fix the data folder; an empty path goes back to FX_DATA_DIR.
 void DefinirPastaDados(std::filesystem::path pasta);
 
+// Where a file dialog for one kind of file starts: that kind's subfolder of
+// the data folder ("pdf", "Docs", "Boleto", ...), made when missing. Never the
+// data folder itself, which beside the user's files holds the state folder's
+// database (pg/). The path is returned even when it could not be made.
+[[nodiscard]] std::filesystem::path PastaDeDialogo(const std::filesystem::path& subpasta);
+
 }  // namespace platform::files

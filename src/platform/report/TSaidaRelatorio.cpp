@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/files/Pastas.h"
 #include "platform/report/ERelatorioException.h"
 #include "platform/report/TPintorRelatorio.h"
 
@@ -169,10 +170,13 @@ void TSaidaRelatorio::Visualizar(TRelatorio& primeiro, const QString& titulo, co
     QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
     salvar->setObjectName(QStringLiteral("acaoSalvarPdf"));
     QObject::connect(salvar, &QAction::triggered, &dialogo, [&]() {
+      // Without a proposed file, the data folder's PDF folder.
       QString proposto = QString::fromStdString(formatoSalvar.sugerido);
       if (!proposto.isEmpty()) {
         std::error_code erro;
         std::filesystem::create_directories(std::filesystem::path(formatoSalvar.sugerido).parent_path(), erro);
+      } else {
+        proposto = QString::fromStdString(platform::files::PastaDeDialogo("pdf").string());
       }
       const QString arquivo = QFileDialog::getSaveFileName(&dialogo, QStringLiteral("Salvar PDF"), proposto,
                                                            QStringLiteral("PDF (*.pdf)"));

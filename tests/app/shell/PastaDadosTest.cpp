@@ -128,6 +128,15 @@ TEST(PastaDados, EveryWrittenFileLandsInTheDataFolder) {
         {"fiscal documents (default folder)",
          [] { return fs::path(dfe::TZORoDFe::Criar()->Configuracoes().Arquivos().PathSalvar()); }, "Docs/"},
         {"PDFs (default folder)", [] { return fs::path(print::TZORoDFeReport().PathPDF()); }, "pdf/"},
+        {"services table the user writes",
+         [] {
+           auto c = dfe::TZORoDFe::Criar();
+           c->Configuracoes().WebServices().ResourceName = "ZORoCTeServicos";
+           const fs::path tabela = c->Configuracoes().Arquivos().IniServicos();
+           std::ofstream(tabela) << "[CTe_SP_H]\n";
+           return tabela;
+         },
+         "ZORoCTeServicos.ini"},
     };
     for (const auto& c : casos) {
       SCOPED_TRACE(c.oque);
@@ -149,6 +158,7 @@ TEST(PastaDados, WhatAnEarlierRunLeftBesideTheProgramMovesOnceAndIsLogged) {
   };
   escrever(p.programa() / "arquivo.ini", "[bd]\nnome=antiga\n");
   escrever(p.programa() / "configcte.ini", "[CertificadoCTe]\n11222333000181=velho\n");
+  escrever(p.programa() / "ZORoCTeServicos.ini", "[CTe_SP_H]\n");
   escrever(p.programa() / "fretixcte.log", "entrada antiga\r\n");
   escrever(p.programa() / "LOG" / "Cidade_01-01-2026_10-00-00.bmp", "BM");
   escrever(p.programa() / "BACKUP" / "Empresa_01-01-2026_10-00-00.sql", "dump");
@@ -156,8 +166,8 @@ TEST(PastaDados, WhatAnEarlierRunLeftBesideTheProgramMovesOnceAndIsLogged) {
   escrever(p.dados() / "configcte.ini", "[CertificadoCTe]\n11222333000181=novo\n");
 
   const auto movidos = app::TPastaDados::Preparar();
-  EXPECT_EQ(movidos.size(), 4u);
-  for (const char* nome : {"arquivo.ini", "fretixcte.log", "LOG", "BACKUP"}) {
+  EXPECT_EQ(movidos.size(), 5u);
+  for (const char* nome : {"arquivo.ini", "ZORoCTeServicos.ini", "fretixcte.log", "LOG", "BACKUP"}) {
     SCOPED_TRACE(nome);
     EXPECT_FALSE(fs::exists(p.programa() / nome));
     EXPECT_TRUE(fs::exists(p.dados() / nome));

@@ -116,6 +116,29 @@ TEST_F(ImpressaoCTe, ImprimeODACTeComACancelaSoQuandoCancelada) {
   }
 }
 
+// A stored authorised document is printed and exported as it is: no
+// certificate in the store and no password asked.
+TEST_F(ImpressaoCTe, AutorizadoImprimeSemCertificadoNemSenha) {
+  const std::string chave = Transmitido();
+  fs::remove_all(programa.pasta() / "certs" / "My");
+  int perguntas = 0;
+  TvxCTe::DefinirSenhaCertificado([&perguntas] {
+    ++perguntas;
+    return std::optional<platform::crypto::SecretText>();
+  });
+  const fs::path pdf = programa.pasta() / "sem-certificado.pdf";
+  auto s = Servico(pdf);
+  std::string msg;
+  ASSERT_TRUE(s->Imprimir(codcte, msg)) << msg;
+  EXPECT_NE(SemBrancos(fxtest::PdfTexto(pdf.string(), false)).find(chave), std::string::npos);
+  const fs::path destino = programa.pasta() / "exportado";
+  fs::create_directories(destino);
+  ASSERT_TRUE(s->ExportarXmlPdf(codcte, destino.string(), destino.string(), false, msg)) << msg;
+  EXPECT_NE(SemBrancos(fxtest::PdfTexto((destino / (chave + "-cte.pdf")).string(), false)).find(chave),
+            std::string::npos);
+  EXPECT_EQ(perguntas, 0);
+}
+
 TEST_F(ImpressaoCTe, SemTransmissaoNadaAImprimir) {
   const fs::path pdf = programa.pasta() / "nada.pdf";
   struct Caso {

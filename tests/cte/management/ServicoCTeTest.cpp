@@ -200,9 +200,13 @@ TEST_F(ServicoCTe, NumeroDeSerieDoConfigcteIniESenhaDaSessao) {
   });
   TArquivoConfigCTe::GravarNumeroSerie("11222333000181", "8f 1a 2b");
   TvxCTe s(0, false);
-  const auto& cert = TvxCTeAcesso(s).Componente().Configuracoes().Certificados();
+  TvxCTeAcesso a(s);
+  const auto& cert = a.Componente().Configuracoes().Certificados();
   EXPECT_EQ(cert.NumeroSerie(), "8F1A2B");
-  EXPECT_TRUE(cert.Senha().Equals("1234"));
+  EXPECT_EQ(perguntas, 0) << "creating the service signs nothing";
+  EXPECT_TRUE(cert.Senha().Equals(""));
+  a.ConfigurarZORo("57");
+  EXPECT_TRUE(cert.Senha().Equals("1234")) << "asked by what signs";
   EXPECT_EQ(cert.ArquivoPFX(), "");
   EXPECT_EQ(cert.DadosPFX(), "");
   EXPECT_EQ(perguntas, 1);
@@ -403,6 +407,7 @@ TEST_F(ServicoCTe, SegredosNuncaVaoParaOLog) {
   {
     TvxCTe s(0, false);
     TvxCTeAcesso a(s);
+    a.ConfigurarZORo("57");
     auto& zoro = a.Componente();
     zoro.OnGerarLog = [&mensagens](const std::string& linha, bool& tratado) {
       mensagens += linha + "\n";

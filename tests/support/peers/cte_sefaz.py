@@ -53,6 +53,7 @@ import tempfile
 import threading
 import time
 import zlib
+import zoneinfo
 from urllib.parse import parse_qs, urlparse
 
 from lxml import etree
@@ -124,8 +125,13 @@ class FalhaSoap(Exception):
     pass
 
 
+# The authority's own time, whatever the machine's zone: São Paulo's, with the
+# offset that zone has at that instant.
+FUSO = zoneinfo.ZoneInfo('America/Sao_Paulo')
+
+
 def agora():
-    return datetime.datetime.now().replace(microsecond=0).strftime('%Y-%m-%dT%H:%M:%S') + '-03:00'
+    return datetime.datetime.now(FUSO).replace(microsecond=0).isoformat()
 
 
 def digito(chave43):

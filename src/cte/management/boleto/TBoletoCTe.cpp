@@ -7,6 +7,7 @@
 #include "app/shell/TUteis.h"
 #include "cte/management/core/ConversoesCTe.h"
 #include "cte/management/core/TFinanceiroCTe.h"
+#include "cte/management/core/TomadorCTe.h"
 #include "platform/boleto/EBoletoException.h"
 #include "platform/boleto/TArquivoRemessa.h"
 #include "platform/boleto/TRegrasBanco.h"
@@ -114,6 +115,12 @@ std::vector<TItemBoletoCTe> TBoletoCTe::ParticipantesDoCTe(db::Connection& c, in
   std::vector<TItemBoletoCTe> v;
   for (int i = 0; i < r.rowCount(); ++i) v.push_back({r.field(i, 0).AsInt32(), r.field(i, 1).AsText()});
   return v;
+}
+
+int32_t TBoletoCTe::TomadorDoCTe(db::Connection& c, int32_t codcte) {
+  const auto r = c.Execute(std::string("select ") + kSqlCodTomador + " from cte c where c.codcte = :c",
+                           {{"c", db::Value(codcte)}});
+  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : r.field(0, 0).AsInt32();
 }
 
 double TBoletoCTe::ValorTotalCTe(db::Connection& c, int32_t codcte) {

@@ -72,6 +72,8 @@ class TBoletoCTe {
   // The banks not blocked, by key; the CT-e's parties by name; its total.
   [[nodiscard]] static std::vector<TItemBoletoCTe> Bancos(platform::db::Connection& c);
   [[nodiscard]] static std::vector<TItemBoletoCTe> ParticipantesDoCTe(platform::db::Connection& c, int32_t codcte);
+  // The CT-e's taker, who pays its freight (0 when it names none).
+  [[nodiscard]] static int32_t TomadorDoCTe(platform::db::Connection& c, int32_t codcte);
   [[nodiscard]] static double ValorTotalCTe(platform::db::Connection& c, int32_t codcte);
   [[nodiscard]] static TDadosEmailBoleto DadosEmail(platform::db::Connection& c, int32_t codboleto);
 

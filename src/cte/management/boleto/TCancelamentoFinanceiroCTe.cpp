@@ -41,6 +41,12 @@ std::vector<TBoletoRemetidoCTe> LerRemetidos(db::Connection& c, int32_t codcte) 
 
 }  // namespace
 
+std::string TCancelamentoFinanceiroCTe::Concordancia(const TFinanceiroAbertoCTe& a, const char* fs, const char* fp,
+                                                     const char* ms, const char* mp) {
+  if (a.boletos == 0) return a.parcelas == 1 ? fs : fp;
+  return a.parcelas == 0 && a.boletos == 1 ? ms : mp;
+}
+
 std::string TCancelamentoFinanceiroCTe::Partes(const TFinanceiroAbertoCTe& a) {
   std::string r;
   if (a.parcelas > 0) r = Quantos(a.parcelas, "parcela", "parcelas");
@@ -94,11 +100,15 @@ TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Cancelar(db::Connection& c, int
 }
 
 std::string TCancelamentoFinanceiroCTe::Pergunta(const TFinanceiroAbertoCTe& a) {
-  return ComRemetidos("O CT-e cancelado tem " + Partes(a) + " em aberto. Deseja cancelá-los?", a);
+  return ComRemetidos("O CT-e cancelado tem " + Partes(a) + " em aberto. Deseja cancelá-" +
+                          TCancelamentoFinanceiroCTe::Concordancia(a, "la", "las", "lo", "los") + "?",
+                      a);
 }
 
 std::string TCancelamentoFinanceiroCTe::Resultado(const TFinanceiroAbertoCTe& a) {
-  return ComRemetidos(a.NadaACancelar() ? std::string() : "Cancelados: " + Partes(a) + ".", a);
+  return ComRemetidos(a.NadaACancelar() ? std::string()
+                                        : "Cancelad" + TCancelamentoFinanceiroCTe::Concordancia(a, "a", "as", "o", "os") + ": " + Partes(a) + ".",
+                      a);
 }
 
 std::string TCancelamentoFinanceiroCTe::Remetidos(const std::vector<TBoletoRemetidoCTe>& remetidos) {

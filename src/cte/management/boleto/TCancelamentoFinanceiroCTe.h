@@ -53,13 +53,20 @@ class TCancelamentoFinanceiroCTe {
   // boletos that stay.
   static TFinanceiroAbertoCTe Cancelar(platform::db::Connection& conexao, int32_t codcte);
 
-  // "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?",
-  // with the remitted boletos' lines after it.
+  // "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?"
+  // ("1 parcela ... cancelá-la?", "1 boleto ... cancelá-lo?"), with the
+  // remitted boletos' lines after it.
   [[nodiscard]] static std::string Pergunta(const TFinanceiroAbertoCTe& abertos);
-  // "Cancelados: 2 parcelas e 1 boleto.", with the remitted boletos' lines.
+  // "Cancelados: 2 parcelas e 1 boleto." ("Cancelada: 1 parcela."), with the
+  // remitted boletos' lines.
   [[nodiscard]] static std::string Resultado(const TFinanceiroAbertoCTe& cancelados);
   // "2 parcelas e 1 boleto" (what is above 0).
   [[nodiscard]] static std::string Partes(const TFinanceiroAbertoCTe& abertos);
+  // The ending that agrees with what Partes names: feminine for instalments
+  // alone, masculine for boletos or both; singular for one thing alone
+  // ("cancelá-" + Concordancia(a, "la", "las", "lo", "los")).
+  [[nodiscard]] static std::string Concordancia(const TFinanceiroAbertoCTe& abertos, const char* fs, const char* fp,
+                                                const char* ms, const char* mp);
   // "Boleto nº <n> (nosso número <n>, <banco>)".
   [[nodiscard]] static std::string Nome(const TBoletoRemetidoCTe& boleto);
   // One line per boleto the bank already has, saying it stays; empty for none.

@@ -20,7 +20,8 @@ const std::string kParcelaAberta = TCancelamentoFinanceiroCTe::kParcelaAberta;
 
 std::string TExclusaoCTe::Pergunta(int32_t numerocte, const TFinanceiroAbertoCTe& abertos) {
   return "O CT-e " + std::to_string(numerocte) + " tem " + TCancelamentoFinanceiroCTe::Partes(abertos) +
-         " em aberto. Deseja excluí-los com ele?";
+         " em aberto. Deseja excluí-" +
+         TCancelamentoFinanceiroCTe::Concordancia(abertos, "la", "las", "lo", "los") + " com ele?";
 }
 
 std::string TExclusaoCTe::MensagemRemetidos(int32_t numerocte, const std::vector<TBoletoRemetidoCTe>& remetidos) {

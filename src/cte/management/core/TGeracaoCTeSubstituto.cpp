@@ -8,6 +8,7 @@
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteConfiguracao.h"
 #include "cte/management/core/TNumeracaoCTe.h"
+#include "cte/management/core/TomadorCTe.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "framework/controllers/TController_Configuracao2.h"
 #include "platform/db/Connection.h"
@@ -56,9 +57,7 @@ int32_t Inserir(int32_t ref, bool substituicao, int32_t numero) {
   const std::string sql =
       std::string("insert into cte (finalidade, codctesubistituido, codtomadororiginal, numerocte, datahoraemissao, ") +
       kColunasCopiadas +
-      ") select :finalidade, c.codcte, case c.tipotomador when 'Expeditor' then c.codexpeditor "
-      "when 'Recebedor' then c.codrecebedor when 'Destinatário' then c.coddestinatario "
-      "when 'Outros' then c.codtomador else c.codremetente end, :numero, :agora, " +
+      ") select :finalidade, c.codcte, " + kSqlCodTomador + ", :numero, :agora, " +
       kColunasCopiadas + " from cte c where c.codcte = :ref returning codcte";
   const auto r = Conexao().Execute(
       sql, {{"finalidade", substituicao ? TGeracaoCTeSubstituto::kSubstituicao : TGeracaoCTeSubstituto::kComplemento},

@@ -61,7 +61,8 @@ TvxCTe::TvxCTe(int32_t aEmpresaID, bool aExibeStatus) : FEmpresaID(aEmpresaID), 
   FEmit = TController_EmitenteDFe::GetPorEmpresa(FEmpresaID);
   FModelo = "57";
   FDM->ZORoCTe1().OnStatusChange = [this] { ExibirStatusZORo(); };
-  ConfigurarZORo("57");
+  // Every signing operation configures the component again for its model.
+  ConfigurarZORo("57", TUsoCertificado::Nenhum);
 }
 
 TvxCTe::~TvxCTe() {
@@ -101,7 +102,7 @@ std::string TvxCTe::PastaDocumentos() const {
   return (app::TShell::PastaDados() / "Docs").string();
 }
 
-void TvxCTe::ConfigurarCertificado() {
+void TvxCTe::ConfigurarCertificado(TUsoCertificado Uso) {
   dfe::TCertificadosConf& cert = FDM->ZORoCTe1().Configuracoes().Certificados();
   cert.SetDadosPFX("");
   cert.SetArquivoPFX("");
@@ -109,8 +110,9 @@ void TvxCTe::ConfigurarCertificado() {
   if (FEmpresaID <= 0) {
     const std::string serie = TArquivoConfigCTe::LerNumeroSerie(TArquivoConfigCTe::ChaveServico(FEmit->Cnpjcpf));
     cert.SetNumeroSerie(serie);
-    // The certificate files of the store open with the password of this run.
-    if (!serie.empty() && SenhaCertificado())
+    // The certificate files of the store open with the password of this run,
+    // asked only of an operation that signs or authenticates.
+    if (Uso == TUsoCertificado::Assinar && !serie.empty() && SenhaCertificado())
       if (auto senha = SenhaCertificado()()) cert.SetSenha(senha->Reveal());
     return;
   }
@@ -131,12 +133,12 @@ void TvxCTe::ConfigurarCertificado() {
   cert.SetSenha(senha.Reveal());
 }
 
-void TvxCTe::ConfigurarZORo(const std::string& Modelo) {
+void TvxCTe::ConfigurarZORo(const std::string& Modelo, TUsoCertificado Uso) {
   FModelo = Modelo;
   cte::TZORoCTe& zoro = FDM->ZORoCTe1();
   auto& conf = zoro.Configuracoes();
 
-  ConfigurarCertificado();
+  ConfigurarCertificado(Uso);
 
   conf.Geral().SetSSLLib(dfe::libWinCrypt);
   conf.Geral().SetSSLCryptLib(dfe::cryWinCrypt);

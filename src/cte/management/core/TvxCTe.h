@@ -138,8 +138,12 @@ class TvxCTe {
   friend class TvxCTeAcesso;
 
   // ---- configuration and helpers shared by the operations
-  void ConfigurarZORo(const std::string& Modelo);
-  void ConfigurarCertificado();
+  // Whether the operation signs or authenticates with the certificate: only
+  // then is this run's certificate password asked for. Reading a stored
+  // document (reprint, mail, export) uses no certificate.
+  enum class TUsoCertificado { Assinar, Nenhum };
+  void ConfigurarZORo(const std::string& Modelo, TUsoCertificado Uso = TUsoCertificado::Assinar);
+  void ConfigurarCertificado(TUsoCertificado Uso);
   // "57" moCTe, "67" moCTeOS; raises "Modelo \"%s\" não suportado (use 57 ou 67)."
   void DefinirModelo(const std::string& Modelo);
   // "57" for no CT-e, no model/series or an empty model; else the trimmed model.

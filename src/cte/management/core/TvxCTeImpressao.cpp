@@ -83,7 +83,7 @@ bool ImprimirEventoDoArquivo(cte::TZORoCTe& zoro, const std::string& arquivo, co
 
 std::unique_ptr<TCteXml> TvxCTe::CTeGravado(int32_t CodCte, std::string& Chave, std::unique_ptr<TCTE>* CTe) {
   auto cte = CarregarCTe(CodCte);
-  ConfigurarZORo(ModeloDoCTe(cte.get()));
+  ConfigurarZORo(ModeloDoCTe(cte.get()), TUsoCertificado::Nenhum);
   auto xml = ObterXmlCTe(CodCte);
   Chave = vx::Trim(xml->Chaveacesso);
   if (CTe) *CTe = std::move(cte);
@@ -93,7 +93,7 @@ std::unique_ptr<TCteXml> TvxCTe::CTeGravado(int32_t CodCte, std::string& Chave, 
 bool TvxCTe::Imprimir(int32_t CodCte, std::string& Mensagem) {
   Mensagem.clear();
   const auto CTe = CarregarCTe(CodCte);
-  ConfigurarZORo(ModeloDoCTe(CTe.get()));
+  ConfigurarZORo(ModeloDoCTe(CTe.get()), TUsoCertificado::Nenhum);
   try {
     const auto xml = ObterXmlCTe(CodCte);
     const std::string chave = vx::Trim(xml->Chaveacesso);

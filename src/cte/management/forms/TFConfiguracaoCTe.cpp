@@ -22,6 +22,7 @@
 #include "platform/crypto/TokenStore.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
+#include "platform/files/Pastas.h"
 #include "tax/forms/TFuncoesModuloRT_Classificacao.h"
 #include "ui_TFConfiguracaoCTe.h"
 
@@ -188,7 +189,7 @@ void TFConfiguracaoCTe::btnPesquisaCclassTribCTeOsClick() {
 }
 
 void TFConfiguracaoCTe::PngSpeedButton1Click() {
-  QFileDialog dialogo(this, "Selecione o Logo", QString::fromStdString(app::TShell::PastaDados().string()),
+  QFileDialog dialogo(this, "Selecione o Logo", QString::fromStdString(platform::files::PastaDeDialogo("Logo").string()),
                       "Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)");
   dialogo.setObjectName("dlgLogo");
   dialogo.setDefaultSuffix("bmp");
@@ -201,9 +202,10 @@ void TFConfiguracaoCTe::PngSpeedButton1Click() {
   q.FieldByName("logodanfe").SetValue(platform::db::Value(dialogo.selectedFiles().front().toStdString()));
 }
 
-QString TFConfiguracaoCTe::EscolherPasta(const QString& inicio) {
-  const QString pasta =
-      inicio.trimmed().isEmpty() ? QString::fromStdString(app::TShell::PastaDados().string()) : inicio.trimmed();
+QString TFConfiguracaoCTe::EscolherPasta(const QString& inicio, const char* subpasta) {
+  const QString pasta = inicio.trimmed().isEmpty()
+                            ? QString::fromStdString(platform::files::PastaDeDialogo(subpasta).string())
+                            : inicio.trimmed();
   QFileDialog dialogo(this, "Selecione a Pasta", pasta);
   dialogo.setObjectName("dlgPasta");
   dialogo.setFileMode(QFileDialog::Directory);
@@ -217,7 +219,8 @@ QString TFConfiguracaoCTe::EscolherPasta(const QString& inicio) {
 void TFConfiguracaoCTe::PastaDaConfiguracao(const char* coluna) {
   ds::Query& q = dm_.TabConfiguracaoCTE();
   const std::string* atual = q.Active() && !q.IsEmpty() ? q.FieldByName(coluna).Value().text() : nullptr;
-  const QString pasta = EscolherPasta(atual != nullptr ? QString::fromStdString(*atual) : QString());
+  // The fiscal documents' folder and the replies' default to "Docs".
+  const QString pasta = EscolherPasta(atual != nullptr ? QString::fromStdString(*atual) : QString(), "Docs");
   if (pasta.isEmpty()) return;
   dm_.GravarPastaConfiguracao(coluna, pasta.toStdString());
 }
@@ -227,7 +230,7 @@ void TFConfiguracaoCTe::PngSpeedButton3Click() { PastaDaConfiguracao("caminhoxml
 
 void TFConfiguracaoCTe::PastaDoBoleto(const char* edicao) {
   auto* e = findChild<app::kit::TDBEditC*>(edicao);
-  const QString pasta = EscolherPasta(e->text());
+  const QString pasta = EscolherPasta(e->text(), "Boleto");
   if (pasta.isEmpty()) return;
   e->setText(pasta);
   (void)e->GravarNoCampo();

@@ -59,7 +59,8 @@ class TFConfiguracaoCTe : public app::forms::TFConfiguracaoPadrao {
  private:
   // The folder dialog (may create a folder), started at inicio or at the
   // executable's folder; empty when cancelled.
-  QString EscolherPasta(const QString& inicio);
+  // Starts in `inicio`, or when it is empty in the data folder's `subpasta`.
+  QString EscolherPasta(const QString& inicio, const char* subpasta);
   void PastaDaConfiguracao(const char* coluna);
   void PastaDoBoleto(const char* edicao);
   void MostrarSenhas();

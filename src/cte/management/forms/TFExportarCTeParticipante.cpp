@@ -15,6 +15,7 @@
 #include "app/shell/TUteis.h"
 #include "cte/management/core/TExportacaoCTeParticipante.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "platform/files/Pastas.h"
 #include "ui_TFExportarCTeParticipante.h"
 
 namespace cte::gestao::telas {
@@ -125,9 +126,9 @@ bool TFExportarCTeParticipante::ValidarCampos() {
 }
 
 std::string TFExportarCTeParticipante::EscolherPasta() {
-  // Starts in the data folder, where the program keeps what the user's work produces.
+  // Starts in the exports' own folder of the data folder.
   QFileDialog dialogo(this, "Pasta onde os arquivos serão salvos",
-                      QString::fromStdString(app::TShell::PastaDados().string()));
+                      QString::fromStdString(platform::files::PastaDeDialogo(kPastaExportacao).string()));
   dialogo.setObjectName("dlgPasta");
   dialogo.setFileMode(QFileDialog::Directory);
   dialogo.setOption(QFileDialog::ShowDirsOnly);

@@ -32,6 +32,9 @@ class TFExportarCTeParticipante : public QDialog {
   explicit TFExportarCTeParticipante(QWidget* parent = nullptr);
   ~TFExportarCTeParticipante() override;
 
+  // The data folder's subfolder where the folder dialog starts.
+  static constexpr const char* kPastaExportacao = "Exportacao";
+
   // Creates the form, shows it modally and frees it.
   static void Executar();
 
@@ -59,7 +62,8 @@ class TFExportarCTeParticipante : public QDialog {
   [[nodiscard]] static std::optional<vx::TDate> Data(const app::kit::TDBDateEditC& data);
   [[nodiscard]] bool SemPeriodo() const;
   [[nodiscard]] bool ValidarCampos();
-  // The folder dialog; "" when the user cancels.
+  // The folder dialog, started in the data folder's kPastaExportacao; "" when
+  // the user cancels.
   [[nodiscard]] std::string EscolherPasta();
 
   std::unique_ptr<Ui::TFExportarCTeParticipante> ui_;

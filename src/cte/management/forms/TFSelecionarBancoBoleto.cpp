@@ -10,12 +10,13 @@ namespace cte::gestao::telas {
 
 TFSelecionarBancoBoleto::TFSelecionarBancoBoleto(const std::vector<TItemBoletoCTe>& bancos,
                                                  const std::vector<TItemBoletoCTe>& clientes,
-                                                 std::optional<vx::TDate> emissao,
+                                                 int32_t clienteProposto, std::optional<vx::TDate> emissao,
                                                  std::optional<vx::TDate> vencimento, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFSelecionarBancoBoleto>()) {
   ui_->setupUi(this);
   for (const auto& b : bancos) ui_->cbBanco->addItem(QString::fromStdString(b.nome), b.codigo);
   for (const auto& c : clientes) ui_->cbCliente->addItem(QString::fromStdString(c.nome), c.codigo);
+  if (const int i = ui_->cbCliente->findData(clienteProposto); i >= 0) ui_->cbCliente->setCurrentIndex(i);
   ui_->cbBanco->setCurrentIndex(-1);
   ui_->edEmissao->setText(TextoData(emissao));
   ui_->edVencimento->setText(TextoData(vencimento));

@@ -1,6 +1,6 @@
 #pragma once
-// "Selecionar Banco": the bank, the payer among the CT-e's parties and the
-// emission and due dates of a new boleto. "Gravar" without a bank, or
+// "Selecionar Banco": the bank, the payer among the CT-e's parties (the
+// CT-e's taker proposed) and the emission and due dates of a new boleto. "Gravar" without a bank, or
 // "Cancelar", closes it rejected and the generation is abandoned; "Gravar"
 // with a bank needs both dates ("Informe Uma data Válida!"), the due date not
 // before the emission date (TBoletoCTe::kVencimentoAntesDaEmissao).
@@ -20,9 +20,11 @@ namespace cte::gestao::telas {
 class TFSelecionarBancoBoleto : public QDialog {
   Q_OBJECT
  public:
+  // clienteProposto: the client shown first (the first of the list when it is
+  // not among them).
   TFSelecionarBancoBoleto(const std::vector<TItemBoletoCTe>& bancos, const std::vector<TItemBoletoCTe>& clientes,
-                          std::optional<vx::TDate> emissao, std::optional<vx::TDate> vencimento,
-                          QWidget* parent = nullptr);
+                          int32_t clienteProposto, std::optional<vx::TDate> emissao,
+                          std::optional<vx::TDate> vencimento, QWidget* parent = nullptr);
   ~TFSelecionarBancoBoleto() override;
 
   [[nodiscard]] int32_t CodBanco() const;

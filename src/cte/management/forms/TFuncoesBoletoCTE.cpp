@@ -77,8 +77,9 @@ bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
       Mensagem(TFinanceiroCTe::kBoletoCTeCancelado);
       return false;
     }
-    TFSelecionarBancoBoleto dialogo(TBoletoCTe::Bancos(c), TBoletoCTe::ParticipantesDoCTe(c, codcte), emissao,
-                                    vencimento, QApplication::activeWindow());
+    TFSelecionarBancoBoleto dialogo(TBoletoCTe::Bancos(c), TBoletoCTe::ParticipantesDoCTe(c, codcte),
+                                    TBoletoCTe::TomadorDoCTe(c, codcte), emissao, vencimento,
+                                    QApplication::activeWindow());
     // Left without a bank or by "Cancelar": nothing is generated.
     if (Mostrar(dialogo) != QDialog::Accepted) return false;
     emissao = dialogo.Emissao();

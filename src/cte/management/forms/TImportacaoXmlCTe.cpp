@@ -24,6 +24,7 @@
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/db/Transaction.h"
+#include "platform/files/Pastas.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/participante/TFuncoesModuloParticipante.h"
 
@@ -56,7 +57,8 @@ int32_t Participante(const char* papel, const std::string& cnpjcpf, const std::s
 }
 
 // The file dialogs start in the data folder, where the program keeps the documents.
-QString PastaInicial() { return QString::fromStdString(app::TShell::PastaDados().string()); }
+// Fiscal XML lives in "Docs" of the data folder.
+QString PastaInicial() { return QString::fromStdString(platform::files::PastaDeDialogo("Docs").string()); }
 
 // The reader turns a number it cannot read into 0 with an alert line
 // ("qCarga: Conteúdo inválido [nan]"); such a value must not become a

@@ -44,7 +44,7 @@ std::string TArquivosConf::PathSchemas() {
 }
 
 std::string TArquivosConf::IniServicos() {
-  if (FIniServicos.empty()) FIniServicos = PastaDoAplicativo() + FConfiguracoes.WebServices().ResourceName + ".ini";
+  if (FIniServicos.empty()) FIniServicos = PastaDados() + FConfiguracoes.WebServices().ResourceName + ".ini";
   return FIniServicos;
 }
 

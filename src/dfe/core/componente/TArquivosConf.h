@@ -36,7 +36,9 @@ class TArquivosConf {
   [[nodiscard]] std::string PathSchemas();
   void SetPathSalvar(const std::string& v) { FPathSalvar = v; }
   void SetPathSchemas(const std::string& v) { FPathSchemas = v; }
-  // The executable's folder + ResourceName + ".ini" until set.
+  // The data folder + ResourceName + ".ini" until set: a table the user writes
+  // (a local test authority's addresses) lives with the user's files and
+  // outlives the build; the carried table stays in Recursos beside the program.
   [[nodiscard]] std::string IniServicos();
   void SetIniServicos(const std::string& v) { FIniServicos = v; }
 

@@ -232,6 +232,58 @@ TEST_F(BoletoCTe, GeradoPeloDialogoComClienteReceberEImpressao) {
   EXPECT_EQ(TFuncoesBoletoCTE::vencimento, Dia(10, 3, 2025));
 }
 
+// The dialog proposes the CT-e's taker, whichever party the taker indicator
+// names, and the boleto is the taker's when the clerk only picks the bank.
+TEST_F(BoletoCTe, DialogoPropoeOTomadorDoCTe) {
+  (void)Banco(237, "Bradesco");
+  const int remetente = Participante("Alfa Remetente Ltda", "11.444.777/0001-61");
+  const int expedidor = Participante("Beta Expedidora Ltda", "22.333.444/0001-81");
+  const int recebedor = Participante("Gama Recebedora Ltda", "33.444.555/0001-81");
+  const int destinatario = Participante("Delta Destinatária Ltda", "44.555.666/0001-81");
+  const int outro = Participante("Zeta Tomadora Ltda", "55.666.777/0001-81");
+  struct Caso {
+    const char* tipo;  // tipotomador as the entry form stores it
+    const char* proposto;
+    const char* cnpj;
+  } casos[] = {{"Remetente", "Alfa Remetente Ltda", "11.444.777/0001-61"},
+               {"Expeditor", "Beta Expedidora Ltda", "22.333.444/0001-81"},
+               {"Recebedor", "Gama Recebedora Ltda", "33.444.555/0001-81"},
+               {"Destinatário", "Delta Destinatária Ltda", "44.555.666/0001-81"},
+               {"Outros", "Zeta Tomadora Ltda", "55.666.777/0001-81"},
+               {nullptr, "Alfa Remetente Ltda", "11.444.777/0001-61"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo ? c.tipo : "(sem tipo)");
+    const int codcte =
+        conn()
+            .Execute("insert into cte (numerocte, valortotal, tipotomador, codremetente, codexpeditor, codrecebedor, "
+                     "coddestinatario, codtomador) values (1, 100, :tipo, :rem, :exp, :rec, :dest, :out) "
+                     "returning codcte",
+                     {{"tipo", c.tipo ? db::Value(std::string(c.tipo)) : db::Value()},
+                      {"rem", db::Value(remetente)},
+                      {"exp", db::Value(expedidor)},
+                      {"rec", db::Value(recebedor)},
+                      {"dest", db::Value(destinatario)},
+                      {"out", db::Value(outro)}})
+            .field(0, 0)
+            .AsInt32();
+    programa.alerta.Limpar();
+    std::string proposto;
+    acoes.push_back([&proposto](QWidget& w) {
+      proposto = Filho<QComboBox>(w, "cbCliente").currentText().toStdString();
+      EscolherItem(Filho<QComboBox>(w, "cbBanco"), "Bradesco");
+      Filho<QLineEdit>(w, "edEmissao").setText("20/02/2025");
+      Filho<QLineEdit>(w, "edVencimento").setText("10/03/2025");
+      Filho<QPushButton>(w, "btnGravar").click();
+    });
+    programa.alerta.Responder(false);  // no receivable
+    ASSERT_TRUE(TFuncoesBoletoCTE::GerarBoleto(codcte)) << Mensagem();
+    EXPECT_EQ(proposto, c.proposto);
+    EXPECT_EQ(Coluna("select cl.cnpjcpf from boleto b join cliente cl using (codcliente) where b.codcte = " +
+                     std::to_string(codcte)),
+              c.cnpj);
+  }
+}
+
 TEST_F(BoletoCTe, DialogoSemBancoCanceladoOuSemDataNaoGeraNada) {
   (void)Banco(237, "Bradesco");
   const int codcte = Cte(500, Participante("Maria Souza", "12345678909"));

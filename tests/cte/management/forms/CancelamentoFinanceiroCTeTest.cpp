@@ -176,6 +176,32 @@ TEST_F(CancelamentoFinanceiro, PerguntaECancelaParcelasEBoletosAbertosConformeAR
   }
 }
 
+// The question and the result agree in gender and number with what they name.
+TEST(CancelamentoFinanceiroTextos, ConcordamComParcelasEBoletos) {
+  struct Caso {
+    int64_t parcelas, boletos;
+    const char* pergunta;
+    const char* resultado;
+  } casos[] = {
+      {1, 0, "O CT-e cancelado tem 1 parcela em aberto. Deseja cancelá-la?", "Cancelada: 1 parcela."},
+      {3, 0, "O CT-e cancelado tem 3 parcelas em aberto. Deseja cancelá-las?", "Canceladas: 3 parcelas."},
+      {0, 1, "O CT-e cancelado tem 1 boleto em aberto. Deseja cancelá-lo?", "Cancelado: 1 boleto."},
+      {0, 2, "O CT-e cancelado tem 2 boletos em aberto. Deseja cancelá-los?", "Cancelados: 2 boletos."},
+      {1, 1, "O CT-e cancelado tem 1 parcela e 1 boleto em aberto. Deseja cancelá-los?",
+       "Cancelados: 1 parcela e 1 boleto."},
+      {2, 3, "O CT-e cancelado tem 2 parcelas e 3 boletos em aberto. Deseja cancelá-los?",
+       "Cancelados: 2 parcelas e 3 boletos."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pergunta);
+    cte::gestao::TFinanceiroAbertoCTe a;
+    a.parcelas = c.parcelas;
+    a.boletos = c.boletos;
+    EXPECT_EQ(TCancelamentoFinanceiroCTe::Pergunta(a), c.pergunta);
+    EXPECT_EQ(TCancelamentoFinanceiroCTe::Resultado(a), c.resultado);
+  }
+}
+
 TEST_F(CancelamentoFinanceiro, NadaEmAbertoNadaPerguntado) {
   struct Caso {
     const char* nome;

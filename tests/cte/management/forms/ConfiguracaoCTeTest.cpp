@@ -282,8 +282,8 @@ TEST_F(ConfiguracaoCTe, BotaoDePastaGravaSoASuaColuna) {
     acoes.push_back([&](QWidget& dialogo) {
       EXPECT_EQ(dialogo.objectName().toStdString(), "dlgPasta");
       auto& d = dynamic_cast<QFileDialog&>(dialogo);
-      // Started at the executable's folder, as nothing is stored yet.
-      EXPECT_EQ(d.directory().absolutePath().toStdString(), programa.pasta().string());
+      // Started at the documents' folder of the data folder, as nothing is stored yet.
+      EXPECT_EQ(d.directory().absolutePath().toStdString(), (programa.pasta() / "Docs").string());
       d.selectFile(QString::fromStdString(pasta.string()));
       static_cast<QDialog&>(d).accept();
     });

@@ -147,6 +147,8 @@ TEST_F(ExportarCTeParticipante, PastaEscolhidaExportaEResume) {
                     "(1, '35260311222333000181570010000000771000000771', 'Transmitida')");
   const fs::path destino = programa.pasta() / "destino";
   fs::create_directories(destino);
+  // The state folder's database beside the user's files: never offered.
+  fs::create_directories(programa.pasta() / "pg");
   Abrir([&](TFExportarCTeParticipante& t) {
     EscolherItem(*t.ui().dblParticipante, "TRANSPORTADORA A/B LTDA");
     Datas(t, "05/03/2026", "05/03/2026");
@@ -156,7 +158,10 @@ TEST_F(ExportarCTeParticipante, PastaEscolhidaExportaEResume) {
       EXPECT_EQ(d.labelText(QFileDialog::Accept).toStdString(), "Selecionar");
       EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
       EXPECT_TRUE(d.testOption(QFileDialog::ShowDirsOnly));
-      EXPECT_EQ(d.directory().absolutePath().toStdString(), programa.pasta().string());
+      EXPECT_EQ(d.directory().absolutePath().toStdString(),
+                (programa.pasta() / TFExportarCTeParticipante::kPastaExportacao).string())
+          << "the exports' own folder of the data folder";
+      EXPECT_FALSE(d.directory().entryList().contains("pg"));
       Foto(d, "exportar-cte-participante-pasta");
       d.reject();
     });

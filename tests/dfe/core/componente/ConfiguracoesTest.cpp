@@ -209,15 +209,15 @@ TEST(Configuracoes, PastasDeDownload) {
 }
 
 TEST(Configuracoes, PastasPadrao) {
-  // Written documents go to the data folder; schemas and the services table
-  // are read beside the program.
+  // Written documents and the user's services table go to the data folder;
+  // schemas are read beside the program.
   platform::files::DefinirPastaDados("/tmp/fx-dados");
   auto dfe = TZORoDFe::Criar();
   auto& a = dfe->Configuracoes().Arquivos();
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
   EXPECT_EQ(a.PathSalvar(), "/tmp/fx-dados/Docs/");
   EXPECT_EQ(a.PathSchemas(), exe + "/Schemas/");
-  EXPECT_EQ(a.IniServicos(), exe + "/ZORoServicos.ini");
+  EXPECT_EQ(a.IniServicos(), "/tmp/fx-dados/ZORoServicos.ini");
   a.SetPathSalvar("  /tmp/x  ");
   EXPECT_EQ(a.PathSalvar(), "/tmp/x/");
   platform::files::DefinirPastaDados({});

@@ -9,6 +9,7 @@
 
 #include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
+#include "platform/files/Pastas.h"
 
 namespace {
 
@@ -239,6 +240,23 @@ TEST(TabelaServicos, ArquivoVazioNaoSubstituiATabela) {
             "Recurso ZORoCTeServicos não encontrado");
   auto d = Componente(Escrever("cheio.ini", "[CTe_SP_P]\nCTeStatusServico_4.00=https://local/status\n"));
   EXPECT_EQ(d->LerURLDeParams("CTe", "SP", taProducao, "CTeStatusServico", 4), "https://local/status");
+}
+
+// A table the user writes is read from the data folder, not beside the program.
+TEST(TabelaServicos, TabelaDoUsuarioNaPastaDeDados) {
+  const fs::path dados = Pasta("dados");
+  fs::create_directories(dados);
+  std::ofstream(dados / "ZORoCTeServicos.ini", std::ios::binary)
+      << "[CTe_SP_H]\nCTeStatusServico_4.00=https://127.0.0.1:4430/ws/cte/status\n";
+  struct PastaDadosFixada {
+    explicit PastaDadosFixada(const fs::path& p) { platform::files::DefinirPastaDados(p); }
+    ~PastaDadosFixada() { platform::files::DefinirPastaDados({}); }
+  } fixada(dados);
+  auto c = TZORoDFe::Criar<ComponenteTeste>();
+  c->Configuracoes().WebServices().ResourceName = "ZORoCTeServicos";
+  EXPECT_EQ(c->Configuracoes().Arquivos().IniServicos(), (dados / "ZORoCTeServicos.ini").string());
+  EXPECT_EQ(c->LerURLDeParams("CTe", "SP", taHomologacao, "CTeStatusServico", 4),
+            "https://127.0.0.1:4430/ws/cte/status");
 }
 
 TEST(TabelaServicos, ArquivoGrandeDemaisRecusado) {
