@@ -104,14 +104,18 @@ TEST_P(ConversoesLocalidade, MoneyTypedAsShownIsTakenAndShownAgain) {
       const char* digitado;
       double lido;
       const char* mostrado;
-    } casos[] = {{"1.555,51", 1555.51, "1.555,51"}, {"1.555,50", 1555.5, "1.555,50"}, {"1555,5", 1555.5, "1.555,50"},
-                 {"0,01", 0.01, "0,01"},           {"12.345.678,9", 12345678.9, "12.345.678,90"},
-                 {"-7,25", -7.25, "-7,25"},        {"1555.5", 1555.5, "1.555,50"}};
+    } casos[] = {{"1.555,51", 1555.51, "R$ 1.555,51"},
+                 {"1.555,50", 1555.5, "R$ 1.555,50"},
+                 {"1555,5", 1555.5, "R$ 1.555,50"},
+                 {"0,01", 0.01, "R$ 0,01"},
+                 {"12.345.678,9", 12345678.9, "R$ 12.345.678,90"},
+                 {"-7,25", -7.25, "-R$ 7,25"},
+                 {"1555.5", 1555.5, "R$ 1.555,50"}};
     for (const auto& c : casos) {
       d.Edit();
       ASSERT_NO_THROW(campo.SetText(c.digitado)) << c.digitado;
       EXPECT_DOUBLE_EQ(campo.AsFloat(), c.lido) << c.digitado;
-      EXPECT_EQ(ds::ValueText::CurrencyText(campo.Value()), "R$ " + std::string(c.mostrado)) << c.digitado;
+      EXPECT_EQ(ds::ValueText::CurrencyText(campo.Value()), c.mostrado) << c.digitado;
       d.Cancel();
     }
     d.Edit();
