@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <locale>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -21,12 +20,14 @@ int main(int argc, char** argv) {
   setenv("LANG", localidade.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   tzset();
+  // The C library's locale, as Qt sets it in the program; the C++ global locale
+  // stays the classic one, as the program never changes it (the conversion
+  // table switches both itself).
   if (std::setlocale(LC_ALL, localidade.c_str()) == nullptr) {
     std::fprintf(stderr, "locale %s is not installed (scripts/install-deps generates pt_BR.UTF-8)\n",
                  localidade.c_str());
     return 2;
   }
-  std::locale::global(std::locale(localidade));
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/types/NumeroTexto.h"
 #include "BancoCTe.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TCTE.h"
@@ -197,7 +198,7 @@ TEST_F(SubstituicaoCTe, ReformaLigadaClassificacaoDoModeloETotaisRecalculados) {
   const int os = Referenciado(codSerie67, 7, "Remetente");
   std::vector<std::string> vistos;
   const auto recalcular = [&](cte::gestao::TCTE& c) {
-    vistos.push_back(c.Ibscbs_cclasstrib + "|" + std::to_string(c.Valortotal));
+    vistos.push_back(c.Ibscbs_cclasstrib + "|" + vx::NumeroTexto::Formatar(c.Valortotal, 6, '.'));
     c.Ibscbs_gibscbs_vibs = 1.5;
   };
   const int a = TGeracaoCTeSubstituto::Gerar(ref, true, 1, recalcular);
