@@ -28,6 +28,7 @@
 #include "dfe/core/componente/DescargaEmDisco.h"
 #include "dfe/xml/XmlHtml.h"
 #include "platform/memoria/RetencaoMemoria.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
       tValidar += Ms(t2, t3);
       tEnviar += Ms(t3, t4);
       tTransporte += cte->WebServices().Enviar().DuracaoTransporteMs;
-      tPeer += std::atof(cte->SSL().SSLHttpClass().HeaderResp.GetHeaderValue("X-Peer-Ms").c_str());
+      tPeer += vx::NumeroTexto::Ler(cte->SSL().SSLHttpClass().HeaderResp.GetHeaderValue("X-Peer-Ms")).value_or(0.0);
       if (d.Confirmado() && d.AvisoAutorizacao.empty()) ++autorizados;
       ultimoDoc = dfe::RemoverDeclaracaoXml(d.XMLOriginal());
     } catch (const std::exception& e) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include "framework/TextoHelper.h"
+#include "platform/types/NumeroTexto.h"
 #include "platform/types/TDateTime.h"
 
 namespace vx {
@@ -75,16 +74,9 @@ std::string FloatToStrGeral(double value, const TFormatSettings& fs, int digits)
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0.0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
-  std::string s(buf);
-  bool neg = s[0] == '-';
-  if (neg) s.erase(0, 1);
-  size_t e = s.find('e');
-  int exp = std::atoi(s.c_str() + e + 1);
-  std::string mant;
-  for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') mant.push_back(s[i]);
+  const NumeroTexto::Digitos d = NumeroTexto::Decompor(value, digits);
+  std::string mant = d.digitos;
+  const int exp = d.expoente;
   while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
   std::string out;
   if (exp >= digits || exp < -5) {
@@ -99,52 +91,13 @@ std::string FloatToStrGeral(double value, const TFormatSettings& fs, int digits)
   } else {
     out = std::string("0") + fs.DecimalSeparator + std::string(-exp - 1, '0') + mant;
   }
-  return neg ? "-" + out : out;
+  return d.negativo ? "-" + out : out;
 }
 
 std::string FloatToStrFixo(double value, int decimals, const TFormatSettings& fs) {
-  if (decimals < 0) decimals = 0;
-  if (!std::isfinite(value)) {
-    char texto[16];
-    std::snprintf(texto, sizeof texto, "%f", value);
-    return texto;
-  }
-  // Rounding works on the decimal value the double stands for (its 15 significant
-  // digits, as everywhere doubles become text), not on the binary value: 2.675 is
-  // stored just below 2.675 and must still give 2.68.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  const bool neg = buf[0] == '-';
-  const char* p = buf + (neg ? 1 : 0);
-  std::string digitos;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') digitos.push_back(*p);
-  const long exp = std::strtol(p + 1, nullptr, 10);
-  // Digit i weighs 10^(exp - i); the result keeps those down to 10^-decimals, as a
-  // count of that unit.
-  const long manter = exp + decimals + 1;
-  std::string unidades;
-  if (manter <= 0) {
-    unidades = (manter == 0 && digitos[0] >= '5') ? "1" : "0";
-  } else if (manter >= static_cast<long>(digitos.size())) {
-    unidades = digitos + std::string(static_cast<size_t>(manter) - digitos.size(), '0');
-  } else {
-    unidades = digitos.substr(0, static_cast<size_t>(manter));
-    if (digitos[static_cast<size_t>(manter)] >= '5') {  // half away from zero: on the magnitude
-      size_t i = unidades.size();
-      while (i > 0 && unidades[i - 1] == '9') unidades[--i] = '0';
-      if (i == 0) unidades.insert(unidades.begin(), '1');
-      else ++unidades[i - 1];
-    }
-  }
-  const size_t zeros = unidades.find_first_not_of('0');
-  const bool nulo = zeros == std::string::npos;
-  const size_t casas = static_cast<size_t>(decimals);
-  if (unidades.size() <= casas) unidades.insert(0, casas + 1 - unidades.size(), '0');
-  std::string out = unidades.substr(0, unidades.size() - casas);
-  out.erase(0, std::min(out.find_first_not_of('0'), out.size() - 1));
-  if (casas > 0) out += fs.DecimalSeparator + unidades.substr(unidades.size() - casas);
-  return neg && !nulo ? "-" + out : out;
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return NumeroTexto::Formatar(value, decimals < 0 ? 0 : decimals, fs.DecimalSeparator);
 }
 
 bool TryStrToFloat(const std::string& text, double& out, const TFormatSettings& fs) {

@@ -366,7 +366,7 @@ void TfrmCTeDAEventoRLRetrato::PrepararDocumentoDaChave(const std::string& chave
   b.Elemento("rllModelo").texto = completa ? dfe::ChaveAcessoModelo(chave) : std::string();
   b.Elemento("rllSerie").texto = completa ? std::to_string(dfe::ChaveAcessoSerie(chave)) : std::string();
   b.Elemento("rllNumero").texto =
-      completa ? dfe::FormatarNumeroBR(std::stod(chave.substr(25, 9)), "000,000,000") : std::string();
+      completa ? dfe::FormatarNumeroBR(dfe::TextoParaNumero(chave.substr(25, 9)), "000,000,000") : std::string();
   b.Elemento("rllEmissao").texto.clear();
   b.Elemento("rlbCodigoBarras").texto = digitos ? chave : std::string();
   b.Elemento("rllChave").texto = dfe::FormatarChaveAcesso(chave);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <clocale>
 
 namespace testsupport {
 
@@ -40,6 +41,9 @@ Aplicacao& AplicacaoQt() {
     static char nome[] = "fx_widget_test";
     static char* argv[] = {nome, nullptr};
     ambiente.aplicacao = new Aplicacao(argc, argv);
+    // As the program does right after its application object: Qt set the whole C
+    // locale from the environment (pt_BR.UTF-8 by default in the tests).
+    std::setlocale(LC_NUMERIC, "C");
   }
   return dynamic_cast<Aplicacao&>(*ambiente.aplicacao);
 }

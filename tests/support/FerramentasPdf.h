@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,13 @@ inline QApplication& AppQt() {
   static int argc = 1;
   static char nome[] = "fxtest";
   static char* argv[] = {nome, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* a = new QApplication(argc, argv);
+    // As the program does right after its application object (Qt set the C locale
+    // from the environment).
+    std::setlocale(LC_NUMERIC, "C");
+    return a;
+  }();
   return *app;
 }
 

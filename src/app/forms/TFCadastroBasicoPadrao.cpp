@@ -33,7 +33,7 @@ void TFCadastroBasicoPadrao::DefinirPainel(QWidget* painel) {
 }
 
 void TFCadastroBasicoPadrao::BtnConfirmarClick() { TVerificaFormulario::SairDoControle(*this); }
-void TFCadastroBasicoPadrao::BtnCancelarClick() { TVerificaFormulario::SairDoControle(*this); }
+void TFCadastroBasicoPadrao::BtnCancelarClick() { TVerificaFormulario::AbandonarControle(*this); }
 
 void TFCadastroBasicoPadrao::BtnSuporteClick() {
   TVerificaFormulario::SairDoControle(*this);

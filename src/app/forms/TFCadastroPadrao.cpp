@@ -54,7 +54,7 @@ void TFCadastroPadrao::LigarControles() {
 }
 
 void TFCadastroPadrao::BtnConfirmarClick() { TVerificaFormulario::SairDoControle(*this); }
-void TFCadastroPadrao::BtnCancelarClick() { TVerificaFormulario::SairDoControle(*this); }
+void TFCadastroPadrao::BtnCancelarClick() { TVerificaFormulario::AbandonarControle(*this); }
 
 void TFCadastroPadrao::BtnSairClick() {
   TVerificaFormulario::SairDoControle(*this);

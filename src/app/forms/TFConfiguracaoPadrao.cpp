@@ -30,7 +30,7 @@ TFConfiguracaoPadrao::~TFConfiguracaoPadrao() = default;
 QTabWidget& TFConfiguracaoPadrao::PageControl1() { return *ui_->PageControl1; }
 
 void TFConfiguracaoPadrao::BtnConfirmarClick() { TVerificaFormulario::SairDoControle(*this); }
-void TFConfiguracaoPadrao::BtnCancelarClick() { TVerificaFormulario::SairDoControle(*this); }
+void TFConfiguracaoPadrao::BtnCancelarClick() { TVerificaFormulario::AbandonarControle(*this); }
 
 void TFConfiguracaoPadrao::BtnSairClick() {
   TVerificaFormulario::SairDoControle(*this);

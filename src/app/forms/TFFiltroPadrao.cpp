@@ -104,7 +104,7 @@ void TFFiltroPadrao::BtnConfirmarClick() {
 }
 
 void TFFiltroPadrao::BtnCancelarClick() {
-  TVerificaFormulario::SairDoControle(*this);
+  TVerificaFormulario::AbandonarControle(*this);
   Retorno.reset();
   Legenda.clear();
   reject();

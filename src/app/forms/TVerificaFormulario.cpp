@@ -120,6 +120,15 @@ void TVerificaFormulario::HabilitaHint(QWidget& formulario) {
   formulario.setAttribute(Qt::WA_AlwaysShowToolTips, true);
 }
 
+void TVerificaFormulario::AbandonarControle(QWidget& formulario) {
+  QWidget* foco = QApplication::focusWidget();
+  if (foco == nullptr || foco->window() != formulario.window()) return;
+  // What was typed goes with the edit: the control shows its field again, so
+  // leaving it writes nothing and no refused text holds the clerk.
+  if (auto* c = dynamic_cast<kit::IControleDados*>(foco)) c->LerDoCampo();
+  foco->clearFocus();
+}
+
 void TVerificaFormulario::SairDoControle(QWidget& formulario) {
   QWidget* foco = QApplication::focusWidget();
   if (foco == nullptr || foco->window() != formulario.window()) return;

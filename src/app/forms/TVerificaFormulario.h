@@ -40,6 +40,10 @@ class TVerificaFormulario {
   static void HabilitaHint(QWidget& formulario);
   // Moves the focus off the focused control so that a pending entry reaches its field.
   static void SairDoControle(QWidget& formulario);
+  // Moves the focus off the focused control dropping what was typed in it (the
+  // control shows its field again): the way out of a cancelled edit, which no text
+  // the field refuses can block.
+  static void AbandonarControle(QWidget& formulario);
 };
 
 }  // namespace app::forms

@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <exception>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 namespace app::kit {
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+  NumerosSemLocalidade();
   installEventFilter(new TAjusteTela(this));
   installEventFilter(new TRodaSoComFoco(this));
   installEventFilter(new TTabEntreCampos(this));
@@ -23,6 +25,13 @@ TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     std::cerr << "fretixcte: traduções do Qt (pt_BR) não encontradas em "
               << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
               << "; instale o pacote qt6-translations-l10n\n";
+}
+
+void TAplicacao::NumerosSemLocalidade() {
+  // QApplication has just handed the session's locale to the C library; a decimal
+  // comma there would reach any conversion that still goes through it. Texts and
+  // collation stay the user's.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 bool TAplicacao::CarregarTraducoes(QCoreApplication& aplicacao) {

@@ -15,6 +15,9 @@ class TAplicacao : public QApplication {
  public:
   TAplicacao(int& argc, char** argv);
   bool notify(QObject* alvo, QEvent* evento) override;
+  // Puts the C library's number conversions back to "C" (LC_NUMERIC only), which
+  // the QApplication constructor set from the session; the constructor calls it.
+  static void NumerosSemLocalidade();
   // What notify does with an exception (tests call it directly).
   static void TratarExcecao(const char* mensagem);
   // Installs Qt's pt_BR translations from the system's translations folder

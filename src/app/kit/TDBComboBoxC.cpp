@@ -30,7 +30,7 @@ void TDBComboBoxC::focusInEvent(QFocusEvent* e) {
 
 void TDBComboBoxC::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  if (e->reason() != Qt::PopupFocusReason) GravarNoCampo();
+  if (e->reason() != Qt::PopupFocusReason && !ligacao_.SaindoParaCancelar(*e)) GravarNoCampo();
   ligacao_.Saiu();
 }
 

@@ -65,7 +65,7 @@ void TDBDateEditC::focusInEvent(QFocusEvent* e) {
 void TDBDateEditC::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   // A calendar popup takes the focus for a moment; that is not leaving.
-  if (e->reason() != Qt::PopupFocusReason && !GravarNoCampo())
+  if (e->reason() != Qt::PopupFocusReason && !ligacao_.SaindoParaCancelar(*e) && !GravarNoCampo())
     QTimer::singleShot(0, this, [this] { setFocus(); });
   ligacao_.Saiu();
 }

@@ -36,7 +36,7 @@ void TDBEditC::focusInEvent(QFocusEvent* e) {
 
 void TDBEditC::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  GravarNoCampo();
+  if (!ligacao_.SaindoParaCancelar(*e)) GravarNoCampo();
   ligacao_.Saiu();
 }
 

@@ -28,7 +28,7 @@ void TDBMemoC::focusInEvent(QFocusEvent* e) {
 
 void TDBMemoC::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
-  GravarNoCampo();
+  if (!ligacao_.SaindoParaCancelar(*e)) GravarNoCampo();
   ligacao_.Saiu();
 }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "app/shell/TShell.h"
+#include "platform/types/NumeroTexto.h"
 #include "ui_TFObterCampo.h"
 
 namespace app::kit {
@@ -26,7 +27,8 @@ TFObterCampo::TFObterCampo(std::string_view titulo, std::string_view rotulo, std
     case TCOperacaoCampo::tcDouble: {
       bool ok = false;
       const double n = QString(v).replace(',', '.').toDouble(&ok);
-      ui_->Edit1->setText(ok && n > 0 ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n, 'g', 15) : "0,00");
+      // Shown as it can be typed back: digits and a decimal comma, no grouping.
+      ui_->Edit1->setText(ok && n > 0 ? Q(vx::NumeroTexto::Curto(n)).replace('.', ',') : "0,00");
       break;
     }
     case TCOperacaoCampo::tcInteger: ui_->Edit1->setText(v.isEmpty() ? "0" : v); break;

@@ -1,5 +1,8 @@
 #include "app/kit/TLigacaoControle.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 
 #include "app/kit/IControleDados.h"
@@ -55,6 +58,14 @@ void TLigacaoControle::Entrou() {
     l->setFont(f);
   }
   emit _OnEnter();
+}
+
+bool TLigacaoControle::SaindoParaCancelar(const QFocusEvent& saida) const {
+  if (saida.reason() != Qt::MouseFocusReason) return false;
+  // During the control's focus-out the application already names the widget taking the focus.
+  const auto* botao = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+  return botao != nullptr && botao->window() == widget_->window() &&
+         botao->objectName().compare(QStringLiteral("BtnCancelar"), Qt::CaseInsensitive) == 0;
 }
 
 void TLigacaoControle::Saiu() {

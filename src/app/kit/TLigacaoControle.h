@@ -9,6 +9,7 @@
 #include "app/kit/TDataSource.h"
 #include <QString>
 
+class QFocusEvent;
 class QLabel;
 class QWidget;
 
@@ -32,6 +33,11 @@ class TLigacaoControle : public QObject {
 
   void Entrou();
   void Saiu();
+  // True when the control loses the focus to a click on its window's "Cancelar"
+  // button (the forms name it BtnCancelar): the cancel drops what was typed, so
+  // leaving writes nothing and asks nothing, and a text the field refuses never
+  // holds the clerk (a message there would swallow the click).
+  [[nodiscard]] bool SaindoParaCancelar(const QFocusEvent& saida) const;
   // True while the control is showing the field's value (its edits are not the user's).
   bool lendo = false;
   // True while a keystroke puts the dataset into edit: the control keeps what is being typed.

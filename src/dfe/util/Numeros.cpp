@@ -3,66 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <system_error>
 
 #include "dfe/util/EConvertError.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace dfe {
 namespace {
-
-// Decimal digits of |valor| rounded to 15 significant digits, and the power of ten of
-// the first digit. Uses to_chars, which ignores the locale.
-struct Decimal {
-  std::string digitos;  // 15 digits, no point
-  int expoente = 0;     // value = 0.d1d2... x 10^(expoente+1)
-  bool negativo = false;
-};
-
-Decimal Decompor(double valor) {
-  Decimal d;
-  d.negativo = std::signbit(valor) && valor != 0.0;
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 14);
-  std::string s(buf, r.ptr);
-  const auto e = s.find('e');
-  d.digitos = s.substr(0, 1) + s.substr(2, e - 2);
-  d.expoente = std::atoi(s.c_str() + e + 1);
-  return d;
-}
-
-// Integer and fraction digits of |valor| rounded half away from zero to 'casas' places.
-void Arredondar(double valor, int casas, std::string& inteiro, std::string& fracao) {
-  Decimal d = Decompor(valor);
-  // Place the digits on a fixed grid: 'pontos' digits before the point.
-  std::string todos = d.digitos;
-  int pontos = d.expoente + 1;
-  if (pontos <= 0) {
-    todos.insert(0, static_cast<std::size_t>(-pontos) + 1, '0');
-    pontos = 1;
-  }
-  if (static_cast<int>(todos.size()) < pontos + casas + 1) todos.append(pontos + casas + 1 - todos.size(), '0');
-  const bool sobe = todos[pontos + casas] >= '5';
-  todos.resize(pontos + casas);
-  if (sobe) {
-    int i = static_cast<int>(todos.size()) - 1;
-    while (i >= 0 && todos[i] == '9') todos[i--] = '0';
-    if (i >= 0) {
-      ++todos[i];
-    } else {
-      todos.insert(0, 1, '1');
-      ++pontos;
-    }
-  }
-  inteiro = todos.substr(0, pontos);
-  fracao = todos.substr(pontos);
-  auto nz = inteiro.find_first_not_of('0');
-  inteiro = nz == std::string::npos ? "" : inteiro.substr(nz);
-}
-
-bool SoZeros(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
 
 double Converter(const std::string& s, std::string_view original) {
   std::string_view v = s;
@@ -105,10 +54,8 @@ std::string FormatarNumeroComMascara(double valor, std::string_view mascara, cha
       literal->push_back(c);
     }
   }
-  std::string inteiro, fracao;
-  Arredondar(valor, maxDecimais, inteiro, fracao);
+  auto [inteiro, fracao, negativo] = vx::NumeroTexto::Arredondar(valor, maxDecimais);
   while (static_cast<int>(fracao.size()) > minDecimais && fracao.back() == '0') fracao.pop_back();
-  const bool negativo = std::signbit(valor) && !(SoZeros(inteiro) && SoZeros(fracao));
   if (static_cast<int>(inteiro.size()) < minInteiros) inteiro.insert(0, minInteiros - inteiro.size(), '0');
   if (agrupar && milhar != '\0')
     for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3) inteiro.insert(static_cast<std::size_t>(i), 1, milhar);
@@ -139,7 +86,7 @@ std::string NumeroParaTexto(double valor, char decimal, std::string_view mascara
   if (!mascara.empty()) return FormatarNumeroComMascara(valor, mascara, decimal, '\0');
   if (!std::isfinite(valor)) return std::isnan(valor) ? "NAN" : (valor > 0 ? "INF" : "-INF");
   if (valor == 0.0) return "0";
-  Decimal d = Decompor(valor);
+  const vx::NumeroTexto::Digitos d = vx::NumeroTexto::Decompor(valor);
   std::string dig = d.digitos;
   while (dig.size() > 1 && dig.back() == '0') dig.pop_back();
   std::string r = d.negativo ? "-" : "";

@@ -1,9 +1,9 @@
 #include "platform/dataset/ValueText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/types/NumeroTexto.h"
 
 namespace platform::dataset {
 namespace {
@@ -32,14 +32,6 @@ std::string NumericText(std::string s) {
   return s;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  double d = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-  return d;
-}
-
 double Serial(const db::Value& v) {
   if (const auto* d = v.get_if<vx::TDate>()) return d->value;
   if (const auto* t = v.get_if<vx::TTime>()) return t->value;
@@ -56,9 +48,7 @@ bool IsTemporal(const db::Value& v) {
 
 std::string ValueText::FloatText(double value) {
   if (std::isnan(value) || std::isinf(value)) return db::Value(value).ToParameterText();
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return NumericText(std::string(buf, r.ptr));
+  return NumericText(vx::NumeroTexto::Curto(value));
 }
 
 std::string ValueText::Text(const db::Value& value, bool numericText) {
@@ -89,19 +79,8 @@ std::string ValueText::Text(const db::Value& value, bool numericText) {
 
 std::string ValueText::CurrencyText(const db::Value& value) {
   const auto n = Number(value);
-  if (!n) return Text(value, true);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(*n));
-  std::string digits(buf);
-  const auto dot = digits.find('.');
-  std::string whole = digits.substr(0, dot);
-  std::string grouped;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += '.';
-    grouped += whole[i];
-  }
-  const bool negative = *n < 0 && std::fabs(*n) >= 0.005;
-  return std::string(negative ? "-R$ " : "R$ ") + grouped + "," + digits.substr(dot + 1);
+  if (!n || !std::isfinite(*n)) return Text(value, true);
+  return vx::NumeroTexto::Moeda(*n, 2);
 }
 
 std::optional<double> ValueText::Number(const db::Value& value) {
@@ -109,7 +88,7 @@ std::optional<double> ValueText::Number(const db::Value& value) {
     case db::Value::Type::Int32: return static_cast<double>(*value.get_if<std::int32_t>());
     case db::Value::Type::Int64: return static_cast<double>(*value.get_if<std::int64_t>());
     case db::Value::Type::Double: return *value.get_if<double>();
-    case db::Value::Type::Text: return ParseNumber(*value.get_if<std::string>());
+    case db::Value::Type::Text: return vx::NumeroTexto::Ler(*value.get_if<std::string>());
     default: return std::nullopt;
   }
 }

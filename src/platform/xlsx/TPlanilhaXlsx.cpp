@@ -5,7 +5,6 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,8 @@
 #include <memory>
 #include <random>
 #include <utility>
+
+#include "platform/types/NumeroTexto.h"
 
 namespace platform::xlsx {
 
@@ -211,16 +212,10 @@ std::string LetraColuna(int32_t n) {
 // Only for finite values: a sheet has no form for infinity or NaN.
 std::string NumeroGeral(double v) {
   if (v == 0) return "0";
-  // "-1.23456000000000e+03"; printf would follow the process locale, and a
-  // Brazilian one writes a comma the sheet cannot read.
-  char buf[64];
-  const auto fim = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
-  std::string t(buf, fim);
-  std::string sinal;
-  if (t[0] == '-') sinal = "-", t.erase(0, 1);
-  const std::size_t e = t.find('e');
-  const int expoente = std::atoi(t.c_str() + e + 1);
-  std::string digitos = t.substr(0, 1) + t.substr(2, e - 2);
+  const auto decomposto = vx::NumeroTexto::Decompor(v, 15);
+  const std::string sinal = decomposto.negativo ? "-" : "";
+  const int expoente = decomposto.expoente;
+  std::string digitos = decomposto.digitos;
   while (digitos.size() > 1 && digitos.back() == '0') digitos.pop_back();
   if (expoente >= 15 || expoente <= -5) {
     std::string r = sinal + digitos.substr(0, 1);

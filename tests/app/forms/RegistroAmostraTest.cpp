@@ -292,6 +292,43 @@ TEST_F(RegistroAmostra, CancelKeepsTheTableAndDeletedKeysAreNotReused) {
   EXPECT_EQ(programa.alerta.Mensagens().back(), "Não Existe Informação A Ser Alterada!");
 }
 
+// A money field shows "1.555,50" and takes what it shows with a cent changed; a
+// text it cannot read never holds the clerk: Cancelar, clicked or F10, leaves
+// without a word and changes nothing.
+TEST_F(RegistroAmostra, MoneyTypedAsShownIsTakenAndCancelAlwaysLeaves) {
+  conn().ExecuteRaw("update amostra set valor = 1555.5 where nome = 'Alfa'");
+  auto& lista = modulo->QLista();
+  lista.SetSort("codigo");
+  lista.Open();
+  lista.First();
+  const auto sair = [&](bool clique) {
+    acoes.push_back([&, clique](QWidget& w) {
+      auto& f = static_cast<TFCadastroRegistro&>(w);
+      auto& valor = Filho<app::kit::TDBEditC>(f, "edValor");
+      EXPECT_EQ(valor.text(), "1.555,50");
+      Digitar(&valor, "1,2,3");
+      const auto avisos = programa.alerta.Mensagens().size();
+      if (clique) QTest::mouseClick(f.ui().BtnCancelar, Qt::LeftButton);
+      else QTest::keyClick(&valor, Qt::Key_F10);
+      EXPECT_FALSE(f.isVisible()) << (clique ? "clicked" : "F10");
+      for (auto i = avisos; i < programa.alerta.Mensagens().size(); ++i)
+        EXPECT_EQ(programa.alerta.Mensagens()[i].find("não é um número"), std::string::npos) << programa.alerta.Mensagens()[i];
+    });
+    (void)modulo->Alterar(&lista);
+  };
+  sair(true);
+  sair(false);
+  EXPECT_DOUBLE_EQ(conn().ExecuteRaw("select valor from amostra where nome = 'Alfa'").field(0, 0).AsDouble(), 1555.5);
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    Digitar(&Filho<app::kit::TDBEditC>(f, "edValor"), "1.555,51");
+    f.ui().BtnConfirmar->click();
+    EXPECT_FALSE(f.isVisible()) << (programa.alerta.Mensagens().empty() ? "" : programa.alerta.Mensagens().back());
+  });
+  ASSERT_TRUE(modulo->Alterar(&lista));
+  EXPECT_DOUBLE_EQ(conn().ExecuteRaw("select valor from amostra where nome = 'Alfa'").field(0, 0).AsDouble(), 1555.51);
+}
+
 TEST_F(RegistroAmostra, EditNavigatesSavingChangesFirst) {
   auto& lista = modulo->QLista();
   lista.SetSort("codigo");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/types/NumeroTexto.h"
 #include "BancoCTe.h"
 #include "app/shell/TRelogio.h"
 #include "cte/management/core/TCTE.h"

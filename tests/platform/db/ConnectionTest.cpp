@@ -1,6 +1,8 @@
 // Opening, failing, cancelling and losing connections against the test cluster.
 #include <dirent.h>
 #include <gtest/gtest.h>
+
+#include <clocale>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,6 +78,9 @@ TEST_F(ConnectionTest, ConnectFailuresSayWhatFailedAndLeaveNoHandle) {
       {"wrong password", badPassword, {hostPort, "password authentication failed"}},
       {"missing database", missingDb, {hostPort, "fx_no_such_database", "does not exist"}},
   };
+  // The words are libpq's own; under the offices' locale it says them in Portuguese.
+  const std::string mensagens = std::setlocale(LC_MESSAGES, nullptr);
+  std::setlocale(LC_MESSAGES, "C");
   const int before = OpenDescriptors();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,6 +94,7 @@ TEST_F(ConnectionTest, ConnectFailuresSayWhatFailedAndLeaveNoHandle) {
     }
     EXPECT_EQ(OpenDescriptors(), before) << "a failed connect left a descriptor open";
   }
+  std::setlocale(LC_MESSAGES, mensagens.c_str());
 }
 
 TEST_F(ConnectionTest, CancelStopsARunningStatement) {

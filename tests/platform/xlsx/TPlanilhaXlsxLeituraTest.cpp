@@ -298,7 +298,10 @@ TEST(LeituraXlsx, ConversorDoEscritorioGeraOCsvEsperado) {
   fs::create_directories(saida);
   // A run stopped half-way leaves its lock in the profile; this profile is only ours.
   fs::remove(perfil / ".lock");
-  std::vector<std::string> args{soffice, "-env:UserInstallation=file://" + perfil.string(), "--headless",
+  // The converter writes cells as its own locale shows them: pinned to the one the
+  // expected texts are in, whatever the tests run under.
+  std::vector<std::string> args{"/usr/bin/env", "LC_ALL=C.UTF-8", "LANG=C.UTF-8", "LANGUAGE=",
+                                soffice, "-env:UserInstallation=file://" + perfil.string(), "--headless",
                                 "--norestore", "--convert-to",
                                 "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true", "--outdir",
                                 saida.string()};

@@ -26,6 +26,7 @@
 #include "TokenTeste.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/management/forms/TFConfiguracaoCTe.h"
+#include "dfe/util/Numeros.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/TokenStore.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
@@ -231,7 +232,7 @@ TEST_F(ConfiguracaoCTe, CadaCampoCarregaEGrava) {
     if (c.coluna == std::string("aliquotaicmspadra") || std::string(c.coluna).find("multa") != std::string::npos ||
         std::string(c.coluna).find("juros") != std::string::npos || c.coluna == std::string("cte_aliqsn") ||
         c.coluna == std::string("boleto_desconto"))
-      EXPECT_DOUBLE_EQ(std::stod(v), std::stod(c.digitado)) << c.controle;
+      EXPECT_DOUBLE_EQ(dfe::TextoParaNumero(v), dfe::TextoParaNumero(c.digitado)) << c.controle;
     else
       EXPECT_EQ(v, c.digitado) << c.controle;
   }

@@ -1,5 +1,8 @@
 // Component base: file saving, error funnel and log hook, mail.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -137,7 +140,7 @@ TEST(Componente, GravarLeavesTheFlushToItsThreadAndReportsAFailedOne) {
   TDescargaEmDisco::Instancia().Agendar(-1, "perdido.xml");
   TDescargaEmDisco::Instancia().Aguardar();
   EXPECT_EQ(Erro([&] { c->Gravar("depois.xml", "<x/>", "", true); }),
-            "Erro ao salvar.\r\nNão foi possível descarregar no disco:\r\nperdido.xml: Bad file descriptor");
+            "Erro ao salvar.\r\nNão foi possível descarregar no disco:\r\nperdido.xml: " + std::string(std::strerror(EBADF)));
   EXPECT_EQ(Ler(raiz / "depois.xml"), kDecl + "<x/>");
   EXPECT_TRUE(c->Gravar("depois.xml", "<y/>", "", true));
 }
