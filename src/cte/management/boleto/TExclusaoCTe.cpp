@@ -15,7 +15,7 @@ constexpr const char* kSubRegistros[] = {"qtdcargacet", "ctenf", "cteoutrosvalor
 // The boletos of the CT-e the bank does not have, as the cancellation counts them.
 const std::string kBoletosAbertos =
     std::string("(select codboleto from boleto where codcte = :c and ") + TCancelamentoFinanceiroCTe::kBoletoAberto + ")";
-const std::string kParcelaAberta = TCancelamentoFinanceiroCTe::kParcelaAberta;
+const std::string kParcelaAbertaTexto = TCancelamentoFinanceiroCTe::kParcelaAberta;
 }  // namespace
 
 std::string TExclusaoCTe::Pergunta(int32_t numerocte, const TFinanceiroAbertoCTe& abertos) {
@@ -48,10 +48,10 @@ void TExclusaoCTe::Excluir(db::Connection& conexao, int32_t codcte, const TFinan
   if (!agora.remetidos.empty()) throw EvxCTe(MensagemRemetidos(alteracao.NumeroCTe(), agora.remetidos));
   if (agora.parcelas != confirmado.parcelas || agora.boletos != confirmado.boletos) throw EvxCTe(kFinanceiroMudou);
   // The boletos' own receivables first, while their boletos are still there.
-  conexao.Execute("delete from contasareceber where codboleto in " + kBoletosAbertos + " and " + kParcelaAberta, p);
+  conexao.Execute("delete from contasareceber where codboleto in " + kBoletosAbertos + " and " + kParcelaAbertaTexto, p);
   conexao.Execute("delete from vinculocrboleto where codboleto in " + kBoletosAbertos, p);
   conexao.Execute("delete from boleto where codboleto in " + kBoletosAbertos, p);
-  conexao.Execute("delete from contasareceber where codcte = :c and " + kParcelaAberta, p);
+  conexao.Execute("delete from contasareceber where codcte = :c and " + kParcelaAbertaTexto, p);
   for (const char* tabela : kSubRegistros)
     conexao.Execute(std::string("delete from ") + tabela + " where codcte = :c", p);
   if (auditar) auditar(conexao);

@@ -4,6 +4,7 @@
 
 #include "app/shell/TChaveSegredos.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/ComBarra.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/FuncoesDFE.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
@@ -29,11 +30,6 @@ namespace {
 TvxCTe::TSenhaCertificado& SenhaCertificado() {
   static TvxCTe::TSenhaCertificado pergunta;
   return pergunta;
-}
-
-std::string ComBarra(std::string pasta) {
-  if (pasta.empty() || pasta.back() != '/') pasta += '/';
-  return pasta;
 }
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) { return vx::LowerCase(a) == vx::LowerCase(b); }

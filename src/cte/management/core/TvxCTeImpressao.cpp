@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cte/management/core/ComBarra.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
 #include "cte/management/core/TController_CteCCe.h"
 #include "cte/management/core/TvxCTe.h"
@@ -17,11 +18,6 @@ namespace cte::gestao {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ComBarra(std::string pasta) {
-  if (pasta.empty() || pasta.back() != '/') pasta += '/';
-  return pasta;
-}
 
 std::string TresDigitos(int n) {
   std::string s = std::to_string(n);
