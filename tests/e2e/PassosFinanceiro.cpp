@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 #include "../registers/RegistroTeste.h"
@@ -368,9 +369,12 @@ void EnviarBoletoPorEmail(ContextoDia& dia) {
   const auto fim = m.find("\r\n--", corpo);
   const std::string pdf = platform::crypto::Encoding::FromBase64(m.substr(corpo, fim - corpo));
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-  const fs::path copia = dia.pastaFotos / "boleto-recebido.pdf";
+  // Named by the process: the pictures' folder is shared by every run of this test.
+  const fs::path copia = dia.pastaFotos / ("boleto-recebido-" + std::to_string(::getpid()) + ".pdf");
   std::ofstream(copia, std::ios::binary) << pdf;
-  EXPECT_NE(fxtest::PdfTexto(copia.string()).find(ValorImpresso(CentavosDoCTe(dia))), std::string::npos);
+  const std::string texto = fxtest::PdfTexto(copia.string());
+  fs::remove(copia);
+  EXPECT_NE(texto.find(ValorImpresso(CentavosDoCTe(dia))), std::string::npos) << texto;
 }
 
 void ConferirFinanceiroDoCTe(ContextoDia& dia) {

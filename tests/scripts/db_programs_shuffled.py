@@ -13,7 +13,7 @@ PROGRAM names (e.g. registers_cidade_test) narrow the run. FX_SHUFFLE_JOBS sets
 the programs run at once (default: twice the cores, since they spend most of
 their time waiting on the database server and on their peers). Prints one line
 per program and, for a failure, the seed and the failed cases with the
-program's last output.
+assertions that failed and its last output.
 """
 import argparse
 import json
@@ -59,6 +59,21 @@ def failed_cases(output):
             if name not in cases:
                 cases.append(name)
     return cases
+
+
+def what_failed(output):
+    """The lines that tell why: each assertion's failure with what follows it,
+    then the program's last lines; the window system's notes left out, since
+    they drown the rest."""
+    lines = [l for l in output.splitlines() if "This plugin does not support" not in l]
+    shown = []
+    for i, line in enumerate(lines):
+        if ": Failure" in line or "C++ exception" in line or "(stopped after" in line:
+            shown.append("--- " + line)
+            shown.extend(lines[i + 1:i + 16])
+            if len(shown) > 300:
+                break
+    return shown + ["--- last output ---"] + lines[-40:]
 
 
 def run(program, repeat, timeout):
@@ -113,8 +128,7 @@ def main():
             print(f"FAILED  {name} ({seconds:.0f} s, exit {code}); {again}")
             for case in failed_cases(output):
                 print(f"        {case}")
-            print("        --- last output ---")
-            for line in output.splitlines()[-80:]:
+            for line in what_failed(output):
                 print("        " + line)
             sys.stdout.flush()
     print(f"{passed} passed, {failed} failed")

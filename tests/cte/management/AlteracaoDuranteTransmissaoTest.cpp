@@ -39,9 +39,12 @@ class AlteracaoDuranteTransmissao : public EstacoesTransmissao {
   void EsperarOutraEstacao(int codcte) {
     const std::string sql = "select count(*) from pg_locks where locktype = 'advisory' and granted and "
                             "classid = 1129604436 and objid = " + std::to_string(codcte) +
-                            " and pid <> pg_backend_pid()";
-    for (int i = 0; i < 2400 && conn().ExecuteRaw(sql).field(0, 0).AsInt64() == 0; ++i)
+                            " and pid <> pg_backend_pid() and database = (select oid from pg_database where datname = current_database())";
+    for (int i = 0; i < 2400; ++i) {
+      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ADD_FAILURE() << "station A never took CT-e " << codcte;
   }
 
   // B's delete, with what was open when it asked; the refusal's text, or "" when deleted.

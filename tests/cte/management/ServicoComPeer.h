@@ -140,9 +140,13 @@ class ServicoComPeer : public DocumentoBase {
   // server lets it go only once it has seen the holder's connection end.
   void EsperarTravaLivre(int codcte) {
     const std::string sql = "select count(*) from pg_locks where locktype = 'advisory' and objsubid = 2 and "
-                            "classid = 1129604436 and objid = " + std::to_string(codcte);
-    for (int i = 0; i < 2400 && conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0; ++i)
+                            "classid = 1129604436 and objid = " + std::to_string(codcte) +
+                            " and database = (select oid from pg_database where datname = current_database())";
+    for (int i = 0; i < 2400; ++i) {
+      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() == 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "CT-e " << codcte << " still held after two minutes";
   }
 
   // Another station (a child process with a connection of its own) sending the

@@ -372,7 +372,8 @@ TEST_F(CadastroCTe, DuasEstacoesAoMesmoTempoTomamDoisNumeros) {
                       {{"s", db::Value(serie57)}, {"n", db::Value(numero)}});
         bloqueou.set_value();
         platform::db::Connection olhar(database().params());
-        while (olhar.ExecuteRaw("select count(*) from pg_locks where locktype = 'advisory' and not granted")
+        while (olhar.ExecuteRaw("select count(*) from pg_locks where locktype = 'advisory' and not granted"
+                                      " and database = (select oid from pg_database where datname = current_database())")
                    .field(0, 0).AsInt64() == 0)
           std::this_thread::yield();
       });
@@ -403,7 +404,8 @@ TEST_F(CadastroCTe, NumeroTomadoPorForaEPulado) {
     codcte = static_cast<int>(Contagem("select max(codcte) from cte"));
     std::thread escritor([&] {
       platform::db::Connection olhar(database().params());
-      while (olhar.ExecuteRaw("select count(*) from pg_locks where locktype = 'advisory' and objid = 77 and not granted")
+      while (olhar.ExecuteRaw("select count(*) from pg_locks where locktype = 'advisory' and objid = 77 and not granted"
+                                    " and database = (select oid from pg_database where datname = current_database())")
                  .field(0, 0).AsInt64() == 0)
         std::this_thread::yield();
       outra.Execute("insert into cte (codmodeloserie, numerocte) values (:s, 6)", {{"s", db::Value(serie57)}});
