@@ -10,8 +10,8 @@
 // came keeps the pending state for a query to settle. What the authority holds
 // is always read from a query's status codes and key, never from its wording.
 #include <cctype>
-#include <tuple>
 #include <filesystem>
+#include <tuple>
 
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteXml.h"
