@@ -67,6 +67,8 @@ class HttpsPeer {
   void Liberar() const {
     if (FILE* f = std::fopen((log_ + ".liberar").c_str(), "w")) std::fclose(f);
   }
+  // Holds the replies of "segurar" again until the next Liberar().
+  void Reter() const { std::remove((log_ + ".liberar").c_str()); }
   [[nodiscard]] int Port() const { return peer_->Port(); }
   [[nodiscard]] std::string Url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(Port()) + path;

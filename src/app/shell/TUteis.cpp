@@ -5,6 +5,7 @@
 
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace app {
 namespace {
@@ -121,11 +122,7 @@ std::string TUteis::RemoveAcentos(std::string_view texto) {
   return out;
 }
 
-std::string TUteis::FormataFloatSQL(double valor) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, valor);
-  return std::string(buf, r.ptr);
-}
+std::string TUteis::FormataFloatSQL(double valor) { return vx::NumeroTexto::Curto(valor); }
 
 std::string TUteis::NomeArquivoSeguro(std::string_view texto) {
   std::string out;

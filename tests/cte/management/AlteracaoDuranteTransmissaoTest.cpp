@@ -1,6 +1,6 @@
 // A CT-e that one station sends while another deletes or edits it: station A
-// a process of its own sending against the local authority (with a slow reply,
-// so the other acts during it), station B this process on its own connection,
+// a process of its own sending against the local authority (which holds its
+// reply while the other acts), station B this process on its own connection,
 // many runs. B's delete or save, confirmed while A waits for the reply or after
 // it, is refused and changes nothing: A's authorisation is recorded, the row
 // keeps its values, and the number is never given to another CT-e. A duplicate
@@ -30,16 +30,12 @@ using cte::gestao::TTravaCTe;
 using cte::gestao::TvxCTe;
 
 constexpr int kRodadas = 5;
-// Long enough for station B to act while A waits; nothing is timed by it.
-constexpr int kEsperaMs = 1500;
 
 class AlteracaoDuranteTransmissao : public EstacoesTransmissao {
  protected:
   // Until a station other than this one holds the CT-e (A's send has begun).
   void EsperarOutraEstacao(int codcte) {
-    const std::string sql = "select count(*) from pg_locks where locktype = 'advisory' and granted and "
-                            "classid = 1129604436 and objid = " + std::to_string(codcte) +
-                            " and pid <> pg_backend_pid() and database = (select oid from pg_database where datname = current_database())";
+    const std::string sql = "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
     for (int i = 0; i < 2400; ++i) {
       if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -79,14 +75,18 @@ struct Momento {
 class DuranteTransmissao : public AlteracaoDuranteTransmissao, public ::testing::WithParamInterface<Momento> {
  protected:
   // A sends the CT-e while B runs `acao` (during A's wait or after it): A's
-  // result, and what B was told.
+  // result, and what B was told. During the wait the authority holds its
+  // reply until B is done, so nothing races B's work against a time.
   std::pair<Resultado, std::string> Enviando(int codcte, const std::function<std::string()>& acao) {
-    Estacao a = Abrir(codcte, kEsperaMs);
+    const bool durante = GetParam().duranteAResposta;
+    if (durante) peer->Reter();
+    Estacao a = Abrir(codcte, 0, durante ? "segurar" : "");
     Largar(a);
     std::string recusa;
-    if (GetParam().duranteAResposta) {
+    if (durante) {
       EsperarOutraEstacao(codcte);
       recusa = acao();
+      peer->Liberar();
     }
     const Resultado ra = Concluir(a);
     if (!GetParam().duranteAResposta) recusa = acao();

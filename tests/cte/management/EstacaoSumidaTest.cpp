@@ -28,10 +28,8 @@ class EstacaoSumida : public ServicoComPeer {
     int pid = 0, porta = 0;
   };
   Dono DonoDaTrava(int codcte) {
-    const auto r = conn().ExecuteRaw(
-        "select a.pid, a.client_port from pg_locks l join pg_stat_activity a on a.pid = l.pid "
-        "where l.locktype = 'advisory' and l.granted and l.classid = 1129604436 and l.objsubid = 2 and l.objid = " +
-        std::to_string(codcte) + " and l.database = (select oid from pg_database where datname = current_database())");
+    const auto r = conn().ExecuteRaw("select a.pid, a.client_port from pg_stat_activity a, " + TravasDoCTe(codcte) +
+                                     " and l.granted and a.pid = l.pid");
     if (r.rowCount() != 1) return {};
     return {r.field(0, 0).AsInt32(), r.field(0, 1).AsInt32()};
   }

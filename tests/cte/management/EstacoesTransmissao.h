@@ -43,7 +43,7 @@ class EstacoesTransmissao : public ServicoComPeer {
     int retorno = -1;
   };
 
-  Estacao Abrir(int codcte, int esperaMs) {
+  Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "") {
     // No save of this process may be in flight in the child's copy of it.
     dfe::TDescargaEmDisco::Instancia().Aguardar();
     int largada[2], retorno[2];
@@ -56,7 +56,7 @@ class EstacoesTransmissao : public ServicoComPeer {
       try {
         platform::db::Connection propria(database().params());
         vx::TConexaoDAO::Define(&propria);
-        auto servico = Servico("", "", esperaMs);
+        auto servico = Servico(falha, "", esperaMs);
         char c = 0;
         if (::read(largada[0], &c, 1) != 1) ::_exit(2);
         std::string msg;

@@ -136,12 +136,18 @@ class ServicoComPeer : public DocumentoBase {
     return l;
   }
 
+  // The locks of the CT-e (held or awaited) in this case's database, as a
+  // from-clause over pg_locks `l`: other test programs lock their own CT-e of
+  // the same code.
+  static std::string TravasDoCTe(int codcte) {
+    return "pg_locks l where l.locktype = 'advisory' and l.classid = 1129604436 and l.objsubid = 2 and l.objid = " +
+           std::to_string(codcte) + " and l.database = (select oid from pg_database where datname = current_database())";
+  }
+
   // Waits (at most two minutes) until no session holds the CT-e's lock: the
   // server lets it go only once it has seen the holder's connection end.
   void EsperarTravaLivre(int codcte) {
-    const std::string sql = "select count(*) from pg_locks where locktype = 'advisory' and objsubid = 2 and "
-                            "classid = 1129604436 and objid = " + std::to_string(codcte) +
-                            " and database = (select oid from pg_database where datname = current_database())";
+    const std::string sql = "select count(*) from " + TravasDoCTe(codcte);
     for (int i = 0; i < 2400; ++i) {
       if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() == 0) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -157,10 +163,14 @@ class ServicoComPeer : public DocumentoBase {
     const pid_t filho = ::fork();
     if (filho < 0) return -1;
     if (filho == 0) {
-      platform::db::Connection propria(database().params());
-      vx::TConexaoDAO::Define(&propria);
-      std::string msg;
-      (void)Servico("segurar")->Transmitir(codcte, msg);
+      // The child never returns into the test program, whatever fails.
+      try {
+        platform::db::Connection propria(database().params());
+        vx::TConexaoDAO::Define(&propria);
+        std::string msg;
+        (void)Servico("segurar")->Transmitir(codcte, msg);
+      } catch (...) {
+      }
       ::_exit(0);
     }
     for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)

@@ -23,10 +23,9 @@ class TAlteracaoCTe {
     // The CT-e's values: refused once it has a status.
     Alteracao,
     // The CT-e itself: refused once it has a stored result, even without status.
-    Exclusao,
-    // Its money (instalments, boletos): refused only while another station
-    // holds it; the caller checks what its own rules say of the status.
-    Financeiro
+    // (Its money, instalments and boletos, takes the same lock shared:
+    // TFinanceiroCTe::TravarECancelado.)
+    Exclusao
   };
 
   // Takes the CT-e's lock on the connection (held while this object lives)

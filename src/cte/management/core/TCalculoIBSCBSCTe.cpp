@@ -29,6 +29,20 @@ std::string Coluna(const std::string& sufixo) { return kPrefixo + sufixo; }
 
 }  // namespace
 
+std::unique_ptr<tax::TResultadoFiscal> TCalculoIBSCBSCTe::CalcularItem(const tax::TMotorFiscal& motor,
+                                                                      const tax::TItemFiscal& item,
+                                                                      tax::TRegimeTributario regime,
+                                                                      tax::TTipoImposto tributo) {
+  tax::TPerfilFiscal emitente;
+  emitente.Regime = regime;
+  const tax::TPerfilFiscal destinatario;
+  tax::TOperacaoFiscal operacao;
+  operacao.TipoDocumento = tax::tdCTe;
+  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
+  operacao.Tributos = tax::TTributos{tributo};
+  return motor.Calcular(item, emitente, destinatario, operacao);
+}
+
 TColunasCTe TCalculoIBSCBSCTe::Calcular(double valortotal, const std::string& classificacao) {
   const std::string classe = vx::Trim(classificacao);
   if (classe.empty()) return Limpar();
@@ -40,14 +54,7 @@ TColunasCTe TCalculoIBSCBSCTe::Calcular(double valortotal, const std::string& cl
   item.Reforma.CClassTrib = classe;
   item.Reforma.CClassTribReg.clear();
   // The reform taxes of a CT-e are those of a normal-regime issuer whatever the company's regime.
-  tax::TPerfilFiscal emitente;
-  emitente.Regime = tax::rtNormal;
-  const tax::TPerfilFiscal destinatario;
-  tax::TOperacaoFiscal operacao;
-  operacao.TipoDocumento = tax::tdCTe;
-  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
-  operacao.Tributos = tax::TTributos{tax::tiIBSCBS};
-  const std::unique_ptr<tax::TResultadoFiscal> r = motor.Calcular(item, emitente, destinatario, operacao);
+  const std::unique_ptr<tax::TResultadoFiscal> r = CalcularItem(motor, item, tax::rtNormal, tax::tiIBSCBS);
 
   TColunasCTe c;
   const auto moeda = [&c](const std::string& coluna, vx::Currency v) { c.emplace_back(coluna, db::Value(v.ToDouble())); };

@@ -5,11 +5,13 @@
 // regime. The entry form writes them into the edited row, the generation of a
 // substitution or complement CT-e into the new one: one calculation for both.
 // An error of the engine, the provider or a table read reaches the caller.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/db/Value.h"
+#include "tax/TMotorFiscal.h"
 
 namespace cte::gestao {
 
@@ -26,6 +28,12 @@ class TCalculoIBSCBSCTe {
   // The CST, the main values and the group columns at 0 or empty; the
   // regular-regime values and the government purchase keep what they hold.
   [[nodiscard]] static TColunasCTe Limpar();
+  // One item of a CT-e issued now, the issuer in `regime` and a recipient as
+  // the engine makes it, for one tax (the entry form's ICMS goes the same way).
+  [[nodiscard]] static std::unique_ptr<tax::TResultadoFiscal> CalcularItem(const tax::TMotorFiscal& motor,
+                                                                          const tax::TItemFiscal& item,
+                                                                          tax::TRegimeTributario regime,
+                                                                          tax::TTipoImposto tributo);
 };
 
 }  // namespace cte::gestao

@@ -25,6 +25,7 @@
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TWebServices.h"
 #include "dfe/core/ChaveAcesso.h"
+#include "dfe/util/Texto.h"
 #include "framework/TextoHelper.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "framework/controllers/TController_ModeloSerie.h"
@@ -84,12 +85,7 @@ bool ArquivoProcessado(const std::string& caminho) { return cte::Conhecimento::A
 // the emission time differ between attempts of one document).
 auto Impressao(const cte::TCTe& d) {
   // A document number as written (with or without its punctuation).
-  const auto doc = [](const std::string& texto) {
-    std::string r;
-    for (const char c : texto)
-      if (std::isalnum(static_cast<unsigned char>(c))) r += c;
-    return r;
-  };
+  const auto doc = [](const std::string& texto) { return dfe::FiltrarLetrasDigitos(texto); };
   return std::make_tuple(d.ide.modelo, d.ide.serie, d.ide.nCT, doc(d.emit.CNPJ), d.ide.CFOP, d.ide.cMunIni,
                          d.ide.cMunFim, d.vPrest.vTPrest.Raw(), d.vPrest.vRec.Raw(), doc(d.toma.CNPJCPF),
                          doc(d.rem.CNPJCPF), doc(d.dest.CNPJCPF), doc(d.exped.CNPJCPF), doc(d.receb.CNPJCPF));

@@ -12,7 +12,6 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/types/Currency.h"
-#include "platform/types/TDateTime.h"
 #include "tax/TMotorFiscal.h"
 #include "tax/rt/TController_TipoOperacao.h"
 
@@ -39,20 +38,6 @@ void Gravar(ds::DataSet& d, const std::string& campo, vx::Currency valor) {
 void Gravar(ds::DataSet& d, const std::string& campo, double valor) { d.FieldByName(campo).SetValue(db::Value(valor)); }
 void Gravar(ds::DataSet& d, const std::string& campo, const std::string& texto) {
   d.FieldByName(campo).SetValue(db::Value(texto));
-}
-
-// One item of a CT-e issued now, the issuer in that regime and a recipient as
-// the engine makes it, for one tax.
-std::unique_ptr<tax::TResultadoFiscal> Calcular(const tax::TMotorFiscal& motor, const tax::TItemFiscal& item,
-                                                tax::TRegimeTributario regime, tax::TTipoImposto tributo) {
-  tax::TPerfilFiscal emitente;
-  emitente.Regime = regime;
-  const tax::TPerfilFiscal destinatario;
-  tax::TOperacaoFiscal operacao;
-  operacao.TipoDocumento = tax::tdCTe;
-  operacao.DataEmissao = vx::TDateTime(vx::TDayCount::Now());
-  operacao.Tributos = tax::TTributos{tributo};
-  return motor.Calcular(item, emitente, destinatario, operacao);
 }
 
 }  // namespace
@@ -131,7 +116,8 @@ void TCalculosCTe::CalcularICMS() {
   item.ICMS.CstCsosn = CodigoCST();
   item.ICMS.PICMS = Moeda(tab_.FieldByName("aliquotaicms"));
   item.ICMS.PReducaoICMS = Moeda(tab_.FieldByName("reducao"));
-  const std::unique_ptr<tax::TResultadoFiscal> r = Calcular(motor, item, RegimeEmitente(), tax::tiICMS);
+  const std::unique_ptr<tax::TResultadoFiscal> r =
+      TCalculoIBSCBSCTe::CalcularItem(motor, item, RegimeEmitente(), tax::tiICMS);
   Gravar(tab_, "baseicms", r->ICMS.VBC);
   Gravar(tab_, "valoricms", r->ICMS.VICMS);
 }

@@ -63,6 +63,17 @@ void Log(const char* rotina, const std::exception& e) {
 
 void Mensagem(const std::string& texto) { app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC); }
 
+// The CT-e held for a change of that kind, its state read under the lock; when
+// the change is refused, the reason is shown and nothing is held. A failure of
+// the database reaches the caller.
+std::unique_ptr<cte::gestao::TAlteracaoCTe> Segurar(platform::db::Connection& conexao, int32_t codcte,
+                                                    cte::gestao::TAlteracaoCTe::TTipo tipo) {
+  auto alteracao = std::make_unique<cte::gestao::TAlteracaoCTe>(conexao, codcte, tipo);
+  if (alteracao->Permitida()) return alteracao;
+  Mensagem(alteracao->Motivo());
+  return nullptr;
+}
+
 // A taxed CT-e is not stored without its rate, whatever the form marked as
 // required: said, and "% ICMS" focused.
 bool RecusaSemAliquota(ds::DataSet& tab, QWidget& formulario) {
@@ -332,18 +343,12 @@ bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
       return false;
     }
     const auto codcte = static_cast<int32_t>(lista->FieldByName(kCampoChave).AsInteger());
-    {
-      // Checked again by the save, which holds the CT-e meanwhile.
-      const cte::gestao::TAlteracaoCTe agora(app::GetConn(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
-      if (!agora.Permitida()) {
-        Mensagem(agora.Motivo());
-        return false;
-      }
-    }
+    // Checked again by the save, which holds the CT-e meanwhile.
+    if (!Segurar(app::GetConn(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao)) return false;
     // The entries stay until the edit is saved: the save removes and records them again.
     ds::Query& tab = Registro().Tab();
     AbrirTab(tab, codcte);
-    if (tab.IsEmpty()) throw std::runtime_error("O CT-e não existe mais.");
+    if (tab.IsEmpty()) throw std::runtime_error(cte::gestao::TAlteracaoCTe::kNaoExiste);
     edicao = {true, tab.FieldByName("indicadordepagamento").AsString(), modelo};
     tab.Edit();
   } catch (const std::exception& e) {
@@ -369,12 +374,9 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
     // What the database says now, not the list's copy; said again under the
     // locks once the user has answered.
     {
-      const g::TAlteracaoCTe agora(app::GetConn(), codcte, g::TAlteracaoCTe::TTipo::Exclusao);
-      if (!agora.Permitida()) {
-        Mensagem(agora.Motivo());
-        return false;
-      }
-      numero = agora.NumeroCTe();
+      const auto agora = Segurar(app::GetConn(), codcte, g::TAlteracaoCTe::TTipo::Exclusao);
+      if (!agora) return false;
+      numero = agora->NumeroCTe();
     }
     abertos = g::TCancelamentoFinanceiroCTe::Abertos(app::GetConn(), codcte);
     if (!abertos.remetidos.empty()) {
@@ -421,17 +423,14 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
   // The CT-e is held from here to the end of the save and of its receivables:
   // a transmission another station began after this window opened refuses the save.
-  std::optional<cte::gestao::TAlteracaoCTe> alteracao;
+  std::unique_ptr<cte::gestao::TAlteracaoCTe> alteracao;
   try {
-    alteracao.emplace(tab.connection(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
+    alteracao = Segurar(tab.connection(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), true, false);
     return false;
   }
-  if (!alteracao->Permitida()) {
-    Mensagem(alteracao->Motivo());
-    return false;
-  }
+  if (!alteracao) return false;
   try {
     if (!tab.Editing()) tab.Edit();
     db::Connection& conexao = tab.connection();
@@ -513,10 +512,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
 
 std::shared_ptr<void> TFuncoesModuloCTE::TravarParaAlterar(long long codcte) {
   try {
-    auto alteracao = std::make_shared<cte::gestao::TAlteracaoCTe>(app::GetConn(), static_cast<int32_t>(codcte),
-                                                                  cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
-    if (alteracao->Permitida()) return alteracao;
-    Mensagem(alteracao->Motivo());
+    return Segurar(app::GetConn(), static_cast<int32_t>(codcte), cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
   } catch (const std::exception& e) {
     Log("TravarParaAlterar", e);
   }
