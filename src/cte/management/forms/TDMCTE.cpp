@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "app/shell/TConexaoPrincipal.h"
+#include "framework/TextoHelper.h"
 #include "cte/management/core/TDMvxCte.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "cte/management/forms/TfrmStatusCTE.h"
 #include "platform/dataset/DataField.h"
 #include "platform/db/Connection.h"
@@ -122,8 +124,15 @@ std::optional<std::string> TDMCTE::StatusXml(int32_t codcte) {
   return r.field(0, 0).AsText();
 }
 
-void TDMCTE::GravarStatusXml(int32_t codcte, const std::string& status, const std::optional<std::string>& chave) {
+std::string TDMCTE::GravarStatusXml(int32_t codcte, const std::string& status,
+                                    const std::optional<std::string>& chave) {
   db::Connection& conexao = app::GetConn();
+  const TTravaCTe trava(conexao, codcte);
+  if (!trava.Obtida()) {
+    const auto n = conexao.Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(codcte)}});
+    return TTravaCTe::MensagemOcupado(n.rowCount() == 0 ? 0 : n.field(0, 0).AsInt32());
+  }
+  if (!status.empty() && !vx::Trim(StatusXml(codcte).value_or("")).empty()) return kSemStatus;
   db::Transaction tx(conexao);
   db::Params p{{"c", db::Value(codcte)}, {"s", db::Value(status)}};
   if (chave) p.Set("k", db::Value(*chave));
@@ -134,6 +143,7 @@ void TDMCTE::GravarStatusXml(int32_t codcte, const std::string& status, const st
                           : "insert into xmlcte (codcte, status) values (:c, :s)",
                     p);
   tx.Commit();
+  return "";
 }
 
 void TDMCTE::GravarUltimaSerie(int32_t codmodeloserie) {

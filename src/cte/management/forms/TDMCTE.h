@@ -40,11 +40,18 @@ class TDMCTE {
   void EditarConfiguracao();
   // Writes the pending edits of the three queries, all or none.
   void GravarConfiguracao();
+  // Refuses a status set by hand on a CT-e that has one.
+  static constexpr const char* kSemStatus = "CT-e deve estar sem status!";
   // The status stored for the CT-e in xmlcte; nothing when it has no row.
   [[nodiscard]] std::optional<std::string> StatusXml(int32_t codcte);
   // Sets the status of the CT-e's xmlcte row (created when it has none), and
   // its access key when one is given; the other columns stay.
-  void GravarStatusXml(int32_t codcte, const std::string& status, const std::optional<std::string>& chave);
+  // Under the lock a transmission takes (TTravaCTe), so a station sending the
+  // CT-e is never overwritten: "" when written, else the reason nothing was
+  // (another station holds the CT-e; a status set by hand on a CT-e that got
+  // one meanwhile).
+  [[nodiscard]] std::string GravarStatusXml(int32_t codcte, const std::string& status,
+                                            const std::optional<std::string>& chave);
   // Remembers the series chosen in the CT-e list (written at once).
   void GravarUltimaSerie(int32_t codmodeloserie);
   // Drops the pending edits of the three queries.

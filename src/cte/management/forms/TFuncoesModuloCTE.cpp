@@ -639,7 +639,7 @@ void TFuncoesModuloCTE::AlterarStatus(ds::DataSet* lista, const std::string& sta
   std::optional<std::string> chave;
   if (!status.empty()) {
     if (!app::TUteis::Trim(dm.StatusXml(codcte).value_or("")).empty()) {
-      Mensagem("CT-e deve estar sem status!");
+      Mensagem(TDMCTE::kSemStatus);
       return;
     }
     std::string digitada;
@@ -655,7 +655,11 @@ void TFuncoesModuloCTE::AlterarStatus(ds::DataSet* lista, const std::string& sta
     }
     chave = limpa;
   }
-  dm.GravarStatusXml(codcte, status, chave);
+  // Said again under the CT-e's lock: another station may be sending it.
+  if (const std::string recusa = dm.GravarStatusXml(codcte, status, chave); !recusa.empty()) {
+    Mensagem(recusa);
+    return;
+  }
   lista->Refresh();
   (void)lista->Locate(kCampoChave, {platform::db::Value(codcte)});
 }

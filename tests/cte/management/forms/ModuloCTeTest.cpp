@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "RegistroTeste.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
+#include "platform/db/Connection.h"
 #include "platform/dataset/Query.h"
 
 namespace {
@@ -147,6 +149,37 @@ TEST_F(ModuloCTe, ApagarStatusCriaLinhaSemStatusEGuardaAChave) {
   TFuncoesModuloCTE::AlterarStatus(lista.get(), "");
   EXPECT_EQ(Xmls(transmitida), (std::vector<std::string>{std::string("|") + kChave44}));
   EXPECT_EQ(Contagem("select count(*) from xmlcte where numeroprotocolo = '135'"), 1);
+}
+
+// A status set or cleared by hand while another station holds the CT-e (a
+// transmission under way, on its own connection) is refused and writes nothing;
+// once that station lets go, it is written.
+TEST_F(ModuloCTe, StatusAMaoRecusadoEnquantoOutraEstacaoTransmite) {
+  const int a = Cte(5);
+  Posicionar(a);
+  auto outraEstacao = std::make_unique<db::Connection>(database().params());
+  auto trava = std::make_unique<cte::gestao::TTravaCTe>(*outraEstacao, a);
+  ASSERT_TRUE(trava->Obtida());
+  const std::string ocupado = cte::gestao::TTravaCTe::MensagemOcupado(5);
+
+  programa.alerta.Responder(true);
+  Responder(QString(kChave44));
+  TFuncoesModuloCTE::AlterarStatus(lista.get(), "Transmitida");
+  EXPECT_EQ(Mensagem(), ocupado);
+  EXPECT_TRUE(Xmls(a).empty());
+
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  TFuncoesModuloCTE::AlterarStatus(lista.get(), "");
+  EXPECT_EQ(Mensagem(), ocupado);
+  EXPECT_TRUE(Xmls(a).empty());
+
+  trava.reset();
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  Responder(QString(kChave44));
+  TFuncoesModuloCTE::AlterarStatus(lista.get(), "Transmitida");
+  EXPECT_EQ(Xmls(a), (std::vector<std::string>{std::string("Transmitida|") + kChave44}));
 }
 
 }  // namespace
