@@ -89,7 +89,8 @@ terminar() {  # NAME: tells the stand-in to end and waits for its script
 }
 # As the cluster's superuser, on a database of the state folder's cluster.
 superusuario() {  # STATE_FOLDER DATABASE SQL
-  (set +u; source "$1/pg/env"; PGDATABASE=$2 "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "$3")
+  (while IFS= read -r v; do export "${v%%=*}=${v#*=}"; done < <("$raiz/scripts/pg-cluster" env "$1/pg")
+   PGDATABASE=$2 "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "$3")
 }
 
 iniciar A
