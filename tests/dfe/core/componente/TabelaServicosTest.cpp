@@ -265,6 +265,7 @@ TEST(TabelaServicos, TabelaDoUsuarioNaPastaDeDados) {
 // account may have put or changed is never read, and nothing is sent.
 TEST(TabelaServicos, TabelaQueOutrosPodemAlterarNuncaUsada) {
   const fs::path raiz = Pasta("raiz");
+  fs::remove_all(raiz);
   fs::create_directories(raiz);
   fs::permissions(raiz, fs::perms::owner_all);
   const std::string texto = "[CTe_SP_H]\nCTeStatusServico_4.00=https://127.0.0.1:4430/ws/cte/status\n";
@@ -309,6 +310,7 @@ TEST(TabelaServicos, TabelaQueOutrosPodemAlterarNuncaUsada) {
   auto segura = Componente(escrever(raiz / "segura" / "ZORoCTeServicos.ini", privada).string());
   EXPECT_EQ(segura->LerURLDeParams("CTe", "SP", taHomologacao, "CTeStatusServico", 4),
             "https://127.0.0.1:4430/ws/cte/status");
+  fs::remove_all(raiz);
 }
 
 TEST(TabelaServicos, ArquivoGrandeDemaisRecusado) {
