@@ -29,6 +29,7 @@
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TPastaDados.h"
+#include "app/shell/TSegredosAmbiente.h"
 #include "app/shell/TShell.h"
 #include "platform/memoria/RetencaoMemoria.h"
 
@@ -49,6 +50,8 @@ int Verificar(const app::TConfiguracaoBanco& configuracao) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread and any child: the secrets leave the environment.
+  app::TSegredosAmbiente::Recolher();
   // Before anything is written: the data folder and all in it are private.
   app::TPastaDados::ArquivosPrivados();
   platform::memoria::ReterMemoriaLiberada();

@@ -5,7 +5,7 @@
 # logs in as the role of arquivo.ini, which is not a superuser, on a durable
 # cluster, and its first database sorts names as pt-BR. A state folder of an
 # earlier version, whose arquivo.ini held the superuser, is moved over to that
-# role with its database. The programs are a stand-in (FX_RUN_PROGRAM); the
+# role with its database, and its state folder, made too open, made private. The programs are a stand-in (FX_RUN_PROGRAM); the
 # state folders and their clusters are thrown away at the end.
 #   run_shared_cluster_test.sh TEMP_FOLDER
 set -euo pipefail
@@ -89,7 +89,8 @@ terminar() {  # NAME: tells the stand-in to end and waits for its script
 }
 # As the cluster's superuser, on a database of the state folder's cluster.
 superusuario() {  # STATE_FOLDER DATABASE SQL
-  (set +u; source "$1/pg/env"; PGDATABASE=$2 "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "$3")
+  (while IFS= read -r v; do export "${v%%=*}=${v#*=}"; done < <("$raiz/scripts/pg-cluster" env "$1/pg")
+   PGDATABASE=$2 "$PGBIN/psql" -X -A -t -q -v ON_ERROR_STOP=1 -c "$3")
 }
 
 iniciar A
@@ -154,7 +155,15 @@ superusuario "$antigo" empresa_antiga \
 printf '[bd]\nnome=empresa_antiga\n[dadosbanco]\nlogin=postgres\nsenha=%s\n[suporte]\ncaminho=/opt/suporte\n' \
   "$senha_super" > "$antigo/arquivo.ini"
 "$raiz/scripts/pg-cluster" stop "$antigo/pg"
+# Made too open before scripts/run ran (a mkdir under a common umask): made
+# private, and said (run as root, the postgres account keeps passing through).
+chmod 755 "$antigo"
 iniciar D "$antigo"
+privado=700
+[ "$(id -u)" -eq 0 ] && privado=701
+[ "$(stat -c %a "$antigo")" = "$privado" ] || falha "the too open state folder is $(stat -c %a "$antigo"), not $privado"
+grep -q "run: the data folder $antigo was 755, others could reach its files; now $privado" "$antigo/D.saida" ||
+  falha "scripts/run did not say it made the state folder private"
 [ "$(cat "$antigo/D.sessao")" = "fretix f on on on" ] || falha "D's session: $(cat "$antigo/D.sessao")"
 grep -q "$senha_super" "$antigo/arquivo.ini" && falha "arquivo.ini still holds the superuser's password"
 grep -q '^caminho=/opt/suporte$' "$antigo/arquivo.ini" || falha "the rewrite of arquivo.ini lost another setting"

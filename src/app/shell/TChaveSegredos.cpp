@@ -1,9 +1,9 @@
 #include "app/shell/TChaveSegredos.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "app/shell/TLogErro.h"
+#include "app/shell/TSegredosAmbiente.h"
 #include "app/shell/TShell.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/ini/IniFile.h"
@@ -42,7 +42,8 @@ const SecretCipher* TChaveSegredos::Cifra() {
   if (!e.lido) {
     e.lido = true;
     try {
-      e.cifra = Ler(TShell::ArquivoIni(), std::getenv("FX_CHAVE_SEGREDOS"));
+      const auto variavel = TSegredosAmbiente::Valor("FX_CHAVE_SEGREDOS");
+      e.cifra = Ler(TShell::ArquivoIni(), variavel ? variavel->c_str() : nullptr);
     } catch (const platform::crypto::CryptoError& erro) {
       // The message says what is wrong with the key, never the key.
       TLogErro::GravaLog("Segredos", "", "TChaveSegredos", erro.what(), false, false);

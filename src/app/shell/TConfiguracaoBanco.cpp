@@ -1,8 +1,8 @@
 #include "app/shell/TConfiguracaoBanco.h"
 
 #include <charconv>
-#include <cstdlib>
 
+#include "app/shell/TSegredosAmbiente.h"
 #include "app/shell/TShell.h"
 #include "platform/db/SslMode.h"
 #include "platform/ini/IniFile.h"
@@ -11,8 +11,8 @@ namespace app {
 namespace {
 
 std::string Env(const char* nome, const std::string& padrao) {
-  const char* v = std::getenv(nome);
-  return (v != nullptr && *v != '\0') ? std::string(v) : padrao;
+  const auto v = TSegredosAmbiente::Valor(nome);
+  return (v && !v->empty()) ? *v : padrao;
 }
 
 int Porta(const std::string& texto) {

@@ -15,6 +15,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProcesso.h"
 #include "app/shell/TRelogio.h"
+#include "app/shell/TSegredosAmbiente.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/db/Connection.h"
@@ -164,7 +165,7 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
     // from; without either, the password file this process's libpq reads.
     std::map<std::string, std::string> ambiente;
     std::string senha = parametros.password;
-    if (const char* variavel = std::getenv("PGPASSWORD"); senha.empty() && variavel != nullptr) senha = variavel;
+    if (senha.empty()) senha = TSegredosAmbiente::Valor("PGPASSWORD").value_or("");
     if (senha.empty()) {
       if (const char* arquivoSenhas = std::getenv("PGPASSFILE"); arquivoSenhas != nullptr && *arquivoSenhas != '\0')
         ambiente["PGPASSFILE"] = arquivoSenhas;

@@ -21,9 +21,17 @@ class TPastaDados {
   // user's services table ZORoCTeServicos.ini, the error log and its old
   // generation, LOG, BACKUP, Docs and pdf.
   [[nodiscard]] static std::vector<std::string> NomesMovidos();
+  // The settings of the data folder that steer where documents go and whom
+  // the program trusts: arquivo.ini, configcte.ini, confignfe.ini and the
+  // user's services table ZORoCTeServicos.ini.
+  [[nodiscard]] static std::vector<std::string> NomesConfiaveis();
   // Makes the files private (ArquivosPrivados) first. Throws
   // std::runtime_error "Não é possível gravar na pasta de dados
-  // <folder>: <reason>" when the folder cannot be created or written. Returns
+  // <folder>: <reason>" when the folder cannot be created or written, and
+  // "Pasta de dados <folder> recusada: <reason> ..." (or "Arquivo <file>
+  // recusado: ...") with the chmod that fixes it when another account could
+  // change the folder, a folder above it or one of NomesConfiaveis() there
+  // (the check of code, platform/files/ArquivoConfiavel). Returns
   // one line per file moved, "<from> -> <to>", or per file that could not be
   // moved, saying why; each line is also in the error log.
   static std::vector<std::string> Preparar();

@@ -1,16 +1,15 @@
 #include "app/shell/TPrimeiroAdministrador.h"
 
-#include <cstdlib>
 
 #include "app/shell/TFuncionarios.h"
+#include "app/shell/TSegredosAmbiente.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 namespace app {
 
 std::string TPrimeiroAdministrador::SenhaConfigurada() {
-  const char* v = std::getenv(kVariavel);
-  return v == nullptr ? std::string() : std::string(v);
+  return TSegredosAmbiente::Valor(kVariavel).value_or("");
 }
 
 bool TPrimeiroAdministrador::CriarSeNecessario(platform::db::Connection& conexao, const std::string& senha) {

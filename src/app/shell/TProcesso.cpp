@@ -128,7 +128,8 @@ bool IniciarApartado(const std::string& caminho, const std::string& nome, const 
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, caminho.c_str(), acoes, &attr, argv.data(), envp.data());
+  // A bare name (the desktop's opener of addresses) is looked up in PATH.
+  const int err = posix_spawnp(&pid, caminho.c_str(), acoes, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   if (err != 0) return false;
   // Held while it runs (it cannot be reaped before the thread below exists), so

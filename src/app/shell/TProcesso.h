@@ -32,7 +32,8 @@ class TProcesso {
   // may name a retained variable (pg_dump's password).
   [[nodiscard]] static Resultado Executar(const std::string& programa, const std::vector<std::string>& argumentos,
                                           const std::map<std::string, std::string>& ambiente = {});
-  // Starts the program without waiting for it; false when it did not start.
+  // Starts the program without waiting for it (a name without a folder is
+  // looked up in PATH); false when it did not start.
   [[nodiscard]] static bool Iniciar(const std::string& programa, const std::vector<std::string>& argumentos);
   // Starts, without waiting, the program whose file is open as descritor
   // (read-only), so that what runs is the file that was read and checked,

@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <glob.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,14 +15,11 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "dfe/base/EZORoException.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
 #include "platform/files/Pastas.h"
-
-extern char** environ;
 
 namespace dfe {
 namespace {
@@ -246,33 +241,6 @@ void CarregarIni(std::string_view textoOuArquivo, std::vector<std::string>& linh
     novas.push_back(linha);
   }
   linhas = std::move(novas);
-}
-
-int ExecutarComando(std::string_view comando, std::string_view parametros, bool esperar, int /*modoExibicao*/) {
-  const std::string programa = utf8::Aparar(comando);
-  if (programa.empty()) return -1;
-  std::vector<std::string> args{programa};
-  std::vector<std::string> partes;
-  DividirTextoComAspas(utf8::Aparar(parametros), partes, U'"', U' ');
-  for (auto& p : partes)
-    if (!p.empty()) args.push_back(p);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  // No shell: the parameters can never be read as further commands.
-  if (::posix_spawnp(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  if (!esperar) {
-    std::thread([pid] {
-      int st = 0;
-      ::waitpid(pid, &st, 0);  // reap it so that no zombie is left behind
-    }).detach();
-    return 0;
-  }
-  int estado = 0;
-  while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
 std::string ErroSistemaHexa(std::uint32_t codigo) {

@@ -43,12 +43,6 @@ std::string LerArquivoTexto(std::string_view arquivo);
 // the given ones. Raises EZORoException for a text that is neither.
 void CarregarIni(std::string_view textoOuArquivo, std::vector<std::string>& linhas);
 
-// Starts a program without a shell (parameters split at blanks, double quotes group);
-// with 'esperar' waits for it to end and returns its exit code, else returns 0 at once.
-// The show mode is kept for callers and has no meaning here. Returns -1 when it
-// cannot be started.
-int ExecutarComando(std::string_view comando, std::string_view parametros = "", bool esperar = false,
-                    int modoExibicao = 5);
 // The code as 8 upper-case hexadecimal digits; 0 means the thread's last system error.
 std::string ErroSistemaHexa(std::uint32_t codigo = 0);
 // XOR with the repeated key, leaving a byte equal to its key byte alone; applying it

@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "platform/db/DbError.h"
+#include "platform/files/ArquivoConfiavel.h"
 #include "platform/db/SessionTimeZone.h"
 
 namespace platform::db {
@@ -81,6 +84,20 @@ void Connection::Connect() {
   // defaults give the clerk's day, and timestamps read back as the program wrote them.
   const std::string options = "-c DateStyle=ISO,YMD -c TimeZone=" + SessionTimeZone::OfProcess();
   static const std::string kEncoding = "UTF8";
+  // The authorities that sign the server's certificate decide whom the
+  // password goes to: a file another account may have put or changed is
+  // refused, and libpq reads the very file checked. A missing one is left to
+  // libpq, which says so when it needs it.
+  std::optional<files::ArquivoConfiavel> autoridades;
+  std::string sslrootcert = params.sslrootcert;
+  if (!sslrootcert.empty() && sslrootcert != "system") {
+    std::error_code ec;
+    autoridades.emplace(std::filesystem::absolute(sslrootcert, ec));
+    if (!autoridades->Aceito() && !autoridades->Ausente())
+      throw DbError(DbError::Kind::Connect,
+                    "Arquivo de autoridades " + params.sslrootcert + " recusado: " + autoridades->Motivo());
+    if (autoridades->Aceito()) sslrootcert = "/proc/self/fd/" + std::to_string(autoridades->Descritor());
+  }
   auto add = [&](const char* key, const std::string& value) {
     if (!value.empty()) {
       keys.push_back(key);
@@ -95,7 +112,7 @@ void Connection::Connect() {
   add("application_name", params.applicationName);
   if (params.connectTimeoutSeconds > 0) add("connect_timeout", timeout);
   add("sslmode", params.sslmode);
-  add("sslrootcert", params.sslrootcert);
+  add("sslrootcert", sslrootcert);
   add("options", options);
   add("client_encoding", kEncoding);
   // A server that vanished without closing the connection (power cut, cable

@@ -10,11 +10,14 @@
 //     neither group nor others may write it, except a folder owned by root
 //     with the sticky bit (/tmp): there nobody may rename or delete another's
 //     entry, so the next component, owned by this user or root, stays put.
-// Links in the path are resolved first and then every component of the real
-// path is checked. The walk opens each folder from the one before without
-// following links, and the file itself is checked through the descriptor it
-// stays open under, so a component swapped after the check is never used:
-// the caller reads, loads or starts the file through Descritor().
+// Links are followed by the walk itself, never by the system: a link is
+// followed only from a folder that passed (in a sticky folder of root's, only
+// a link this user or root owns), since whoever may put a link there chooses
+// which file is used; where it leads is walked and checked in turn. The walk
+// opens each folder from the one before without following links, and the
+// file itself is checked through the descriptor it stays open under, so a
+// component swapped after the check is never used: the caller reads, loads or
+// starts the file through Descritor().
 #include <filesystem>
 #include <string>
 
@@ -28,6 +31,7 @@ class ArquivoConfiavel {
   static constexpr const char* kArquivoGravavel = "o arquivo pode ser alterado por outros usuários.";
   static constexpr const char* kPastaDeOutro = "a pasta pertence a outro usuário.";
   static constexpr const char* kPastaGravavel = "a pasta pode ser alterada por outros usuários.";
+  static constexpr const char* kLigacaoDeOutro = "o link pertence a outro usuário.";
   static constexpr const char* kNaoComum = "não é um arquivo comum.";
   static constexpr const char* kAusente = "o arquivo não existe.";
 
@@ -52,6 +56,10 @@ class ArquivoConfiavel {
 
   // The check alone (for a settings file that names code): empty when it passes.
   [[nodiscard]] static std::string MotivoRecusa(const std::filesystem::path& caminho);
+  // The same check of a folder (every folder down to it and itself, links
+  // as above), for a folder whose files steer what the program does: empty
+  // when it passes.
+  [[nodiscard]] static std::string MotivoRecusaPasta(const std::filesystem::path& pasta);
 
  private:
   int fd_ = -1;

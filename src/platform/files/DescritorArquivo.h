@@ -14,6 +14,15 @@ struct DescritorArquivo {
   }
   DescritorArquivo(const DescritorArquivo&) = delete;
   DescritorArquivo& operator=(const DescritorArquivo&) = delete;
+  DescritorArquivo(DescritorArquivo&& o) noexcept : fd(o.fd) { o.fd = -1; }
+  DescritorArquivo& operator=(DescritorArquivo&& o) noexcept {
+    if (this != &o) {
+      if (fd >= 0) ::close(fd);
+      fd = o.fd;
+      o.fd = -1;
+    }
+    return *this;
+  }
 };
 
 }  // namespace platform::files

@@ -7,8 +7,12 @@
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#include "platform/files/ArquivoConfiavel.h"
 
 namespace platform::http {
 
@@ -40,6 +44,7 @@ struct Exchange {
   bool sslCtxFailed = false;
   bool connected = false;
   bool serverWantedCertificate = false;  // asked for a client certificate we did not have
+  std::string caBundle;                  // the checked extra authorities, through their open file
   curl_off_t lastDown = -1, lastUp = -1;
   Clock::time_point lastActivity = Clock::now();
 };
@@ -123,8 +128,8 @@ CURLcode OnSslCtx(CURL*, void* sslctx, void* user) {
     SSL_CTX_set_app_data(ctx, ex);
     SSL_CTX_set_client_cert_cb(ctx, &OnClientCertWanted);
   }
-  if (!r.extraCaBundle.empty()) {
-    if (X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), r.extraCaBundle.c_str()) != 1)
+  if (!ex->caBundle.empty()) {
+    if (X509_STORE_load_file(SSL_CTX_get_cert_store(ctx), ex->caBundle.c_str()) != 1)
       return CURLE_SSL_CACERT_BADFILE;
   }
   return CURLE_OK;
@@ -194,6 +199,20 @@ HttpsResponse HttpsClient::Execute(const HttpsRequest& request) {
   ex.request = &request;
   ex.response = &response;
   ex.aborted = &aborted_;
+  // The extra authorities decide whom the exchange trusts: only a bundle no
+  // other account can have put or changed is used, read through the very
+  // file checked (platform/files/ArquivoConfiavel).
+  std::optional<platform::files::ArquivoConfiavel> autoridades;
+  if (!request.extraCaBundle.empty()) {
+    std::error_code ec;
+    autoridades.emplace(std::filesystem::absolute(request.extraCaBundle, ec));
+    if (!autoridades->Aceito()) {
+      response.failure = HttpsFailure::Other;
+      response.errorText = "Arquivo de autoridades " + request.extraCaBundle + " recusado: " + autoridades->Motivo();
+      return response;
+    }
+    ex.caBundle = "/proc/self/fd/" + std::to_string(autoridades->Descritor());
+  }
 
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) {

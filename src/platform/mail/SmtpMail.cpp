@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#include "platform/files/ArquivoConfiavel.h"
 
 namespace platform::mail {
 
@@ -157,6 +160,19 @@ void SmtpMail::Send() {
   if (Host.empty()) throw MailError("Servidor de e-mail (SMTP) não informado");
   if (to_.empty() && cc_.empty() && bcc_.empty()) throw MailError("Nenhum destinatário informado");
 
+  // The extra authorities decide whom the mail server must prove to be: only
+  // a bundle no other account can have put or changed is used, read through
+  // the very file checked (platform/files/ArquivoConfiavel).
+  std::optional<platform::files::ArquivoConfiavel> autoridades;
+  std::string caBundle;
+  if (!ExtraCaBundle.empty()) {
+    std::error_code ec;
+    autoridades.emplace(std::filesystem::absolute(ExtraCaBundle, ec));
+    if (!autoridades->Aceito())
+      throw MailError("Arquivo de autoridades " + ExtraCaBundle + " recusado: " + autoridades->Motivo());
+    caBundle = "/proc/self/fd/" + std::to_string(autoridades->Descritor());
+  }
+
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) throw MailError("Falha ao enviar e-mail: a biblioteca de comunicação não pôde ser iniciada");
   CURL* c = curl.get();
@@ -175,7 +191,7 @@ void SmtpMail::Send() {
   curl_easy_setopt(c, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
   curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &OnSslCtx);
-  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &ExtraCaBundle);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &caBundle);
   if (TimeoutMs > 0) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeoutMs));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);

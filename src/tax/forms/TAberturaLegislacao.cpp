@@ -1,13 +1,14 @@
 #include "tax/forms/TAberturaLegislacao.h"
 
-#include <QDesktopServices>
-
+#include "app/shell/TProcesso.h"
 #include "app/shell/TShell.h"
 
 namespace tax::forms {
 
+// The desktop's opener of addresses, started as every child of the program
+// is (TProcesso): without the secrets of the program's environment.
 std::function<bool(const QUrl&)> TAberturaLegislacao::AbrirNoNavegador = [](const QUrl& u) {
-  return QDesktopServices::openUrl(u);
+  return app::TProcesso::Iniciar(TAberturaLegislacao::kAbridor, {u.toString(QUrl::FullyEncoded).toStdString()});
 };
 
 std::optional<QUrl> TAberturaLegislacao::Endereco(const std::string& link) {

@@ -20,7 +20,9 @@ class TAberturaLegislacao {
 
   static constexpr const char* kRecusado =
       "O link da legislação não é um endereço da internet (http ou https) e não foi aberto.";
-  // Hands the address to the system's browser (tests replace it).
+  // The desktop's opener of addresses, looked up in PATH.
+  static constexpr const char* kAbridor = "xdg-open";
+  // Hands the address to the system's browser through kAbridor (tests replace it).
   static std::function<bool(const QUrl&)> AbrirNoNavegador;
 };
 

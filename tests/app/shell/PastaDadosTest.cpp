@@ -217,6 +217,61 @@ TEST(PastaDados, AFolderThatCannotBeWrittenStopsTheStartNamingIt) {
   }
 }
 
+// The data folder and its settings steer where documents go and whom the
+// program trusts: a folder another account may change (itself or one above
+// it) stops the start before anything is written there, saying how to fix
+// it; so does a settings file others may change.
+TEST(PastaDados, AFolderOthersCanChangeIsRefusedAtStartSayingHowToFixIt) {
+  Pastas p("aberta", true);
+  fs::create_directories(p.dados());
+  fs::permissions(p.dados(), fs::perms::all);
+  const std::string pasta = p.dados().string();
+  struct Caso {
+    const char* oque;
+    std::function<void()> preparar;
+    std::string mensagem;
+  } casos[] = {
+      {"the data folder 0777", [] {},
+       "Pasta de dados " + pasta + " recusada: a pasta pode ser alterada por outros usuários. Outros usuários poderiam "
+       "trocar as configurações e a tabela de serviços. Corrija com \"chmod go-w " + pasta +
+       "\" (e o mesmo nas pastas acima dela que outros possam alterar) ou escolha outra pasta em FX_DATA_DIR."},
+      {"a folder above it 0777",
+       [&] {
+         fs::permissions(p.dados(), fs::perms::owner_all);
+         fs::create_directories(p.dados() / "interna");
+         fs::permissions(p.dados() / "interna", fs::perms::owner_all);
+         setenv("FX_DATA_DIR", (p.dados() / "interna").c_str(), 1);
+         fs::permissions(p.dados(), fs::perms::all);
+       },
+       "Pasta de dados " + pasta + "/interna recusada: a pasta pode ser alterada por outros usuários."},
+      {"arquivo.ini writable by others",
+       [&] {
+         fs::permissions(p.dados(), fs::perms::owner_all);
+         setenv("FX_DATA_DIR", pasta.c_str(), 1);
+         std::ofstream(p.dados() / "arquivo.ini") << "[bd]\nnome=x\n";
+         fs::permissions(p.dados() / "arquivo.ini", fs::perms::owner_read | fs::perms::owner_write |
+                                                         fs::perms::others_write);
+       },
+       "Arquivo " + pasta + "/arquivo.ini recusado: o arquivo pode ser alterado por outros usuários. Corrija com "
+       "\"chmod go-w " + pasta + "/arquivo.ini\" ou remova-o (um link deve levar a um arquivo que só você possa "
+       "alterar)."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.oque);
+    c.preparar();
+    try {
+      (void)app::TPastaDados::Preparar();
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.mensagem, 0), 0u) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(app::TLogErro::ArquivoLog())) << "something was written there";
+  }
+  // Fixed as the message says, the start goes on.
+  fs::permissions(p.dados() / "arquivo.ini", fs::perms::others_write, fs::perm_options::remove);
+  EXPECT_NO_THROW((void)app::TPastaDados::Preparar());
+}
+
 // The permission bits of a file or folder.
 unsigned Modo(const fs::path& p) {
   struct stat st {};

@@ -3,6 +3,7 @@
 // have is handed to it explicitly.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,11 +11,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TPrimeiroAdministrador.h"
 #include "app/shell/TProcesso.h"
 #include "app/shell/TProjeto.h"
+#include "app/shell/TSegredosAmbiente.h"
 
 namespace {
 
@@ -89,6 +94,38 @@ TEST_F(Processo, ARunChildGetsOnlyWhatItIsGiven) {
   EXPECT_NE(env.find("\nPGPASSWORD=so-do-filho\n"), std::string::npos) << env;
   EXPECT_EQ(env.find("FX_CHAVE_SEGREDOS="), std::string::npos);
   EXPECT_STREQ(std::getenv("PGPASSWORD"), "segredo") << "the program's own environment is left as it was";
+}
+
+// The program takes its secrets out of its own environment at start and keeps
+// them in memory: whatever starts a program past TProcesso (a library, the
+// toolkit) has none to hand on. Run in a child process of its own, so that the
+// secrets this test program logs in with stay where they are.
+TEST_F(Processo, TheProgramsOwnEnvironmentLosesItsSecretsOnceRead) {
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    int falhas = 0;
+    ::setenv("PGPASSWORD", "senha-do-banco", 1);
+    ::setenv("FX_CHAVE_SEGREDOS", "chave-dos-segredos", 1);
+    ::setenv("FX_ADMIN_PASSWORD", "senha-do-admin", 1);
+    app::TSegredosAmbiente::Recolher();
+    for (const char* v : {"PGPASSWORD", "FX_CHAVE_SEGREDOS", "FX_ADMIN_PASSWORD"})
+      if (std::getenv(v) != nullptr) falhas |= 1;
+    if (app::TSegredosAmbiente::Valor("PGPASSWORD") != std::optional<std::string>("senha-do-banco")) falhas |= 2;
+    if (app::TSegredosAmbiente::Valor("FX_CHAVE_SEGREDOS") != std::optional<std::string>("chave-dos-segredos"))
+      falhas |= 4;
+    if (app::TSegredosAmbiente::Valor("FX_ADMIN_PASSWORD") != std::optional<std::string>("senha-do-admin")) falhas |= 8;
+    // The readers of the program take them from memory.
+    if (app::TPrimeiroAdministrador::SenhaConfigurada() != "senha-do-admin") falhas |= 16;
+    if (app::TConfiguracaoBanco::Ler(programa_.pasta() / "nenhum.ini").senhaBanco != "senha-do-banco") falhas |= 32;
+    if (app::TSegredosAmbiente::Valor("FX_TESTE_COMUM") != std::optional<std::string>("herdada")) falhas |= 64;
+    ::_exit(falhas);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 1: still in the environment; 2, 4, 8: a value lost; 16, 32: a reader missed it; 64: another variable.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -127,16 +127,7 @@ TEST_F(Arquivos, IniTextOrFile) {
   EXPECT_THROW(CarregarIni(Caminho("falta.ini"), linhas), EZORoException);
 }
 
-TEST_F(Arquivos, CommandsCodesAndScrambling) {
-  const auto f = Caminho("saida.txt");
-  const auto estranho = Caminho("a;touch b");
-  // The parameters reach the program as arguments, never through a shell.
-  EXPECT_EQ(ExecutarComando("touch", "\"" + f + "\" \"" + estranho + "\"", true), 0);
-  EXPECT_TRUE(fs::exists(f));
-  EXPECT_TRUE(fs::exists(estranho));
-  EXPECT_FALSE(fs::exists(Caminho("b")));
-  EXPECT_EQ(ExecutarComando("false", "", true), 1);
-  EXPECT_EQ(ExecutarComando("/nao/existe", "", true), -1);
+TEST_F(Arquivos, CodesAndScrambling) {
   EXPECT_EQ(ErroSistemaHexa(0x1A2B), "00001A2B");
   EXPECT_EQ(ErroSistemaHexa(0xFFFFFFFF), "FFFFFFFF");
 

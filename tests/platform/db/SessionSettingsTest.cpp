@@ -156,6 +156,34 @@ TEST_F(SessionSettingsTest, TlsModeReachesTheServerConnection) {
   EXPECT_FALSE(c.Execute("select ssl from pg_stat_ssl where pid = pg_backend_pid()").field(0, 0).AsBool());
 }
 
+// The authorities that check the server decide whom the password goes to: a
+// file of them that another account may have put or changed stops the
+// connection before anything is sent, whatever the TLS mode; one of this
+// user's alone does not.
+TEST_F(SessionSettingsTest, AuthoritiesOthersMayChangeAreRefused) {
+  const fs::path raiz = fs::path(FX_TEST_TMP) / ("autoridades-banco-" + std::to_string(::getpid()));
+  fs::remove_all(raiz);
+  fs::create_directories(raiz / "aberta");
+  fs::create_directories(raiz / "segura");
+  fs::permissions(raiz / "aberta", fs::perms::all);
+  fs::permissions(raiz / "segura", fs::perms::owner_all);
+  for (const char* pasta : {"aberta", "segura"}) std::ofstream(raiz / pasta / "raiz.pem") << "\n";
+  auto p = database().params();
+  p.sslmode = "disable";
+  p.sslrootcert = (raiz / "aberta" / "raiz.pem").string();
+  try {
+    Connection c(p);
+    ADD_FAILURE() << "connected trusting authorities others may change";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::Connect);
+    EXPECT_EQ(std::string(e.what()),
+              "Arquivo de autoridades " + p.sslrootcert + " recusado: a pasta pode ser alterada por outros usuários.");
+  }
+  p.sslrootcert = (raiz / "segura" / "raiz.pem").string();
+  EXPECT_NO_THROW(Connection c(p));
+  fs::remove_all(raiz);
+}
+
 // Both ends give up a peer that vanished without closing the connection after
 // about a minute of silence: the program through libpq, the server (every
 // cluster scripts/pg-cluster starts) through its own settings.

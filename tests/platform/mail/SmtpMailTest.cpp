@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "SmtpPeer.h"
 #include "platform/mail/SmtpMail.h"
@@ -78,6 +80,44 @@ TEST(SmtpMail, ServidorNaoConfiavelRecusado) {
     EXPECT_NE(std::string(e.what()).find("Falha ao enviar e-mail"), std::string::npos);
   }
   EXPECT_TRUE(peer.Messages().empty());
+}
+
+// The extra authorities decide whom the server must prove to be: a bundle
+// another account may have put or changed is refused before any connection,
+// and the same bundle in a folder of this user's alone is used.
+TEST(SmtpMail, AutoridadesQueOutrosPodemAlterarRecusadas) {
+  namespace fs = std::filesystem;
+  const fs::path raiz = fs::path(FX_TEST_TMP) / ("smtp-autoridades-" + std::to_string(::getpid()));
+  fs::remove_all(raiz);
+  fs::create_directories(raiz / "aberta");
+  fs::create_directories(raiz / "segura");
+  fs::permissions(raiz / "aberta", fs::perms::all);
+  fs::permissions(raiz / "segura", fs::perms::owner_all);
+  fs::copy_file(fxtest::TestCert("ca.pem"), raiz / "aberta" / "ca.pem");
+  fs::copy_file(fxtest::TestCert("ca.pem"), raiz / "segura" / "ca.pem");
+  fxtest::SmtpPeer peer(false);
+  for (const char* pasta : {"aberta", "segura"}) {
+    SCOPED_TRACE(pasta);
+    SmtpMail m = Configurado(peer.Port(), SmtpTls::StartTls);
+    m.ExtraCaBundle = (raiz / pasta / "ca.pem").string();
+    m.AddAddress("cliente@empresa.test");
+    m.Subject = "x";
+    m.Body = "y";
+    if (std::string(pasta) == "segura") {
+      EXPECT_NO_THROW(m.Send());
+      continue;
+    }
+    try {
+      m.Send();
+      ADD_FAILURE() << "sent trusting a bundle others may change";
+    } catch (const platform::mail::MailError& e) {
+      EXPECT_EQ(std::string(e.what()), "Arquivo de autoridades " + m.ExtraCaBundle +
+                                           " recusado: a pasta pode ser alterada por outros usuários.");
+    }
+    EXPECT_TRUE(peer.Messages().empty());
+  }
+  EXPECT_EQ(peer.Messages().size(), 1u);
+  fs::remove_all(raiz);
 }
 
 // A port nothing listens on: bound, read and closed again.

@@ -1,6 +1,10 @@
 #include "dfe/core/componente/TWebServicesConf.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,7 @@
 #include "dfe/util/Arquivos.h"
 #include "dfe/util/Texto.h"
 #include "dfe/util/Utf8.h"
+#include "platform/files/ArquivoConfiavel.h"
 
 namespace dfe {
 
@@ -39,6 +44,32 @@ std::string LerTabela(const std::string& arquivo) {
     throw EZORoDFeException(TextoSemConversao("Arquivo de serviços muito grande: " + arquivo));
   std::ifstream in(arquivo, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The user's table in the data folder chooses where signed documents go: it
+// is read only when no other account can have put or changed it (the check
+// of code, platform/files/ArquivoConfiavel), through the very file checked.
+// Absent, the carried table serves; refused, nothing is sent.
+std::string LerTabelaConfiavel(const std::string& arquivo) {
+  std::error_code ec;
+  const std::filesystem::path caminho = std::filesystem::absolute(arquivo, ec);
+  if (ec || !std::filesystem::exists(std::filesystem::symlink_status(caminho, ec))) return "";
+  const platform::files::ArquivoConfiavel tabela(caminho);
+  if (tabela.Ausente()) return "";
+  if (!tabela.Aceito())
+    throw EZORoDFeException(TextoSemConversao("Tabela de serviços " + caminho.string() + " recusada: " + tabela.Motivo()));
+  std::string texto;
+  char bloco[65536];
+  for (;;) {
+    const ssize_t n = ::pread(tabela.Descritor(), bloco, sizeof bloco, static_cast<off_t>(texto.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EZORoDFeException(TextoSemConversao("Tabela de serviços " + caminho.string() + ": " + std::strerror(errno)));
+    if (n == 0) break;
+    texto.append(bloco, static_cast<std::size_t>(n));
+    if (texto.size() > kTamanhoMaximoTabela)
+      throw EZORoDFeException(TextoSemConversao("Arquivo de serviços muito grande: " + arquivo));
+  }
+  return texto;
 }
 
 std::string PastaDadosUsuario() {
@@ -119,7 +150,7 @@ void TWebServicesConf::LerParams() {
 }
 
 std::string TWebServicesConf::LerParamsDeArquivo() {
-  return LerTabela(utf8::Aparar(FConfiguracoes.Arquivos().IniServicos()));
+  return LerTabelaConfiavel(utf8::Aparar(FConfiguracoes.Arquivos().IniServicos()));
 }
 
 std::string TWebServicesConf::LerParamsDeRecurso() {

@@ -1,11 +1,13 @@
 // Services table lookups on the table the program carries and on small
 // tables of the tests' own, and the schema-file version lookup.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "dfe/base/EZORoDFeException.h"
 #include "dfe/core/componente/TZORoDFe.h"
@@ -257,6 +259,58 @@ TEST(TabelaServicos, TabelaDoUsuarioNaPastaDeDados) {
   EXPECT_EQ(c->Configuracoes().Arquivos().IniServicos(), (dados / "ZORoCTeServicos.ini").string());
   EXPECT_EQ(c->LerURLDeParams("CTe", "SP", taHomologacao, "CTeStatusServico", 4),
             "https://127.0.0.1:4430/ws/cte/status");
+}
+
+// The user's table chooses where signed documents go: one that another
+// account may have put or changed is never read, and nothing is sent.
+TEST(TabelaServicos, TabelaQueOutrosPodemAlterarNuncaUsada) {
+  const fs::path raiz = Pasta("raiz");
+  fs::remove_all(raiz);
+  fs::create_directories(raiz);
+  fs::permissions(raiz, fs::perms::owner_all);
+  const std::string texto = "[CTe_SP_H]\nCTeStatusServico_4.00=https://127.0.0.1:4430/ws/cte/status\n";
+  auto escrever = [&](const fs::path& arquivo, fs::perms modoPasta) {
+    fs::create_directories(arquivo.parent_path());
+    fs::permissions(arquivo.parent_path(), modoPasta);
+    std::ofstream(arquivo, std::ios::binary) << texto;
+    fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write);
+    return arquivo;
+  };
+  const fs::perms privada = fs::perms::owner_all;
+  struct Caso {
+    const char* oque;
+    fs::path tabela;
+    const char* motivo;
+  };
+  std::vector<Caso> casos = {
+      {"in a data folder others can write", escrever(raiz / "aberta" / "ZORoCTeServicos.ini", fs::perms::all),
+       "a pasta pode ser alterada por outros usuários."},
+      {"writable by others", escrever(raiz / "gravavel" / "ZORoCTeServicos.ini", privada),
+       "o arquivo pode ser alterado por outros usuários."},
+      {"a link to a table in a folder others can write", raiz / "ligada" / "ZORoCTeServicos.ini",
+       "a pasta pode ser alterada por outros usuários."},
+  };
+  fs::permissions(casos[1].tabela, fs::perms::others_write, fs::perm_options::add);
+  fs::create_directories(casos[2].tabela.parent_path());
+  fs::create_symlink(casos[0].tabela, casos[2].tabela);
+  if (::geteuid() == 0) {
+    const fs::path alheia = escrever(raiz / "alheia" / "ZORoCTeServicos.ini", privada);
+    ASSERT_EQ(::chown(alheia.c_str(), 65534, 65534), 0);
+    casos.push_back({"another account's", alheia, "o arquivo pertence a outro usuário."});
+  }
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.oque);
+    auto componente = Componente(c.tabela.string());
+    std::string url;
+    EXPECT_EQ(Erro([&] { url = componente->LerURLDeParams("CTe", "SP", taHomologacao, "CTeStatusServico", 4); }),
+              "Tabela de serviços " + c.tabela.string() + " recusada: " + c.motivo);
+    EXPECT_EQ(url, "");
+  }
+  // The same table in a folder of this user's alone is read.
+  auto segura = Componente(escrever(raiz / "segura" / "ZORoCTeServicos.ini", privada).string());
+  EXPECT_EQ(segura->LerURLDeParams("CTe", "SP", taHomologacao, "CTeStatusServico", 4),
+            "https://127.0.0.1:4430/ws/cte/status");
+  fs::remove_all(raiz);
 }
 
 TEST(TabelaServicos, ArquivoGrandeDemaisRecusado) {
