@@ -53,6 +53,12 @@ class TCancelamentoFinanceiroCTe {
   // boletos that stay.
   static TFinanceiroAbertoCTe Cancelar(platform::db::Connection& conexao, int32_t codcte);
 
+  // Locks every boleto row of the CT-e inside the caller's transaction (the
+  // lock a remittance or a boleto's deletion takes), waiting for another
+  // station's with "Aguardando outra estação…"; read after it, a boleto a
+  // remittance in course marked "R" reads remitted.
+  static void TravarBoletos(platform::db::Connection& conexao, int32_t codcte);
+
   // "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?"
   // ("1 parcela ... cancelá-la?", "1 boleto ... cancelá-lo?"), with the
   // remitted boletos' lines after it.
