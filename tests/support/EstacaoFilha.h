@@ -8,6 +8,7 @@
 // _exit, so nothing of the parent (its connections above all) is closed by it.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,10 +53,16 @@ class EstacaoFilha {
     retorno_ = retorno[0];
     avisos_ = avisos[0];
   }
+  // A station a failed test left behind is killed: it may wait for a lock
+  // the test holds until after this.
   ~EstacaoFilha() {
     if (largada_ >= 0) ::close(largada_);
-    if (pid_ > 0 && retorno_ >= 0) (void)Concluir();
+    if (retorno_ >= 0) ::close(retorno_);
     if (avisos_ >= 0) ::close(avisos_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
   }
   EstacaoFilha(const EstacaoFilha&) = delete;
   EstacaoFilha& operator=(const EstacaoFilha&) = delete;

@@ -10,6 +10,7 @@
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TomadorCTe.h"
 #include "platform/boleto/EBoletoException.h"
+#include "platform/boleto/TArquivoRemessa.h"
 #include "platform/boleto/TRegrasBanco.h"
 #include "platform/boleto/TZORoBoleto.h"
 #include "platform/boleto/TZORoBoletoFC.h"

@@ -9,7 +9,9 @@
 // Closing takes the CT-e's row exclusively inside its transaction, the lock a
 // boleto or instalment generation takes shared to read the CT-e's status
 // (TFinanceiroCTe::TravarECancelado): what another station generated a moment
-// before is seen and cancelled, what it tries a moment after is refused.
+// before is seen and cancelled, what it tries a moment after is refused. Its
+// boletos' rows are locked next, as a remittance locks them: a boleto being
+// remitted at that moment is read remitted and stays.
 #include <cstdint>
 #include <string>
 #include <vector>

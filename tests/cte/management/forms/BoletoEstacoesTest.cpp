@@ -102,7 +102,7 @@ class BoletoEstacoes : public BoletoCTe {
   // connection holds until Liberar.
   void SegurarNoCommit(const std::string& evento, const std::string& tabela = "boleto") {
     conn().ExecuteRaw("create or replace function fx_segura() returns trigger language plpgsql as "
-                      "$$ begin perform pg_advisory_xact_lock_shared(4242); return null; end $$");
+                      "$$ begin perform pg_advisory_xact_lock_shared(4242); return new; end $$");
     if (evento == "insert")
       conn().ExecuteRaw("create trigger fx_segura before insert on " + tabela +
                         " for each row execute function fx_segura()");
@@ -337,6 +337,7 @@ TEST_F(BoletoEstacoes, PrimeiroBoletoDeUmPagadorNovoEmDuasEstacoesUmCliente) {
     const std::string ca = a->Concluir(), cb = b->Concluir();
     SemTrigger("cliente");
     EXPECT_EQ(ca, cb);
+    EXPECT_EQ(ca, Coluna("select codcliente from cliente where codparticipantecte = " + std::to_string(participante)));
     EXPECT_EQ(Contagem("select count(*) from cliente where codparticipantecte = " + std::to_string(participante)), 1);
     EXPECT_EQ(Contagem("select count(*) from cliente where cnpjcpf = '11.444.777/000" + std::to_string(rodada) +
                        "-61'"),

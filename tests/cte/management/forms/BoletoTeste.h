@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FerramentasPdf.h"
+#include "HttpsPeer.h"
 #include "RegistroTeste.h"
 #include "cte/management/boleto/TBoletoCTe.h"
 #include "cte/management/core/TEmailBoleto.h"
