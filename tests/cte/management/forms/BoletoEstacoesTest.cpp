@@ -146,6 +146,16 @@ class BoletoEstacoes : public BoletoCTe {
     const int codcte = Cte(1234.56, Participante("Maria Souza", "12345678909"));
     return {codcte, Boleto(codbanco, codcte)};
   }
+  // A round on an empty folder: a new CT-e with its boleto, and the account's sequence before it.
+  struct TRodada {
+    int codcte, boleto;
+    std::string seq;
+  };
+  TRodada Rodada(int codbanco, const fs::path& pasta) {
+    fs::remove_all(pasta);
+    const auto [codcte, boleto] = CTeComBoleto(codbanco);
+    return {codcte, boleto, Coluna("select seqremessa from banco where codbanco = " + std::to_string(codbanco))};
+  }
   std::string Status(int codboleto) {
     return Coluna("select coalesce(status, 'A') from boleto where codboleto = " + std::to_string(codboleto));
   }
@@ -161,9 +171,7 @@ TEST_F(BoletoEstacoes, MesmoBoletoEmUmArquivoSoESegundaEstacaoPergunta) {
   const fs::path pasta = PastaRemessa("Bradesco");
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
     SCOPED_TRACE("rodada " + std::to_string(rodada));
-    fs::remove_all(pasta);
-    const auto [codcte, boleto] = CTeComBoleto(banco);
-    const std::string seq = Coluna("select seqremessa from banco");
+    const auto [codcte, boleto, seq] = Rodada(banco, pasta);
     SegurarBanco(banco);
     auto a = Remessa(codcte), b = Remessa(codcte);
     a->Largar();
@@ -261,9 +269,7 @@ TEST_F(BoletoEstacoes, CommitQueFalhaNaoDeixaArquivoEAProximaFunciona) {
   const fs::path pasta = PastaRemessa("Bradesco");
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
     SCOPED_TRACE("rodada " + std::to_string(rodada));
-    fs::remove_all(pasta);
-    const auto [codcte, boleto] = CTeComBoleto(banco);
-    const std::string seq = Coluna("select seqremessa from banco");
+    const auto [codcte, boleto, seq] = Rodada(banco, pasta);
     SegurarNoCommit("update");
     auto a = Remessa(codcte);
     a->Largar();
