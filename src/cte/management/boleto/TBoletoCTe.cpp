@@ -191,9 +191,16 @@ int32_t TBoletoCTe::GerarBoleto(db::Connection& c, const TNovoBoletoCTe& n) {
   db::Transaction tx(c);
   // Everything that can refuse the boleto comes before the first counter moves.
   if (TFinanceiroCTe::TravarECancelado(c, n.codcte)) throw pb::EBoletoException(TFinanceiroCTe::kBoletoCTeCancelado);
-  const auto banco = c.Execute("select numbanco from banco where codbanco = :b", {{"b", db::Value(n.codbanco)}});
+  const auto banco =
+      c.Execute("select numbanco, nomebanco from banco where codbanco = :b", {{"b", db::Value(n.codbanco)}});
   if (banco.rowCount() == 0) throw pb::EBoletoException("Banco não encontrado: " + std::to_string(n.codbanco));
   ExigirLeiaute(NumeroInteiro(Texto(banco.field(0, 0)), "Número do banco"));
+  // The bank's row before its counter: a remittance of the account holds it
+  // while it writes its file, and the clerk is told while it is waited for.
+  TEsperaOutraEstacao espera(c, "o banco " + Texto(banco.field(0, 1)));
+  if (!espera.Linha("select 1 from banco where codbanco = :b for update skip locked",
+                    "select exists (select 1 from banco where codbanco = :b)", {{"b", db::Value(n.codbanco)}}))
+    throw pb::EBoletoException("Banco não encontrado: " + std::to_string(n.codbanco));
   const auto cfg = Configuracao(c);
   const int32_t codconfiguracao = cfg.field(0, 0).AsInt32();
   const bool numeroPeloCTe = cfg.field(0, 1).AsBool();

@@ -376,6 +376,22 @@ TEST_F(BoletoEstacoes, EsperaPeloBancoAvisaEDesisteNoTempoDito) {
   EXPECT_TRUE(Arquivos(PastaRemessa("Bradesco")).empty());
   EXPECT_EQ(Coluna("select seqremessa from banco"), "7");
   EXPECT_EQ(Status(boleto), "A");
+
+  // A boleto of that bank generated meanwhile waits for its counter the same way.
+  const std::string nosso = Coluna("select nossonumero from banco");
+  SegurarBanco(banco);
+  programa.alerta.Limpar();
+  try {
+    (void)Boleto(banco, codcte);
+    ADD_FAILURE() << "generated while the bank was held";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Outra estação está usando o banco Bradesco há mais de 2 segundos: nada foi feito. "
+                           "Tente novamente.");
+  }
+  Soltar();
+  EXPECT_EQ(programa.alerta.Eventos().size() >= 2 ? programa.alerta.Eventos()[1] : "", "carregando: " + kAguardando);
+  EXPECT_EQ(Coluna("select nossonumero from banco"), nosso);
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
 }
 
 }  // namespace
