@@ -45,9 +45,12 @@ void SincronizarPasta(const std::filesystem::path& pasta) {
 TRemessaPendente::TRemessaPendente(std::filesystem::path destino, const std::string& conteudo)
     : destino_(std::move(destino)) {
   const std::filesystem::path pasta = destino_.parent_path().empty() ? "." : destino_.parent_path();
-  fd_ = open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-    Falha("Não foi possível criar o arquivo de remessa em", pasta, errno);
+  // The unnamed file is named through /proc; without it, the hidden stand-in.
+  if (access("/proc/self/fd", X_OK) == 0) {
+    fd_ = open(pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      Falha("Não foi possível criar o arquivo de remessa em", pasta, errno);
+  }
   if (fd_ < 0) {
     std::string modelo = (pasta / ("." + destino_.filename().string() + ".XXXXXX")).string();
     std::vector<char> nome(modelo.begin(), modelo.end());
