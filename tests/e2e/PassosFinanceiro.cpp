@@ -301,7 +301,8 @@ void GerarRemessaDoBoleto(ContextoDia& dia) {
     lista.GerarRemessa1->trigger();
   });
   const std::string gerada = Mensagem(balcao.Tomar(), "Remessa Gerada em ");
-  const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / kNomeBanco;
+  // The account's own folder inside the bank's.
+  const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / kNomeBanco / "Agência 3390-1 Conta 12345-6";
   EXPECT_EQ(gerada, "Remessa Gerada em " + pasta.string());
   std::vector<fs::path> arquivos;
   if (fs::is_directory(pasta))

@@ -205,6 +205,14 @@ void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const
   try {
     (void)CriarDM();
     platform::db::Connection& c = app::GetConn();
+    const platform::db::Params doParticipante{{"codparticipante", codparticipante}};
+    // As a step of another routine, a participant that has its client is left
+    // so (another station copied it a moment ago): no question, no copy.
+    if (!avisarSucesso &&
+        c.Execute("select exists (select 1 from cliente where codparticipantecte = :codparticipante)", doParticipante)
+            .field(0, 0)
+            .AsBool())
+      return;
     const auto igual = c.Execute(
         "select c.codcliente, c.razaosocialnome, c.cnpjcpf from cliente c "
         "where c.razaosocialnome = :nome or c.cnpjcpf = :cnpjcpf order by c.codcliente limit 1",
@@ -217,17 +225,33 @@ void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const
         pergunta = "Já existe um Cliente com o mesmo CNPJ / CPF, Deseja Exportar mesmo assim?";
       if (pergunta != nullptr && !alerta.Alerta(pergunta, app::TTipoAlerta::TASimNao)) return;
     }
-    const auto inseridos = c.Execute(
-        "insert into cliente (codcidade, razaosocialnome, nomefantasia, contato, cep, logradouro, numero, bairro, "
-        "telefone, inscricaoestadualrg, inscricaomunicipal, email, datacadastro, cnpjcpf, complemento, "
-        "codparticipantecte) select p.codcidade, p.razaossocialnome, p.nomefantasia, p.contato, p.cep, p.logradouro, "
-        "p.numero, p.bairro, p.telefone1, p.inscricaoestadualrg, p.inscricaomuunicipal, p.email, p.datacadastro, "
-        "p.cnpjcpf, p.complemento, p.codparticipante from participante p where p.codparticipante = :codparticipante",
-        {{"codparticipante", codparticipante}});
-    // A participant deleted meanwhile inserts nothing: that is not a success.
-    if (inseridos.affectedRows() == 0) {
-      (void)alerta.Alerta("Participante Não Encontrado, Nada Foi Exportado!", app::TTipoAlerta::TAPressioneESC);
-      return;
+    // The participant's one linked client (a unique key: two stations copying
+    // it at once make one row); a further copy, asked for here, is a client of
+    // its own without the link.
+    const auto copiar = [&](bool vincular) {
+      return c
+          .Execute(
+              "insert into cliente (codcidade, razaosocialnome, nomefantasia, contato, cep, logradouro, numero, "
+              "bairro, telefone, inscricaoestadualrg, inscricaomunicipal, email, datacadastro, cnpjcpf, complemento, "
+              "codparticipantecte) select p.codcidade, p.razaossocialnome, p.nomefantasia, p.contato, p.cep, "
+              "p.logradouro, p.numero, p.bairro, p.telefone1, p.inscricaoestadualrg, p.inscricaomuunicipal, p.email, "
+              "p.datacadastro, p.cnpjcpf, p.complemento, case when :vincular then p.codparticipante end "
+              "from participante p where p.codparticipante = :codparticipante "
+              "on conflict (codparticipantecte) where codparticipantecte is not null do nothing",
+              {{"codparticipante", codparticipante}, {"vincular", platform::db::Value(vincular)}})
+          .affectedRows();
+    };
+    if (copiar(true) == 0) {
+      // A participant deleted meanwhile inserts nothing: that is not a success.
+      if (!c.Execute("select exists (select 1 from participante where codparticipante = :codparticipante)",
+                     doParticipante)
+               .field(0, 0)
+               .AsBool()) {
+        (void)alerta.Alerta("Participante Não Encontrado, Nada Foi Exportado!", app::TTipoAlerta::TAPressioneESC);
+        return;
+      }
+      if (!avisarSucesso) return;
+      (void)copiar(false);
     }
     if (avisarSucesso) (void)alerta.Alerta("Participante Exportado Com Sucesso!", app::TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {

@@ -42,6 +42,10 @@ class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesM
   // Copies the participant into the client table, asking first when a client
   // of that name (or else of that document) exists; says what came of it (the
   // success only with avisarSucesso: a step of another save leaves it to that save).
+  // The first copy is the participant's client (linked by codparticipantecte,
+  // one per participant across stations); a further one the user asks for is
+  // a client of its own. As a step of another save, a participant that has its
+  // client already is left as it is.
   static void TransformaremCliente(int codparticipante, const std::string& razaossocialnome,
                                    const std::string& cnpjcpf, bool avisarSucesso = true);
 

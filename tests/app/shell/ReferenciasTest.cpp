@@ -145,3 +145,43 @@ TEST_F(Referencias, ANewDatabaseHasEveryKeyValidated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A participant copied into the clients several times before each had one:
+// the update keeps every client and what points at it, the oldest stays the
+// participant's own, and from then on a second one linked is refused.
+TEST_F(Referencias, ParticipanteCopiadoMaisDeUmaVezMantemOsClientesEOPrimeiroVinculado) {
+  const auto& todos = app::ScriptsEsquema();
+  const auto script = std::find_if(todos.begin(), todos.end(), [](std::string_view s) {
+    return s.find("cliente_codparticipantecte_unico") != std::string_view::npos;
+  });
+  ASSERT_NE(script, todos.end());
+  ASSERT_TRUE(TAtualizacaoBanco(std::vector<std::string_view>(todos.begin(), script))
+                  .AtualizaBanco(base->params(), programa.alerta)
+                  .concluido);
+  const auto p = Id("insert into participante (razaossocialnome) values ('Duas Vezes') returning codparticipante");
+  const auto outro = Id("insert into participante (razaossocialnome) values ('Uma Vez') returning codparticipante");
+  std::vector<std::int64_t> copias;
+  for (int i = 0; i < 3; ++i)
+    copias.push_back(Id("insert into cliente (razaosocialnome, codparticipantecte) values ('Duas Vezes', " + N(p) +
+                        ") returning codcliente"));
+  const auto unico = Id("insert into cliente (razaosocialnome, codparticipantecte) values ('Uma Vez', " + N(outro) +
+                        ") returning codcliente");
+  (void)Id("insert into contasareceber (codcliente, valor) values (" + N(copias[2]) + ", 10) returning 1");
+
+  const auto r = Atualizar();
+  EXPECT_EQ(r.comandosComFalha, 0) << programa.LerLog();
+  EXPECT_EQ(Id("select count(*) from cliente"), 4);
+  EXPECT_EQ(Id("select codcliente from cliente where codparticipantecte = " + N(p)), copias[0]);
+  EXPECT_EQ(Id("select codcliente from cliente where codparticipantecte = " + N(outro)), unico);
+  EXPECT_EQ(Id("select codcliente from contasareceber"), copias[2]);
+  try {
+    conn->ExecuteRaw("insert into cliente (razaosocialnome, codparticipantecte) values ('Outra', " + N(p) + ")");
+    ADD_FAILURE() << "a second client linked to the participant was stored";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.sqlState(), "23505");
+  }
+}
+
+}  // namespace

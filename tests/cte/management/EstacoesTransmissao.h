@@ -3,12 +3,11 @@
 // with its own database connection and its own CT-e service, let go on a
 // signal, that sends one CT-e and hands back what its service said; and
 // readers of what the authority and the database hold afterwards.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <memory>
 #include <regex>
 
+#include "EstacaoFilha.h"
 #include "ServicoComPeer.h"
 #include "dfe/core/componente/DescargaEmDisco.h"
 #include "framework/controllers/TConexaoDAO.h"
@@ -37,60 +36,30 @@ class EstacoesTransmissao : public ServicoComPeer {
   // One station: a child process that opens its own connection and its own
   // service, waits to be let go, sends the CT-e, and writes back what its
   // service said.
-  struct Estacao {
-    pid_t pid = -1;
-    int largada = -1;
-    int retorno = -1;
-  };
+  using Estacao = std::unique_ptr<fxtest::EstacaoFilha>;
 
   Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "") {
     // No save of this process may be in flight in the child's copy of it.
     dfe::TDescargaEmDisco::Instancia().Aguardar();
-    int largada[2], retorno[2];
-    if (::pipe(largada) != 0 || ::pipe(retorno) != 0) ADD_FAILURE() << "pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(largada[1]);
-      ::close(retorno[0]);
-      std::string saida;
-      try {
-        platform::db::Connection propria(database().params());
-        vx::TConexaoDAO::Define(&propria);
-        auto servico = Servico(falha, "", esperaMs);
-        char c = 0;
-        if (::read(largada[0], &c, 1) != 1) ::_exit(2);
+    return std::make_unique<fxtest::EstacaoFilha>([this, codcte, esperaMs, falha]() -> fxtest::EstacaoFilha::Trabalho {
+      // Never freed: the child ends with _exit.
+      auto* propria = new platform::db::Connection(database().params());
+      vx::TConexaoDAO::Define(propria);
+      std::shared_ptr<cte::gestao::TvxCTe> servico = Servico(falha, "", esperaMs);
+      return [servico, codcte] {
         std::string msg;
         const bool ok = servico->Transmitir(codcte, msg);
-        saida = (ok ? "1" : "0") + msg;
-      } catch (const std::exception& e) {
-        saida = std::string("0exceção na estação: ") + e.what();
-      }
-      for (size_t feito = 0; feito < saida.size();) {
-        const ssize_t n = ::write(retorno[1], saida.data() + feito, saida.size() - feito);
-        if (n <= 0) break;
-        feito += static_cast<size_t>(n);
-      }
-      ::_exit(0);
-    }
-    ::close(largada[0]);
-    ::close(retorno[1]);
-    return {pid, largada[1], retorno[0]};
+        return (ok ? "1" : "0") + msg;
+      };
+    });
   }
 
-  static void Largar(Estacao& e) {
-    if (::write(e.largada, "x", 1) != 1) ADD_FAILURE() << "station not let go";
-    ::close(e.largada);
-  }
+  static void Largar(Estacao& e) { e->Largar(); }
 
   static Resultado Concluir(Estacao& e) {
-    std::string saida;
-    char bloco[4096];
-    for (ssize_t n; (n = ::read(e.retorno, bloco, sizeof bloco)) > 0;) saida.append(bloco, static_cast<size_t>(n));
-    ::close(e.retorno);
-    int estado = 0;
-    ::waitpid(e.pid, &estado, 0);
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "station ended badly";
+    const std::string saida = e->Concluir();
     if (saida.empty()) return {false, "(sem resposta da estação)"};
+    if (saida[0] != '0' && saida[0] != '1') return {false, saida};
     return {saida[0] == '1', saida.substr(1)};
   }
 

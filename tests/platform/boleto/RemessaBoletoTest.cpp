@@ -254,8 +254,14 @@ TEST(RemessaBoleto, ArquivoSoApareceAoConfirmarENuncaSobrescreve) {
   {
     pb::TRemessaPendente p = b.PrepararRemessa(1);
     EXPECT_FALSE(fs::exists(p.Destino()));
-    EXPECT_TRUE(fs::exists(p.Temporario()));
-    EXPECT_EQ(p.Temporario().parent_path(), fs::path(pasta));
+    EXPECT_TRUE(p.NomeLivre());
+    // Nothing with a name in the folder, not even a hidden one, while it waits
+    // (where the file system keeps no unnamed file, only the hidden stand-in).
+    if (p.Temporario().empty()) {
+      EXPECT_TRUE(Arquivos(pasta).empty());
+    } else {
+      EXPECT_EQ(p.Temporario().parent_path(), fs::path(pasta));
+    }
   }
   EXPECT_TRUE(Arquivos(pasta).empty());  // not confirmed: the temporary file went with it
 

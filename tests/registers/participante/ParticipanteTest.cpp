@@ -159,6 +159,16 @@ TEST_F(Participante, CopyIntoClientsAsksOnNameThenDocument) {
     EXPECT_EQ(Clientes(), k.clientes) << k.oque;
   }
 
+  // The participant's client is the first copy alone; the copy asked for on
+  // purpose is a client of its own.
+  EXPECT_EQ(Contagem("select count(*) from cliente where codparticipantecte = " + std::to_string(p)), 1);
+  // As a step of a CT-e's save, a participant that has its client (another
+  // station made it a moment ago) gets no question and no copy.
+  programa.alerta.Limpar();
+  TFuncoesModuloParticipante::TransformaremCliente(p, "Transportes D'Ávila", "11.222.333/0001-81", false);
+  EXPECT_TRUE(programa.alerta.Mensagens().empty()) << Mensagem();
+  EXPECT_EQ(Clientes(), 2);
+
   // A participant deleted meanwhile: nothing is inserted, and no success is claimed.
   programa.alerta.Limpar();
   TFuncoesModuloParticipante::TransformaremCliente(p + 1000, "Ninguém", "999");

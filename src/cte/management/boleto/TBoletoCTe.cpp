@@ -6,6 +6,7 @@
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "cte/management/core/ConversoesCTe.h"
+#include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TomadorCTe.h"
 #include "platform/boleto/EBoletoException.h"
@@ -152,17 +153,24 @@ int32_t TBoletoCTe::ClientePagador(db::Connection& c, int32_t codparticipante) {
                       "'[^A-Z0-9]', '', 'g') = :doc order by codcliente limit 1",
                       {{"doc", documento}});
   if (achado.rowCount() > 0) return achado.field(0, 0).AsInt32();
-  return c
-      .Execute(
-          "insert into cliente (codcidade, razaosocialnome, nomefantasia, contato, cep, logradouro, numero, "
-          "complemento, bairro, telefone, celular, inscricaoestadualrg, inscricaomunicipal, cnpjcpf, email, "
-          "datacadastro) select p.codcidade, p.razaossocialnome, p.nomefantasia, p.contato, p.cep, p.logradouro, "
-          "p.numero, p.complemento, p.bairro, p.telefone1, p.telefone2, p.inscricaoestadualrg, "
-          "p.inscricaomuunicipal, p.cnpjcpf, p.email, current_date from participante p "
-          "where p.codparticipante = :p returning codcliente",
-          {{"p", db::Value(codparticipante)}})
-      .field(0, 0)
-      .AsInt32();
+  // Copied once, linked to the participant: the link's unique key makes a
+  // second station that copies it at the same moment take the first one's row.
+  const db::Params doParticipante{{"p", db::Value(codparticipante)}};
+  const auto novo = c.Execute(
+      "insert into cliente (codcidade, razaosocialnome, nomefantasia, contato, cep, logradouro, numero, "
+      "complemento, bairro, telefone, celular, inscricaoestadualrg, inscricaomunicipal, cnpjcpf, email, "
+      "datacadastro, codparticipantecte) select p.codcidade, p.razaossocialnome, p.nomefantasia, p.contato, p.cep, "
+      "p.logradouro, p.numero, p.complemento, p.bairro, p.telefone1, p.telefone2, p.inscricaoestadualrg, "
+      "p.inscricaomuunicipal, p.cnpjcpf, p.email, current_date, p.codparticipante from participante p "
+      "where p.codparticipante = :p on conflict (codparticipantecte) where codparticipantecte is not null "
+      "do nothing returning codcliente",
+      doParticipante);
+  if (novo.rowCount() > 0) return novo.field(0, 0).AsInt32();
+  const auto dele = c.Execute(
+      "select codcliente from cliente where codparticipantecte = :p order by codcliente limit 1",
+                              doParticipante);
+  if (dele.rowCount() == 0) throw pb::EBoletoException("Participante não encontrado: " + std::to_string(codparticipante));
+  return dele.field(0, 0).AsInt32();
 }
 
 double TBoletoCTe::JurosPorDia(db::Connection& c, double valor) {
@@ -183,9 +191,16 @@ int32_t TBoletoCTe::GerarBoleto(db::Connection& c, const TNovoBoletoCTe& n) {
   db::Transaction tx(c);
   // Everything that can refuse the boleto comes before the first counter moves.
   if (TFinanceiroCTe::TravarECancelado(c, n.codcte)) throw pb::EBoletoException(TFinanceiroCTe::kBoletoCTeCancelado);
-  const auto banco = c.Execute("select numbanco from banco where codbanco = :b", {{"b", db::Value(n.codbanco)}});
+  const auto banco =
+      c.Execute("select numbanco, nomebanco from banco where codbanco = :b", {{"b", db::Value(n.codbanco)}});
   if (banco.rowCount() == 0) throw pb::EBoletoException("Banco não encontrado: " + std::to_string(n.codbanco));
   ExigirLeiaute(NumeroInteiro(Texto(banco.field(0, 0)), "Número do banco"));
+  // The bank's row before its counter: a remittance of the account holds it
+  // while it writes its file, and the clerk is told while it is waited for.
+  TEsperaOutraEstacao espera(c, "o banco " + Texto(banco.field(0, 1)));
+  if (!espera.Linha("select 1 from banco where codbanco = :b for update skip locked",
+                    "select exists (select 1 from banco where codbanco = :b)", {{"b", db::Value(n.codbanco)}}))
+    throw pb::EBoletoException("Banco não encontrado: " + std::to_string(n.codbanco));
   const auto cfg = Configuracao(c);
   const int32_t codconfiguracao = cfg.field(0, 0).AsInt32();
   const bool numeroPeloCTe = cfg.field(0, 1).AsBool();
@@ -263,16 +278,26 @@ int32_t TBoletoCTe::GerarBoleto(db::Connection& c, const TNovoBoletoCTe& n) {
 }
 
 int32_t TBoletoCTe::GerarContasReceberBoleto(db::Connection& c, int32_t codboleto) {
+  const db::Params p{{"b", db::Value(codboleto)}};
+  TEsperaOutraEstacao espera(c, "o boleto");
   db::Transaction tx(c);
+  // The boleto's row first: a deletion or cancellation waits, or has happened.
+  const auto boleto = espera.Linha(
+      "select coalesce(trim(status), 'A') from boleto where codboleto = :b for update skip locked",
+      "select exists (select 1 from boleto where codboleto = :b)", p);
+  if (!boleto) throw pb::EBoletoException(kExcluidoSemReceber);
+  if (boleto->field(0, 0).AsText() == kStatusCancelado) throw pb::EBoletoException(kBoletoCancelado);
   const auto r = c.Execute(
       "insert into contasareceber (codboleto, documento, codcliente, dataemissao, datavencimento, parcela, valor, "
       "valortotal, situacao) select b.codboleto, 'Boleto ' || b.codboleto || '/1', b.codcliente, b.dataemissao, "
       "b.datavenc, '1', b.valor, 0, '0' from boleto b where b.codboleto = :b returning codcontasareceber",
-      {{"b", db::Value(codboleto)}});
-  if (r.rowCount() == 0) throw pb::EBoletoException("Boleto não encontrado: " + std::to_string(codboleto));
+      p);
+  if (r.rowCount() == 0) throw pb::EBoletoException(kExcluidoSemReceber);
   const int32_t cod = r.field(0, 0).AsInt32();
-  c.Execute("update boleto set codcontasareceber = :cr where codboleto = :b",
-            {{"cr", db::Value(cod)}, {"b", db::Value(codboleto)}});
+  if (c.Execute("update boleto set codcontasareceber = :cr where codboleto = :b",
+                {{"cr", db::Value(cod)}, {"b", db::Value(codboleto)}})
+          .affectedRows() != 1)
+    throw pb::EBoletoException(kExcluidoSemReceber);
   tx.Commit();
   return cod;
 }
@@ -399,15 +424,6 @@ std::string TBoletoCTe::Status(db::Connection& c, int32_t codboleto) {
   return r.rowCount() == 0 ? std::string() : app::TUteis::Trim(r.field(0, 0).AsText());
 }
 
-std::filesystem::path TBoletoCTe::PastaRemessa(const std::string& nomebanco, const std::string& numbanco) {
-  // The bank's name becomes one folder, never a path.
-  std::string nome = app::TUteis::Trim(nomebanco);
-  for (char& ch : nome)
-    if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 32) ch = '_';
-  if (nome.empty() || nome == "." || nome == "..") nome = "Banco " + app::TUteis::Trim(numbanco);
-  return app::TShell::PastaDados() / "Boleto" / "Remessa" / nome;
-}
-
 void TBoletoCTe::Imprimir(db::Connection& c, int32_t codboleto) {
   Componente& z = ZORoBoleto();
   const Esvaziar esvaziar;
@@ -425,43 +441,6 @@ void TBoletoCTe::GerarPDF(db::Connection& c, int32_t codboleto, const std::files
   z.fc.GerarPDF(z.boleto, arquivo.string());
 }
 
-std::filesystem::path TBoletoCTe::GerarArquivoRemessa(db::Connection& c, int32_t codboleto) {
-  pb::TZORoBoleto& b = ZORoBoleto().boleto;
-  const Esvaziar esvaziar;
-  db::Transaction tx(c);
-  const auto banco = c.Execute(
-      "select bc.codbanco, bc.nomebanco, bc.numbanco from boleto b join banco bc on bc.codbanco = b.codbanco "
-      "where b.codboleto = :b for update of bc",
-      {{"b", db::Value(codboleto)}});
-  if (banco.rowCount() == 0) throw pb::EBoletoException("Boleto não encontrado: " + std::to_string(codboleto));
-  const int32_t codbanco = banco.field(0, 0).AsInt32();
-  // An empty sequence stays empty and numbers the file 1.
-  const auto seq = c.Execute(
-      "update banco set seqremessa = (trim(seqremessa)::bigint + 1)::text where codbanco = :c "
-      "and trim(coalesce(seqremessa, '')) <> '' returning seqremessa",
-      {{"c", db::Value(codbanco)}});
-
-  b.ListaDeBoletos.clear();
-  PreencherTitulos(c, codboleto, b);
-  const int numbanco = b.Banco.Numero;
-  const vx::TDateTime agora(vx::TDayCount::Now());
-  const int numero = seq.rowCount() > 0 ? NumeroInteiro(seq.field(0, 0).AsText(), "Sequência da remessa") : 1;
-  b.NomeArqRemessa = seq.rowCount() > 0 ? pb::TArquivoRemessa::Nome(numbanco, agora, numero)
-                                        : pb::TArquivoRemessa::NomePadrao(agora);
-  b.LayoutRemessa = numbanco == 1 || numbanco == 104 || numbanco == 756 ? pb::TLayoutRemessa::c240
-                                                                         : pb::TLayoutRemessa::c400;
-  const std::filesystem::path pasta = PastaRemessa(Texto(banco.field(0, 1)), Texto(banco.field(0, 2)));
-  std::filesystem::create_directories(pasta);
-  b.DirArqRemessa = pasta.string();
-  pb::TRemessaPendente arquivo = b.PrepararRemessa(numero);
-  b.ListaDeBoletos.clear();
-  c.Execute("update boleto set status = 'R', datahoraenvioremessa = localtimestamp where codboleto = :b",
-            {{"b", db::Value(codboleto)}});
-  arquivo.Confirmar();
-  tx.Commit();
-  return arquivo.Destino();
-}
-
 bool TBoletoCTe::TemVinculosReceber(db::Connection& c, int32_t codboleto) {
   return c.Execute("select exists (select 1 from vinculocrboleto where codboleto = :b)", {{"b", db::Value(codboleto)}})
       .field(0, 0)
@@ -469,15 +448,18 @@ bool TBoletoCTe::TemVinculosReceber(db::Connection& c, int32_t codboleto) {
 }
 
 void TBoletoCTe::ExcluirBoleto(db::Connection& c, int32_t codboleto, bool excluirReceber) {
+  const db::Params p{{"b", db::Value(codboleto)}};
+  TEsperaOutraEstacao espera(c, "o boleto");
   db::Transaction tx(c);
-  const auto r = c.Execute("select coalesce(status, 'A') from boleto where codboleto = :b for update",
-                           {{"b", db::Value(codboleto)}});
-  if (r.rowCount() == 0) return;
-  if (app::TUteis::Trim(r.field(0, 0).AsText()) == "R") throw pb::EBoletoException(kRemetidoNaoExclui);
-  c.Execute("delete from boleto where codboleto = :b", {{"b", db::Value(codboleto)}});
-  const auto vinculos = c.Execute("delete from vinculocrboleto where codboleto = :b", {{"b", db::Value(codboleto)}});
-  if (vinculos.affectedRows() == 0 && excluirReceber)
-    c.Execute("delete from contasareceber where codboleto = :b", {{"b", db::Value(codboleto)}});
+  // The lock a remittance takes: one in course finishes first, and its "R" refuses the deletion.
+  const auto r = espera.Linha(
+      "select coalesce(trim(status), 'A') from boleto where codboleto = :b for update skip locked",
+      "select exists (select 1 from boleto where codboleto = :b)", p);
+  if (!r) return;
+  if (r->field(0, 0).AsText() == "R") throw pb::EBoletoException(kRemetidoNaoExclui);
+  c.Execute("delete from boleto where codboleto = :b", p);
+  const auto vinculos = c.Execute("delete from vinculocrboleto where codboleto = :b", p);
+  if (vinculos.affectedRows() == 0 && excluirReceber) c.Execute("delete from contasareceber where codboleto = :b", p);
   tx.Commit();
 }
 

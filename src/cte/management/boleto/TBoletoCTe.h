@@ -1,7 +1,7 @@
 #pragma once
 // The boletos of CT-es on one connection: the payer made a client, the boleto
 // stored with its numbers and charges, its receivable, the component filled
-// with it, the remittance file and the deletion. The windows ask the questions;
+// with it and the deletion (the remittance file: TRemessaBoletoCTe). The windows ask the questions;
 // everything that writes runs here in one transaction.
 //
 // The counters (the bank's "nosso número", the document sequence of the
@@ -55,6 +55,8 @@ struct TDadosEmailBoleto {
 class TBoletoCTe {
  public:
   static constexpr const char* kRemetidoNaoExclui = "Boleto já enviado em remessa não pode ser excluído.";
+  static constexpr const char* kExcluidoSemReceber =
+      "O boleto foi excluído por outra estação: contas a receber não gerado.";
   static constexpr const char* kVencimentoAntesDaEmissao = "Vencimento: a data não pode ser anterior à Data Emissão.";
   // A boleto cancelled with its CT-e (status "C") is kept, never used again.
   static constexpr const char* kStatusCancelado = "C";
@@ -79,8 +81,9 @@ class TBoletoCTe {
 
   // The client that pays for the participant: the one with its CNPJ/CPF
   // (compared by letters and digits), or by name only when the participant has
-  // no document; else a client copied from the participant. Raises when the
-  // participant does not exist.
+  // no document; else the client copied from the participant, linked to it
+  // (codparticipantecte, one per participant: two stations copying it at once
+  // get the same row). Raises when the participant does not exist.
   [[nodiscard]] static int32_t ClientePagador(platform::db::Connection& c, int32_t codparticipante);
 
   // Interest per day of "Gerar Boleto": the monthly percentage over 30 days of
@@ -98,7 +101,10 @@ class TBoletoCTe {
   // boleto layout here ("Banco <número> sem leiaute de boleto/remessa
   // disponível.").
   [[nodiscard]] static int32_t GerarBoleto(platform::db::Connection& c, const TNovoBoletoCTe& novo);
-  // The boleto's receivable, linked to it; its key.
+  // The boleto's receivable, linked to it, written under the boleto's row
+  // lock (the one a deletion, cancellation or remittance takes): a boleto
+  // deleted meanwhile gets none (kExcluidoSemReceber), a cancelled one
+  // neither (kBoletoCancelado). Its key.
   static int32_t GerarContasReceberBoleto(platform::db::Connection& c, int32_t codboleto);
 
   // One title of the boleto appended to the component, with the bank and the
@@ -115,15 +121,6 @@ class TBoletoCTe {
   [[nodiscard]] static std::optional<int32_t> BoletoParaRemessa(platform::db::Connection& c, int32_t codcte);
   [[nodiscard]] static std::string Status(platform::db::Connection& c, int32_t codboleto);
 
-  // The folder the remittance files of a bank go to, under the data folder.
-  [[nodiscard]] static std::filesystem::path PastaRemessa(const std::string& nomebanco, const std::string& numbanco);
-
-  // Writes the boleto's remittance file in one transaction: the bank's row
-  // locked and its sequence advanced, the file written under a temporary name
-  // and renamed, the boleto marked "R" with the time; committed last. The
-  // file's path.
-  static std::filesystem::path GerarArquivoRemessa(platform::db::Connection& c, int32_t codboleto);
-
   // The boleto printed, or written as a PDF, through the module's component
   // (whose bank and assignor keep the last use's values until set again; its
   // titles are emptied after every use).
@@ -135,8 +132,9 @@ class TBoletoCTe {
 
   [[nodiscard]] static bool TemVinculosReceber(platform::db::Connection& c, int32_t codboleto);
   // Deletes the boleto with its links to receivables, or with its receivables
-  // when asked and it has no links. A remitted boleto is refused with
-  // kRemetidoNaoExclui (EBoletoException).
+  // when asked and it has no links, under the boleto's row lock (a remittance
+  // in course is waited for). A remitted boleto is refused with
+  // kRemetidoNaoExclui (EBoletoException); one already gone is left so.
   static void ExcluirBoleto(platform::db::Connection& c, int32_t codboleto, bool excluirReceber);
 };
 

@@ -3,6 +3,7 @@
 #include "app/shell/TUteis.h"
 #include "cte/management/boleto/TBoletoCTe.h"
 #include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -73,6 +74,12 @@ TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Abertos(db::Connection& c, int3
   return a;
 }
 
+void TCancelamentoFinanceiroCTe::TravarBoletos(db::Connection& c, int32_t codcte) {
+  TEsperaOutraEstacao espera(c, "os boletos do CT-e");
+  espera.Linhas("select codboleto from boleto where codcte = :c for update skip locked",
+                "select count(*) from boleto where codcte = :c", {{"c", db::Value(codcte)}});
+}
+
 TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Cancelar(db::Connection& c, int32_t codcte) {
   const db::Params p{{"c", db::Value(codcte)}};
   db::Transaction tx(c);
@@ -80,6 +87,9 @@ TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Cancelar(db::Connection& c, int
   // a generation that held the CT-e's row before committed.
   c.Execute("select 1 from cte where codcte = :c for update", p);
   if (!TFinanceiroCTe::Cancelado(c, codcte)) throw EvxCTe(kCTeNaoCancelado);
+  // Then its boletos' rows, the lock a remittance takes: one in course ends
+  // first (its boleto then reads remitted and stays), one after leaves them out.
+  TravarBoletos(c, codcte);
   TFinanceiroAbertoCTe feito;
   // The boletos' own receivables first, while their boletos still read open.
   (void)c.Execute(std::string("update contasareceber set situacao = '") + kSituacaoCancelada +

@@ -9,7 +9,9 @@
 // Closing takes the CT-e's row exclusively inside its transaction, the lock a
 // boleto or instalment generation takes shared to read the CT-e's status
 // (TFinanceiroCTe::TravarECancelado): what another station generated a moment
-// before is seen and cancelled, what it tries a moment after is refused.
+// before is seen and cancelled, what it tries a moment after is refused. Its
+// boletos' rows are locked next, as a remittance locks them: a boleto being
+// remitted at that moment is read remitted and stays.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +54,12 @@ class TCancelamentoFinanceiroCTe {
   // (EvxCTe) and nothing changes. What was cancelled, and the remitted
   // boletos that stay.
   static TFinanceiroAbertoCTe Cancelar(platform::db::Connection& conexao, int32_t codcte);
+
+  // Locks every boleto row of the CT-e inside the caller's transaction (the
+  // lock a remittance or a boleto's deletion takes), waiting for another
+  // station's with "Aguardando outra estação…"; read after it, a boleto a
+  // remittance in course marked "R" reads remitted.
+  static void TravarBoletos(platform::db::Connection& conexao, int32_t codcte);
 
   // "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?"
   // ("1 parcela ... cancelá-la?", "1 boleto ... cancelá-lo?"), with the

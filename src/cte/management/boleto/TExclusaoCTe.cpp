@@ -44,6 +44,7 @@ void TExclusaoCTe::Excluir(db::Connection& conexao, int32_t codcte, const TFinan
   // CT-e before has committed, one after finds it gone.
   if (conexao.Execute("select 1 from cte where codcte = :c for update", p).rowCount() == 0)
     throw EvxCTe(TAlteracaoCTe::kNaoExiste);
+  TCancelamentoFinanceiroCTe::TravarBoletos(conexao, codcte);
   const TFinanceiroAbertoCTe agora = TCancelamentoFinanceiroCTe::Abertos(conexao, codcte);
   if (!agora.remetidos.empty()) throw EvxCTe(MensagemRemetidos(alteracao.NumeroCTe(), agora.remetidos));
   if (agora.parcelas != confirmado.parcelas || agora.boletos != confirmado.boletos) throw EvxCTe(kFinanceiroMudou);

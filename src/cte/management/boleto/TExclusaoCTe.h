@@ -2,8 +2,9 @@
 // The deletion of a CT-e never sent, all or nothing: its sub-records, its open
 // instalments and its boletos the bank does not have (with their own
 // receivables and links), its audit entry and its row, in one transaction,
-// under the CT-e's lock across stations (TAlteracaoCTe) and its row's lock (the
-// one a boleto or instalment generation takes to read the CT-e). What is open
+// under the CT-e's lock across stations (TAlteracaoCTe), its row's lock (the
+// one a boleto or instalment generation takes to read the CT-e) and its
+// boletos' row locks (the ones a remittance takes: one in course ends first). What is open
 // is counted as the cancellation counts it (TCancelamentoFinanceiroCTe), asked
 // before, and read again under the locks: what changed meanwhile refuses the
 // deletion. A boleto already remitted refuses it, named: only the bank can

@@ -10,6 +10,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/boleto/TBoletoCTe.h"
+#include "cte/management/boleto/TRemessaBoletoCTe.h"
 #include "cte/management/core/TEmailBoleto.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/forms/TFEnviarBoletoEmail.h"
@@ -125,26 +126,8 @@ void TFuncoesBoletoCTE::ImprimirBoleto(int32_t codboleto) {
 }
 
 void TFuncoesBoletoCTE::GerarArquivoRemessa(int32_t codcte, std::optional<int32_t> codboleto) {
-  platform::db::Connection& c = app::GetConn();
-  if (!codboleto) codboleto = TBoletoCTe::BoletoParaRemessa(c, codcte);
-  if (!codboleto) {
-    Mensagem("Não Foi Gerado Boleto Para a CTE Selecionada!");
-    return;
-  }
-  if (TBoletoCTe::Status(c, *codboleto) == TBoletoCTe::kStatusCancelado) {
-    Mensagem(TBoletoCTe::kBoletoCancelado);
-    return;
-  }
-  if (!Pergunta("Você deseja gerar a remessa?")) return;
-  if (TBoletoCTe::Status(c, *codboleto) == "R" && !Pergunta("Remessa Já Gerada, Deseja Gerar Novamente?")) return;
-  try {
-    const auto arquivo = TBoletoCTe::GerarArquivoRemessa(c, *codboleto);
-    RelerLista(codboleto);
-    Mensagem("Remessa Gerada em " + arquivo.parent_path().string());
-  } catch (const std::exception& e) {
-    Log("GerarArquivoRemessa", e);
-    Mensagem(std::string("Erro : ") + e.what());
-  }
+  if (const auto remetido = TRemessaBoletoCTe::GerarComPerguntas(app::GetConn(), app::TShell::Alerta(), codcte, codboleto))
+    RelerLista(remetido);
 }
 
 bool TFuncoesBoletoCTE::EnviarEmailBoleto(const std::string& para, const std::string& assunto,

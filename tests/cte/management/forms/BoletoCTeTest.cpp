@@ -15,165 +15,18 @@
 #include <sstream>
 #include <thread>
 
-#include "FerramentasPdf.h"
-#include "RegistroTeste.h"
+#include "BoletoTeste.h"
 #include "SmtpPeer.h"
 #include "app/kit/TDBGridC.h"
-#include "cte/management/boleto/TBoletoCTe.h"
-#include "cte/management/core/TEmailBoleto.h"
+#include "cte/management/boleto/TRemessaBoletoCTe.h"
 #include "cte/management/forms/TFListaBoletoCTE.h"
-#include "cte/management/forms/TFuncoesBoletoCTE.h"
-#include "cte/management/forms/TFuncoesModuloCTE.h"
-#include "platform/boleto/TZORoBoleto.h"
-#include "platform/boleto/TZORoBoletoFC.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/dataset/Query.h"
 
 namespace {
 
-namespace db = platform::db;
-namespace fs = std::filesystem;
-using cte::gestao::TBoletoCTe;
-using cte::gestao::TNovoBoletoCTe;
-using cte::gestao::telas::TFuncoesBoletoCTE;
-using cte::gestao::telas::TFuncoesModuloCTE;
-using namespace registrostest;
-
-vx::TDate Dia(int d, int m, int a) { return vx::TDate::Encode(a, m, d); }
-
-// DDMMYYYY of today.
-std::string Hoje() {
-  const auto p = vx::TDateTime(vx::TDayCount::Now()).Parts();
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d%02d%04d", p.day, p.month, p.year);
-  return b;
-}
-
-// The reader of remittance files: its "key=value" lines, or its complaint.
-std::map<std::string, std::string> LerRemessa(const fs::path& arquivo, std::string& erros) {
-  const auto s = fxtest::Executar(
-      "/usr/bin/python3",
-      {QString(FX_SOURCE_ROOT) + "/tests/platform/boleto/leitor_cnab.py", QString::fromStdString(arquivo.string())});
-  erros = s.codigo == 0 ? "" : s.erros + " (" + std::to_string(s.codigo) + ")";
-  std::map<std::string, std::string> campos;
-  std::istringstream in(s.texto);
-  std::string linha;
-  while (std::getline(in, linha))
-    if (const auto i = linha.find('='); i != std::string::npos) campos[linha.substr(0, i)] = linha.substr(i + 1);
-  return campos;
-}
-
-std::vector<std::string> Arquivos(const fs::path& pasta) {
-  std::vector<std::string> r;
-  if (fs::exists(pasta))
-    for (const auto& e : fs::directory_iterator(pasta)) r.push_back(e.path().filename().string());
-  return r;
-}
-
-class BoletoCTe : public RegistroTeste {
- protected:
-  void SetUp() override {
-    RegistroTeste::SetUp();
-    conn().ExecuteRaw(
-        "truncate boleto, contasareceber, vinculocrboleto, cliente, banco, participante, cte restart identity cascade");
-    cidade = conn().ExecuteRaw("select codcidade from cidade where codigomunicipio = 4106902").field(0, 0).AsInt32();
-    if (conn().ExecuteRaw("select count(*) from emitente").field(0, 0).AsInt64() == 0)
-      conn().ExecuteRaw("insert into emitente (razaosocial) values ('Transportes Fretix Ltda')");
-    conn().ExecuteRaw("update emitente set nomefantasia = 'Fretix', telefone = '4133334444', numero = '100'");
-    conn().ExecuteRaw(
-        "update configuracao set boleto_cedentenome = 'Transportes Fretix Ltda', boleto_cedentecnpjcpf = "
-        "'12.345.678/0001-95', boleto_cedentelogradouro = 'Rua das Acácias', boleto_cedentebairro = 'Centro', "
-        "boleto_cedentecidade = 'Curitiba', boleto_cedentecep = '80010000', boleto_cedenteuf = 'PR', "
-        "boleto_cedentecodigocedente = '4567890', boleto_sequencianumero = 41, boleto_alterarnumeroboleto = false, "
-        "boleto_juros = 0, boletoporcjuros = 0, boletoporcmultames = 0, boleto_jurosaposvenc = false, "
-        "boleto_multa = 0, boleto_desconto = 0, banco_diasprotetosaposvencimento = 0, "
-        "boleto_diasmultaaposvencimento = 0, boleto_mensagem = 'Referente ao frete', boleto_especie = 'DM', "
-        "boleto_moeda = 'R$', boleto_localpagto = 'Pagável em qualquer banco', boleto_instrucao1 = '6', "
-        "boleto_instrucao2 = ''");
-    TFuncoesBoletoCTE::emissao.reset();
-    TFuncoesBoletoCTE::vencimento.reset();
-    impressos.clear();
-    TBoletoCTe::imprimir = [this](platform::boleto::TZORoBoleto& b, platform::boleto::TZORoBoletoFC& fc) {
-      const fs::path pdf = programa.pasta() / ("impresso-" + std::to_string(impressos.size() + 1) + ".pdf");
-      fc.GerarPDF(b, pdf.string());
-      impressos.push_back(pdf);
-    };
-    TFuncoesModuloCTE::aoCriarJanela = Condutor();
-    cte::gestao::TEmailBoleto::CaAdicional = fxtest::TestCert("ca.pem");
-  }
-  void TearDown() override {
-    TFuncoesModuloCTE::aoCriarJanela = nullptr;
-    TBoletoCTe::imprimir = [](platform::boleto::TZORoBoleto& b, platform::boleto::TZORoBoletoFC& fc) {
-      fc.Imprimir(b);
-    };
-    cte::gestao::TEmailBoleto::CaAdicional.clear();
-    RegistroTeste::TearDown();
-  }
-
-  // A bank as the platform's bank fixtures hold it.
-  int Banco(int numero, const std::string& nome, const std::string& seqremessa = "", int nossonumero = -1) {
-    std::string agencia = "3390", digag = "1", conta = "12345", digconta = "6", convenio = "", carteira = "09",
-                modalidade = "";
-    if (numero == 1) agencia = "1606", digag = "3", conta = "6809350", digconta = "X", convenio = "1234567",
-                     carteira = "17", modalidade = "019";
-    if (numero == 104) agencia = "1234", digag = "0", conta = "5678", digconta = "1", convenio = "654321", carteira = "1";
-    if (numero == 756) agencia = "4321", digag = "9", conta = "12345", digconta = "7", carteira = "1";
-    return conn()
-        .Execute("insert into banco (nomebanco, numbanco, digbanco, agencia, digagencia, numconta, digconta, "
-                 "cedenteconvenio, carteira, variacaomodalidade, seqremessa, nossonumero) values (:nome, :num, '0', "
-                 ":ag, :dag, :conta, :dconta, :conv, :cart, :mod, :seq, :nosso) returning codbanco",
-                 {{"nome", nome}, {"num", std::to_string(numero)}, {"ag", agencia}, {"dag", digag}, {"conta", conta},
-                  {"dconta", digconta}, {"conv", convenio}, {"cart", carteira}, {"mod", modalidade},
-                  {"seq", seqremessa.empty() ? db::Value() : db::Value(seqremessa)},
-                  {"nosso", nossonumero < 0 ? db::Value() : db::Value(nossonumero)}})
-        .field(0, 0)
-        .AsInt32();
-  }
-  int Participante(const std::string& nome, const std::string& cnpjcpf) {
-    return conn()
-        .Execute("insert into participante (razaossocialnome, cnpjcpf, codcidade, logradouro, numero, bairro, cep, "
-                 "email, telefone1, telefone2, inscricaomuunicipal) values (:n, :d, :c, 'Avenida São João', '1500', "
-                 "'Centro', '01035-000', 'financeiro@cliente.test', '1133334444', '11999998888', '123') "
-                 "returning codparticipante",
-                 {{"n", nome}, {"d", cnpjcpf.empty() ? db::Value() : db::Value(cnpjcpf)}, {"c", db::Value(cidade)}})
-        .field(0, 0)
-        .AsInt32();
-  }
-  int Cte(double valor, int tomador, int remetente = 0) {
-    return conn()
-        .Execute("insert into cte (numerocte, valortotal, codtomador, codremetente) values (1, :v, :t, :r) "
-                 "returning codcte",
-                 {{"v", db::Value(valor)}, {"t", db::Value(tomador)}, {"r", remetente ? db::Value(remetente) : db::Value()}})
-        .field(0, 0)
-        .AsInt32();
-  }
-  int Cliente(const std::string& nome, const std::string& cnpjcpf) {
-    return conn()
-        .Execute("insert into cliente (razaosocialnome, cnpjcpf) values (:n, :d) returning codcliente",
-                 {{"n", nome}, {"d", cnpjcpf.empty() ? db::Value() : db::Value(cnpjcpf)}})
-        .field(0, 0)
-        .AsInt32();
-  }
-  // A boleto stored by the generation, due 10/03/2025, of CT-e codcte.
-  int Boleto(int codbanco, int codcte, double valor = 1234.56) {
-    TNovoBoletoCTe n;
-    n.codbanco = codbanco;
-    n.codcte = codcte;
-    n.codcliente = TBoletoCTe::ClientePagador(conn(), Participante("José da Conceição Ltda", "98.765.432/0001-10"));
-    n.valor = valor;
-    n.emissao = Dia(20, 2, 2025);
-    n.vencimento = Dia(10, 3, 2025);
-    return TBoletoCTe::GerarBoleto(conn(), n);
-  }
-  std::string Coluna(const std::string& sql) {
-    const auto r = conn().ExecuteRaw(sql);
-    return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string("<nulo>") : r.field(0, 0).AsText();
-  }
-  fs::path PastaRemessa(const std::string& banco) { return programa.pasta() / "Boleto" / "Remessa" / banco; }
-
-  int cidade = 0;
-  std::vector<fs::path> impressos;
-};
+using namespace boletotest;
+using cte::gestao::TRemessaBoletoCTe;
 
 // Fills the bank dialog: bank and client by their texts, the two dates, and a button.
 std::function<void(QWidget&)> Dialogo(QString banco, QString cliente, QString emissao, QString vencimento,
@@ -387,7 +240,7 @@ TEST_F(BoletoCTe, ImpressaoNaoHerdaOBancoDaImpressaoAnterior) {
   EXPECT_EQ(programa.alerta.Mensagens(),
             std::vector<std::string>{"Erro : Banco 999 sem leiaute de boleto/remessa disponível."});
   EXPECT_EQ(impressos.size(), 1u);
-  EXPECT_THROW((void)TBoletoCTe::GerarArquivoRemessa(conn(), segundo), std::exception);
+  EXPECT_THROW((void)TRemessaBoletoCTe::Gerar(conn(), segundo, false), std::exception);
   EXPECT_EQ(Coluna("select status from boleto where codboleto = " + std::to_string(segundo)), "A");
   // Nor under the remittance layout versions of the bank before it (0: its rules' own).
   conn().ExecuteRaw("update banco set layout = 84, layoutlote = 42 where codbanco = " + std::to_string(bradesco));
@@ -620,17 +473,61 @@ TEST_F(BoletoCTe, RemessaQueNaoSeCompletaDesfazSequenciaEStatus) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "ja enviado");
 }
 
-TEST(PastaRemessaBoleto, NomeDoBancoViraUmaPastaSo) {
+// Two accounts of one bank registered under the same name: each remits into
+// its own folder with its own sequence; a file an earlier version left in the
+// bank's folder stays where it is.
+TEST_F(BoletoCTe, DuasContasDoMesmoBancoComOMesmoNomeRemetemCadaUmaEmSuaPasta) {
+  const int primeira = Banco(237, "Bradesco", "7");
+  const int segunda = Banco(237, "Bradesco", "7");
+  conn().ExecuteRaw("update banco set numconta = '54321', digconta = '0' where codbanco = " + std::to_string(segunda));
+  const fs::path banco = programa.pasta() / "Boleto" / "Remessa" / "Bradesco";
+  fs::create_directories(banco);
+  const std::string antigo = "REM-" + Hoje() + "_7.txt";
+  std::ofstream(banco / antigo) << "remessa de antes";
+  const int cte1 = Cte(111.11, Participante("Maria Souza", "12345678909"));
+  const int cte2 = Cte(222.22, Participante("Ana Lima", "11122233344"));
+  (void)Boleto(primeira, cte1, 111.11);
+  (void)Boleto(segunda, cte2, 222.22);
+  for (const int c : {cte1, cte2}) {
+    programa.alerta.Responder(true);
+    TFuncoesBoletoCTE::GerarArquivoRemessa(c);
+  }
+  const std::string nome = "REM-" + Hoje() + "_8.txt";
+  struct Caso {
+    std::string pasta, valor;
+  };
+  for (const auto& c : {Caso{"Agência 3390-1 Conta 12345-6", "11111"}, Caso{"Agência 3390-1 Conta 54321-0", "22222"}}) {
+    SCOPED_TRACE(c.pasta);
+    ASSERT_EQ(Arquivos(banco / c.pasta), std::vector<std::string>{nome}) << Mensagem();
+    std::string erros;
+    const auto l = LerRemessa(banco / c.pasta / nome, erros);
+    ASSERT_EQ(erros, "");
+    EXPECT_EQ(l.at("titulo.1.valor"), c.valor);
+  }
+  EXPECT_EQ(Coluna("select string_agg(seqremessa, ',' order by codbanco) from banco"), "8,8");
+  std::ifstream in(banco / antigo);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "remessa de antes");
+}
+
+TEST(PastaRemessaBoleto, UmaPastaPorContaDentroDaDoBanco) {
   testsupport::ProgramaTemporario programa("pasta-remessa");
   const fs::path base = programa.pasta() / "Boleto" / "Remessa";
   struct Caso {
-    std::string nome, pasta;
+    cte::gestao::TContaRemessa conta;
+    fs::path pasta;
   };
   const Caso casos[] = {
-      {"Bradesco", "Bradesco"}, {"  Caixa  ", "Caixa"}, {"../../etc", ".._.._etc"}, {"a\\b", "a_b"},
-      {"..", "Banco 237"},      {"", "Banco 237"},     {".", "Banco 237"},
+      {{7, "Bradesco", "237", "3390", "1", "12345", "6"}, fs::path("Bradesco") / "Agência 3390-1 Conta 12345-6"},
+      {{8, "Bradesco", "237", "3390", "1", "54321", "0"}, fs::path("Bradesco") / "Agência 3390-1 Conta 54321-0"},
+      {{9, "  Caixa  ", "104", " 1234 ", "", "5678", ""}, fs::path("Caixa") / "Agência 1234 Conta 5678"},
+      {{3, "../../etc", "237", "../x", "", "1", ""}, fs::path(".._.._etc") / "Agência .._x Conta 1"},
+      {{4, "a\\b", "237", "1", "", "2", ""}, fs::path("a_b") / "Agência 1 Conta 2"},
+      {{5, "..", "237", "", "", "", ""}, fs::path("Banco 237") / "Conta 5"},
+      {{6, "", "237", "1", "", "2", ""}, fs::path("Banco 237") / "Agência 1 Conta 2"},
+      {{2, ".", "237", "1", "", "2", ""}, fs::path("Banco 237") / "Agência 1 Conta 2"},
   };
-  for (const auto& c : casos) EXPECT_EQ(TBoletoCTe::PastaRemessa(c.nome, "237"), base / c.pasta) << c.nome;
+  for (const auto& c : casos)
+    EXPECT_EQ(TRemessaBoletoCTe::Pasta(c.conta), base / c.pasta) << c.conta.nome << " " << c.conta.conta;
 }
 
 TEST_F(BoletoCTe, RemessaDoCTeUsaOPrimeiroNaoRemetidoSenaoOUltimo) {

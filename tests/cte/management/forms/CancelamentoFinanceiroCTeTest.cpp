@@ -12,6 +12,7 @@
 
 #include "RegistroTeste.h"
 #include "cte/management/boleto/TBoletoCTe.h"
+#include "cte/management/boleto/TRemessaBoletoCTe.h"
 #include "cte/management/boleto/TCancelamentoFinanceiroCTe.h"
 #include "cte/management/boleto/TExclusaoCTe.h"
 #include "cte/management/core/EvxCTe.h"
@@ -302,7 +303,7 @@ TEST_F(CancelamentoFinanceiro, BoletoCanceladoNaoEImpressoEnviadoNemRemetido) {
   programa.alerta.Limpar();
   TFuncoesBoletoCTE::GerarArquivoRemessa(cod, cancelado);
   EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{TBoletoCTe::kBoletoCancelado});
-  EXPECT_THROW((void)TBoletoCTe::GerarArquivoRemessa(conn(), cancelado), std::exception);
+  EXPECT_THROW((void)cte::gestao::TRemessaBoletoCTe::Gerar(conn(), cancelado, false), std::exception);
   EXPECT_FALSE(std::filesystem::exists(programa.pasta() / "Boleto"));
   EXPECT_EQ(Estado(cod), "C,1,C|C,R|C,0");
   // The boleto list names its state; the remittance of the CT-e takes the remitted one.
