@@ -289,7 +289,10 @@ TEST_F(Cfop, WhatTheTableCannotTakeIsRefusedAtTheEdit) {
     };
     for (const Caso& c : {Caso{&codigo, "53a3", "CFOP: \"53a3\" não é um número inteiro"},
                           Caso{&codigo, "99999999999", "CFOP: número fora do limite (de -2147483648 a 2147483647)"},
-                          Caso{&sp, "1O", "SP: \"1O\" não é um número inteiro"}}) {
+                          Caso{&sp, "1O", "SP: \"1O\" não é um número inteiro"},
+                          // The rate a CT-e to a taker in SP takes by default.
+                          Caso{&sp, "150", "SP: alíquota deve estar entre 0 e 100"},
+                          Caso{&sp, "-5", "SP: alíquota deve estar entre 0 e 100"}}) {
       Colar(*c.edit, c.colado);
       f.ui().BtnConfirmar->click();
       EXPECT_EQ(Mensagem(), c.mensagem);

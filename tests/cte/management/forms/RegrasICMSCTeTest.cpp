@@ -53,7 +53,8 @@ TEST_F(RegrasICMSCTe, CSTDefinidoAoAbrir) {
       // Taxed: the default rate, and base and value computed with it.
       {"00 - Tributação Normal ICMS", "null", 12.0, "-- ER ER ER -- ", 1000, 120},
       {"20 - Tributação Com BC Reduzida do ICMS", "null", 12.0, "ER ER ER ER -- ", 1000, 120},
-      {"90 - ICMS Outra UF", "null", 12.0, "E- ER ER ER E- ", 1000, 120},
+      // The other-state group carries no credit: "Credito Presumido" closed.
+      {"90 - ICMS Outra UF", "null", 12.0, "E- ER ER ER -- ", 1000, 120},
       // CST 60's retained base and value are typed: kept.
       {"60 - ICMS Cobrado por Substituição Tributária", "null", 12.0, "-- ER ER ER E- ", 800, 96},
       // Without ICMS: rate 0, every field closed; the stored values wait for the save.
