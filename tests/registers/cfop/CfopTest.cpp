@@ -289,10 +289,7 @@ TEST_F(Cfop, WhatTheTableCannotTakeIsRefusedAtTheEdit) {
     };
     for (const Caso& c : {Caso{&codigo, "53a3", "CFOP: \"53a3\" não é um número inteiro"},
                           Caso{&codigo, "99999999999", "CFOP: número fora do limite (de -2147483648 a 2147483647)"},
-                          Caso{&sp, "1O", "SP: \"1O\" não é um número inteiro"},
-                          // The rate a CT-e to a taker in SP takes by default.
-                          Caso{&sp, "150", "SP: alíquota deve estar entre 0 e 100"},
-                          Caso{&sp, "-5", "SP: alíquota deve estar entre 0 e 100"}}) {
+                          Caso{&sp, "1O", "SP: \"1O\" não é um número inteiro"}}) {
       Colar(*c.edit, c.colado);
       f.ui().BtnConfirmar->click();
       EXPECT_EQ(Mensagem(), c.mensagem);
@@ -309,6 +306,14 @@ TEST_F(Cfop, WhatTheTableCannotTakeIsRefusedAtTheEdit) {
     f.ui().BtnConfirmar->click();
     EXPECT_EQ(Mensagem(), "Receita Pag. PIS: \"81O9\" não é um número");
     EXPECT_TRUE(f.isVisible());
+    // A state's rate is the ICMS rate a CT-e to a taker there takes by default: a percentage.
+    Colar(*receita.lineEdit(), "8109");
+    for (const char* aliquota : {"5353", "150", "-5"}) {
+      Colar(sp, aliquota);
+      f.ui().BtnConfirmar->click();
+      EXPECT_EQ(Mensagem(), "SP: alíquota deve estar entre 0 e 100") << aliquota;
+      EXPECT_TRUE(f.isVisible()) << aliquota;
+    }
     f.ui().BtnCancelar->click();
   });
   ASSERT_TRUE(TFuncoesModuloCFOP::Novo(&lista));

@@ -173,6 +173,7 @@ TEST_F(ICMSDigitado, TabelaDigitadaEmOrdemDeTabulacao) {
       creditoAberto = p.edCreditoPresumido->isEnabled();
       PreencherCargaEDocumentos(f);
       // What the clerk checks before saving.
+      f.resize(1180, 760);
       p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
       baseMostrada = p.dbBaseICMS->text().toStdString();
       valorMostrado = p.dbValorICMS->text().toStdString();
