@@ -67,18 +67,24 @@ inline std::unique_ptr<cte::gestao::TvxCTe> ServicoNoPeer(const fxtest::HttpsPee
   return s;
 }
 
+// The local authority in homologation, for the program whose folder is
+// `pasta`: no proxy between them, the official schemas beside the program
+// (the component validates against them), a DACTE printer that records its
+// calls (DefinirFabricaDACTE(nullptr) after the case).
+inline std::unique_ptr<fxtest::HttpsPeer> AutoridadeLocal(const fs::path& pasta) {
+  for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+  fs::create_directories(pasta / "Schemas");
+  fs::create_directory_symlink(std::string(FX_SHARED_DIR) + "/schemas/CTe", pasta / "Schemas" / "CTe");
+  cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<cte::teste::TDACTEGravador>(); });
+  return fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
+}
+
 class ServicoComPeer : public DocumentoBase {
  protected:
   void SetUp() override {
     DocumentoBase::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
-      ::unsetenv(v);
-    // The component validates against the schemas beside the program.
-    fs::create_directories(programa.pasta() / "Schemas");
-    fs::create_directory_symlink(std::string(FX_SHARED_DIR) + "/schemas/CTe", programa.pasta() / "Schemas" / "CTe");
-    cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<cte::teste::TDACTEGravador>(); });
-    peer = fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
+    peer = AutoridadeLocal(programa.pasta());
   }
 
   void TearDown() override {

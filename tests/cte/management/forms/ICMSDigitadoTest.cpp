@@ -19,7 +19,6 @@ namespace {
 
 using namespace ctedigitado;
 using cte::gestao::TvxCTe;
-namespace fs = std::filesystem;
 
 // Types into the edit and leaves it with Tab, as the clerk goes from field to field.
 void Tecla(QWidget& campo, const QString& texto) {
@@ -33,13 +32,7 @@ class ICMSDigitado : public CTeDigitado {
   void SetUp() override {
     CTeDigitado::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
-      ::unsetenv(v);
-    // The component validates against the schemas beside the program, and prints nothing.
-    fs::create_directories(programa.pasta() / "Schemas");
-    fs::create_directory_symlink(std::string(FX_SHARED_DIR) + "/schemas/CTe", programa.pasta() / "Schemas" / "CTe");
-    cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<cte::teste::TDACTEGravador>(); });
-    peer = fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
+    peer = ctetest::AutoridadeLocal(programa.pasta());
   }
   void TearDown() override {
     if (peer) EXPECT_EQ(peer->RespostasInvalidas(), "");
@@ -80,6 +73,17 @@ class ICMSDigitado : public CTeDigitado {
         Digitar(Filho<QLineEdit>(d, "edDescricao"), descricao);
         Digitar(Filho<QLineEdit>(d, "edValorTotal"), valor);
       });
+  }
+  // Header and parties, then on "Serviços e Impostos" "Valor CTE" and the CST,
+  // which is left with Tab (the form moves on to the first ICMS field it opens).
+  void ValorECST(t::TFCadastroCTE& f, const char* valorcte, const char* cst) {
+    auto& p = f.painel();
+    PreencherCabecalhoEPartes(f);
+    p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
+    Tecla(*p.DBEditC11, valorcte);
+    EscolherItem(*p.dbcTipoCST, QString::fromUtf8(cst));
+    QTest::keyClick(p.dbcTipoCST, Qt::Key_Tab);
+    QApplication::processEvents();
   }
   int UltimoNumero() { return Id("select max(numerocte) from cte"); }
   int CodigoDoNumero(int numero) { return Id("select codcte from cte where numerocte = " + std::to_string(numero)); }
@@ -159,12 +163,7 @@ TEST_F(ICMSDigitado, TabelaDigitadaEmOrdemDeTabulacao) {
     bool creditoAberto = false;
     const auto mensagens = NovoCTe([&](t::TFCadastroCTE& f) {
       auto& p = f.painel();
-      PreencherCabecalhoEPartes(f);
-      p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
-      Tecla(*p.DBEditC11, c.valorcte);
-      EscolherItem(*p.dbcTipoCST, QString::fromUtf8(c.cst));
-      QTest::keyClick(p.dbcTipoCST, Qt::Key_Tab);
-      QApplication::processEvents();
+      ValorECST(f, c.valorcte, c.cst);
       for (const auto& [edicao, texto] : {std::pair{p.edReducao, c.reducao}, std::pair{p.dbBaseICMS, c.base},
                                           std::pair{p.dbAliquotaICMS, c.aliquota}, std::pair{p.dbValorICMS, c.valor},
                                           std::pair{p.edCreditoPresumido, c.credito}})
@@ -245,12 +244,7 @@ TEST_F(ICMSDigitado, EmpresaNovaSemAliquotaNaoEmiteAZero) {
   // The entry form on that configuration: CST 00 takes the default, none, and the save refuses it.
   const int antes = UltimoNumero();
   const auto mensagens = NovoCTe([&](t::TFCadastroCTE& f) {
-    auto& p = f.painel();
-    PreencherCabecalhoEPartes(f);
-    p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
-    Tecla(*p.DBEditC11, "1000");
-    EscolherItem(*p.dbcTipoCST, QString::fromUtf8("00 - Tributação Normal ICMS"));
-    QTest::keyClick(p.dbcTipoCST, Qt::Key_Tab);
+    ValorECST(f, "1000", "00 - Tributação Normal ICMS");
     PreencherCargaEDocumentos(f);
   });
   ASSERT_FALSE(mensagens.empty());
@@ -259,13 +253,8 @@ TEST_F(ICMSDigitado, EmpresaNovaSemAliquotaNaoEmiteAZero) {
 
   // A CT-e stored at 0 % under CST 00: the check lists it, the sending refuses it, nothing reaches the authority.
   const auto salvos = NovoCTe([&](t::TFCadastroCTE& f) {
-    auto& p = f.painel();
-    PreencherCabecalhoEPartes(f);
-    p.pcPrincipal->setCurrentWidget(p.tabServicosImpostos);
-    Tecla(*p.DBEditC11, "1000");
-    EscolherItem(*p.dbcTipoCST, QString::fromUtf8("00 - Tributação Normal ICMS"));
-    QTest::keyClick(p.dbcTipoCST, Qt::Key_Tab);
-    Tecla(*p.dbAliquotaICMS, "12");
+    ValorECST(f, "1000", "00 - Tributação Normal ICMS");
+    Tecla(*f.painel().dbAliquotaICMS, "12");
     PreencherCargaEDocumentos(f);
   });
   ASSERT_EQ(UltimoNumero(), antes + 1) << ::testing::PrintToString(salvos);
