@@ -80,8 +80,8 @@ void Escritorio::PreencherCTe(QWidget& f, bool primeiro, const std::string& nfe1
   Escolher(tipoTomador, "Outros");
   Escolher(Filho<QComboBox>(f, "dblTomador"), QString::fromStdString(tomador_.nome));
   if (primeiro) Foto(dia_, f, "13-cte-envolvidos");
-  // The price: two components, which the document carries and whose sum
-  // must be the service's total, so the required "Valor CTE" is 0.
+  // The price: two components, which the document carries; the total is
+  // "Valor CTE" plus them, and they carry the whole price here: "Valor CTE" 0.
   auto& valor = Campo(f, "valorcte");
   Aba(valor);
   // The CST comes filled from the configuration, and with it its rate: the

@@ -155,6 +155,17 @@ bool VerificarCadastro(app::forms::TFCadastroPadrao& f) {
     c->setFocus();
     return false;
   }
+  // A state's rate is the ICMS rate a CT-e to a taker there takes by default: a percentage.
+  ds::DataSet* d = f.DSTabela->DataSet();
+  for (const char* uf : kEstados) {
+    if (d == nullptr || !d->Active()) break;
+    const ds::DataField& campo = d->FieldByName(uf);
+    if (campo.IsNull() || (campo.AsInteger() >= 0 && campo.AsInteger() <= 100)) continue;
+    (void)app::TShell::Alerta().Alerta(campo.displayLabel() + ": alíquota deve estar entre 0 e 100",
+                                       app::TTipoAlerta::TAPressioneESC);
+    if (auto* e = f.findChild<QWidget*>(QString("ed_") + uf)) e->setFocus();
+    return false;
+  }
   return true;
 }
 

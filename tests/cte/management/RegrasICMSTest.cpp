@@ -1,6 +1,7 @@
 // The CST's rules on a CT-e's ICMS without a window: what each CST of the
 // entry form asks of its fields, the rate the CT-e takes for each way the CST
-// comes to be set, and the save's refusal of a taxed CT-e without a rate.
+// comes to be set, rates to two decimals, and what the save and the check
+// before sending refuse in a CT-e's ICMS.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,7 +26,8 @@ TEST(RegrasICMS, CamposPorCST) {
       {"20 - Tributação Com BC Reduzida do ICMS", T::Tributada, true, true, false},
       {"60 - ICMS Cobrado por Substituição Tributária", T::Tributada, false, false, true},
       {"90 - ICMS Outros", T::Tributada, true, false, true},
-      {"90 - ICMS Outra UF", T::Tributada, true, false, true},
+      // The other-state group has no vCred: no credit to type.
+      {"90 - ICMS Outra UF", T::Tributada, true, false, false},
       {"40 - ICMS Isenção", T::SemICMS, false, false, false},
       {"41 - ICMS Não Tributada", T::SemICMS, false, false, false},
       {"51 - ICMS Diferido", T::SemICMS, false, false, false},
@@ -73,15 +75,92 @@ TEST(RegrasICMS, AliquotaPorMomento) {
     EXPECT_EQ(TRegrasICMSCTe::Aliquota("", m, std::nullopt, 12.0), std::nullopt) << "an unknown CST changes nothing";
 }
 
-TEST(RegrasICMS, RecusaSemAliquota) {
-  for (const char* cst : {"00 - Tributação Normal ICMS", "20 - Tributação Com BC Reduzida do ICMS", "90 - ICMS Outros",
-                          "90 - ICMS Outra UF", "60 - ICMS Cobrado por Substituição Tributária"}) {
-    EXPECT_EQ(TRegrasICMSCTe::Recusa(cst, std::nullopt), "% ICMS Não Informado") << cst;
-    EXPECT_EQ(TRegrasICMSCTe::Recusa(cst, 0.0), "") << cst << ": a rate of 0 is a rate";
-    EXPECT_EQ(TRegrasICMSCTe::Recusa(cst, 12.0), "") << cst;
-  }
+TEST(RegrasICMS, PercentualComDuasCasas) {
+  const struct {
+    double digitado, esperado;
+  } casos[] = {{12.345, 12.35}, {12.344, 12.34}, {12.3449, 12.34}, {7, 7}, {0.004, 0}, {0.005, 0.01},
+               {99.995, 100}, {-5.555, -5.56}, {150, 150},
+               // Pasted far beyond any percentage: left for the range to refuse, never thrown at.
+               {1e30, 1e30}, {-1e30, -1e30}};
+  for (const auto& c : casos) EXPECT_DOUBLE_EQ(TRegrasICMSCTe::Percentual(c.digitado), c.esperado) << c.digitado;
+  // The tax of the rounded rate: 1000 at 12,345 % is 123,50, as pICMS 12.35 reads.
+  EXPECT_DOUBLE_EQ(TRegrasICMSCTe::ValorDaBase(1000, 12.345), 123.5);
+  EXPECT_DOUBLE_EQ(TRegrasICMSCTe::ValorDaBase(1000, 12), 120);
+  EXPECT_DOUBLE_EQ(TRegrasICMSCTe::ValorDaBase(333.33, 17), 56.67);
+}
+
+TEST(RegrasICMS, RecusaDaAliquota) {
+  const std::optional<double> nenhuma;
+  struct Caso {
+    std::optional<double> aliquota;
+    bool obrigatoria;
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {nenhuma, true, "% ICMS Padrão Não Informado"}, {0.0, true, "% ICMS Padrão Não Informado"},
+      {0.004, true, "% ICMS Padrão Não Informado"},   {nenhuma, false, ""},
+      {0.0, false, ""},                                {0.004, false, "% ICMS Padrão deve estar entre 0,01 e 100,00"},
+      {0.01, true, ""},                                {100.0, true, ""},
+      {100.004, true, ""},                             {100.01, false, "% ICMS Padrão deve estar entre 0,01 e 100,00"},
+      {150.0, true, "% ICMS Padrão deve estar entre 0,01 e 100,00"},
+      {-5.0, false, "% ICMS Padrão deve estar entre 0,01 e 100,00"},
+      {1e30, true, "% ICMS Padrão deve estar entre 0,01 e 100,00"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TRegrasICMSCTe::RecusaAliquota("% ICMS Padrão", c.aliquota, c.obrigatoria), c.recusa)
+        << (c.aliquota ? *c.aliquota : -1) << " " << c.obrigatoria;
+}
+
+TEST(RegrasICMS, RecusaPorCST) {
+  const std::string normal = "00 - Tributação Normal ICMS", reduzida = "20 - Tributação Com BC Reduzida do ICMS",
+                    outros = "90 - ICMS Outros", outraUF = "90 - ICMS Outra UF",
+                    st = "60 - ICMS Cobrado por Substituição Tributária";
+  const std::optional<double> nenhuma;
+  struct Caso {
+    const std::string& cst;
+    TRegrasICMSCTe::TValores icms;  // rate, reduction, base, value
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {normal, {12.0, 0.0, 1000, 120}, ""},
+      // A taxed CST at 0 % is one without a rate, under every taxed CST.
+      {normal, {nenhuma, 0.0, 1000, 0}, "% ICMS Não Informado"},
+      {normal, {0.0, 0.0, 1000, 0}, "% ICMS Não Informado"},
+      {reduzida, {0.0, 10.0, 900, 0}, "% ICMS Não Informado"},
+      {outros, {0.0, 0.0, 1000, 0}, "% ICMS Não Informado"},
+      {outraUF, {0.0, 0.0, 1000, 0}, "% ICMS Não Informado"},
+      {st, {0.0, 0.0, 1000, 0}, "% ICMS Não Informado"},
+      // Out of range.
+      {normal, {150.0, 0.0, 1000, 1500}, "% ICMS deve estar entre 0,01 e 100,00"},
+      {normal, {-5.0, 0.0, 1000, -50}, "% ICMS deve estar entre 0,01 e 100,00"},
+      {normal, {100.0, 0.0, 1000, 1000}, ""},
+      // Three decimals: the document's 12.35 % of 1000 is 123,50, not 123,45.
+      {normal, {12.345, 0.0, 1000, 123.5}, ""},
+      {normal, {12.345, 0.0, 1000, 123.45}, "Valor ICMS (123,45) não confere com Base ICMS × % ICMS (123,50)"},
+      // Reductions where they are open: [0, 100), and above 0 under CST 20.
+      {reduzida, {12.0, 100.0, 0, 0}, "% Redução deve estar entre 0,00 e 99,99"},
+      {reduzida, {12.0, 150.0, 0, 0}, "% Redução deve estar entre 0,00 e 99,99"},
+      {outros, {12.0, -1.0, 1000, 120}, "% Redução deve estar entre 0,00 e 99,99"},
+      {outraUF, {12.0, 100.0, 0, 0}, "% Redução deve estar entre 0,00 e 99,99"},
+      {reduzida, {12.0, 0.0, 1000, 120}, "% Redução Não Informado"},
+      {reduzida, {12.0, nenhuma, 1000, 120}, "% Redução Não Informado"},
+      {reduzida, {12.0, 99.99, 0.1, 0.01}, ""},
+      {outros, {12.0, nenhuma, 1000, 120}, ""},
+      // CST 00 has no reduction to type: what stands there is not its business.
+      {normal, {12.0, 150.0, 1000, 120}, ""},
+      // CST 60: the retained value agrees with base × rate to the cent.
+      {st, {12.0, 0.0, 1000, 120}, ""},
+      {st, {12.0, 0.0, 1000, 120.01}, ""},
+      {st, {12.0, 0.0, 1000, 119.98}, "Valor ICMS (119,98) não confere com Base ICMS × % ICMS (120,00)"},
+      {st, {12.0, 0.0, 0, 120}, "Valor ICMS (120,00) não confere com Base ICMS × % ICMS (0,00)"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TRegrasICMSCTe::Recusa(c.cst, c.icms), c.recusa)
+        << c.cst << " " << (c.icms.aliquota ? *c.icms.aliquota : -1) << " "
+        << (c.icms.reducao ? *c.icms.reducao : -1) << " " << c.icms.base << " " << c.icms.valor;
+  // Without ICMS, or a text that is none of the CSTs: nothing to refuse.
   for (const char* cst : {"40 - ICMS Isenção", "90 - ICMS Simples Nacional", ""})
-    EXPECT_EQ(TRegrasICMSCTe::Recusa(cst, std::nullopt), "") << cst;
+    EXPECT_EQ(TRegrasICMSCTe::Recusa(cst, {nenhuma, nenhuma, 5, 7}), "") << cst;
 }
 
 }  // namespace

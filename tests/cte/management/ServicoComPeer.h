@@ -24,18 +24,67 @@
 
 namespace ctetest {
 
+// A service whose component talks to the peer; `falha` fails the reception
+// and event services, `falhaConsulta` the protocol query (see cte_sefaz.py);
+// `esperaMs` holds each reception reply that long (a slow authority).
+inline std::unique_ptr<cte::gestao::TvxCTe> ServicoNoPeer(const fxtest::HttpsPeer& peer, const std::string& falha = "",
+                                                          const std::string& falhaConsulta = "", int esperaMs = 0) {
+  auto s = std::make_unique<cte::gestao::TvxCTe>(0, false);
+  cte::TZORoCTe& zoro = cte::gestao::TvxCTeAcesso(*s).Componente();
+  auto& ws = zoro.Configuracoes().WebServices();
+  ws.SetArquivoCA(fxtest::TestCert("ca.pem"));
+  // Far above what the peer needs on a busy machine; no test waits for it.
+  ws.SetTimeOut(60000);
+  const std::string base = "https://127.0.0.1:" + std::to_string(peer.Port());
+  std::string q = falha.empty() ? "" : "?falha=" + falha;
+  if (esperaMs > 0) q += (q.empty() ? "?espera=" : "&espera=") + std::to_string(esperaMs);
+  const std::string qc = falhaConsulta.empty() ? "" : "?falha=" + falhaConsulta;
+  // The same addresses for both environments: the peer answers in its own
+  // and refuses a document of the other.
+  std::vector<std::string> tabela;
+  for (const char* amb : {"H", "P"}) {
+    const std::string h = amb;
+    for (const std::string& l : std::vector<std::string>{
+             "[CTe_SP_" + h + "]",
+             "CTeStatusServico_4.00=" + base + "/ws/cte/status",
+             "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
+             "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + (falha.empty() ? "" : "?falha=" + falha),
+             "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+             "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
+             "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
+             "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
+             "[CTeOS_SP_" + h + "]",
+             "CTeStatusServico_4.00=" + base + "/ws/cte/status",
+             "CTeRecepcaoOS_4.00=" + base + "/ws/cte/recepcaoOS" + q,
+             "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
+             "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
+             "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
+             "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta"})
+      tabela.push_back(l);
+  }
+  ws.SetParams(tabela);
+  zoro.CarregarTabelaServicos(false);
+  return s;
+}
+
+// The local authority in homologation, for the program whose folder is
+// `pasta`: no proxy between them, the official schemas beside the program
+// (the component validates against them), a DACTE printer that records its
+// calls (DefinirFabricaDACTE(nullptr) after the case).
+inline std::unique_ptr<fxtest::HttpsPeer> AutoridadeLocal(const fs::path& pasta) {
+  for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+  fs::create_directories(pasta / "Schemas");
+  fs::create_directory_symlink(std::string(FX_SHARED_DIR) + "/schemas/CTe", pasta / "Schemas" / "CTe");
+  cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<cte::teste::TDACTEGravador>(); });
+  return fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
+}
+
 class ServicoComPeer : public DocumentoBase {
  protected:
   void SetUp() override {
     DocumentoBase::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (const char* v : {"https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY", "all_proxy", "ALL_PROXY"})
-      ::unsetenv(v);
-    // The component validates against the schemas beside the program.
-    fs::create_directories(programa.pasta() / "Schemas");
-    fs::create_directory_symlink(std::string(FX_SHARED_DIR) + "/schemas/CTe", programa.pasta() / "Schemas" / "CTe");
-    cte::gestao::TDMvxCte::DefinirFabricaDACTE([] { return std::make_unique<cte::teste::TDACTEGravador>(); });
-    peer = fxtest::HttpsPeer::SefazCTe({"--tpamb", "2"});
+    peer = AutoridadeLocal(programa.pasta());
   }
 
   void TearDown() override {
@@ -46,47 +95,10 @@ class ServicoComPeer : public DocumentoBase {
     DocumentoBase::TearDown();
   }
 
-  // A service whose component talks to the peer; `falha` fails the reception
-  // and event services, `falhaConsulta` the protocol query (see cte_sefaz.py);
-  // `esperaMs` holds each reception reply that long (a slow authority).
+  // The service on this case's peer (ServicoNoPeer).
   std::unique_ptr<cte::gestao::TvxCTe> Servico(const std::string& falha = "", const std::string& falhaConsulta = "",
                                                int esperaMs = 0) {
-    auto s = std::make_unique<cte::gestao::TvxCTe>(0, false);
-    cte::TZORoCTe& zoro = cte::gestao::TvxCTeAcesso(*s).Componente();
-    auto& ws = zoro.Configuracoes().WebServices();
-    ws.SetArquivoCA(fxtest::TestCert("ca.pem"));
-    // Far above what the peer needs on a busy machine; no test waits for it.
-    ws.SetTimeOut(60000);
-    const std::string base = "https://127.0.0.1:" + std::to_string(peer->Port());
-    std::string q = falha.empty() ? "" : "?falha=" + falha;
-    if (esperaMs > 0) q += (q.empty() ? "?espera=" : "&espera=") + std::to_string(esperaMs);
-    const std::string qc = falhaConsulta.empty() ? "" : "?falha=" + falhaConsulta;
-    // The same addresses for both environments: the peer answers in its own
-    // and refuses a document of the other.
-    std::vector<std::string> tabela;
-    for (const char* amb : {"H", "P"}) {
-      const std::string h = amb;
-      for (const std::string& l : std::vector<std::string>{
-               "[CTe_SP_" + h + "]",
-               "CTeStatusServico_4.00=" + base + "/ws/cte/status",
-               "CTeRecepcaoSinc_4.00=" + base + "/ws/cte/recepcao" + q,
-               "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + (falha.empty() ? "" : "?falha=" + falha),
-               "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
-               "CTeInutilizacao_3.00=" + base + "/ws/cte/inutilizacao",
-               "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
-               "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta",
-               "[CTeOS_SP_" + h + "]",
-               "CTeStatusServico_4.00=" + base + "/ws/cte/status",
-               "CTeRecepcaoOS_4.00=" + base + "/ws/cte/recepcaoOS" + q,
-               "RecepcaoEvento_4.00=" + base + "/ws/cte/evento" + q,
-               "CTeConsultaProtocolo_4.00=" + base + "/ws/cte/consulta" + qc,
-               "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode",
-               "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta"})
-        tabela.push_back(l);
-    }
-    ws.SetParams(tabela);
-    zoro.CarregarTabelaServicos(false);
-    return s;
+    return ServicoNoPeer(*peer, falha, falhaConsulta, esperaMs);
   }
 
   // A road CT-e ready to be sent (its cargo quantity included).

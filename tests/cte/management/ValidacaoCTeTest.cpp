@@ -131,29 +131,72 @@ TEST_F(ValidacaoCTe, Valores) {
   }
 }
 
+// The total is "Valor CTE" plus the components, as the entry form makes it:
+// components alone (with "Valor CTE" 0) or a freight value with a toll.
 TEST_F(ValidacaoCTe, SomaDosComponentes) {
   struct Caso {
+    std::string valorcte, total;
     std::vector<std::string> componentes;
     std::string erros;
   };
   const std::vector<Caso> casos = {
-      {{}, ""},  // no components: the sum rule is skipped
-      {{"100.005"}, ""},
-      {{"60", "40.01"}, ""},  // a difference of exactly one cent passes
-      {{"99.99"}, ""},
-      {{"100.02"}, "- Soma dos componentes (100,02) difere do valor total da prestação (100,00).\r\n"},
-      {{"60", "30"}, "- Soma dos componentes (90,00) difere do valor total da prestação (100,00).\r\n"},
-      {{"0"}, "- Soma dos componentes (0,00) difere do valor total da prestação (100,00).\r\n"},
+      {"0", "100", {}, ""},  // no components: the sum rule is skipped
+      {"0", "100", {"100.005"}, ""},
+      {"0", "100", {"60", "40.01"}, ""},  // a difference of exactly one cent passes
+      {"0", "100", {"99.99"}, ""},
+      {"0", "100", {"100.02"}, "- Soma dos componentes (100,02) difere do valor total da prestação (100,00).\r\n"},
+      {"0", "100", {"60", "30"}, "- Soma dos componentes (90,00) difere do valor total da prestação (100,00).\r\n"},
+      {"0", "100", {"0"}, "- Soma dos componentes (0,00) difere do valor total da prestação (100,00).\r\n"},
+      // "Valor CTE" 1000 with a toll and a risk fee.
+      {"1000", "1049.99", {"35.50", "14.49"}, ""},
+      {"1000", "1100", {"35.50", "14.49"},
+       "- Soma dos componentes (1049,99) difere do valor total da prestação (1100,00).\r\n"},
+      // The components alone no longer stand for the total beside a freight value.
+      {"1000", "49.99", {"35.50", "14.49"},
+       "- Soma dos componentes (1049,99) difere do valor total da prestação (49,99).\r\n"},
   };
   for (const auto& c : casos) {
-    const int cod = CTe({{"valortotal", "100"}, {"valorreceber", "100"}});
-    std::string nome;
+    const int cod = CTe({{"valorcte", c.valorcte}, {"valortotal", c.total}, {"valorreceber", c.total}});
+    std::string nome = c.valorcte + ": ";
     for (const auto& v : c.componentes) {
       Componente(cod, v);
       nome += v + " ";
     }
     EXPECT_EQ(ErrosValores(cod), c.erros) << nome;
   }
+}
+
+// An ICMS the entry form would not store is not sent: a taxed CST at 0 % (a
+// new company's configuration without a rate), out of range, or a value that
+// is not base × the rate the document writes.
+TEST_F(ValidacaoCTe, ICMS) {
+  struct Caso {
+    std::map<std::string, std::string> colunas;
+    std::string erros;
+  };
+  const std::string normal = "'00 - Tributação Normal ICMS'", st = "'60 - ICMS Cobrado por Substituição Tributária'";
+  const std::vector<Caso> casos = {
+      {{{"aliquotaicms", "0"}, {"valoricms", "0"}}, "- % ICMS Não Informado.\r\n"},
+      {{{"aliquotaicms", "null"}, {"valoricms", "0"}}, "- % ICMS Não Informado.\r\n"},
+      {{{"aliquotaicms", "150"}, {"valoricms", "2250"}}, "- % ICMS deve estar entre 0,01 e 100,00.\r\n"},
+      {{{"aliquotaicms", "12.345"}, {"baseicms", "1000"}, {"valoricms", "123.45"}},
+       "- Valor ICMS (123,45) não confere com Base ICMS × % ICMS (123,50).\r\n"},
+      {{{"aliquotaicms", "12.345"}, {"baseicms", "1000"}, {"valoricms", "123.5"}}, ""},
+      {{{"cst", "'20 - Tributação Com BC Reduzida do ICMS'"}, {"reducao", "100"}, {"baseicms", "0"}, {"valoricms", "0"}},
+       "- % Redução deve estar entre 0,00 e 99,99.\r\n"},
+      {{{"cst", st}, {"baseicms", "1000"}, {"aliquotaicms", "12"}, {"valoricms", "120"}}, ""},
+      {{{"cst", st}, {"baseicms", "0"}, {"aliquotaicms", "12"}, {"valoricms", "120"}},
+       "- Valor ICMS (120,00) não confere com Base ICMS × % ICMS (0,00).\r\n"},
+      // Without ICMS nothing of it is asked.
+      {{{"cst", "'40 - ICMS Isenção'"}, {"aliquotaicms", "0"}, {"baseicms", "0"}, {"valoricms", "0"}}, ""},
+  };
+  for (const auto& c : casos) {
+    std::string nome;
+    for (const auto& [k, v] : c.colunas) nome += k + "=" + v + " ";
+    EXPECT_EQ(ErrosValores(CTe(c.colunas)), c.erros) << nome;
+  }
+  EXPECT_EQ(Erros(CTe({{"cst", normal}, {"aliquotaicms", "0"}, {"valoricms", "0"}})),
+            std::vector<std::string>{"Valores inconsistentes: \r\n- % ICMS Não Informado.\r\n"});
 }
 
 TEST_F(ValidacaoCTe, CTeInexistenteChegaAoChamador) {

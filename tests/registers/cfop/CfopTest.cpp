@@ -306,6 +306,14 @@ TEST_F(Cfop, WhatTheTableCannotTakeIsRefusedAtTheEdit) {
     f.ui().BtnConfirmar->click();
     EXPECT_EQ(Mensagem(), "Receita Pag. PIS: \"81O9\" não é um número");
     EXPECT_TRUE(f.isVisible());
+    // A state's rate is the ICMS rate a CT-e to a taker there takes by default: a percentage.
+    Colar(*receita.lineEdit(), "8109");
+    for (const char* aliquota : {"5353", "150", "-5"}) {
+      Colar(sp, aliquota);
+      f.ui().BtnConfirmar->click();
+      EXPECT_EQ(Mensagem(), "SP: alíquota deve estar entre 0 e 100") << aliquota;
+      EXPECT_TRUE(f.isVisible()) << aliquota;
+    }
     f.ui().BtnCancelar->click();
   });
   ASSERT_TRUE(TFuncoesModuloCFOP::Novo(&lista));

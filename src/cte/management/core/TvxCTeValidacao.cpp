@@ -1,10 +1,12 @@
 // The checks run before a CT-e is built and sent: what the tax authority would
 // refuse on sight (missing identification, parties, RNTRC, amounts that do not
-// add up).
+// add up), and an ICMS the entry form would not store (a taxed CST at 0 % or
+// out of range, a value that is not base × rate).
 #include <cmath>
 
 #include "cte/management/core/ConversoesCTe.h"
 #include "cte/management/core/TController_CteOutrosValores.h"
+#include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/core/TvxCTe.h"
 #include "framework/TFormatSettings.h"
 #include "framework/TextoHelper.h"
@@ -29,9 +31,12 @@ bool TvxCTe::ValidarValoresCTe(int32_t CodCte, std::string& Erros) {
 
   if (CTe->Valortotal <= 0) linha("- Valor total da prestação (vTPrest) deve ser maior que zero.");
   if (CTe->Valorreceber < 0) linha("- Valor a receber não pode ser negativo.");
+  // The total the entry form makes is "Valor CTE" plus the components: a
+  // freight value with a toll adds up as well as components alone (with
+  // "Valor CTE" 0) do.
   const auto componentes = TController_CteOutrosValores::ListarPorCte(CodCte);
   if (componentes && componentes->Count() > 0) {
-    double soma = 0;
+    double soma = CTe->Valorcte;
     for (const auto& c : *componentes) soma += c->Valortotal;
     if (std::fabs(soma - CTe->Valortotal) > kToleranciaSoma)
       linha("- Soma dos componentes (" + Valor(soma) + ") difere do valor total da prestação (" +
@@ -39,6 +44,12 @@ bool TvxCTe::ValidarValoresCTe(int32_t CodCte, std::string& Erros) {
   }
   if (CTe->Baseicms < 0) linha("- Base de cálculo do ICMS não pode ser negativa.");
   if (CTe->Valoricms < 0) linha("- Valor do ICMS não pode ser negativo.");
+  // What the entry form refuses to store is not sent either: a CT-e stored
+  // before that rule, or written by other means, at 0 % or with a value that
+  // is not its base times its rate. A negative base or value is said above.
+  const TRegrasICMSCTe::TValores icms{CTe->Aliquotaicms, CTe->Reducao, CTe->Baseicms, CTe->Valoricms};
+  if (CTe->Baseicms >= 0 && CTe->Valoricms >= 0)
+    if (const std::string recusa = TRegrasICMSCTe::Recusa(CTe->Cst, icms); !recusa.empty()) linha("- " + recusa + ".");
   return vx::Trim(Erros).empty();
 }
 

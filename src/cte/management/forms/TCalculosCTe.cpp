@@ -7,6 +7,7 @@
 
 #include "app/shell/TConexaoPrincipal.h"
 #include "cte/management/core/TCalculoIBSCBSCTe.h"
+#include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TDMCadastroCTE.h"
 #include "platform/dataset/DataField.h"
@@ -83,8 +84,13 @@ void TCalculosCTe::RecalcularParaGravar() {
   // Totals that add up say nothing of the IBS/CBS (a CT-e stored before its
   // classification's values were computed): they are computed all the same.
   else CalcularIBSCBS();
-  const std::string cst = CodigoCST();
-  if (!cst.empty() && cst != "60") CalcularICMS();
+  if (!CodigoCST().empty()) CalcularICMS();
+  // The document has nowhere to carry a credit under this CST: it is not stored either.
+  const std::string cst = tab_.FieldByName("cst").AsString();
+  const TRegrasICMSCTe::TRegra regra = TRegrasICMSCTe::Regra(cst);
+  ds::DataField& credito = tab_.FieldByName("creditopresumido");
+  if (regra.tributacao != TRegrasICMSCTe::TTributacao::Desconhecida && !regra.credito && credito.AsFloat() != 0)
+    credito.SetValue(db::Value(0.0));
 }
 
 void TCalculosCTe::CalcularIBSCBS() {
@@ -108,8 +114,26 @@ void TCalculosCTe::AlterarTipoOperacao() {
   CalcularIBSCBS();
 }
 
+void TCalculosCTe::ArredondarPercentuais() {
+  if (!Editando()) return;
+  for (const char* campo : {"aliquotaicms", "reducao"}) {
+    ds::DataField& f = tab_.FieldByName(campo);
+    if (f.IsNull()) continue;
+    const double v = f.AsFloat();
+    if (const double p = TRegrasICMSCTe::Percentual(v); p != v) f.SetValue(db::Value(p));
+  }
+}
+
 void TCalculosCTe::CalcularICMS() {
   if (!Editando()) return;
+  ArredondarPercentuais();
+  if (CodigoCST() == "60") {
+    // The engine charges no own ICMS here: base and rate are the retained ones typed.
+    if (!valorRetidoDigitado_)
+      Gravar(tab_, "valoricms",
+             TRegrasICMSCTe::ValorDaBase(tab_.FieldByName("baseicms").AsFloat(), tab_.FieldByName("aliquotaicms").AsFloat()));
+    return;
+  }
   const tax::TMotorFiscal motor;
   tax::TItemFiscal item;
   item.VProd = Moeda(tab_.FieldByName("valortotal"));

@@ -35,14 +35,22 @@ class TCalculosCTe {
   // classification clears them (LimparIBSCBS).
   void CalcularIBSCBS();
   void LimparIBSCBS();
-  // With the row editing: baseicms and valoricms from the engine for the CST,
-  // rate and reduction of the row (issuer in the company's regime).
+  // With the row editing: the rate and the reduction to two decimals
+  // (ArredondarPercentuais), then baseicms and valoricms from the engine for
+  // the CST, rate and reduction of the row (issuer in the company's regime).
+  // CST 60 charges no own ICMS: its retained base and rate are the clerk's,
+  // and its retained value is base × rate unless the clerk typed one
+  // (ValorRetidoDigitado), which is kept.
   void CalcularICMS();
+  // Rate and reduction of the row to two decimals, as the document writes them.
+  void ArredondarPercentuais();
+  // Whether the clerk typed CST 60's retained value (kept) or left it to the program.
+  void ValorRetidoDigitado(bool digitado) { valorRetidoDigitado_ = digitado; }
   // What a save stores whatever order the fields were filled in: the totals
   // when they no longer add up (valortotal or vtotdfe other than valorcte +
   // outrosvalores, to the cent: an amount to receive typed after they ran is
-  // kept), the IBS/CBS either way, and the ICMS of every chosen CST but 60,
-  // whose retained base and amount are typed, not computed. Nothing unless
+  // kept), the IBS/CBS either way, the ICMS of the chosen CST (CalcularICMS),
+  // and no presumed credit under a CST whose group has none. Nothing unless
   // the row is editing.
   void RecalcularParaGravar();
   // The classification of the chosen operation type, when it has one, into the
@@ -70,6 +78,7 @@ class TCalculosCTe {
   platform::dataset::DataSet& tab_;
   TDMCTE& dm_;
   TDMCadastroCTE& consultas_;
+  bool valorRetidoDigitado_ = false;
 };
 
 }  // namespace cte::gestao::telas

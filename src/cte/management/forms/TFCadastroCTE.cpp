@@ -290,6 +290,7 @@ void TFCadastroCTE::FormShow() {
   Mostrar(*p.pcPrincipal, p.tabCteSubstituido, vinculado);
   MostrarAliquotas();
   mostrando_ = false;
+  ValorRetidoDoRegistro();
   AplicarRegrasCST(TRegrasICMSCTe::TMomento::Aberto);
 }
 
@@ -319,7 +320,7 @@ bool TFCadastroCTE::GravarValoresDigitados() {
   // leaves "Base ICMS" at 0), what is stored carries its own totals and ICMS,
   // computed from every typed text ("% Redução" still being typed counts).
   if (!app::forms::TVerificaFormulario::GravaTextosDigitados(*this)) return false;
-  calculos_->RecalcularParaGravar();
+  RecalcularParaGravar();
   return true;
 }
 
@@ -495,9 +496,9 @@ void TFCadastroCTE::edtOutrosValores_OnExit() {
 void TFCadastroCTE::DBEditC18_OnExit() {
   if (calculos_->AlteradoDesdeLeitura("vinss")) calculos_->CalcularTotais();
 }
-void TFCadastroCTE::dbBaseICMS_OnEnter() { calculos_->CalcularICMS(); }
-void TFCadastroCTE::dbAliquotaICMS_OnExit() { calculos_->CalcularICMS(); }
-void TFCadastroCTE::dbValorICMS_OnEnter() { calculos_->CalcularICMS(); }
+void TFCadastroCTE::dbBaseICMS_OnEnter() { MostrarICMS(); }
+void TFCadastroCTE::dbAliquotaICMS_OnExit() { MostrarICMS(); }
+void TFCadastroCTE::dbValorICMS_OnEnter() { MostrarICMS(); }
 void TFCadastroCTE::dblCClassTrib_OnChange() { calculos_->CalcularIBSCBS(); }
 void TFCadastroCTE::dblTipoOperacaoCTe_OnChange() { calculos_->AlterarTipoOperacao(); }
 

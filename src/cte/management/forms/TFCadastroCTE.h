@@ -152,12 +152,25 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   // The CST's rules on the ICMS fields and rate (TRegrasICMSCTe), for how the
   // CST came to be set; nothing unless the row is editing.
   void AplicarRegrasCST(TRegrasICMSCTe::TMomento momento);
+  // Its work with the shown ICMS held back; true when that should follow.
+  [[nodiscard]] bool AplicarRegrasCSTAdiado(TRegrasICMSCTe::TMomento momento);
   // Another CFOP, taker type or party: a default rate other than the one
   // the CT-e took replaces its rate.
   void AliquotaPadraoMudou();
   // What the CST's rule opens, closes and requires of the ICMS fields.
   void CamposDoCST(const TRegrasICMSCTe::TRegra& regra);
   void LigarRegrasICMS();
+  // "Base ICMS" and "Valor ICMS" as the save will store them
+  // (TCalculosCTe::CalcularICMS), run whenever the total, the CST, the rate,
+  // the reduction or CST 60's retained base or value changes; nothing while
+  // the form opens, while a routine writing several of them runs (adiado_),
+  // without a CST or unless the row is editing.
+  void MostrarICMS();
+  // Whether CST 60's retained value of the row opened is one the clerk set
+  // (it does not agree with base × rate), so that it is kept.
+  void ValorRetidoDoRegistro();
+  // TCalculosCTe::RecalcularParaGravar with the shown ICMS held back: it computes it itself.
+  void RecalcularParaGravar();
 
   app::forms::TModuloRegistro& modulo_;
   std::unique_ptr<Ui::TFCadastroCTE> painel_;
@@ -169,6 +182,7 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   bool mostrando_ = false;
   // The default rate when the CST's rules last ran (none before they ran).
   std::optional<double> aliquotaPadrao_;
+  bool adiado_ = false;
 };
 
 }  // namespace cte::gestao::telas

@@ -4,9 +4,13 @@
 // for and its rate, applied whenever the CST is set, not only when the clerk
 // leaves its combo: when the form opens on a CT-e (a new one with the
 // configured CST, or one stored without a rate) and when another CFOP or
-// taker state changes the default rate.
+// taker state changes the default rate. "Base ICMS" and "Valor ICMS" show
+// what the save will store as soon as what they come from changes, so the
+// clerk checks the tax before saving.
 
 #include <QComboBox>
+#include <cmath>
+#include <set>
 #include <QTabWidget>
 
 #include "app/kit/TDBComboBoxC.h"
@@ -25,8 +29,46 @@ namespace db = platform::db;
 using app::kit::TDBEditC;
 using TMomento = TRegrasICMSCTe::TMomento;
 
+namespace {
+
+// Holds the recalculation of the shown ICMS back while a routine writes
+// several of its fields, so that it runs once on what they all became.
+class TAdiamento {
+ public:
+  explicit TAdiamento(bool& adiado) : adiado_(adiado), antes_(adiado) { adiado_ = true; }
+  ~TAdiamento() { adiado_ = antes_; }
+  TAdiamento(const TAdiamento&) = delete;
+  TAdiamento& operator=(const TAdiamento&) = delete;
+
+ private:
+  bool& adiado_;
+  bool antes_;
+};
+
+}  // namespace
+
+void TFCadastroCTE::MostrarICMS() {
+  if (mostrando_ || adiado_ || !Editando() || calculos_->CodigoCST().empty()) return;
+  const TAdiamento calculando(adiado_);
+  calculos_->CalcularICMS();
+}
+
+void TFCadastroCTE::RecalcularParaGravar() {
+  const TAdiamento gravando(adiado_);
+  calculos_->RecalcularParaGravar();
+}
+
+void TFCadastroCTE::ValorRetidoDoRegistro() {
+  if (!Editando()) return;
+  const double devido = TRegrasICMSCTe::ValorDaBase(Campo("baseicms").AsFloat(), Campo("aliquotaicms").AsFloat());
+  calculos_->ValorRetidoDigitado(std::fabs(Campo("valoricms").AsFloat() - devido) > 0.01 + 1e-9);
+}
+
 void TFCadastroCTE::ZeraCamposValores() {
   if (!Editando()) return;
+  const TAdiamento zerando(adiado_);
+  // The values of another CST go: CST 60's retained value is the program's again.
+  calculos_->ValorRetidoDigitado(false);
   const double aliquota = calculos_->AliquotaICMSPadrao();
   Campo("reducao").SetValue(db::Value(0.0));
   Campo("baseicms").SetValue(db::Value(0.0));
@@ -47,11 +89,20 @@ void TFCadastroCTE::dbcTipoCSTExit() {
 
 void TFCadastroCTE::AplicarRegrasCST(TMomento momento) {
   if (!Editando()) return;
+  bool mostrar = false;
+  {
+    const TAdiamento aplicando(adiado_);
+    mostrar = AplicarRegrasCSTAdiado(momento);
+  }
+  if (mostrar) MostrarICMS();
+}
+
+bool TFCadastroCTE::AplicarRegrasCSTAdiado(TMomento momento) {
   auto& p = *painel_;
   // Left by the clerk, the combo's text is the choice.
   const std::string cst = momento == TMomento::Escolhido ? p.dbcTipoCST->currentText().toStdString() : Texto("cst");
   const TRegrasICMSCTe::TRegra regra = TRegrasICMSCTe::Regra(cst);
-  if (regra.tributacao == TRegrasICMSCTe::TTributacao::Desconhecida) return;
+  if (regra.tributacao == TRegrasICMSCTe::TTributacao::Desconhecida) return false;
   const bool tributada = regra.tributacao == TRegrasICMSCTe::TTributacao::Tributada;
   // Chosen without ICMS, the values typed for the former CST go.
   if (!tributada && momento == TMomento::Escolhido) ZeraCamposValores();
@@ -62,12 +113,11 @@ void TFCadastroCTE::AplicarRegrasCST(TMomento momento) {
   const ds::DataField& atual = Campo("aliquotaicms");
   const std::optional<double> aliquota = TRegrasICMSCTe::Aliquota(
       cst, momento, atual.IsNull() ? std::nullopt : std::optional<double>(atual.AsFloat()), padrao);
-  if (!aliquota) return;
+  if (!aliquota) return momento == TMomento::Escolhido;
   Campo("aliquotaicms").SetValue(db::Value(*aliquota));
-  // A choice leaves the ICMS to its edits, as it always did; otherwise the
-  // shown base and value follow the rate at once (the save computes them
-  // anyway), but for CST 60, whose retained base and value are typed.
-  if (momento != TMomento::Escolhido && tributada && TCalculosCTe::CodigoCST(cst) != "60") calculos_->CalcularICMS();
+  // The shown base and value follow the CST chosen and a rate that changed;
+  // a CT-e without ICMS opened keeps what it stored until it is saved.
+  return momento == TMomento::Escolhido || tributada;
 }
 
 void TFCadastroCTE::CamposDoCST(const TRegrasICMSCTe::TRegra& regra) {
@@ -105,6 +155,15 @@ void TFCadastroCTE::LigarRegrasICMS() {
   connect(p.dbcTipoCST, &QComboBox::activated, this, [this] {
     if (Editando()) CamposDoCST(TRegrasICMSCTe::Regra(painel_->dbcTipoCST->currentText().toStdString()));
   });
+  // What the ICMS is computed from, whoever wrote it: the shown base and value
+  // follow (a CST chosen brings its own when its combo is left).
+  connect(DSTabela, &app::kit::TDataSource::campoAlterado, this, [this](int indice) {
+    static const std::set<std::string> origens = {"valortotal", "aliquotaicms", "reducao", "baseicms", "valoricms"};
+    if (origens.count(DSTabela->DataSet()->Fields(indice).name()) > 0) MostrarICMS();
+  });
+  // CST 60's retained value typed by the clerk is kept; erased, it is the program's again.
+  connect(p.dbValorICMS, &QLineEdit::textEdited, this,
+          [this](const QString& texto) { calculos_->ValorRetidoDigitado(!texto.trimmed().isEmpty()); });
 }
 
 }  // namespace cte::gestao::telas

@@ -1,5 +1,6 @@
 #include "cte/management/forms/TFConfiguracaoCTe.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
@@ -104,7 +106,28 @@ TFConfiguracaoCTe::TFConfiguracaoCTe(TDMCTE& dm, QWidget* parent)
   ligar(uiCTe_->SpeedButton7, &TFConfiguracaoCTe::SpeedButton7Click);
   ligar(uiCTe_->SpeedButton8, &TFConfiguracaoCTe::SpeedButton8Click);
   ligar(uiCTe_->SpeedButton9, &TFConfiguracaoCTe::SpeedButton9Click);
+  LigarICMSPadrao();
 }
+
+void TFConfiguracaoCTe::LigarICMSPadrao() {
+  // A taxed default CST asks for its rate at once, in bold; the save refuses it empty or 0.
+  connect(uiCTe_->cbCstPadrao, &QComboBox::activated, this, [this] { MarcarAliquotaPadrao(); });
+  // The default rate has two decimals, as every CT-e that takes it writes it.
+  connect(DSConfiguracaoCTE, &app::kit::TDataSource::campoAlterado, this, [this](int indice) {
+    ds::Query& q = dm_.TabConfiguracaoCTE();
+    ds::DataField& f = q.Fields(indice);
+    if (f.name() != "aliquotaicmspadra" || f.IsNull() || !q.Editing()) return;
+    if (const double p = TRegrasICMSCTe::Percentual(f.AsFloat()); p != f.AsFloat()) f.SetValue(platform::db::Value(p));
+  });
+}
+
+void TFConfiguracaoCTe::MarcarAliquotaPadrao() {
+  uiCTe_->edAliquotaIcms->set_01Obrigatorio(TRegrasICMSCTe::Regra(CstPadrao()).tributacao ==
+                                            TRegrasICMSCTe::TTributacao::Tributada);
+  uiCTe_->edAliquotaIcms->update();
+}
+
+std::string TFConfiguracaoCTe::CstPadrao() const { return uiCTe_->cbCstPadrao->currentText().toStdString(); }
 
 TFConfiguracaoCTe::~TFConfiguracaoCTe() = default;
 
@@ -140,6 +163,7 @@ void TFConfiguracaoCTe::FormShow() {
   TFuncoesModuloRT_Classificacao::Lista_CTE(*uiCTe_->dblCClassTribCTe);
   TFuncoesModuloRT_Classificacao::Lista_CTEOs(*uiCTe_->dblCClassTribCTeOs);
   MostrarSenhas();
+  MarcarAliquotaPadrao();
   // No control of this screen is bound to the per-user form settings (table
   // config), so there is nothing to load from there.
 }

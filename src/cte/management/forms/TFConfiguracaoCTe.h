@@ -32,6 +32,8 @@ class TFConfiguracaoCTe : public app::forms::TFConfiguracaoPadrao {
   [[nodiscard]] TDMCTE& DM() { return dm_; }
   // The serial typed or chosen (edtNumSerie).
   [[nodiscard]] std::string NumeroSerie() const;
+  // The default CST shown ("CST Padrao").
+  [[nodiscard]] std::string CstPadrao() const;
 
   // The password edits and their columns.
   [[nodiscard]] static const std::vector<std::pair<const char*, const char*>>& Senhas();
@@ -64,6 +66,9 @@ class TFConfiguracaoCTe : public app::forms::TFConfiguracaoPadrao {
   void PastaDaConfiguracao(const char* coluna);
   void PastaDoBoleto(const char* edicao);
   void MostrarSenhas();
+  void LigarICMSPadrao();
+  // "% ICMS Padrão" required while the default CST is taxed.
+  void MarcarAliquotaPadrao();
   TDMCTE& dm_;
   std::unique_ptr<Ui::TFConfiguracaoCTe> uiCTe_;
 };

@@ -74,15 +74,40 @@ std::unique_ptr<cte::gestao::TAlteracaoCTe> Segurar(platform::db::Connection& co
   return nullptr;
 }
 
-// A taxed CT-e is not stored without its rate, whatever the form marked as
-// required: said, and "% ICMS" focused.
-bool RecusaSemAliquota(ds::DataSet& tab, QWidget& formulario) {
-  const ds::DataField& aliquota = tab.FieldByName("aliquotaicms");
-  const std::string recusa = TRegrasICMSCTe::Recusa(
-      tab.FieldByName("cst").AsString(), aliquota.IsNull() ? std::nullopt : std::optional<double>(aliquota.AsFloat()));
+// A taxed CT-e is not stored without its rate, with a rate or reduction out
+// of range or with a value that is not base × rate, whatever the form marked
+// as required: said, and the field named focused.
+bool RecusaICMS(ds::DataSet& tab, QWidget& formulario) {
+  const auto opcional = [&tab](const char* campo) {
+    const ds::DataField& f = tab.FieldByName(campo);
+    return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
+  };
+  const TRegrasICMSCTe::TValores icms{opcional("aliquotaicms"), opcional("reducao"),
+                                      tab.FieldByName("baseicms").AsFloat(), tab.FieldByName("valoricms").AsFloat()};
+  const std::string recusa = TRegrasICMSCTe::Recusa(tab.FieldByName("cst").AsString(), icms);
   if (recusa.empty()) return false;
   Mensagem(recusa);
-  if (auto* campo = formulario.findChild<QWidget*>("dbAliquotaICMS")) campo->setFocus();
+  const auto comeca = [&recusa](const char* campo) { return recusa.rfind(campo, 0) == 0; };
+  const char* edicao = comeca(TRegrasICMSCTe::kCampoReducao) ? "edReducao"
+                       : comeca(TRegrasICMSCTe::kCampoValor) ? "dbValorICMS"
+                                                             : "dbAliquotaICMS";
+  if (auto* campo = formulario.findChild<QWidget*>(edicao)) campo->setFocus();
+  return true;
+}
+
+// The rate every new CT-e takes with the default CST: required (above 0)
+// when that CST is taxed, within (0, 100] when given. Said, focused on its tab.
+bool RecusaICMSPadrao(TFConfiguracaoCTe& tela, ds::Query& configuracao) {
+  const ds::DataField& f = configuracao.FieldByName("aliquotaicmspadra");
+  const bool tributada = TRegrasICMSCTe::Regra(tela.CstPadrao()).tributacao == TRegrasICMSCTe::TTributacao::Tributada;
+  const std::string recusa = TRegrasICMSCTe::RecusaAliquota(
+      "% ICMS Padrão", f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat()), tributada);
+  if (recusa.empty()) return false;
+  Mensagem(recusa);
+  if (auto* campo = tela.findChild<QWidget*>("edAliquotaIcms")) {
+    if (auto* aba = tela.findChild<QWidget*>("tsGerais")) tela.PageControl1().setCurrentWidget(aba);
+    campo->setFocus();
+  }
   return true;
 }
 
@@ -419,7 +444,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   if (!app::forms::TVerificaFormulario::GravaTextosDigitados(formulario)) return false;
   if (!app::forms::TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
   ds::Query& tab = Registro().Tab();
-  if (RecusaSemAliquota(tab, formulario)) return false;
+  if (RecusaICMS(tab, formulario)) return false;
   const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
   // The CT-e is held from here to the end of the save and of its receivables:
   // a transmission another station began after this window opened refuses the save.
@@ -589,6 +614,7 @@ void TFuncoesModuloCTE::ChamaConfiguracao() {
 bool TFuncoesModuloCTE::GravarConfiguracao(TFConfiguracaoCTe& tela) {
   try {
     TDMCTE& dm = tela.DM();
+    if (RecusaICMSPadrao(tela, dm.TabConfiguracaoCTE())) return false;
     if (!CifrarSenhas(tela, dm.TabConfiguracaoCTE())) return false;
     GravarNumeroSerieCertificado(tela.NumeroSerie());
     dm.GravarConfiguracao();

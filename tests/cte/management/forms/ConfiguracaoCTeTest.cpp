@@ -131,8 +131,10 @@ class ConfiguracaoCTe : public RegistroTeste {
     RegistroTeste::SetUp();
     ComChave(true);
     conn().ExecuteRaw("delete from configuracaocte");
-    conn().ExecuteRaw("insert into configuracaocte (rntrc, cstpadrao, tipodanfe, formaemissao, tipoambiente) "
-                      "values ('00000001', '00 - Tributação Normal ICMS', 'Retrato', 'Normal', 'Produção')");
+    // A taxed default CST with its rate: the screen saves nothing without one.
+    conn().ExecuteRaw("insert into configuracaocte (rntrc, cstpadrao, aliquotaicmspadra, tipodanfe, formaemissao, "
+                      "tipoambiente) values ('00000001', '00 - Tributação Normal ICMS', 17, 'Retrato', 'Normal', "
+                      "'Produção')");
     conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = false");
     conn().ExecuteRaw("update configuracao set boleto_mensagem = 'antiga', boleto_aceite = false");
     conn().ExecuteRaw("delete from emitente");

@@ -208,9 +208,10 @@ TEST_F(CadastroCTe, SaidaDoCst) {
   const Caso casos[] = {
       {"00 to 40 zeroes and locks", "00 - Tributação Normal ICMS", "40 - ICMS Isenção", true, true, {0, 0, 0, 0, 0},
        false, false, ""},
+      // The typed reduction and credit stay; the default rate comes, and the value shown follows it.
       {"unchanged 20 keeps the typed values", "20 - Tributação Com BC Reduzida do ICMS",
-       "20 - Tributação Com BC Reduzida do ICMS", true, true, {10, 900, 17, 108, 5}, true, true, "edReducao"},
-      // Zeroed, then the focus entering "Base ICMS" computes base and value at the default rate.
+       "20 - Tributação Com BC Reduzida do ICMS", true, true, {10, 900, 17, 153, 5}, true, true, "edReducao"},
+      // Zeroed, then base and value computed at the default rate at once.
       {"changed to 00 zeroes, default rate", "20 - Tributação Com BC Reduzida do ICMS", "00 - Tributação Normal ICMS",
        true, true, {0, 1000, 17, 170, 0}, false, true, "dbBaseICMS"},
       // The fields stay as the CT-e's CST 00 left them when it opened.

@@ -33,6 +33,20 @@ class RegrasICMSCTe : public CadastroCTeTeste {
       r += std::string(e->isEnabled() ? "E" : "-") + (e->Obrigatorio() ? "R" : "-") + " ";
     return r;
   }
+  // A CT-e of a new series "57 / 1" (whose CT-e 7 makes the next save number 8)
+  // with everything a save asks for, and further columns by SQL text.
+  int CTeParaGravar(const std::string& colunas = "", const std::string& valores = "") {
+    if (serie == 0) {
+      serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
+      (void)Cte("codmodeloserie, numerocte", std::to_string(serie) + ", 7");
+    }
+    return Cte("codmodeloserie, codcidadeinicioprestacao, codcidadefimprestacao, rntrc, indicadordepagamento, "
+               "valordacarga, produtopredominante, codremetente, coddestinatario, valorcte" + colunas,
+               std::to_string(serie) + ", " + std::to_string(codSP) + ", " + std::to_string(codRJ) +
+                   ", '12345678', 'A Pagar', 100, 'PECAS', " + std::to_string(remetenteSP) + ", " +
+                   std::to_string(destinatarioRJ) + ", 1000" + valores);
+  }
+  int serie = 0;
   std::optional<double> Aliquota() {
     return Nulo("aliquotaicms") ? std::nullopt : std::optional<double>(Numero("aliquotaicms"));
   }
@@ -53,7 +67,8 @@ TEST_F(RegrasICMSCTe, CSTDefinidoAoAbrir) {
       // Taxed: the default rate, and base and value computed with it.
       {"00 - Tributação Normal ICMS", "null", 12.0, "-- ER ER ER -- ", 1000, 120},
       {"20 - Tributação Com BC Reduzida do ICMS", "null", 12.0, "ER ER ER ER -- ", 1000, 120},
-      {"90 - ICMS Outra UF", "null", 12.0, "E- ER ER ER E- ", 1000, 120},
+      // The other-state group carries no credit: "Credito Presumido" closed.
+      {"90 - ICMS Outra UF", "null", 12.0, "E- ER ER ER -- ", 1000, 120},
       // CST 60's retained base and value are typed: kept.
       {"60 - ICMS Cobrado por Substituição Tributária", "null", 12.0, "-- ER ER ER E- ", 800, 96},
       // Without ICMS: rate 0, every field closed; the stored values wait for the save.
@@ -144,13 +159,7 @@ TEST_F(RegrasICMSCTe, CFOPETomadorMudamAAliquota) {
 
 // The save refuses a taxed CST without a rate, naming "% ICMS", and stores nothing.
 TEST_F(RegrasICMSCTe, GravarSemAliquotaRecusado) {
-  const int serie = Id("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie");
-  (void)Cte("codmodeloserie, numerocte", std::to_string(serie) + ", 7");
-  const int cod = Cte("codmodeloserie, codcidadeinicioprestacao, codcidadefimprestacao, rntrc, indicadordepagamento, "
-                      "valordacarga, produtopredominante, codremetente, coddestinatario, valorcte",
-                      std::to_string(serie) + ", " + std::to_string(codSP) + ", " + std::to_string(codRJ) +
-                          ", '12345678', 'A Pagar', 100, 'PECAS', " + std::to_string(remetenteSP) + ", " +
-                          std::to_string(destinatarioRJ) + ", 1000");
+  const int cod = CTeParaGravar();
   auto& f = Abrir(cod, "57");
   f.painel().pcPrincipal->setCurrentWidget(f.painel().tabServicosImpostos);
   // The clerk erases the rate the CST gave.
@@ -177,6 +186,29 @@ TEST_F(RegrasICMSCTe, GravarSemAliquotaRecusado) {
   EXPECT_DOUBLE_EQ(r.field(0, 2).AsDouble(), 120);
   form->DSTabela->SetDataSet(nullptr);
   form.reset();
+}
+
+// "Credito Presumido" only where the document's ICMS group carries a credit:
+// under "90 - ICMS Outra UF" (no vCred) a credit stored before is closed and
+// not stored again; under "90 - ICMS Outros" it stays.
+TEST_F(RegrasICMSCTe, CreditoSoOndeOGrupoOLeva) {
+  for (const auto& [cst, aberto, guardado] :
+       {std::tuple{"90 - ICMS Outra UF", false, 0.0}, std::tuple{"90 - ICMS Outros", true, 5.0}}) {
+    SCOPED_TRACE(cst);
+    const int cod = CTeParaGravar(", cst, aliquotaicms, creditopresumido", ", '" + std::string(cst) + "', 12, 5");
+    auto& f = Abrir(cod, "57");
+    EXPECT_EQ(f.painel().edCreditoPresumido->isEnabled(), aberto);
+    programa.alerta.Limpar();
+    f.ui().BtnConfirmar->click();
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{"Operação realizada com sucesso!"});
+    const auto r = conn().ExecuteRaw("select numerocte, creditopresumido, valoricms from cte where codcte = " +
+                                     std::to_string(cod));
+    EXPECT_GT(r.field(0, 0).AsInt32(), 7) << "saved";
+    EXPECT_DOUBLE_EQ(r.field(0, 1).AsDouble(), guardado);
+    EXPECT_DOUBLE_EQ(r.field(0, 2).AsDouble(), 120);
+    form->DSTabela->SetDataSet(nullptr);
+    form.reset();
+  }
 }
 
 }  // namespace
