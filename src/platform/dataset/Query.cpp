@@ -242,8 +242,41 @@ void Query::WriteRow(const Row& row, RowState kind) {
     sql = "UPDATE " + updateTable_ + " SET " + sets + " WHERE " + KeyCondition(row, params);
   }
   const db::Result r = connection_->Execute(sql, params);
+  if (r.affectedRows() == 0)
+    throw RowGoneError("the statement changed no row: the row is gone", sql);
   if (r.affectedRows() != 1)
     throw DataSetError("the statement changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
+}
+
+bool Query::StoredRowUnchanged() {
+  if (updateTable_.empty() || keyColumns_.empty()) throw DataSetError("a stored row without an update table and key", sql_);
+  const db::Connection& c = *connection_;
+  const auto& cols = columns();
+  std::string list;
+  std::vector<std::size_t> compared;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    if (!Writable(cols[i].name)) continue;
+    list += (list.empty() ? "" : ", ") + c.QuoteIdentifier(cols[i].name);
+    compared.push_back(i);
+  }
+  db::Params params;
+  std::string where;
+  for (std::size_t k = 0; k < keyColumns_.size(); ++k) {
+    const int col = FindField(keyColumns_[k]);
+    if (col < 0) throw DataSetError("key column \"" + keyColumns_[k] + "\" is not in the result", sql_);
+    const std::string name = "k" + std::to_string(k);
+    where += (where.empty() ? "" : " and ") + c.QuoteIdentifier(keyColumns_[k]) + " = :" + name;
+    params.Set(name, OldValue(col));
+  }
+  if (list.empty()) list = "1";
+  const db::Result r =
+      connection_->Execute("SELECT " + list + " FROM " + updateTable_ + " WHERE " + where + " FOR UPDATE", params);
+  if (r.rowCount() != 1) return false;
+  for (std::size_t k = 0; k < compared.size(); ++k) {
+    const std::size_t i = compared[k];
+    if (db::Field(r, 0, static_cast<int>(k)).AsValue(cols[i].type) != OldValue(static_cast<int>(i))) return false;
+  }
+  return true;
 }
 
 void Query::Write(const std::vector<Change>& changes) {

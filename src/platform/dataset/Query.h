@@ -74,6 +74,13 @@ class Query : public DataSet {
   // Writes only the columns the update table has, leaving out the columns a
   // join or an expression added to the result (off by default).
   void SetWriteTableColumnsOnly(bool on) { tableColumnsOnly_ = on; }
+  // Whether the current row, as stored now, still holds every value read of
+  // the update table's columns (OldValue): false once another session changed
+  // or deleted it. Takes the row's lock (FOR UPDATE), held to the end of the
+  // caller's transaction, so the write that follows lands on what was
+  // compared. Needs an update table with key columns; a result with columns of
+  // other tables needs SetWriteTableColumnsOnly.
+  [[nodiscard]] bool StoredRowUnchanged();
   // Whether Append draws the update table's column defaults (off by default: the
   // data-access objects draw their keys themselves).
   void SetDrawDefaults(bool on) { drawDefaults_ = on; }
