@@ -506,13 +506,16 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   // the CT-e's lock (still held), never the window's copy.
   const bool alterando = std::exchange(edicao.alterando, false);
   std::string financeiro;
-  std::string indicador;
+  std::string indicador = tab.FieldByName("indicadordepagamento").AsString();
+  bool lido = false;
   try {
     indicador = g::TFinanceiroCTe::Indicador(tab.connection(), codcte);
+    lido = true;
   } catch (const std::exception& e) {
+    // Unread, nothing is recorded nor removed: the old entries stay.
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
   }
-  if (TGanchosModuloCTE::GerarFinanceiroCTe) {
+  if (lido && TGanchosModuloCTE::GerarFinanceiroCTe) {
     const auto* data = tab.FieldByName("datahoraemissao").Value().get_if<vx::TDateTime>();
     financeiro = TGanchosModuloCTE::GerarFinanceiroCTe(
         codcte, static_cast<int32_t>(tab.FieldByName("codremetente").AsInteger()),

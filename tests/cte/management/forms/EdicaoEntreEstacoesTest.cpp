@@ -164,9 +164,11 @@ TEST_F(EdicaoEntreEstacoes, EdicaoAbertaAntesDeOutraEstacaoSalvarERecusadaSemGra
       TFuncoesModuloCTE::Registro().Tab().FieldByName("observacoesgerais").SetValue(db::Value("observação de A"));
       Clicar(f, "BtnConfirmar");
     });
+    programa.alerta.Responder(false);
     ASSERT_TRUE(TFuncoesModuloCTE::Alterar("57", lista.get()));
-    // "Pago" with its entry: not asked again, the entry stays.
-    EXPECT_EQ(Estado(c), "Pago|observação de A|0 parcelas|1 caixa");
+    // An edit of a paid CT-e offers its cash-book entry anew; "Não" leaves none.
+    EXPECT_EQ(programa.alerta.Mensagens().front(), "Deseja Enviar Movimentação para o Livro Caixa?");
+    EXPECT_EQ(Estado(c), "Pago|observação de A|0 parcelas|0 caixa");
   }
 }
 
