@@ -25,7 +25,7 @@ int TParcelasCTe::segundosEspera = 15;
 
 std::string TParcelasCTe::MensagemEspera(int segundos) {
   return "Outra estação está gravando as parcelas deste CT-e há mais de " + std::to_string(segundos) +
-         " segundos: nada foi gravado. Tente novamente.";
+         (segundos == 1 ? " segundo" : " segundos") + ": nada foi gravado. Tente novamente.";
 }
 
 std::vector<TParcelaReceber> TParcelasCTe::Previstas(const TGeracaoParcelas& g) {

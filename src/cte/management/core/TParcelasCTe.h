@@ -76,7 +76,8 @@ class TParcelasCTe {
   // segundosEspera: then EvxCTe (MensagemEspera) and nothing changes.
   static int32_t Gerar(platform::db::Connection& conexao, const TGeracaoParcelas& geracao, int32_t anterior = 0);
   static int segundosEspera;
-  // "Outra estação está gravando as parcelas deste CT-e há mais de <n> segundos: nada foi gravado. Tente novamente."
+  // "Outra estação está gravando as parcelas deste CT-e há mais de <n> segundos: nada foi
+  // gravado. Tente novamente." (the wait, 15 seconds unless changed)
   [[nodiscard]] static std::string MensagemEspera(int segundos);
   // Deletes the instalments of the generation of that CT-e; the number deleted.
   static int64_t Remover(platform::db::Connection& conexao, int32_t codgeracaoparcela, int32_t codcte);

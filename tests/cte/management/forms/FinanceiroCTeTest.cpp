@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "RegistroTeste.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TParcelasCTe.h"
 #include "cte/management/forms/TFuncoesFinanceiroCTE.h"
@@ -479,6 +480,38 @@ TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
     EXPECT_TRUE(acoes.empty()) << c.nome;
     acoes.clear();
   }
+}
+
+// The instalments' lock is the CT-e's own: while another session holds
+// that of CT-e 42 (a third connection, standing for a station that keeps it),
+// CT-e 9's instalments are written at once, and 42's generation gives up
+// after the stated wait with its message, writing nothing; once let go, it works.
+TEST_F(FinanceiroCTe, TravaDasParcelasSoDoProprioCTeEEsperaComLimite) {
+  const int cliente = ClienteDe(destinatario);
+  TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 100.0, 2));
+  struct Espera {
+    int antes = TParcelasCTe::segundosEspera;
+    Espera() { TParcelasCTe::segundosEspera = 1; }
+    ~Espera() { TParcelasCTe::segundosEspera = antes; }
+  } espera;
+  db::Connection outra(database().params());
+  ASSERT_TRUE(outra.ExecuteRaw("select pg_try_advisory_lock(1347568384, 42)").field(0, 0).AsBool());
+  EXPECT_GT(TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 1)), 0);
+  auto nova = Geracao(42, cliente, 30.0, 1);
+  nova.substituir = TFinanceiroCTe::kAPagar;
+  try {
+    (void)TParcelasCTe::Gerar(conn(), nova);
+    ADD_FAILURE() << "written while another station held the CT-e's instalments";
+  } catch (const cte::gestao::EvxCTe& e) {
+    EXPECT_EQ(std::string(e.what()), TParcelasCTe::MensagemEspera(1));
+    EXPECT_EQ(TParcelasCTe::MensagemEspera(1),
+              "Outra estação está gravando as parcelas deste CT-e há mais de 1 segundo: nada foi gravado. Tente "
+              "novamente.");
+  }
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 2);
+  outra.ExecuteRaw("select pg_advisory_unlock(1347568384, 42)");
+  EXPECT_GT(TParcelasCTe::Gerar(conn(), nova), 0);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 1);
 }
 
 // A generation that fails (the CT-e's row held by another session past the
