@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/shell/TAvisoEspera.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/db/Connection.h"
@@ -92,8 +93,11 @@ int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, 
   conexao.ExecuteRaw("set local lock_timeout = '" + std::to_string(segundosEspera) + "s'");
   try {
     if (TFinanceiroCTe::TravarECancelado(conexao, g.codcte)) throw EvxCTe(TFinanceiroCTe::kParcelasCTeCancelado);
-    conexao.Execute("select pg_advisory_xact_lock(:classe, :cte)",
-                    {{"classe", db::Value(kClasseBloqueioGeracao)}, {"cte", db::Value(g.codcte)}});
+    const db::Params trava{{"classe", db::Value(kClasseBloqueioGeracao)}, {"cte", db::Value(g.codcte)}};
+    if (!conexao.Execute("select pg_try_advisory_xact_lock(:classe, :cte)", trava).field(0, 0).AsBool()) {
+      const app::TAvisoEspera aviso;
+      conexao.Execute("select pg_advisory_xact_lock(:classe, :cte)", trava);
+    }
   } catch (const db::DbError& e) {
     if (e.sqlState() == "55P03") throw EvxCTe(MensagemEspera(segundosEspera));
     throw;

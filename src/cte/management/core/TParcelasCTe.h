@@ -72,8 +72,9 @@ class TParcelasCTe {
   // pair a generation is removed by). A failure leaves the previous entries as
   // they were; a CT-e that is cancelled (read under its row's lock) is refused
   // with TFinanceiroCTe::kParcelasCTeCancelado (EvxCTe) and nothing changes.
-  // Only generations of the same CT-e wait for each other, at most
-  // segundosEspera: then EvxCTe (MensagemEspera) and nothing changes.
+  // Only generations of the same CT-e wait for each other, saying so
+  // (app::TAvisoEspera), at most segundosEspera: then EvxCTe
+  // (MensagemEspera) and nothing changes.
   static int32_t Gerar(platform::db::Connection& conexao, const TGeracaoParcelas& geracao, int32_t anterior = 0);
   static int segundosEspera;
   // "Outra estação está gravando as parcelas deste CT-e há mais de <n> segundos: nada foi

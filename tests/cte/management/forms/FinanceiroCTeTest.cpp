@@ -5,6 +5,8 @@
 // cancelled, and the entries removed when an edit is saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -509,6 +511,11 @@ TEST_F(FinanceiroCTe, TravaDasParcelasSoDoProprioCTeEEsperaComLimite) {
               "novamente.");
   }
   EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 2);
+  // The wait was told while it lasted.
+  const auto eventos = programa.alerta.Eventos();
+  const std::vector<std::string> aviso{"carregando", "carregando: Aguardando outra estação…", "carregado"};
+  EXPECT_NE(std::search(eventos.begin(), eventos.end(), aviso.begin(), aviso.end()), eventos.end())
+      << ::testing::PrintToString(eventos);
   outra.ExecuteRaw("select pg_advisory_unlock(1347568384, 42)");
   EXPECT_GT(TParcelasCTe::Gerar(conn(), nova), 0);
   EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 1);
