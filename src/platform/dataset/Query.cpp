@@ -248,17 +248,27 @@ void Query::WriteRow(const Row& row, RowState kind) {
     throw DataSetError("the statement changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
 }
 
-bool Query::StoredRowUnchanged() {
+std::vector<std::size_t> Query::StoredColumns() {
   if (updateTable_.empty() || keyColumns_.empty()) throw DataSetError("a stored row without an update table and key", sql_);
+  std::vector<std::size_t> r;
+  const auto& cols = columns();
+  for (std::size_t i = 0; i < cols.size(); ++i)
+    if (Writable(cols[i].name)) r.push_back(i);
+  return r;
+}
+
+std::vector<db::Value> Query::ReadRowValues() {
+  std::vector<db::Value> r;
+  for (const std::size_t i : StoredColumns()) r.push_back(OldValue(static_cast<int>(i)));
+  return r;
+}
+
+std::optional<std::vector<db::Value>> Query::StoredRowValues(bool lock) {
   const db::Connection& c = *connection_;
   const auto& cols = columns();
+  const std::vector<std::size_t> compared = StoredColumns();
   std::string list;
-  std::vector<std::size_t> compared;
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    if (!Writable(cols[i].name)) continue;
-    list += (list.empty() ? "" : ", ") + c.QuoteIdentifier(cols[i].name);
-    compared.push_back(i);
-  }
+  for (const std::size_t i : compared) list += (list.empty() ? "" : ", ") + c.QuoteIdentifier(cols[i].name);
   db::Params params;
   std::string where;
   for (std::size_t k = 0; k < keyColumns_.size(); ++k) {
@@ -269,14 +279,18 @@ bool Query::StoredRowUnchanged() {
     params.Set(name, OldValue(col));
   }
   if (list.empty()) list = "1";
-  const db::Result r =
-      connection_->Execute("SELECT " + list + " FROM " + updateTable_ + " WHERE " + where + " FOR UPDATE", params);
-  if (r.rowCount() != 1) return false;
-  for (std::size_t k = 0; k < compared.size(); ++k) {
-    const std::size_t i = compared[k];
-    if (db::Field(r, 0, static_cast<int>(k)).AsValue(cols[i].type) != OldValue(static_cast<int>(i))) return false;
-  }
-  return true;
+  const db::Result r = connection_->Execute(
+      "SELECT " + list + " FROM " + updateTable_ + " WHERE " + where + (lock ? " FOR UPDATE" : ""), params);
+  if (r.rowCount() != 1) return std::nullopt;
+  std::vector<db::Value> v;
+  for (std::size_t k = 0; k < compared.size(); ++k)
+    v.push_back(db::Field(r, 0, static_cast<int>(k)).AsValue(cols[compared[k]].type));
+  return v;
+}
+
+bool Query::StoredRowUnchanged() {
+  const auto stored = StoredRowValues(true);
+  return stored && *stored == ReadRowValues();
 }
 
 void Query::Write(const std::vector<Change>& changes) {

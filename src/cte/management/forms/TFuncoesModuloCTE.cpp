@@ -10,6 +10,7 @@
 #include <optional>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "app/forms/TFCadastroPadrao.h"
 #include "app/forms/TFCadastroRegistro.h"
@@ -149,8 +150,18 @@ struct TEdicao {
   bool alterando = false;
   std::string indicadorAnterior;
   std::string modelo;
+  // The CT-e as stored when the window read it, then as this window's last
+  // save stored it (the database turns a key 0 into null and rounds amounts),
+  // of that CT-e: what another station's save is told from.
+  std::int64_t codcteLido = 0;
+  std::vector<db::Value> lido;
 };
 TEdicao edicao;
+
+void Lido(ds::Query& tab) {
+  edicao.codcteLido = tab.FieldByName(TFuncoesModuloCTE::kCampoChave).AsInteger();
+  edicao.lido = tab.ReadRowValues();
+}
 
 std::string TextoConfig(ds::Query& q, const char* campo) {
   return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString() : std::string();
@@ -316,11 +327,12 @@ bool TFuncoesModuloCTE::Novo(const std::string& modelo, ds::DataSet* lista) {
     tab.ApplyUpdates();
     AbrirTab(tab, codcte);
     tab.Edit();
+    edicao = {false, {}, modelo};
+    Lido(tab);
   } catch (const std::exception& e) {
     Log("Novo", e);
     return false;
   }
-  edicao = {false, {}, modelo};
   ChamaCadastro(modelo, lista);
   return true;
 }
@@ -352,6 +364,7 @@ bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
     AbrirTab(tab, codcte);
     if (tab.IsEmpty()) throw std::runtime_error(cte::gestao::TAlteracaoCTe::kNaoExiste);
     edicao = {true, tab.FieldByName("indicadordepagamento").AsString(), modelo};
+    Lido(tab);
     tab.Edit();
   } catch (const std::exception& e) {
     Log("Alterar", e);
@@ -449,13 +462,18 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   try {
     if (!tab.Editing()) tab.Edit();
     db::Connection& conexao = tab.connection();
+    if (edicao.codcteLido != codcte) Lido(tab);
+    std::optional<std::vector<db::Value>> gravado;
     auto gravar = [&] {
       // Another station's save since this window read the CT-e (its money
       // included) is never overwritten with this window's copy.
-      if (!tab.StoredRowUnchanged()) throw g::EvxCTe(g::TAlteracaoCTe::MensagemAlteradoPorOutraEstacao(alteracao->NumeroCTe()));
+      const auto guardado = tab.StoredRowValues(true);
+      if (!guardado || *guardado != edicao.lido)
+        throw g::EvxCTe(g::TAlteracaoCTe::MensagemAlteradoPorOutraEstacao(alteracao->NumeroCTe()));
       (void)app::THistoricoRegistro::GravaHistoricoRegistro(conexao, tab, kModulo, kTabela, codcte, 0,
                                                             app::TTipoAlteracao::Alteracao);
       tab.ApplyUpdates();
+      gravado = tab.StoredRowValues(false);
     };
     if (tab.FieldByName("numerocte").AsInteger() == 0) {
       const auto serie = static_cast<int32_t>(tab.FieldByName("codmodeloserie").AsInteger());
@@ -493,6 +511,8 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
       }
       tx.Commit();
     }
+    // Committed: the next save of this window compares with what it stored.
+    if (gravado) edicao.lido = std::move(*gravado);
   } catch (const g::EvxCTe& e) {
     // Refused under the lock: nothing was written, and the reason is the user's.
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), false, false);

@@ -172,6 +172,38 @@ TEST_F(EdicaoEntreEstacoes, EdicaoAbertaAntesDeOutraEstacaoSalvarERecusadaSemGra
   }
 }
 
+// One window saving the same CT-e again (moving through the list saves
+// without closing) is never taken for another station: the database stores
+// a key 0 as null and rounds amounts, and the next save compares with what
+// the last one stored. Another station's save in between is still refused.
+TEST_F(EdicaoEntreEstacoes, MesmaJanelaSalvaDeNovoSemSeRecusar) {
+  TGanchosModuloCTE::GerarFinanceiroCTe = nullptr;
+  const int c = Cte(300, Dia(QDate::currentDate()), 0, "Outros");
+  Posicionar(c);
+  programa.alerta.Limpar();
+  NoCadastro([&](app::forms::TFCadastroRegistro& f) {
+    auto& tab = TFuncoesModuloCTE::Registro().Tab();
+    tab.FieldByName("codexpeditor").SetValue(db::Value(0));
+    tab.FieldByName("valortotal").SetValue(db::Value(150.555));
+    EXPECT_TRUE(TFuncoesModuloCTE::ConfirmarCadastro(f, false));
+    tab.FieldByName("observacoesgerais").SetValue(db::Value("segunda"));
+    EXPECT_TRUE(TFuncoesModuloCTE::ConfirmarCadastro(f, false));
+    EXPECT_EQ(Estado(c), "Outros|segunda|0 parcelas|0 caixa");
+    // Another station's save between two of this window's.
+    db::Connection outra(database().params());
+    outra.ExecuteRaw("update cte set observacoesgerais = 'da outra' where codcte = " + std::to_string(c));
+    tab.FieldByName("observacoesgerais").SetValue(db::Value("terceira"));
+    EXPECT_FALSE(TFuncoesModuloCTE::ConfirmarCadastro(f, false));
+    Clicar(f, "BtnCancelar");
+  });
+  ASSERT_TRUE(TFuncoesModuloCTE::Alterar("57", lista.get()));
+  EXPECT_EQ(Estado(c), "Outros|da outra|0 parcelas|0 caixa");
+  const auto m = programa.alerta.Mensagens();
+  EXPECT_NE(std::find(m.begin(), m.end(), "O CT-e 300 foi alterado por outra estação. Feche a janela e abra-o de novo."),
+            m.end())
+      << ::testing::PrintToString(m);
+}
+
 // A's station stops while "Deseja Gerar Contas à Receber para o Boleto?" is on
 // screen: its session ends there (the server ends it, as when the station is
 // killed). The CT-e's save stands, the old instalments are all there, and the
