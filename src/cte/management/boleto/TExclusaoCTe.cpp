@@ -17,10 +17,8 @@ constexpr const char* kSubRegistros[] = {"qtdcargacet", "ctenf", "cteoutrosvalor
 const std::string kBoletosAbertos =
     std::string("(select codboleto from boleto where codcte = :c and ") + TCancelamentoFinanceiroCTe::kBoletoAberto + ")";
 const std::string kParcelaAbertaTexto = TCancelamentoFinanceiroCTe::kParcelaAberta;
-// Money came in: paid, or paid in part while still open; a cancelled one is not.
-constexpr const char* kParcelaRecebida =
-    "coalesce(trim(situacao), '0') <> 'C' and (coalesce(trim(situacao), '0') <> '0' or "
-    "coalesce(valorresto, valor) < valor)";
+// Money came in: neither open nor cancelled.
+constexpr const char* kParcelaRecebida = "coalesce(trim(situacao), '0') not in ('0', 'C')";
 }  // namespace
 
 TCaixaCTe TExclusaoCTe::Caixa(db::Connection& conexao, int32_t codcte) {

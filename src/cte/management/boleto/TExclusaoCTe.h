@@ -8,8 +8,8 @@
 // before, and read again under the locks: what changed meanwhile refuses the
 // deletion. A boleto already remitted refuses it, named: only the bank can
 // write it off. Its cash-book entries (livrocaixa, by codfrete) go with it,
-// named in the question; an instalment already received, whole or in part
-// (its own or its boletos'), refuses the deletion, named: the money came in.
+// named in the question; an instalment already received (its own or its
+// boletos' receivable) refuses the deletion, named: the money came in.
 // Cancelled instalments and boletos stay as they are.
 #include <cstdint>
 #include <functional>
@@ -31,7 +31,7 @@ struct TCaixaCTe {
   friend bool operator==(const TCaixaCTe&, const TCaixaCTe&) = default;
 };
 
-// An instalment of the CT-e (or of its boleto) received, whole or in part.
+// An instalment of the CT-e (or of its boleto) already received.
 struct TParcelaRecebidaCTe {
   std::string documento;
   std::string parcela;

@@ -455,29 +455,38 @@ TEST(ExclusaoCTe, PerguntaConcordaComOQueNomeia) {
   for (const auto& c : casos) EXPECT_EQ(TExclusaoCTe::Pergunta(7, c.abertos, c.caixa), c.esperado);
 }
 
-// Money already received on the CT-e (an instalment paid, whole or in part, or
-// a boleto's receivable paid) refuses the deletion, named: nothing changes.
+// Money already received on the CT-e (an instalment paid, or a boleto's
+// receivable paid) refuses the deletion, named: nothing changes.
 TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
   struct Caso {
     const char* nome;
-    const char* recebimento;  // on the CT-e's first instalment
+    bool doBoleto;  // the boleto's receivable paid, else the CT-e's first instalment
+    const char* esperado;
   };
-  const Caso casos[] = {{"paid", "situacao = '1'"}, {"paid in part", "valorresto = valor - 10"}};
+  const Caso casos[] = {
+      {"an instalment paid", false,
+       "Parcela 1/3 (CT-E Nº.: 1/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+      {"a boleto's receivable paid", true, "Parcela 1 (Boleto <b>/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+  };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
     Recomecar();
+    conn().ExecuteRaw("truncate livrocaixa");
     const int cod = Cte();
     (void)Parcelas(cod, 3);
-    conn().ExecuteRaw(std::string("update contasareceber set ") + caso.recebimento +
-                      " where codcontasareceber = (select min(codcontasareceber) from contasareceber where codcte = " +
-                      std::to_string(cod) + ")");
+    const int boleto = Boleto(cod);
+    const int receber = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+    conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " +
+                      (caso.doBoleto ? std::to_string(receber)
+                                     : "(select min(codcontasareceber) from contasareceber where codcte = " +
+                                           std::to_string(cod) + ")"));
     cte::gestao::TLancamentoCaixaCTe l;
     l.codcte = cod;
     l.valor = 300;
     (void)cte::gestao::TFinanceiroCTe::GravarLivroCaixa(conn(), l);
-    const auto recebidas = TExclusaoCTe::Recebidas(conn(), cod);
-    const std::string esperado = "Parcela 1/3 (CT-E Nº.: 1/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído.";
-    EXPECT_EQ(TExclusaoCTe::MensagemRecebidas(1, recebidas), esperado);
+    std::string esperado = caso.esperado;
+    if (const auto b = esperado.find("<b>"); b != std::string::npos) esperado.replace(b, 3, std::to_string(boleto));
+    EXPECT_EQ(TExclusaoCTe::MensagemRecebidas(1, TExclusaoCTe::Recebidas(conn(), cod)), esperado);
     const std::string antes = Estado(cod);
     try {
       TExclusaoCTe::Excluir(conn(), cod, TCancelamentoFinanceiroCTe::Abertos(conn(), cod), nullptr,

@@ -475,7 +475,10 @@ TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
   for (const auto& c : casos) {
     preparar();
     programa.alerta.Limpar();
-    programa.alerta.Responder(c.sim);
+    // Answers only where a question comes: an answer left queued would answer the next case.
+    const bool pergunta = std::string(c.indicador) == "A Pagar" || (std::string(c.indicador) == "Pago" &&
+                                                                    std::string(c.substituido) == "Pago");
+    if (pergunta) programa.alerta.Responder(c.sim);
     if (c.dialogo) acoes.push_back(c.dialogo);
     (void)gerar(c.indicador, c.substituido);
     EXPECT_EQ(daCte42(), c.depois) << c.nome;
