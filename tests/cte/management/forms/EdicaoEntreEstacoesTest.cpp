@@ -1,17 +1,18 @@
 // Two stations on one CT-e and its money: station B a process of its own on
-// its own connection, station A this process driving the entry form. An edit
+// its own connection (this program run again for its one case), station A this process driving the entry form. An edit
 // window A opened before B saved the CT-e "Pago" with its cash-book entry is
 // refused at A's save and writes nothing: never a CT-e both received and
 // receivable. A station whose session ends while the receivables question is
 // on screen (as when it is killed) leaves the old instalments as they were.
 // Every outcome is read from the database, on a connection of its own.
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "Comando.h"
 #include "ListaCTeBase.h"
 #include "AlertaGravador.h"
 #include "app/shell/TConexaoPrincipal.h"
@@ -30,6 +31,35 @@ using cte::gestao::TFinanceiroCTe;
 using cte::gestao::telas::TFuncoesFinanceiroCTE;
 
 constexpr int kRodadas = 3;
+constexpr const char* kSaidaB = "ESTACAO-B:";
+
+// Station B's save, run only in the child process EdicaoEntreEstacoes starts.
+TEST(EstacaoB, SalvaPagoComCaixa) {
+  const char* cte = std::getenv("FX_ESTACAO_B_CTE");
+  const char* banco = std::getenv("FX_ESTACAO_B_BANCO");
+  if (cte == nullptr || banco == nullptr) GTEST_SKIP() << "station B runs only as the child of a two-station case";
+  const int codcte = std::atoi(cte);
+  std::string saida;
+  try {
+    db::Connection propria(db::ConnectionParams::FromEnvironment().WithDatabase(banco));
+    const TAlteracaoCTe alteracao(propria, codcte, TAlteracaoCTe::TTipo::Alteracao);
+    if (!alteracao.Permitida()) {
+      saida = alteracao.Motivo();
+    } else {
+      platform::db::Transaction tx(propria);
+      propria.Execute("update cte set indicadordepagamento = 'Pago' where codcte = :c", {{"c", db::Value(codcte)}});
+      tx.Commit();
+      cte::gestao::TLancamentoCaixaCTe l;
+      l.codcte = codcte;
+      l.valor = 1563.55;
+      (void)TFinanceiroCTe::SubstituirPorLivroCaixa(propria, l, TFinanceiroCTe::kAPagar);
+    }
+  } catch (const std::exception& e) {
+    saida = std::string("exceção na estação B: ") + e.what();
+  }
+  std::printf("%s%s\n", kSaidaB, saida.c_str());
+  std::fflush(stdout);
+}
 
 // Answers as the recorder does, after running `aoPerguntar` on each question.
 class AlertaComPergunta : public testsupport::AlertaGravador {
@@ -87,45 +117,21 @@ class EdicaoEntreEstacoes : public ListaCTeBase {
         .field(0, 0)
         .AsText();
   }
-  // Station B, a process of its own on its own connection: saves the CT-e
-  // "Pago" under its lock and records its cash-book entry in place of the
-  // instalments, as the entry form's save does. What it was told ("" saved).
+  // Station B, a process of its own on its own connection (this program
+  // started again for EstacaoB alone): saves the CT-e "Pago" under its lock
+  // and records its cash-book entry in place of the instalments, as the entry
+  // form's save does. What it was told ("" saved).
   std::string EstacaoB(int codcte) {
-    int retorno[2];
-    if (::pipe(retorno) != 0) return "pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(retorno[0]);
-      std::string saida;
-      try {
-        db::Connection propria(database().params());
-        const TAlteracaoCTe alteracao(propria, codcte, TAlteracaoCTe::TTipo::Alteracao);
-        if (!alteracao.Permitida()) {
-          saida = alteracao.Motivo();
-        } else {
-          platform::db::Transaction tx(propria);
-          propria.Execute("update cte set indicadordepagamento = 'Pago' where codcte = :c", {{"c", db::Value(codcte)}});
-          tx.Commit();
-          cte::gestao::TLancamentoCaixaCTe l;
-          l.codcte = codcte;
-          l.valor = 1563.55;
-          (void)TFinanceiroCTe::SubstituirPorLivroCaixa(propria, l, TFinanceiroCTe::kAPagar);
-        }
-      } catch (const std::exception& e) {
-        saida = std::string("exceção na estação B: ") + e.what();
-      }
-      (void)!::write(retorno[1], saida.data(), saida.size());
-      ::_exit(0);
-    }
-    ::close(retorno[1]);
-    std::string saida;
-    char bloco[1024];
-    for (ssize_t n; (n = ::read(retorno[0], bloco, sizeof bloco)) > 0;) saida.append(bloco, static_cast<size_t>(n));
-    ::close(retorno[0]);
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "station B ended badly";
-    return saida;
+    ::setenv("FX_ESTACAO_B_CTE", std::to_string(codcte).c_str(), 1);
+    ::setenv("FX_ESTACAO_B_BANCO", database().params().database.c_str(), 1);
+    const auto r = fxtest::ExecutarComando({"/proc/self/exe", "--gtest_filter=EstacaoB.SalvaPagoComCaixa"}, 120);
+    ::unsetenv("FX_ESTACAO_B_CTE");
+    ::unsetenv("FX_ESTACAO_B_BANCO");
+    EXPECT_EQ(r.codigo, 0) << r.saida << r.erros;
+    const auto i = r.saida.find(kSaidaB);
+    if (i == std::string::npos) return "(sem resposta da estação B)";
+    const auto fim = r.saida.find('\n', i);
+    return r.saida.substr(i + std::string(kSaidaB).size(), fim == std::string::npos ? std::string::npos : fim - i - std::string(kSaidaB).size());
   }
 
   int cliente = 0;
@@ -145,7 +151,6 @@ TEST_F(EdicaoEntreEstacoes, EdicaoAbertaAntesDeOutraEstacaoSalvarERecusadaSemGra
       EXPECT_EQ(EstacaoB(c), "");
       ASSERT_EQ(Estado(c), "Pago||0 parcelas|1 caixa");
       TFuncoesModuloCTE::Registro().Tab().FieldByName("observacoesgerais").SetValue(db::Value("observação de A"));
-      programa.alerta.Responder(true);  // a "Sim" to any receivables question A would wrongly ask
       Clicar(f, "BtnConfirmar");
       EXPECT_TRUE(f.isVisible());
       Clicar(f, "BtnCancelar");
