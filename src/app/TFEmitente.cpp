@@ -68,7 +68,7 @@ void TFEmitente::ChamaEmitente() {
     TFEmitente formulario(QApplication::activeWindow());
     formulario.exec();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Emitente", "Emitente", "ChamaEmitente", e.what(), true, false);
+    TLogErro::GravaLog("Emitente", "Emitente", "ChamaEmitente", e, true, false);
   }
   TProjeto::LiberaMemoria();
 }
@@ -169,7 +169,7 @@ void TFEmitente::BtnConfirmarClick() {
     (void)TShell::Alerta().Alerta("Operação realizada com sucesso!", TTipoAlerta::TAPressioneESC);
     Fechar(QDialog::Accepted);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Emitente", "Emitente", "GravarEmitente", e.what(), true, false);
+    TLogErro::GravaLog("Emitente", "Emitente", "GravarEmitente", e, true, false);
   }
 }
 
@@ -182,7 +182,7 @@ void TFEmitente::BtnCancelarClick() {
     (void)TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
     Fechar(QDialog::Rejected);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Emitente", "Emitente", "FecharEmitente", e.what(), true, false);
+    TLogErro::GravaLog("Emitente", "Emitente", "FecharEmitente", e, true, false);
   }
 }
 

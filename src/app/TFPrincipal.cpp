@@ -64,7 +64,7 @@ void TFPrincipal::Ligar(QObject* entrada, const std::string& nome, std::function
     try {
       comando();
     } catch (const std::exception& e) {
-      TLogErro::GravaLog("Principal", {}, nome, e.what(), true, false);
+      TLogErro::GravaLog("Principal", {}, nome, e, true, false);
     }
   };
   if (auto* acao = qobject_cast<QAction*>(entrada)) {
@@ -86,7 +86,7 @@ void TFPrincipal::FormShow() {
   try {
     forms::TLayoutFormulario::CarregaConfiguracaoFormulario(*this, CodigoUltimaOrdenacao);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Principal", {}, "FormShow", e.what(), true, false);
+    TLogErro::GravaLog("Principal", {}, "FormShow", e, true, false);
   }
   auto& conexao = TConexaoPrincipal::Instancia();
   std::string razaoSocial;
@@ -136,7 +136,7 @@ bool TFPrincipal::FormClose() {
       if (EfetuaCopiaSeguranca) EfetuaCopiaSeguranca();
     }
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Principal", "configuracao", "FormClose", e.what(), true, false);
+    TLogErro::GravaLog("Principal", "configuracao", "FormClose", e, true, false);
   }
   // Saved whatever happened above.
   forms::TLayoutFormulario::SalvaConfiguracaoFormulario(*this, CodigoUltimaOrdenacao);
@@ -149,7 +149,7 @@ void TFPrincipal::RTAtualizarTabelas1Click() {
   try {
     serie = TUteis::Trim(LerNumeroSerieCertificado ? LerNumeroSerieCertificado() : std::string());
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Principal", {}, "RTAtualizarTabelas1Click", e.what(), true, false);
+    TLogErro::GravaLog("Principal", {}, "RTAtualizarTabelas1Click", e, true, false);
     return;
   }
   if (serie.empty()) {

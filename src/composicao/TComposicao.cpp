@@ -179,8 +179,6 @@ void TComposicao::LigarModulos(QApplication& aplicacao) {
   };
   // Saving a CT-e records its receivable instalments or its cash-book entry.
   cte::gestao::telas::TGanchosModuloCTE::GerarFinanceiroCTe = &cte::gestao::telas::TFuncoesFinanceiroCTE::GerarFinanceiroCTe;
-  cte::gestao::telas::TGanchosModuloCTE::RemoverFinanceiroCTe =
-      &cte::gestao::telas::TFuncoesFinanceiroCTE::RemoverFinanceiroCTe;
   cte::gestao::telas::TGanchosModuloCTE::CTeCancelado = &cte::gestao::telas::TFuncoesFinanceiroCTE::CTeCancelado;
   // The CT-e list's "Boleto" menu: a boleto of the CT-e, its remittance file, the boleto list.
   {

@@ -96,7 +96,6 @@ std::map<std::string, std::function<bool()>> Ganchos() {
       FX_GANCHO(TFuncoesModuloCET_Doc_Anterior, PesquisaParticipante),
       FX_GANCHO(TGanchosModuloCTE, CriarCadastro),
       FX_GANCHO(TGanchosModuloCTE, GerarFinanceiroCTe),
-      FX_GANCHO(TGanchosModuloCTE, RemoverFinanceiroCTe),
       FX_GANCHO(TGanchosModuloCTE, CTeCancelado),
       FX_GANCHO(TGanchosModuloCTE, CartaCorrecao),
       FX_GANCHO(TGanchosModuloCTE, GerarCTeSubstituicao),

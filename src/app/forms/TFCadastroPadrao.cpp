@@ -19,7 +19,7 @@ namespace app::forms {
 namespace ds = platform::dataset;
 
 namespace {
-void Log(const char* rotina, const std::exception& e) { TLogErro::GravaLog("FCadastroPadrao", "", rotina, e.what(), true, false); }
+void Log(const char* rotina, const std::exception& e) { TLogErro::GravaLog("FCadastroPadrao", "", rotina, e, true, false); }
 }  // namespace
 
 TFCadastroPadrao::TFCadastroPadrao(QWidget* parent)

@@ -59,7 +59,7 @@ void TFHistoricoPadrao::FormShow() {
     ui_->rbRegistroSelecionado->setChecked(true);
     FiltrarHistoricoRegistro();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("TFHistoricoPadrao", "", "FormShow", e.what(), true, false);
+    TLogErro::GravaLog("TFHistoricoPadrao", "", "FormShow", e, true, false);
   }
 }
 
@@ -85,7 +85,7 @@ void TFHistoricoPadrao::FiltrarHistoricoRegistro() {
     parametro("tiporegistro", db::Value(ui_->rbRegistroTodos->isChecked() ? "Todos" : "Selecionado"));
     q->Open();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("FHistoricoPadrao", "", "FiltrarHistoricoRegistro", e.what(), true, false);
+    TLogErro::GravaLog("FHistoricoPadrao", "", "FiltrarHistoricoRegistro", e, true, false);
   }
 }
 
@@ -97,7 +97,7 @@ void TFHistoricoPadrao::rgUsuarioClick() {
     FiltrarHistoricoRegistro();
   } catch (const std::exception& e) {
     ui_->rbUsuarioLogado->setChecked(true);
-    TLogErro::GravaLog("TFHistoricoPadrao", "", "rgUsuarioClick", e.what(), true, false);
+    TLogErro::GravaLog("TFHistoricoPadrao", "", "rgUsuarioClick", e, true, false);
   }
 }
 
@@ -109,7 +109,7 @@ void TFHistoricoPadrao::rgFiltroRegistroClick() {
                             TTipoAlerta::TAPressioneESC);
     FiltrarHistoricoRegistro();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("TFHistoricoPadrao", "", "rgFiltroRegistroClick", e.what(), true, false);
+    TLogErro::GravaLog("TFHistoricoPadrao", "", "rgFiltroRegistroClick", e, true, false);
   }
 }
 

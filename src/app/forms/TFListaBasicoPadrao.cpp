@@ -85,7 +85,7 @@ void TFListaBasicoPadrao::IniciaLista() {
     TConsultaFormulario::DefinirParametro(q, CampoPai, platform::db::Value(static_cast<std::int64_t>(CodigoPai)));
     q->Open();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("TFListaBasicoPadrao", "", "IniciaLista", e.what(), true, false);
+    TLogErro::GravaLog("TFListaBasicoPadrao", "", "IniciaLista", e, true, false);
   }
 }
 

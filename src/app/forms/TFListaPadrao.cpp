@@ -108,7 +108,7 @@ void TFListaPadrao::IniciaLista() {
     if (AoCarregarOrdenacao) AoCarregarOrdenacao(*this);
     PreencheStatusBar();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("TFListaPadrao", "", "IniciaLista", e.what(), true, false);
+    TLogErro::GravaLog("TFListaPadrao", "", "IniciaLista", e, true, false);
   }
 }
 
@@ -125,7 +125,7 @@ void TFListaPadrao::PreencheStatusBar() {
       if (i >= 0) Painel(3).setText("Ordenação :  " + QString::fromStdString(d->Fields(i).displayLabel()));
     }
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("TFListaPadrao", "", "PreencheStatusBar", e.what(), true, false);
+    TLogErro::GravaLog("TFListaPadrao", "", "PreencheStatusBar", e, true, false);
   }
 }
 

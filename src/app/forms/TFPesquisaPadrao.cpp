@@ -27,7 +27,7 @@ namespace ds = platform::dataset;
 namespace db = platform::db;
 
 namespace {
-void LogPesquisa(const char* rotina, const std::exception& e) { TLogErro::GravaLog("TFPesquisaPadrao", "", rotina, e.what(), true, false); }
+void LogPesquisa(const char* rotina, const std::exception& e) { TLogErro::GravaLog("TFPesquisaPadrao", "", rotina, e, true, false); }
 }  // namespace
 
 TFPesquisaPadrao::TFPesquisaPadrao(QWidget* parent)

@@ -68,7 +68,7 @@ void TLayoutFormulario::SalvaConfiguracaoFormulario(QWidget& formulario, int cod
     }
     tx.Commit();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("funcoes", "", "SalvaConfiguracaoFormulario", e.what(), true, false);
+    TLogErro::GravaLog("funcoes", "", "SalvaConfiguracaoFormulario", e, true, false);
   }
 }
 
@@ -105,7 +105,7 @@ void TLayoutFormulario::CarregaConfiguracaoFormulario(QWidget& formulario, int& 
                              {{"cod", *cod}});
     codigoUltimaOrdenacao = r.field(0, 0).AsInt32();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "CarregaConfiguracaoFormulario", e.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "CarregaConfiguracaoFormulario", e, true, false);
   }
 }
 

@@ -135,7 +135,7 @@ bool TModuloRegistro::Novo(ds::DataSet* lista) {
     tab_->Append();
     if (def_.novoRegistro) def_.novoRegistro(*tab_);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Novo", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Novo", e, true, false);
     return false;
   }
   ChamaCadastro(lista);
@@ -152,7 +152,7 @@ bool TModuloRegistro::Alterar(ds::DataSet* lista) {
     if (tab_->IsEmpty()) throw std::runtime_error("O registro não existe mais.");
     tab_->Edit();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Alterar", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Alterar", e, true, false);
     return false;
   }
   ChamaCadastro(lista);
@@ -228,7 +228,7 @@ void TModuloRegistro::DescartaEdicao(const std::string& modulo, const std::strin
     // abandoned row is not given back, so no key is ever drawn twice.
     if (inserindo) TFuncoesFormulario::AtualizaSequencia(tab.connection(), tabela, campoChave);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(modulo, tabela, "Cancelar", e.what(), true, false);
+    TLogErro::GravaLog(modulo, tabela, "Cancelar", e, true, false);
   }
   TProjeto::Cancelar(modulo, tabela, tab, campoChave);
 }
@@ -257,7 +257,7 @@ void TModuloRegistro::ChamaHistorico(ds::DataSet* lista) {
     if (lista != nullptr && lista->Active() && !lista->IsEmpty())
       f.CodigoSelecionado = lista->FieldByName(def_.campoChave).AsInteger();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaHistorico", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaHistorico", e, true, false);
   }
   f.dsHistoricoRegistro->SetDataSet(historico_.get());
   if (aoCriarJanela) aoCriarJanela(f);
@@ -316,7 +316,7 @@ void TModuloRegistro::Lista(kit::TDBLookupComboBoxC& combo, const std::string& f
     ds::DataField* campo = combo.Campo();
     combo.setEnabled(campo == nullptr || !campo->readOnly());
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Lista", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Lista", e, true, false);
   }
 }
 

@@ -49,7 +49,7 @@ void TFListaSubRegistro::IniciaLista() {
     for (const auto& [coluna, valor] : Filtro) consulta->Params().Set(coluna, valor);
     consulta->Open();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(modulo_.Definicao().modulo, modulo_.Definicao().tabela, "IniciaLista", e.what(), true, false);
+    TLogErro::GravaLog(modulo_.Definicao().modulo, modulo_.Definicao().tabela, "IniciaLista", e, true, false);
   }
 }
 
@@ -178,7 +178,7 @@ TFListaSubRegistro* TModuloSubRegistro::ChamaLista(QWidget& painel, long long co
     lista->show();
     return lista;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaLista", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaLista", e, true, false);
     LiberaLista();
     return nullptr;
   }
@@ -193,7 +193,7 @@ void TModuloSubRegistro::LiberaLista() {
     lista->DSLista->SetDataSet(nullptr);
     delete lista;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "LiberaLista", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "LiberaLista", e, true, false);
   }
 }
 
@@ -214,7 +214,7 @@ bool TModuloSubRegistro::Novo(ds::DataSet* lista, long long codigoPai) {
     for (const auto& [coluna, valor] : filtro_) tab_->FieldByName(coluna).SetValue(valor);
     if (def_.novoRegistro) def_.novoRegistro(*tab_);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Novo", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Novo", e, true, false);
     return false;
   }
   ChamaCadastro(lista, codigoPai);
@@ -231,7 +231,7 @@ bool TModuloSubRegistro::Alterar(ds::DataSet* lista, long long codigoPai) {
     if (tab_->IsEmpty()) throw std::runtime_error("O registro não existe mais.");
     tab_->Edit();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "Alterar", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "Alterar", e, true, false);
     return false;
   }
   ChamaCadastro(lista, codigoPai);
@@ -326,7 +326,7 @@ void TModuloSubRegistro::ChamaCadastro(ds::DataSet* lista, long long codigoPai) 
     f.exec();
     f.DSTabela->SetDataSet(nullptr);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaCadastro", e.what(), true, false);
+    TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaCadastro", e, true, false);
   }
   TProjeto::LiberaMemoria();
 }

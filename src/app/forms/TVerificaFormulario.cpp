@@ -51,7 +51,7 @@ bool TVerificaFormulario::VerificaCamposObrigatorios(QWidget& formulario) {
     }
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "VerificaCamposObrigatorios", e.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "VerificaCamposObrigatorios", e, true, false);
     return false;
   }
 }
@@ -92,7 +92,7 @@ bool TVerificaFormulario::VerificaRegistroExistente(std::string_view tabela, std
     }
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "VerificaRegistroExistente", e.what(), true, false);
+    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "VerificaRegistroExistente", e, true, false);
     return false;
   }
 }
@@ -111,7 +111,7 @@ void TVerificaFormulario::PesquisaPadrao(const QString& codigo, kit::TDBLookupCo
     if (ds::DataField* f = combo.Campo(); f != nullptr && combo.DataSource()->Editar()) f->SetText(codigo.toStdString());
     combo.SetKeyValue(codigo);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "PesquisaPadrao", e.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "PesquisaPadrao", e, true, false);
   }
 }
 

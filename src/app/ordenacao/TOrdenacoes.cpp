@@ -125,7 +125,7 @@ bool TOrdenacoes::GravarOrdenacao(ds::Query& tab, ds::DataSet* lista) {
                                                  tab.FieldByName("nomeordenacao")))
       return false;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(kModulo, kTabela, "OrdenacaoGravar", e.what(), true, false);
+    TLogErro::GravaLog(kModulo, kTabela, "OrdenacaoGravar", e, true, false);
     return false;
   }
   // The edit form stays open (browsing) so that columns can be added.
@@ -139,7 +139,7 @@ bool TOrdenacoes::GravarCampo(ds::Query& tab, ds::DataSet* lista) {
                                                  tab.FieldByName("codordenacaocampo"), tab.FieldByName("campo")))
       return false;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(kModuloCampos, kTabelaCampos, "Campos_OrdenacaoGravar", e.what(), true, false);
+    TLogErro::GravaLog(kModuloCampos, kTabelaCampos, "Campos_OrdenacaoGravar", e, true, false);
     return false;
   }
   return TProjeto::Gravar(lista, kModuloCampos, kTabelaCampos, tab, "codordenacaocampo", {}, true);

@@ -66,7 +66,7 @@ bool TFCadastroCampoCalculado::CampoCalculadoGravar() {
     accept();
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatoriocampo", "CampoCalculadoGravar", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatoriocampo", "CampoCalculadoGravar", e, true, false);
     return false;
   }
 }

@@ -120,7 +120,7 @@ bool TFCadastroFiltro::FiltroGravar() {
     accept();
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatoriofiltro", "FiltroGravar", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatoriofiltro", "FiltroGravar", e, true, false);
     return false;
   }
 }

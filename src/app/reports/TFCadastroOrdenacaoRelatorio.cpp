@@ -56,7 +56,7 @@ bool TFCadastroOrdenacaoRelatorio::OrdenacaoRelatorioGravar() {
     accept();
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatorioordenacao", "OrdenacaoRelatorioGravar", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatorioordenacao", "OrdenacaoRelatorioGravar", e, true, false);
     return false;
   }
 }

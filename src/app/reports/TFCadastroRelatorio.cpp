@@ -93,7 +93,7 @@ TFCadastroRelatorio::TFCadastroRelatorio(TDMRelatorio& dm, TGradeModulo grade, Q
       try {
         f();
       } catch (const std::exception& e) {
-        TLogErro::GravaLog("Relatório", "relatorio", rotina, e.what(), true, false);
+        TLogErro::GravaLog("Relatório", "relatorio", rotina, e, true, false);
       }
     };
   };
@@ -201,7 +201,7 @@ void TFCadastroRelatorio::GravarColuna() {
     t.Post();
   } catch (const std::exception& e) {
     if (t.Editing()) t.Cancel();
-    TLogErro::GravaLog("Relatório", "relatoriocampo", "GravarColuna", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatoriocampo", "GravarColuna", e, true, false);
   }
 }
 
@@ -281,7 +281,7 @@ void TFCadastroRelatorio::BtnConfirmarClick() {
     if (dm_.TabCampo.Editing()) dm_.TabCampo.Post();
     if (!TProjeto::Gravar(ListaChamada, "Relatório", "relatorio", r, "codrelatorio", [this] { accept(); }, true)) return;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatorio", "RelatorioGravar", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatorio", "RelatorioGravar", e, true, false);
   }
 }
 
@@ -295,7 +295,7 @@ void TFCadastroRelatorio::BtnCancelarClick() {
     TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
     reject();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatorio", "RelatorioCancelar", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatorio", "RelatorioCancelar", e, true, false);
   }
 }
 

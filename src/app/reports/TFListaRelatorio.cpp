@@ -46,7 +46,7 @@ void TFListaRelatorio::BtnPesquisaClick() {
     if (p.codigo > 0) TFuncoesFormulario::PesquisaPadrao("codrelatorio", p.codigo, dm_.QListaRelatorio);
     TProjeto::LiberaMemoria();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatorio", "PesquisaRelatorio", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatorio", "PesquisaRelatorio", e, true, false);
   }
 }
 
@@ -61,7 +61,7 @@ void TFListaRelatorio::BtnRelatorioClick() {
     const int cod = q.Active() && !q.IsEmpty() ? static_cast<int>(q.FieldByName("codrelatorio").AsInteger()) : 0;
     TFuncoesRelatorio::ImprimeRelatorio(cod, DGListaModulo);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatorio", "ImprimeRelatorio", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatorio", "ImprimeRelatorio", e, true, false);
   }
 }
 

@@ -47,7 +47,7 @@ void TFPesquisaRelatorio::BtnImprimirClick() {
     const int cod = q.Active() && !q.IsEmpty() ? static_cast<int>(q.FieldByName("codrelatorio").AsInteger()) : 0;
     TFuncoesRelatorio::ImprimeRelatorio(cod, DGListaModulo);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Relatório", "relatorio", "ImprimeRelatorio", e.what(), true, false);
+    TLogErro::GravaLog("Relatório", "relatorio", "ImprimeRelatorio", e, true, false);
   }
 }
 

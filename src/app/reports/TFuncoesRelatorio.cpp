@@ -38,7 +38,7 @@ const char* const kFabricante =
     "Relatório Elaborado Pela Tarvisk, Caso Seja Necessário Altera-lo Entre em Contato Com o Suporte!";
 
 void Log(const char* rotina, const std::exception& e) {
-  TLogErro::GravaLog("Relatório", "relatorio", rotina, e.what(), true, false);
+  TLogErro::GravaLog("Relatório", "relatorio", rotina, e, true, false);
 }
 
 bool DoFabricante(const ds::DataSet& d) {
@@ -64,7 +64,7 @@ void TFuncoesRelatorio::Registrar() {
     try {
       ImprimeLista(p);
     } catch (const std::exception& e) {
-      TLogErro::GravaLog("Relatório", "", "ImprimeLista", e.what(), true, false);
+      TLogErro::GravaLog("Relatório", "", "ImprimeLista", e, true, false);
     }
   };
 }

@@ -16,7 +16,7 @@ bool TAtivacaoEmpresa::AtivarDB(const platform::dataset::DataSet& listaEmpresas)
   try {
     banco = listaEmpresas.Fields(listaEmpresas.FindField("banco")).AsString();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("ConexaoBanco", {}, "AtivarDB", e.what(), true, false);
+    TLogErro::GravaLog("ConexaoBanco", {}, "AtivarDB", e, true, false);
     return false;
   }
   return AtivarDB(banco);
@@ -34,7 +34,7 @@ bool TAtivacaoEmpresa::AtivarDB(const std::string& banco) {
     if (semEmitente && ChamaEmitente) ChamaEmitente();
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("ConexaoBanco", {}, "AtivarDB", e.what(), true, false);
+    TLogErro::GravaLog("ConexaoBanco", {}, "AtivarDB", e, true, false);
     return false;
   }
 }

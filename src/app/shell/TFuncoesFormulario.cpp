@@ -53,7 +53,7 @@ bool TFuncoesFormulario::VerificaCamposObrigatorios(const ds::DataSet& dados, co
     }
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "VerificaCamposObrigatorios", e.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "VerificaCamposObrigatorios", e, true, false);
     return false;
   }
 }
@@ -110,7 +110,7 @@ bool TFuncoesFormulario::TestaCampoDuplicado(db::Connection& conexao, std::strin
                                   TTipoAlerta::TAPressioneESC);
     return false;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "TestaCampoDuplicado", e.what(), true, false);
+    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "TestaCampoDuplicado", e, true, false);
     return false;
   }
 }
@@ -123,7 +123,7 @@ void TFuncoesFormulario::PesquisaPadrao(std::string_view campoChave, long long c
     lista.Refresh();
     (void)lista.Locate(campoChave, chave);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "PesquisaPadrao", e.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "PesquisaPadrao", e, true, false);
   }
 }
 
@@ -136,7 +136,7 @@ void TFuncoesFormulario::PreencheParametro(ds::Query& edicao, const ds::DataSet&
     }
     edicao.Open();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "PreencheParametro", e.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", {}, "PreencheParametro", e, true, false);
   }
 }
 
@@ -151,7 +151,7 @@ void TFuncoesFormulario::AtualizaSequencia(db::Connection& conexao, std::string_
         "and m.maior > coalesce(pg_sequence_last_value(s.seq::regclass), 0)",
         {{"tabela", std::string(tabela)}, {"campo", std::string(campo)}});
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "AtualizaSequencia", e.what(), true, false);
+    TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "AtualizaSequencia", e, true, false);
   }
 }
 

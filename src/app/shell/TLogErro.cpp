@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
@@ -51,6 +52,16 @@ void TLogErro::GravaLog(std::string_view funcao, std::string_view erro, bool fot
 }
 
 void TLogErro::GravaLog(std::string_view funcao, std::string_view erro, bool mostrar, bool foto) {
+  GravaLog({}, {}, funcao, erro, mostrar, foto);
+}
+
+void TLogErro::GravaLog(std::string_view modulo, std::string_view tabela, std::string_view funcao,
+                        const std::exception& erro, bool mostrar, bool foto) {
+  GravaLog(modulo, tabela, funcao, erro.what(), false, foto);
+  if (mostrar) (void)TShell::Alerta().Alerta(TErroBanco::Texto(erro), TTipoAlerta::TAPressioneESC);
+}
+
+void TLogErro::GravaLog(std::string_view funcao, const std::exception& erro, bool mostrar, bool foto) {
   GravaLog({}, {}, funcao, erro, mostrar, foto);
 }
 

@@ -16,6 +16,7 @@
 // Lines end with CR LF; the text is UTF-8. A log that cannot be written throws
 // std::filesystem::filesystem_error (and nothing is shown).
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ class TLogErro {
   // Empty module and table, not shown.
   static void GravaLog(std::string_view funcao, std::string_view erro, bool foto);
   static void GravaLog(std::string_view funcao, std::string_view erro, bool mostrar, bool foto);
+  // The error's own text to the log; shown as the clerk should read it
+  // (TErroBanco::Texto: a lost connection or a row another station changed
+  // in Portuguese, with what to do).
+  static void GravaLog(std::string_view modulo, std::string_view tabela, std::string_view funcao,
+                       const std::exception& erro, bool mostrar, bool foto);
+  static void GravaLog(std::string_view funcao, const std::exception& erro, bool mostrar, bool foto);
 
   [[nodiscard]] static std::filesystem::path ArquivoLog();
   [[nodiscard]] static std::filesystem::path PastaFotos();

@@ -56,7 +56,7 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
     }
     return true;
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(modulo, tabela, "Gravar", e.what(), true, false);
+    TLogErro::GravaLog(modulo, tabela, "Gravar", e, true, false);
     return false;
   }
 }
@@ -65,7 +65,7 @@ void TProjeto::Cancelar(std::string_view modulo, std::string_view tabela, ds::Da
   try {
     (void)TShell::Alerta().Alerta("Operação Cancelada Com Sucesso!", TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog(modulo, tabela, "Cancelar", e.what(), true, false);
+    TLogErro::GravaLog(modulo, tabela, "Cancelar", e, true, false);
   }
 }
 
@@ -118,7 +118,7 @@ void TProjeto::LiberaMemoria() {
     (void)malloc_trim(0);
     TShell::Alerta().ProcessarEventos();
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Funcoes", {}, "LiberaMemoria", e.what(), true, false);
+    TLogErro::GravaLog("Funcoes", {}, "LiberaMemoria", e, true, false);
   }
 }
 
@@ -161,7 +161,7 @@ void TProjeto::ChamaSuporte() {
       (void)TShell::Alerta().Alerta("Não foi possível iniciar a ferramenta de suporte: " + caminho,
                                     TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {
-    TLogErro::GravaLog("Funcoes", {}, "ChamaSuporte", e.what(), true, false);
+    TLogErro::GravaLog("Funcoes", {}, "ChamaSuporte", e, true, false);
   }
 }
 

@@ -15,4 +15,12 @@ class DataSetError : public std::runtime_error {
   std::string statement_;
 };
 
+// A cached update or delete that found its row no more (another session
+// deleted it, or changed its key, since it was read): nothing of the row was
+// written. Callers tell the user to reopen what they were editing.
+class RowGoneError : public DataSetError {
+ public:
+  using DataSetError::DataSetError;
+};
+
 }  // namespace platform::dataset

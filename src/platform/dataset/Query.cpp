@@ -242,8 +242,55 @@ void Query::WriteRow(const Row& row, RowState kind) {
     sql = "UPDATE " + updateTable_ + " SET " + sets + " WHERE " + KeyCondition(row, params);
   }
   const db::Result r = connection_->Execute(sql, params);
+  if (r.affectedRows() == 0)
+    throw RowGoneError("the statement changed no row: the row is gone", sql);
   if (r.affectedRows() != 1)
     throw DataSetError("the statement changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
+}
+
+std::vector<std::size_t> Query::StoredColumns() {
+  if (updateTable_.empty() || keyColumns_.empty()) throw DataSetError("a stored row without an update table and key", sql_);
+  std::vector<std::size_t> r;
+  const auto& cols = columns();
+  for (std::size_t i = 0; i < cols.size(); ++i)
+    if (Writable(cols[i].name)) r.push_back(i);
+  return r;
+}
+
+std::vector<db::Value> Query::ReadRowValues() {
+  std::vector<db::Value> r;
+  for (const std::size_t i : StoredColumns()) r.push_back(OldValue(static_cast<int>(i)));
+  return r;
+}
+
+std::optional<std::vector<db::Value>> Query::StoredRowValues(bool lock) {
+  const db::Connection& c = *connection_;
+  const auto& cols = columns();
+  const std::vector<std::size_t> compared = StoredColumns();
+  std::string list;
+  for (const std::size_t i : compared) list += (list.empty() ? "" : ", ") + c.QuoteIdentifier(cols[i].name);
+  db::Params params;
+  std::string where;
+  for (std::size_t k = 0; k < keyColumns_.size(); ++k) {
+    const int col = FindField(keyColumns_[k]);
+    if (col < 0) throw DataSetError("key column \"" + keyColumns_[k] + "\" is not in the result", sql_);
+    const std::string name = "k" + std::to_string(k);
+    where += (where.empty() ? "" : " and ") + c.QuoteIdentifier(keyColumns_[k]) + " = :" + name;
+    params.Set(name, OldValue(col));
+  }
+  if (list.empty()) list = "1";
+  const db::Result r = connection_->Execute(
+      "SELECT " + list + " FROM " + updateTable_ + " WHERE " + where + (lock ? " FOR UPDATE" : ""), params);
+  if (r.rowCount() != 1) return std::nullopt;
+  std::vector<db::Value> v;
+  for (std::size_t k = 0; k < compared.size(); ++k)
+    v.push_back(db::Field(r, 0, static_cast<int>(k)).AsValue(cols[compared[k]].type));
+  return v;
+}
+
+bool Query::StoredRowUnchanged() {
+  const auto stored = StoredRowValues(true);
+  return stored && *stored == ReadRowValues();
 }
 
 void Query::Write(const std::vector<Change>& changes) {

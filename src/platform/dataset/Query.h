@@ -74,6 +74,17 @@ class Query : public DataSet {
   // Writes only the columns the update table has, leaving out the columns a
   // join or an expression added to the result (off by default).
   void SetWriteTableColumnsOnly(bool on) { tableColumnsOnly_ = on; }
+  // The current row's values of the update table's columns (those written;
+  // a result with columns of other tables needs SetWriteTableColumnsOnly),
+  // as read (OldValue), and as stored now by its key: nullopt once another
+  // session deleted it. With `lock` the stored row is taken (FOR UPDATE) to
+  // the end of the caller's transaction, so the write that follows lands on
+  // what was compared. Need an update table with key columns.
+  [[nodiscard]] std::vector<db::Value> ReadRowValues();
+  [[nodiscard]] std::optional<std::vector<db::Value>> StoredRowValues(bool lock);
+  // Whether the stored row (locked) still holds every value read: false once
+  // another session changed or deleted it.
+  [[nodiscard]] bool StoredRowUnchanged();
   // Whether Append draws the update table's column defaults (off by default: the
   // data-access objects draw their keys themselves).
   void SetDrawDefaults(bool on) { drawDefaults_ = on; }
@@ -108,6 +119,7 @@ class Query : public DataSet {
  private:
   db::Result Run();
   void WriteRow(const Row& row, RowState kind);
+  std::vector<std::size_t> StoredColumns();
   std::string KeyCondition(const Row& row, db::Params& params) const;
 
   db::Connection* connection_;

@@ -168,7 +168,7 @@ void AoMostrar(TFCadastroPadrao& f) {
     MostrarSegredos(f, true);
     TFuncoesModuloBanco::HabilitaCamposBoleto(f);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(TFuncoesModuloBanco::kModulo, TFuncoesModuloBanco::kTabela, "FormShow", e.what(), true,
+    app::TLogErro::GravaLog(TFuncoesModuloBanco::kModulo, TFuncoesModuloBanco::kTabela, "FormShow", e, true,
                             false);
   }
 }
@@ -266,7 +266,7 @@ void TFuncoesModuloBanco::Lista(app::kit::TDBLookupComboBoxC& combo, app::kit::T
       agencia->SetDataSource(&modulo.DSLookup());
     }
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e, true, false);
   }
 }
 
@@ -282,7 +282,7 @@ void TFuncoesModuloBanco::HabilitaCamposBoleto(QWidget& formulario) {
       else if (auto* l = qobject_cast<app::kit::TDBLookupComboBoxC*>(w)) l->set_01Obrigatorio(boleto);
     }
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "HabilitaCamposBoleto", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "HabilitaCamposBoleto", e, true, false);
   }
 }
 

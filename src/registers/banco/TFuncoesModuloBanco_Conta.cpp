@@ -78,7 +78,7 @@ void TFuncoesModuloBanco_Conta::Lista(app::kit::TDBLookupComboBoxC& combo) {
     ds::DataField* campo = combo.Campo();
     combo.setEnabled(campo == nullptr || !campo->readOnly());
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e, true, false);
   }
 }
 
@@ -105,7 +105,7 @@ bool TFuncoesModuloBanco_Conta::AtualizaSaldoContas() {
     if (tx) tx->Commit();
     return true;
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Alterar", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Alterar", e, true, false);
     return false;
   }
 }

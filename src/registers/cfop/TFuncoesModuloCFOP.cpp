@@ -259,7 +259,7 @@ void TFuncoesModuloCFOP::Lista(app::kit::TDBLookupComboBoxC& combo, TTipoCFOP ti
     if (q.SQL() != sql) q.SetSQL(sql);
     modulo.Lista(combo);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e, true, false);
   }
 }
 
@@ -282,7 +282,7 @@ std::string TFuncoesModuloCFOP::NomeRegimeEmitente() {
         "order by e.codemitente limit 1");
     return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string() : r.field(0, 0).AsText();
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "FormShow", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "FormShow", e, true, false);
     return {};
   }
 }

@@ -52,7 +52,7 @@ int TFuncoesModuloCidade::CodcidadeMunicipio(int codigomunicipio) {
         {{"codigomunicipio", codigomunicipio}});
     return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : static_cast<int>(r.field(0, 0).AsInt64());
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "CodcidadeMunicipio", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "CodcidadeMunicipio", e, true, false);
     return 0;
   }
 }

@@ -95,7 +95,7 @@ void TFuncoesModuloModelo_Serie::Lista(app::kit::TDBLookupComboBoxC& combo, cons
     modulo.QLookup().Params().Set("exibevazio", exibevazio);
     modulo.Lista(combo, filtro);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Lista", e, true, false);
   }
 }
 

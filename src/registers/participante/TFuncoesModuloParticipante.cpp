@@ -256,7 +256,7 @@ void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const
     if (avisarSucesso) (void)alerta.Alerta("Participante Exportado Com Sucesso!", app::TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {
     (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
-    app::TLogErro::GravaLog(kModulo, kTabela, "TransformaremCliente", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "TransformaremCliente", e, true, false);
   }
 }
 

@@ -27,7 +27,7 @@ using Modulo = TFuncoesModuloPlano_de_Contas;
 namespace {
 
 void Log(const char* rotina, const std::exception& e) {
-  app::TLogErro::GravaLog(Modulo::kModulo, Modulo::kTabela, rotina, e.what(), true, false);
+  app::TLogErro::GravaLog(Modulo::kModulo, Modulo::kTabela, rotina, e, true, false);
 }
 
 // Leaving the nature: its position in the list (1 to 6) into cod_nat_cc, or nothing.

@@ -24,7 +24,7 @@ using Modulo = TFuncoesModuloVeiculoMDFe;
 namespace {
 
 void Log(const char* rotina, const std::exception& e) {
-  app::TLogErro::GravaLog(Modulo::kModulo, Modulo::kTabela, rotina, e.what(), true, false);
+  app::TLogErro::GravaLog(Modulo::kModulo, Modulo::kTabela, rotina, e, true, false);
 }
 
 // The owner's controls and fields; the first six are required when the owner is another.

@@ -74,7 +74,7 @@ void TConsultaRT::Alterar(TModuloRegistro& modulo, ds::DataSet* lista) {
     tab.Open();
     modulo.ChamaCadastro(lista);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(d.modulo, d.tabela, "Alterar", e.what(), true, false);
+    app::TLogErro::GravaLog(d.modulo, d.tabela, "Alterar", e, true, false);
   }
 }
 

@@ -129,7 +129,7 @@ void TFCadastroTipoOperacao::chkDocumentoClick(QObject* Sender) {
     if (TipoPesquisaClassificacao() != anterior) dados->FieldByName("cclasstrib").Clear();
     ConfiguraListaClassificacao();
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(d.modulo, d.tabela, "chkDocumentoClick", e.what(), true, false);
+    app::TLogErro::GravaLog(d.modulo, d.tabela, "chkDocumentoClick", e, true, false);
   }
 }
 

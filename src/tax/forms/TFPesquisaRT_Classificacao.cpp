@@ -21,7 +21,7 @@ void TFPesquisaRT_Classificacao::FormShow() {
       TFuncoesModuloRT_Classificacao::PrepararPesquisa(*q, TipoPesquisa, indtribregular, indestornocred, indtransfcred,
                                                        indajustecompet, indcredpresibszfm, CClassTribIgnorar);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(Modulo().Definicao().modulo, Modulo().Definicao().tabela, "FormShow", e.what(), true, false);
+    app::TLogErro::GravaLog(Modulo().Definicao().modulo, Modulo().Definicao().tabela, "FormShow", e, true, false);
   }
   TFPesquisaRT::FormShow();
 }

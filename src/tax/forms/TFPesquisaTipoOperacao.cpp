@@ -18,7 +18,7 @@ void TFPesquisaTipoOperacao::FormShow() {
     if (auto* q = dynamic_cast<platform::dataset::Query*>(DSPesquisa->DataSet()))
       TFuncoesModuloTipoOperacao::PrepararPesquisa(*q, TipoPesquisa);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(modulo_.Definicao().modulo, modulo_.Definicao().tabela, "FormShow", e.what(), true, false);
+    app::TLogErro::GravaLog(modulo_.Definicao().modulo, modulo_.Definicao().tabela, "FormShow", e, true, false);
   }
   TFPesquisaRegistro::FormShow();
 }

@@ -131,7 +131,7 @@ void Vincular(Documento d, TDBLookupComboBoxC& combo, TDBMemoC* memo, const std:
     }
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloRT_Classificacao::kModulo, TFuncoesModuloRT_Classificacao::kTabela,
-                            lista.rotina, e.what(), true, false);
+                            lista.rotina, e, true, false);
   }
 }
 
@@ -244,7 +244,7 @@ long long TFuncoesModuloRT_Classificacao::Pesquisa(TDBLookupComboBoxC& combo, ta
       }
     });
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Pesquisa", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Pesquisa", e, true, false);
     return 0;
   }
 }
@@ -278,7 +278,7 @@ void TFuncoesModuloRT_Classificacao::btnAbrirLegislacaoClick() {
     if (!tab.Active() || tab.IsEmpty()) return;
     TAberturaLegislacao::Abrir(tab.FieldByName("link").AsString());
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "btnAbrirLegislacaoClick", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "btnAbrirLegislacaoClick", e, true, false);
   }
 }
 

@@ -79,7 +79,7 @@ void TFuncoesModuloTipoOperacao::Lista_PorDocumento(app::kit::TDBLookupComboBoxC
       combo.setEnabled(campo == nullptr || !campo->readOnly());
     }
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Lista_PorDocumento", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Lista_PorDocumento", e, true, false);
   }
 }
 
@@ -96,7 +96,7 @@ long long TFuncoesModuloTipoOperacao::Pesquisa(app::kit::TDBLookupComboBoxC& com
       if (auto* p = dynamic_cast<TFPesquisaTipoOperacao*>(&f)) p->TipoPesquisa = documento;
     });
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Pesquisa", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Pesquisa", e, true, false);
     return 0;
   }
 }

@@ -44,6 +44,7 @@
 #include "app/shell/TRelogio.h"
 #include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TFuncionarios.h"
 #include "platform/dataset/DataField.h"
 #include "ui_PainelAmostra.h"
@@ -327,6 +328,41 @@ TEST_F(RegistroAmostra, MoneyTypedAsShownIsTakenAndCancelAlwaysLeaves) {
   });
   ASSERT_TRUE(modulo->Alterar(&lista));
   EXPECT_DOUBLE_EQ(conn().ExecuteRaw("select valor from amostra where nome = 'Alfa'").field(0, 0).AsDouble(), 1555.51);
+}
+
+// Another station deletes the row while this window edits it: the save by
+// key changes no row and the clerk is told to reopen, in Portuguese; the
+// window stays open and nothing is written. A column another station changed
+// meanwhile is kept (each save writes only what its window changed).
+TEST_F(RegistroAmostra, RowDeletedOrChangedByAnotherStationIsToldInPortuguese) {
+  auto& lista = modulo->QLista();
+  lista.SetSort("codigo");
+  lista.Open();
+  lista.First();
+  auto outra = database().Connect();
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    outra->ExecuteRaw("update amostra set quantidade = 77 where nome = 'Alfa'");
+    Digitar(&Filho<app::kit::TDBEditC>(f, "edValor"), "12,34");
+    f.ui().BtnConfirmar->click();
+    EXPECT_FALSE(f.isVisible()) << (programa.alerta.Mensagens().empty() ? "" : programa.alerta.Mensagens().back());
+  });
+  ASSERT_TRUE(modulo->Alterar(&lista));
+  EXPECT_EQ(conn().ExecuteRaw("select quantidade || '|' || valor from amostra where nome = 'Alfa'").field(0, 0).AsText(),
+            "77|12.34");
+  lista.Refresh();
+  lista.First();
+  acoes.push_back([&](QWidget& w) {
+    auto& f = static_cast<TFCadastroRegistro&>(w);
+    outra->ExecuteRaw("delete from amostra where nome = 'Alfa'");
+    Digitar(&Filho<app::kit::TDBEditC>(f, "edValor"), "56,78");
+    f.ui().BtnConfirmar->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(programa.alerta.Mensagens().back(), app::TErroBanco::kRegistroAlterado);
+    f.ui().BtnCancelar->click();
+  });
+  ASSERT_TRUE(modulo->Alterar(&lista));
+  EXPECT_EQ(conn().ExecuteRaw("select count(*) from amostra where nome = 'Alfa'").field(0, 0).AsInt64(), 0);
 }
 
 TEST_F(RegistroAmostra, EditNavigatesSavingChangesFirst) {

@@ -4,6 +4,7 @@
 #include "cte/management/core/TAlteracaoCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace cte::gestao {
 
@@ -16,12 +17,51 @@ constexpr const char* kSubRegistros[] = {"qtdcargacet", "ctenf", "cteoutrosvalor
 const std::string kBoletosAbertos =
     std::string("(select codboleto from boleto where codcte = :c and ") + TCancelamentoFinanceiroCTe::kBoletoAberto + ")";
 const std::string kParcelaAbertaTexto = TCancelamentoFinanceiroCTe::kParcelaAberta;
+// Money came in: neither open nor cancelled.
+constexpr const char* kParcelaRecebida = "coalesce(trim(situacao), '0') not in ('0', 'C')";
 }  // namespace
 
-std::string TExclusaoCTe::Pergunta(int32_t numerocte, const TFinanceiroAbertoCTe& abertos) {
-  return "O CT-e " + std::to_string(numerocte) + " tem " + TCancelamentoFinanceiroCTe::Partes(abertos) +
-         " em aberto. Deseja excluí-" +
-         TCancelamentoFinanceiroCTe::Concordancia(abertos, "la", "las", "lo", "los") + " com ele?";
+TCaixaCTe TExclusaoCTe::Caixa(db::Connection& conexao, int32_t codcte) {
+  const auto r = conexao.Execute("select count(*), coalesce(sum(valor), 0) from livrocaixa where codfrete = :c",
+                                 {{"c", db::Value(codcte)}});
+  return {r.field(0, 0).AsInt64(), r.field(0, 1).AsDouble()};
+}
+
+std::vector<TParcelaRecebidaCTe> TExclusaoCTe::Recebidas(db::Connection& conexao, int32_t codcte) {
+  const auto r = conexao.Execute(
+      std::string("select coalesce(documento, ''), coalesce(parcela, ''), coalesce(valor, 0) from contasareceber "
+                  "where (codcte = :c or codboleto in (select codboleto from boleto where codcte = :c)) and ") +
+          kParcelaRecebida + " order by codcontasareceber",
+      {{"c", db::Value(codcte)}});
+  std::vector<TParcelaRecebidaCTe> v;
+  for (int i = 0; i < r.rowCount(); ++i)
+    v.push_back({r.field(i, 0).AsText(), r.field(i, 1).AsText(), r.field(i, 2).AsDouble()});
+  return v;
+}
+
+std::string TExclusaoCTe::MensagemRecebidas(int32_t numerocte, const std::vector<TParcelaRecebidaCTe>& recebidas) {
+  std::string r;
+  for (const auto& p : recebidas) {
+    if (!r.empty()) r += "\r\n";
+    r += "Parcela " + p.parcela + " (" + (p.documento.empty() ? "" : p.documento + ", ") +
+         vx::NumeroTexto::Moeda(p.valor) + ") já recebida: o CT-e " + std::to_string(numerocte) +
+         " não pode ser excluído.";
+  }
+  return r;
+}
+
+std::string TExclusaoCTe::Pergunta(int32_t numerocte, const TFinanceiroAbertoCTe& abertos, const TCaixaCTe& caixa) {
+  std::string partes;
+  if (!abertos.NadaACancelar()) partes = TCancelamentoFinanceiroCTe::Partes(abertos) + " em aberto";
+  if (caixa.lancamentos > 0)
+    partes += (partes.empty() ? "" : " e ") + std::to_string(caixa.lancamentos) +
+              (caixa.lancamentos == 1 ? " lançamento de " : " lançamentos de ") + vx::NumeroTexto::Moeda(caixa.valor) +
+              " no Livro Caixa";
+  // An entry agrees as a boleto does (masculine, one thing alone singular).
+  TFinanceiroAbertoCTe concordancia = abertos;
+  concordancia.boletos += caixa.lancamentos;
+  return "O CT-e " + std::to_string(numerocte) + " tem " + partes + ". Deseja excluí-" +
+         TCancelamentoFinanceiroCTe::Concordancia(concordancia, "la", "las", "lo", "los") + " com ele?";
 }
 
 std::string TExclusaoCTe::MensagemRemetidos(int32_t numerocte, const std::vector<TBoletoRemetidoCTe>& remetidos) {
@@ -35,7 +75,7 @@ std::string TExclusaoCTe::MensagemRemetidos(int32_t numerocte, const std::vector
 }
 
 void TExclusaoCTe::Excluir(db::Connection& conexao, int32_t codcte, const TFinanceiroAbertoCTe& confirmado,
-                           const std::function<void(db::Connection&)>& auditar) {
+                           const std::function<void(db::Connection&)>& auditar, const TCaixaCTe& caixa) {
   const TAlteracaoCTe alteracao(conexao, codcte, TAlteracaoCTe::TTipo::Exclusao);
   if (!alteracao.Permitida()) throw EvxCTe(alteracao.Motivo());
   const db::Params p{{"c", db::Value(codcte)}};
@@ -47,12 +87,16 @@ void TExclusaoCTe::Excluir(db::Connection& conexao, int32_t codcte, const TFinan
   TCancelamentoFinanceiroCTe::TravarBoletos(conexao, codcte);
   const TFinanceiroAbertoCTe agora = TCancelamentoFinanceiroCTe::Abertos(conexao, codcte);
   if (!agora.remetidos.empty()) throw EvxCTe(MensagemRemetidos(alteracao.NumeroCTe(), agora.remetidos));
-  if (agora.parcelas != confirmado.parcelas || agora.boletos != confirmado.boletos) throw EvxCTe(kFinanceiroMudou);
+  const auto recebidas = Recebidas(conexao, codcte);
+  if (!recebidas.empty()) throw EvxCTe(MensagemRecebidas(alteracao.NumeroCTe(), recebidas));
+  if (agora.parcelas != confirmado.parcelas || agora.boletos != confirmado.boletos || Caixa(conexao, codcte) != caixa)
+    throw EvxCTe(kFinanceiroMudou);
   // The boletos' own receivables first, while their boletos are still there.
   conexao.Execute("delete from contasareceber where codboleto in " + kBoletosAbertos + " and " + kParcelaAbertaTexto, p);
   conexao.Execute("delete from vinculocrboleto where codboleto in " + kBoletosAbertos, p);
   conexao.Execute("delete from boleto where codboleto in " + kBoletosAbertos, p);
   conexao.Execute("delete from contasareceber where codcte = :c and " + kParcelaAbertaTexto, p);
+  conexao.Execute("delete from livrocaixa where codfrete = :c", p);
   for (const char* tabela : kSubRegistros)
     conexao.Execute(std::string("delete from ") + tabela + " where codcte = :c", p);
   if (auditar) auditar(conexao);

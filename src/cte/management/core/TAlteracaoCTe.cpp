@@ -38,4 +38,8 @@ std::string TAlteracaoCTe::MensagemTransmitido(int32_t numerocte, TTipo tipo) {
          (tipo == TTipo::Exclusao ? "excluído." : "alterado.");
 }
 
+std::string TAlteracaoCTe::MensagemAlteradoPorOutraEstacao(int32_t numerocte) {
+  return "O CT-e " + std::to_string(numerocte) + " foi alterado por outra estação. Feche a janela e abra-o de novo.";
+}
+
 }  // namespace cte::gestao

@@ -45,6 +45,9 @@ class TAlteracaoCTe {
   static constexpr const char* kNaoExiste = "O CT-e não existe mais.";
   // "CT-e <n> já foi transmitido e não pode ser alterado." / "... excluído."
   [[nodiscard]] static std::string MensagemTransmitido(int32_t numerocte, TTipo tipo);
+  // What a save is told when the stored CT-e is no longer what its window
+  // read: "O CT-e <n> foi alterado por outra estação. Feche a janela e abra-o de novo."
+  [[nodiscard]] static std::string MensagemAlteradoPorOutraEstacao(int32_t numerocte);
 
  private:
   std::unique_ptr<TTravaCTe> FTrava;

@@ -5,6 +5,7 @@
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace cte::gestao {
 
@@ -50,6 +51,27 @@ int64_t TFinanceiroCTe::RemoverLivroCaixa(db::Connection& conexao, int32_t codct
 int64_t TFinanceiroCTe::RemoverContasReceber(db::Connection& conexao, int32_t codcte) {
   return conexao.Execute("delete from contasareceber where codcte = :codcte", {{"codcte", db::Value(codcte)}})
       .affectedRows();
+}
+
+int64_t TFinanceiroCTe::RemoverPorIndicador(db::Connection& conexao, int32_t codcte, const std::string& indicador) {
+  if (indicador == kPago) return RemoverLivroCaixa(conexao, codcte);
+  if (indicador == kAPagar) return RemoverContasReceber(conexao, codcte);
+  return 0;
+}
+
+int32_t TFinanceiroCTe::SubstituirPorLivroCaixa(db::Connection& conexao, const TLancamentoCaixaCTe& l,
+                                                const std::string& substituido) {
+  db::Transaction tx(conexao);
+  (void)RemoverPorIndicador(conexao, l.codcte, substituido);
+  const int32_t cod = GravarLivroCaixa(conexao, l);
+  tx.Commit();
+  return cod;
+}
+
+std::string TFinanceiroCTe::Indicador(db::Connection& conexao, int32_t codcte) {
+  const auto r = conexao.Execute("select coalesce(indicadordepagamento, '') from cte where codcte = :c",
+                                 {{"c", db::Value(codcte)}});
+  return r.rowCount() == 0 ? std::string() : r.field(0, 0).AsText();
 }
 
 namespace {

@@ -40,6 +40,10 @@ class TFinanceiroCTe {
   // The CT-e's payment indicator texts (compared exactly).
   static constexpr const char* kPago = "Pago";
   static constexpr const char* kAPagar = "A Pagar";
+  // Whether the indicator records entries (kPago or kAPagar).
+  [[nodiscard]] static bool RegistraFinanceiro(const std::string& indicador) {
+    return indicador == kPago || indicador == kAPagar;
+  }
 
   [[nodiscard]] static bool TemLivroCaixa(platform::db::Connection& conexao, int32_t codcte);
   // Appends the income entry ("E", dated the emission day, "Movimentação CT-e
@@ -49,6 +53,18 @@ class TFinanceiroCTe {
   static int64_t RemoverLivroCaixa(platform::db::Connection& conexao, int32_t codcte);
   // Deletes the receivables of the CT-e (its instalments); the number deleted.
   static int64_t RemoverContasReceber(platform::db::Connection& conexao, int32_t codcte);
+  // Inside the caller's transaction, the entries an edit replaces, by the
+  // indicator stored before it: kPago its cash-book entries, kAPagar its
+  // instalments, any other nothing. The number deleted.
+  static int64_t RemoverPorIndicador(platform::db::Connection& conexao, int32_t codcte, const std::string& indicador);
+  // In one transaction: the entries of `substituido` (RemoverPorIndicador)
+  // go and the cash-book entry is written, so a failure keeps the old ones.
+  // Its key.
+  static int32_t SubstituirPorLivroCaixa(platform::db::Connection& conexao, const TLancamentoCaixaCTe& lancamento,
+                                         const std::string& substituido);
+
+  // The CT-e's payment indicator as stored ("" for a CT-e that does not exist).
+  [[nodiscard]] static std::string Indicador(platform::db::Connection& conexao, int32_t codcte);
 
   // What a generation for a cancelled CT-e says instead.
   static constexpr const char* kBoletoCTeCancelado = "CT-e cancelado: não é possível gerar boleto.";

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/shell/TAvisoEspera.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 namespace cte::gestao {
@@ -13,10 +15,30 @@ namespace cte::gestao {
 namespace db = platform::db;
 
 namespace {
-// Taken while the next generation number is read and used, so that two
-// stations never write two generations under one number.
+// Taken per CT-e while its next generation number is read and used, so that
+// two stations never write two generations of one CT-e under one number
+// (a generation is removed by its number and its CT-e). Instalments of
+// other CT-e go on meanwhile.
 constexpr int32_t kClasseBloqueioGeracao = 0x50524300;  // "PRC\0"
 }  // namespace
+
+int TParcelasCTe::segundosEspera = 15;
+
+std::string TParcelasCTe::MensagemEspera(int segundos) {
+  return "Outra estação está gravando as parcelas deste CT-e há mais de " + std::to_string(segundos) +
+         (segundos == 1 ? " segundo" : " segundos") + ": nada foi gravado. Tente novamente.";
+}
+
+std::vector<TParcelaReceber> TParcelasCTe::Previstas(const TGeracaoParcelas& g) {
+  const auto valores = Valores(g.valor, g.parcelas);
+  const auto vencimentos = Vencimentos(g.primeiroVencimento, g.parcelas);
+  const std::string n = std::to_string(g.parcelas);
+  std::vector<TParcelaReceber> r;
+  for (int k = 1; k <= g.parcelas; ++k)
+    r.push_back({0, "CT-E Nº.: " + g.documento + "/" + std::to_string(k), std::to_string(k) + "/" + n,
+                 valores[static_cast<size_t>(k - 1)], vencimentos[static_cast<size_t>(k - 1)]});
+  return r;
+}
 
 std::vector<double> TParcelasCTe::Valores(double valor, int parcelas) {
   if (parcelas < 1) throw std::invalid_argument("Parcelas: the count must be above 0");
@@ -63,17 +85,30 @@ std::pair<std::string, std::string> TParcelasCTe::NomeDocumentoParticipante(db::
 }
 
 int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, int32_t anterior) {
-  const auto valores = Valores(g.valor, g.parcelas);
-  const auto vencimentos = Vencimentos(g.primeiroVencimento, g.parcelas);
+  const auto parcelas = Previstas(g);
   db::Transaction tx(conexao);
-  if (TFinanceiroCTe::TravarECancelado(conexao, g.codcte)) throw EvxCTe(TFinanceiroCTe::kParcelasCTeCancelado);
+  // Another station writing this CT-e (its row, its instalments) holds it for
+  // the milliseconds its transaction takes; one that holds it longer is not
+  // waited for beyond a stated time.
+  conexao.ExecuteRaw("set local lock_timeout = '" + std::to_string(segundosEspera) + "s'");
+  try {
+    if (TFinanceiroCTe::TravarECancelado(conexao, g.codcte)) throw EvxCTe(TFinanceiroCTe::kParcelasCTeCancelado);
+    const db::Params trava{{"classe", db::Value(kClasseBloqueioGeracao)}, {"cte", db::Value(g.codcte)}};
+    if (!conexao.Execute("select pg_try_advisory_xact_lock(:classe, :cte)", trava).field(0, 0).AsBool()) {
+      const app::TAvisoEspera aviso;
+      conexao.Execute("select pg_advisory_xact_lock(:classe, :cte)", trava);
+    }
+  } catch (const db::DbError& e) {
+    if (e.sqlState() == "55P03") throw EvxCTe(MensagemEspera(segundosEspera));
+    throw;
+  }
+  conexao.ExecuteRaw("set local lock_timeout = 0");
   if (anterior > 0) Remover(conexao, anterior, g.codcte);
-  conexao.Execute("select pg_advisory_xact_lock(:classe)", {{"classe", db::Value(kClasseBloqueioGeracao)}});
+  // The entries this generation replaces go with its writing: a failure keeps them.
+  if (!g.substituir.empty()) (void)TFinanceiroCTe::RemoverPorIndicador(conexao, g.codcte, g.substituir);
   const int32_t geracao =
       conexao.ExecuteRaw("select coalesce(max(codgeracaoparcela), 0) + 1 from contasareceber").field(0, 0).AsInt32();
-  const std::string n = std::to_string(g.parcelas);
-  for (int k = 1; k <= g.parcelas; ++k) {
-    const double valor = valores[static_cast<size_t>(k - 1)];
+  for (const auto& p : parcelas) {
     conexao.Execute(
         "insert into contasareceber (codplanoconta, codcliente, documento, dataemissao, datavencimento, valor, "
         "valorresto, situacao, parcela, geradopor, vinculo, codvendedor, observacao, codgeracaoparcela, codcte) "
@@ -81,11 +116,11 @@ int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, 
         ":parcela, null, null, null, '', :geracao, :codcte)",
         {{"codplanoconta", db::Value(g.codplanoconta)},
          {"codcliente", db::Value(g.codcliente)},
-         {"documento", db::Value("CT-E Nº.: " + g.documento + "/" + std::to_string(k))},
+         {"documento", db::Value(p.documento)},
          {"dataemissao", g.dataemissao.IsZero() ? db::Value() : db::Value(g.dataemissao)},
-         {"datavencimento", db::Value(vencimentos[static_cast<size_t>(k - 1)])},
-         {"valor", db::Value(valor)},
-         {"parcela", db::Value(std::to_string(k) + "/" + n)},
+         {"datavencimento", db::Value(p.datavencimento)},
+         {"valor", db::Value(p.valor)},
+         {"parcela", db::Value(p.parcela)},
          {"geracao", db::Value(geracao)},
          {"codcte", db::Value(g.codcte)}});
   }

@@ -31,6 +31,10 @@ struct TGeracaoParcelas {
   vx::TDate primeiroVencimento;
   double valor = 0;
   int parcelas = 0;
+  // The payment indicator whose entries (TFinanceiroCTe::RemoverPorIndicador)
+  // these instalments replace, removed in the same transaction: the entries
+  // recorded before an edit; empty for none.
+  std::string substituir;
 };
 
 // One instalment as the dialog's grid shows it.
@@ -52,6 +56,10 @@ class TParcelasCTe {
   // The same day one calendar month on (the month's last day when it has fewer).
   [[nodiscard]] static vx::TDate MesSeguinte(vx::TDate data);
 
+  // The instalments a generation writes, as the dialog shows them before
+  // they are written (no key yet).
+  [[nodiscard]] static std::vector<TParcelaReceber> Previstas(const TGeracaoParcelas& geracao);
+
   // The client made from the participant (cliente.codparticipantecte); 0 when none.
   [[nodiscard]] static int32_t ClienteDoParticipante(platform::db::Connection& conexao, int32_t codparticipante);
   // The participant's name and CNPJ/CPF (both empty when it does not exist).
@@ -59,11 +67,19 @@ class TParcelasCTe {
       platform::db::Connection& conexao, int32_t codparticipante);
 
   // In one transaction: removes the generation anterior of the same CT-e
-  // (0: none), then writes the new one under the next generation number, which
-  // it returns. A failure leaves the previous generation as it was; a CT-e
-  // that is cancelled (read under its row's lock) is refused with
-  // TFinanceiroCTe::kParcelasCTeCancelado (EvxCTe) and nothing changes.
+  // (0: none) and the entries of geracao.substituir, then writes the new one
+  // under the next generation number, which it returns (unique per CT-e, the
+  // pair a generation is removed by). A failure leaves the previous entries as
+  // they were; a CT-e that is cancelled (read under its row's lock) is refused
+  // with TFinanceiroCTe::kParcelasCTeCancelado (EvxCTe) and nothing changes.
+  // Only generations of the same CT-e wait for each other, saying so
+  // (app::TAvisoEspera), at most segundosEspera: then EvxCTe
+  // (MensagemEspera) and nothing changes.
   static int32_t Gerar(platform::db::Connection& conexao, const TGeracaoParcelas& geracao, int32_t anterior = 0);
+  static int segundosEspera;
+  // "Outra estação está gravando as parcelas deste CT-e há mais de <n> segundos: nada foi
+  // gravado. Tente novamente." (the wait, 15 seconds unless changed)
+  [[nodiscard]] static std::string MensagemEspera(int segundos);
   // Deletes the instalments of the generation of that CT-e; the number deleted.
   static int64_t Remover(platform::db::Connection& conexao, int32_t codgeracaoparcela, int32_t codcte);
   // The instalments of the generation of that CT-e, in order.

@@ -173,7 +173,7 @@ bool TFCadastroCCeCTe::GravarRascunho(const char* rotina) {
     FCodCteCCe = carta->Codcte_cce;
     return true;
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, rotina, e.what(), true, false);
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, rotina, e, true, false);
     return false;
   }
 }
@@ -191,7 +191,7 @@ void TFCadastroCCeCTe::btnSalvarEnviarClick() {
   try {
     ok = C::CriarServico()->EnviarCCeDoBanco(FCodCteCCe, mensagem);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnSalvarEnviarClick", e.what(), true, false);
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnSalvarEnviarClick", e, true, false);
     return;
   }
   if (ok) {

@@ -4,6 +4,7 @@
 #include <QIntValidator>
 #include <QLocale>
 #include <exception>
+#include <utility>
 
 #include "app/kit/TEnterTabC.h"
 #include "app/shell/TUteis.h"
@@ -48,7 +49,7 @@ void TFGeraParcelasContasReceber::DefinirValor(double valor) { ui_->CurrencyEdit
 
 void TFGeraParcelasContasReceber::showEvent(QShowEvent* e) {
   TFuncoesFinanceiroCTE::PreencherLista(*ui_->cbPlanoContas, TFuncoesFinanceiroCTE::PlanosConta());
-  ui_->BtnConfirmar->setEnabled(false);
+  ui_->BtnConfirmar->setEnabled(geracao_.has_value());
   gerado = false;
   QDialog::showEvent(e);
 }
@@ -98,18 +99,18 @@ void TFGeraParcelasContasReceber::Gerar() {
     g.primeiroVencimento = vx::TDate::Encode(primeira.year(), primeira.month(), primeira.day());
     g.valor = valor;
     g.parcelas = parcelas;
-    ui_->BtnConfirmar->setEnabled(false);
-    geracao_ = TFuncoesFinanceiroCTE::GerarParcelas(g, gerado ? geracao_ : 0);
-    gerado = true;
+    g.substituir = substituir;
+    previstas_ = TParcelasCTe::Previstas(g);
+    geracao_ = std::move(g);
   } catch (const std::exception& e) {
-    TFuncoesFinanceiroCTE::Mensagem(e.what());
+    TFuncoesFinanceiroCTE::Mensagem(TFuncoesFinanceiroCTE::TextoErro(e));
   }
-  ui_->BtnConfirmar->setEnabled(gerado);
+  ui_->BtnConfirmar->setEnabled(geracao_.has_value());
   MostrarParcelas();
 }
 
 void TFGeraParcelasContasReceber::MostrarParcelas() {
-  const auto lista = geracao_ > 0 ? TFuncoesFinanceiroCTE::Parcelas(geracao_, codfrete) : std::vector<TParcelaReceber>{};
+  const auto& lista = previstas_;
   auto* g = ui_->gridParcelas;
   g->setRowCount(static_cast<int>(lista.size()));
   for (int i = 0; i < g->rowCount(); ++i) {
@@ -127,20 +128,26 @@ void TFGeraParcelasContasReceber::MostrarParcelas() {
 }
 
 void TFGeraParcelasContasReceber::Confirmar() {
+  if (!geracao_) return;
   // A step of the CT-e's save, whose one message says what was recorded.
   ui_->BtnConfirmar->setEnabled(false);
+  try {
+    (void)TFuncoesFinanceiroCTE::GerarParcelas(*geracao_, 0);
+  } catch (const std::exception& e) {
+    // Nothing was written and the entries it replaces stay: the dialog stays
+    // open, to try again or cancel.
+    TFuncoesFinanceiroCTE::Mensagem(TFuncoesFinanceiroCTE::TextoErro(e));
+    ui_->BtnConfirmar->setEnabled(true);
+    return;
+  }
+  gerado = true;
   done(QDialog::Accepted);
 }
 
 void TFGeraParcelasContasReceber::Cancelar() {
-  try {
-    if (gerado) TFuncoesFinanceiroCTE::RemoverParcelas(geracao_, codfrete);
-  } catch (const std::exception& e) {
-    // The instalments stay: say so and keep the dialog, which can still keep or remove them.
-    TFuncoesFinanceiroCTE::Mensagem(e.what());
-    return;
-  }
-  geracao_ = 0;
+  // Nothing was written: the entries of the CT-e stay as they were.
+  geracao_.reset();
+  previstas_.clear();
   MostrarParcelas();
   ui_->BtnConfirmar->setEnabled(false);
   gerado = false;

@@ -1,13 +1,18 @@
 #pragma once
 // Splits a CT-e still to be paid into receivable instalments of its
-// recipient: "Gerar" below writes a generation (replacing the one this dialog
-// wrote before) and shows it; "Gerar" at the top keeps it and closes;
-// "Cancelar" removes it and closes. No close box, and Esc does nothing, so
-// the dialog never ends with its instalments in doubt.
+// recipient: "Gerar" below computes them and shows them (pressed again, it
+// computes them anew); "Gerar" at the top writes them, with the removal of
+// the entries they replace, in one transaction, and closes; "Cancelar" closes
+// having written nothing. No close box, and Esc does nothing; a station that
+// stops while the dialog is open leaves the CT-e's entries as they were.
 #include <QDialog>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "cte/management/core/TParcelasCTe.h"
 
 #include "platform/types/TDateTime.h"
 
@@ -31,12 +36,12 @@ class TFGeraParcelasContasReceber : public QDialog {
   vx::TDate dataemissao;
   std::string documento;
   int32_t codfrete = 0;
+  // The indicator whose entries the instalments replace (TGeracaoParcelas::substituir).
+  std::string substituir;
   void DefinirValor(double valor);
 
-  // True after closing when the instalments written were kept.
+  // True after closing when the instalments were written.
   bool gerado = false;
-  // The generation this dialog wrote last (0: none).
-  [[nodiscard]] int32_t Geracao() const { return geracao_; }
 
   void reject() override {}
 
@@ -49,7 +54,9 @@ class TFGeraParcelasContasReceber : public QDialog {
   void Cancelar();
   void MostrarParcelas();
   std::unique_ptr<Ui::TFGeraParcelasContasReceber> ui_;
-  int32_t geracao_ = 0;
+  // What the lower "Gerar" computed, written by the upper one.
+  std::optional<TGeracaoParcelas> geracao_;
+  std::vector<TParcelaReceber> previstas_;
 };
 
 }  // namespace cte::gestao::telas

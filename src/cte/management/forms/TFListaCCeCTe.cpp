@@ -151,7 +151,7 @@ void TFListaCCeCTe::btnEnviarClick() {
     else
       C::Informar("Falha no envio:\r\n" + mensagem);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnEnviarClick", e.what(), true, false);
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnEnviarClick", e, true, false);
   }
   Atualizar();
 }

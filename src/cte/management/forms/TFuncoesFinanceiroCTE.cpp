@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/shell/IAlerta.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
@@ -22,17 +23,31 @@ namespace {
 // The save that runs these routines has already stored the CT-e: a failure
 // here is shown and logged and goes no further.
 void Falha(const char* rotina, const std::exception& e) {
-  app::TLogErro::GravaLog("CTE", "cte", rotina, e.what(), true, false);
+  app::TLogErro::GravaLog("CTE", "cte", rotina, e, true, false);
 }
 
 bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
 
+// The entries of the indicator an edit replaces, when the user answers that
+// nothing is recorded in their place (one statement, all or nothing).
+void RemoverSubstituidos(int32_t codcte, const std::string& substituido) {
+  if (!substituido.empty()) (void)TFinanceiroCTe::RemoverPorIndicador(app::GetConn(), codcte, substituido);
+}
+
 // Each returns what it recorded, for the save's one message; "" when nothing.
+// A dialog cancelled keeps the replaced entries as they were.
 std::string LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
-                             int32_t numerocte, vx::TDateTime datahoraemissao) {
+                             int32_t numerocte, vx::TDateTime datahoraemissao, const std::string& substituido) {
   auto& conexao = app::GetConn();
-  if (TFinanceiroCTe::TemLivroCaixa(conexao, codcte)) return {};
-  if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) return {};
+  // Asked once: a CT-e with its entry keeps it, unless this edit replaces it.
+  if (substituido != TFinanceiroCTe::kPago && TFinanceiroCTe::TemLivroCaixa(conexao, codcte)) {
+    RemoverSubstituidos(codcte, substituido);
+    return {};
+  }
+  if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) {
+    RemoverSubstituidos(codcte, substituido);
+    return {};
+  }
   app::TShell::Alerta().Alerta("Informe a Forma de Pagamento e o Plano de Contas", app::TTipoAlerta::TAPressioneESC);
   TFSelecionaPagamentoPlanoContas dialogo(QApplication::activeWindow());
   if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
@@ -46,18 +61,22 @@ std::string LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t codde
   l.valor = valortotal;
   l.numerocte = numerocte;
   l.datahoraemissao = datahoraemissao;
-  TFinanceiroCTe::GravarLivroCaixa(conexao, l);
+  TFinanceiroCTe::SubstituirPorLivroCaixa(conexao, l, substituido);
   return "Registro Inserido no Livro Caixa Com Sucesso!";
 }
 
 std::string GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortotal, int32_t numerocte,
-                               vx::TDateTime datahoraemissao) {
-  if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) return {};
+                               vx::TDateTime datahoraemissao, const std::string& substituido) {
+  if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) {
+    RemoverSubstituidos(codcte, substituido);
+    return {};
+  }
   TFGeraParcelasContasReceber dialogo(QApplication::activeWindow());
   dialogo.codcliente = coddestinatario;
   dialogo.dataemissao = vx::TDate(std::floor(datahoraemissao.value));
   dialogo.documento = std::to_string(numerocte);
   dialogo.codfrete = codcte;
+  dialogo.substituir = substituido;
   dialogo.DefinirValor(valortotal);
   if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
   dialogo.exec();
@@ -68,28 +87,19 @@ std::string GerarContasReceber(int32_t codcte, int32_t coddestinatario, double v
 std::string TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                                       double valortotal, int32_t numerocte,
                                                       vx::TDateTime datahoraemissao,
-                                                      const std::string& indicadordepagamento) {
+                                                      const std::string& indicadordepagamento,
+                                                      const std::string& substituido) {
   try {
     if (indicadordepagamento == TFinanceiroCTe::kPago)
-      return LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao);
+      return LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao,
+                              substituido);
     if (indicadordepagamento == TFinanceiroCTe::kAPagar)
-      return GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao);
+      return GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao, substituido);
+    RemoverSubstituidos(codcte, substituido);
   } catch (const std::exception& e) {
     Falha("GerarFinanceiroCTe", e);
   }
   return {};
-}
-
-void TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior) {
-  try {
-    auto& conexao = app::GetConn();
-    if (indicadordepagamentoAnterior == TFinanceiroCTe::kPago)
-      TFinanceiroCTe::RemoverLivroCaixa(conexao, codcte);
-    else if (indicadordepagamentoAnterior == TFinanceiroCTe::kAPagar)
-      TFinanceiroCTe::RemoverContasReceber(conexao, codcte);
-  } catch (const std::exception& e) {
-    Falha("RemoverFinanceiroCTe", e);
-  }
 }
 
 void TFuncoesFinanceiroCTE::CTeCancelado(int32_t codcte) {
@@ -129,14 +139,6 @@ int32_t TFuncoesFinanceiroCTE::GerarParcelas(const TGeracaoParcelas& geracao, in
   return TParcelasCTe::Gerar(app::GetConn(), geracao, anterior);
 }
 
-void TFuncoesFinanceiroCTE::RemoverParcelas(int32_t codgeracaoparcela, int32_t codcte) {
-  TParcelasCTe::Remover(app::GetConn(), codgeracaoparcela, codcte);
-}
-
-std::vector<TParcelaReceber> TFuncoesFinanceiroCTE::Parcelas(int32_t codgeracaoparcela, int32_t codcte) {
-  return TParcelasCTe::Listar(app::GetConn(), codgeracaoparcela, codcte);
-}
-
 void TFuncoesFinanceiroCTE::PreencherLista(QComboBox& combo, const std::vector<TOpcaoLista>& opcoes) {
   const QVariant escolhida = combo.currentData();
   combo.clear();
@@ -144,6 +146,8 @@ void TFuncoesFinanceiroCTE::PreencherLista(QComboBox& combo, const std::vector<T
   const int i = escolhida.isValid() ? combo.findData(escolhida) : -1;
   combo.setCurrentIndex(i < 0 ? 0 : i);
 }
+
+std::string TFuncoesFinanceiroCTE::TextoErro(const std::exception& erro) { return app::TErroBanco::Texto(erro); }
 
 void TFuncoesFinanceiroCTE::Mensagem(const std::string& texto) {
   app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC);

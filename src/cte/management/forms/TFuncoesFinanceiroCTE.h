@@ -1,15 +1,16 @@
 #pragma once
 // The receivable and cash-book entries of a saved CT-e, run through the CT-e
 // module's hooks. GerarFinanceiroCTe runs after a successful save with the
-// saved values: a paid CT-e ("Pago") gets one cash-book entry (asked once:
-// a CT-e that has one is left alone), a CT-e to be paid ("A Pagar") gets
-// receivable instalments through the instalment dialog; any other indicator
-// records nothing. RemoverFinanceiroCTe removes the entries of the indicator
-// stored before an edit; the CT-e module runs it only in the save of that
-// edit, right before GerarFinanceiroCTe, so a cancelled edit loses nothing.
-// Both run after the CT-e was stored: an error is shown and written to the
-// error log (module "CTE") and never reaches the save.
+// saved values and the indicator as stored: a paid CT-e ("Pago") gets one
+// cash-book entry (asked once: a CT-e that has one is left alone), a CT-e to
+// be paid ("A Pagar") gets receivable instalments through the instalment
+// dialog; any other indicator records nothing. The entries an edit replaces
+// (by the indicator stored before it) go in the transaction that writes the
+// new ones, or when the user answers "Não"; a dialog cancelled, a failure or a
+// station that stops meanwhile keeps them. Errors are shown and written to the
+// error log (module "CTE") and never reach the save, which has stored the CT-e.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ class TFuncoesFinanceiroCTE {
   [[nodiscard]] static std::string GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                                       double valortotal, int32_t numerocte,
                                                       vx::TDateTime datahoraemissao,
-                                                      const std::string& indicadordepagamento);
-  static void RemoverFinanceiroCTe(int32_t codcte, const std::string& indicadordepagamentoAnterior);
+                                                      const std::string& indicadordepagamento,
+                                                      const std::string& substituido = {});
   // After the cancellation of the CT-e was registered: asks whether to cancel
   // its open instalments and boletos, and does so (TCancelamentoFinanceiroCTe);
   // nothing open, nothing asked. Boletos the bank already has are named.
@@ -44,13 +45,13 @@ class TFuncoesFinanceiroCTE {
   // participant is turned into one (the user may decline): 0 when still none.
   [[nodiscard]] static int32_t ClienteDoDestinatario(int32_t codparticipante);
   static int32_t GerarParcelas(const TGeracaoParcelas& geracao, int32_t anterior);
-  static void RemoverParcelas(int32_t codgeracaoparcela, int32_t codcte);
-  [[nodiscard]] static std::vector<TParcelaReceber> Parcelas(int32_t codgeracaoparcela, int32_t codcte);
 
   // Fills a combo with the entries (the key as item data), keeping the
   // choice when its key is still listed.
   static void PreencherLista(QComboBox& combo, const std::vector<TOpcaoLista>& opcoes);
   static void Mensagem(const std::string& texto);
+  // What the clerk reads for a failure (app::TErroBanco::Texto).
+  [[nodiscard]] static std::string TextoErro(const std::exception& erro);
 
   // Called with every window these routines create, before it is shown
   // (tests drive and photograph them here).

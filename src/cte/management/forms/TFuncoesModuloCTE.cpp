@@ -10,6 +10,7 @@
 #include <optional>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "app/forms/TFCadastroPadrao.h"
 #include "app/forms/TFCadastroRegistro.h"
@@ -38,6 +39,7 @@
 #include "cte/management/boleto/TExclusaoCTe.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TAlteracaoCTe.h"
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TFuncoesModuloCTE.h"
 #include "cte/management/core/TNumeracaoCTe.h"
 #include "cte/management/core/TRegrasICMSCTe.h"
@@ -58,7 +60,7 @@ std::function<void(QWidget&)> TFuncoesModuloCTE::aoCriarJanela;
 namespace {
 
 void Log(const char* rotina, const std::exception& e) {
-  app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, rotina, e.what(), true, false);
+  app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, rotina, e, true, false);
 }
 
 void Mensagem(const std::string& texto) { app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TAPressioneESC); }
@@ -173,8 +175,18 @@ struct TEdicao {
   bool alterando = false;
   std::string indicadorAnterior;
   std::string modelo;
+  // The CT-e as stored when the window read it, then as this window's last
+  // save stored it (the database turns a key 0 into null and rounds amounts),
+  // of that CT-e: what another station's save is told from.
+  std::int64_t codcteLido = 0;
+  std::vector<db::Value> lido;
 };
 TEdicao edicao;
+
+void Lido(ds::Query& tab) {
+  edicao.codcteLido = tab.FieldByName(TFuncoesModuloCTE::kCampoChave).AsInteger();
+  edicao.lido = tab.ReadRowValues();
+}
 
 std::string TextoConfig(ds::Query& q, const char* campo) {
   return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString() : std::string();
@@ -226,7 +238,8 @@ app::forms::TDefinicaoRegistro DefinicaoCTe() {
 // asked about, with the audit entry when the row was saved before, in one
 // transaction under the CT-e's locks; a refusal raises EvxCTe with its text.
 void ExcluirComSubRegistros(ds::Query& tab, int32_t codcte, bool auditar,
-                            const cte::gestao::TFinanceiroAbertoCTe& confirmado = {}) {
+                            const cte::gestao::TFinanceiroAbertoCTe& confirmado = {},
+                            const cte::gestao::TCaixaCTe& caixa = {}) {
   std::function<void(db::Connection&)> auditoria;
   if (auditar)
     auditoria = [&tab, codcte](db::Connection& conexao) {
@@ -234,7 +247,7 @@ void ExcluirComSubRegistros(ds::Query& tab, int32_t codcte, bool auditar,
                                                             TFuncoesModuloCTE::kTabela, codcte, 0,
                                                             app::TTipoAlteracao::Exclusao);
     };
-  cte::gestao::TExclusaoCTe::Excluir(tab.connection(), codcte, confirmado, auditoria);
+  cte::gestao::TExclusaoCTe::Excluir(tab.connection(), codcte, confirmado, auditoria, caixa);
 }
 
 void AbrirTab(ds::Query& tab, std::int64_t codcte) {
@@ -339,11 +352,12 @@ bool TFuncoesModuloCTE::Novo(const std::string& modelo, ds::DataSet* lista) {
     tab.ApplyUpdates();
     AbrirTab(tab, codcte);
     tab.Edit();
+    edicao = {false, {}, modelo};
+    Lido(tab);
   } catch (const std::exception& e) {
     Log("Novo", e);
     return false;
   }
-  edicao = {false, {}, modelo};
   ChamaCadastro(modelo, lista);
   return true;
 }
@@ -375,6 +389,7 @@ bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
     AbrirTab(tab, codcte);
     if (tab.IsEmpty()) throw std::runtime_error(cte::gestao::TAlteracaoCTe::kNaoExiste);
     edicao = {true, tab.FieldByName("indicadordepagamento").AsString(), modelo};
+    Lido(tab);
     tab.Edit();
   } catch (const std::exception& e) {
     Log("Alterar", e);
@@ -388,6 +403,7 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
   namespace g = cte::gestao;
   int32_t codcte = 0;
   g::TFinanceiroAbertoCTe abertos;
+  g::TCaixaCTe caixa;
   int32_t numero = 0;
   try {
     (void)CriarDM();
@@ -408,19 +424,24 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
       Mensagem(g::TExclusaoCTe::MensagemRemetidos(numero, abertos.remetidos));
       return false;
     }
+    if (const auto recebidas = g::TExclusaoCTe::Recebidas(app::GetConn(), codcte); !recebidas.empty()) {
+      Mensagem(g::TExclusaoCTe::MensagemRecebidas(numero, recebidas));
+      return false;
+    }
+    caixa = g::TExclusaoCTe::Caixa(app::GetConn(), codcte);
   } catch (const std::exception& e) {
     Log("Excluir", e);
     return false;
   }
   if (!app::TShell::Alerta().Alerta("Deseja Excluir O Registro Selecionado?", app::TTipoAlerta::TASimNao)) return false;
-  if (!abertos.NadaACancelar() &&
-      !app::TShell::Alerta().Alerta(g::TExclusaoCTe::Pergunta(numero, abertos), app::TTipoAlerta::TASimNao))
+  if (!g::TExclusaoCTe::NadaAExcluir(abertos, caixa) &&
+      !app::TShell::Alerta().Alerta(g::TExclusaoCTe::Pergunta(numero, abertos, caixa), app::TTipoAlerta::TASimNao))
     return false;
   try {
     ds::Query& tab = Registro().Tab();
     AbrirTab(tab, codcte);
     if (tab.IsEmpty()) throw g::EvxCTe(g::TAlteracaoCTe::kNaoExiste);
-    ExcluirComSubRegistros(tab, codcte, true, abertos);
+    ExcluirComSubRegistros(tab, codcte, true, abertos, caixa);
     tab.Close();
     // Moves the sequence past keys typed above it only; a freed key is never given again.
     app::TFuncoesFormulario::AtualizaSequencia(app::GetConn(), kTabela, kCampoChave);
@@ -452,17 +473,32 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   try {
     alteracao = Segurar(tab.connection(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
     return false;
   }
   if (!alteracao) return false;
+  namespace g = cte::gestao;
+  // The entries recorded before this edit, by the indicator stored when it was
+  // opened (the save checks the stored row is still what the window read):
+  // they go in the transaction that records what replaces them, or in the
+  // save's own when nothing replaces them, so a station that stops anywhere
+  // before leaves them as they were.
+  std::string substituido = edicao.alterando ? edicao.indicadorAnterior : std::string();
   try {
     if (!tab.Editing()) tab.Edit();
     db::Connection& conexao = tab.connection();
+    if (edicao.codcteLido != codcte) Lido(tab);
+    std::optional<std::vector<db::Value>> gravado;
     auto gravar = [&] {
+      // Another station's save since this window read the CT-e (its money
+      // included) is never overwritten with this window's copy.
+      const auto guardado = tab.StoredRowValues(true);
+      if (!guardado || *guardado != edicao.lido)
+        throw g::EvxCTe(g::TAlteracaoCTe::MensagemAlteradoPorOutraEstacao(alteracao->NumeroCTe()));
       (void)app::THistoricoRegistro::GravaHistoricoRegistro(conexao, tab, kModulo, kTabela, codcte, 0,
                                                             app::TTipoAlteracao::Alteracao);
       tab.ApplyUpdates();
+      gravado = tab.StoredRowValues(false);
     };
     if (tab.FieldByName("numerocte").AsInteger() == 0) {
       const auto serie = static_cast<int32_t>(tab.FieldByName("codmodeloserie").AsInteger());
@@ -491,29 +527,49 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
         throw;
       }
     } else {
+      const std::string indicador = tab.FieldByName("indicadordepagamento").AsString();
       db::Transaction tx(conexao);
       gravar();
+      if (!substituido.empty() && !g::TFinanceiroCTe::RegistraFinanceiro(indicador)) {
+        (void)g::TFinanceiroCTe::RemoverPorIndicador(conexao, codcte, substituido);
+        substituido.clear();
+      }
       tx.Commit();
     }
+    // Committed: the next save of this window compares with what it stored.
+    if (gravado) edicao.lido = std::move(*gravado);
+  } catch (const g::EvxCTe& e) {
+    // Refused under the lock: nothing was written, and the reason is the user's.
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), false, false);
+    Mensagem(e.what());
+    return false;
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
     return false;
   }
-  // Saved: the receivable entries follow the row as now stored.
+  // Saved: the receivable entries follow the row as now stored, read under
+  // the CT-e's lock (still held), never the window's copy.
   const bool alterando = std::exchange(edicao.alterando, false);
-  if (alterando && TGanchosModuloCTE::RemoverFinanceiroCTe)
-    TGanchosModuloCTE::RemoverFinanceiroCTe(codcte, edicao.indicadorAnterior);
   std::string financeiro;
-  if (TGanchosModuloCTE::GerarFinanceiroCTe) {
+  std::string indicador = tab.FieldByName("indicadordepagamento").AsString();
+  bool lido = false;
+  try {
+    indicador = g::TFinanceiroCTe::Indicador(tab.connection(), codcte);
+    lido = true;
+  } catch (const std::exception& e) {
+    // Unread, nothing is recorded nor removed: the old entries stay.
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
+  }
+  if (lido && TGanchosModuloCTE::GerarFinanceiroCTe) {
     const auto* data = tab.FieldByName("datahoraemissao").Value().get_if<vx::TDateTime>();
     financeiro = TGanchosModuloCTE::GerarFinanceiroCTe(
         codcte, static_cast<int32_t>(tab.FieldByName("codremetente").AsInteger()),
         static_cast<int32_t>(tab.FieldByName("coddestinatario").AsInteger()), tab.FieldByName("valortotal").AsFloat(),
         static_cast<int32_t>(tab.FieldByName("numerocte").AsInteger()), data != nullptr ? *data : vx::TDateTime(),
-        tab.FieldByName("indicadordepagamento").AsString());
+        indicador, substituido);
   }
-  // A later save of the same edit removes nothing more.
-  edicao.indicadorAnterior = tab.FieldByName("indicadordepagamento").AsString();
+  // A later save of the same edit replaces what this one recorded.
+  edicao.indicadorAnterior = indicador;
   edicao.alterando = alterando;
   alteracao.reset();
   if (fechar) {
@@ -559,7 +615,7 @@ void TFuncoesModuloCTE::CancelarCadastro(app::forms::TFCadastroPadrao& formulari
       ExcluirComSubRegistros(tab, codcte, false);
     }
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Cancelar", e.what(), true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Cancelar", e, true, false);
   }
   edicao.alterando = false;
   formulario.done(QDialog::Rejected);

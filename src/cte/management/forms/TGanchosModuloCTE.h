@@ -37,19 +37,18 @@ struct TGanchosModuloCTE {
       CriarCadastro;
 
   // Records the receivable or cash-book entries of a CT-e, with the values of
-  // the row just saved (run after every successful save of the entry form,
-  // outside the save's transaction: it may ask the user). Returns what it
-  // recorded, as a line the save's one success message adds ("" for nothing).
+  // the row just saved and its indicator as stored, read under the CT-e's lock
+  // (run after every successful save of the entry form, outside the save's
+  // transaction: it may ask the user). `substituido` is the indicator whose
+  // entries the edit replaces (the one stored when "Alterar" opened it; empty
+  // for none): they go in the transaction that records the new ones, or on
+  // "Não", and stay when the user cancels a dialog or the station stops first.
+  // Returns what it recorded, as a line the save's one success message adds
+  // ("" for nothing).
   static inline std::function<std::string(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                           double valortotal, int32_t numerocte, vx::TDateTime datahoraemissao,
-                                          const std::string& indicadordepagamento)>
+                                          const std::string& indicadordepagamento, const std::string& substituido)>
       GerarFinanceiroCTe;
-
-  // Removes the entries a CT-e had, given the payment indicator stored before
-  // the edit. Run only in the save of an edit opened by "Alterar", after the
-  // row was written and right before GerarFinanceiroCTe records them again: a
-  // cancelled or failed edit keeps the entries it had.
-  static inline std::function<void(int32_t codcte, const std::string& indicadordepagamentoAnterior)> RemoverFinanceiroCTe;
 
   // Run by the list's "Cancelar" once the authority registered the CT-e's
   // cancellation: its open instalments and boletos (it may ask the user).

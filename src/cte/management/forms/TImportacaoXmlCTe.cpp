@@ -196,7 +196,7 @@ std::optional<double> TImportacaoXmlCTe::ImportarXMLNFe(int32_t codcte) {
   try {
     r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarXMLNFe", e.what(), true,
+    app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarXMLNFe", e, true,
                             false);
     return std::nullopt;
   }

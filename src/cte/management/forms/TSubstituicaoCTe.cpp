@@ -32,7 +32,7 @@ void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo,
     novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "GerarCTeSubstitutoComplementar",
-                            e.what(), true, false);
+                            e, true, false);
     return;
   }
   if (novo <= 0) return;

@@ -223,13 +223,11 @@ TEST_F(CadastroCTe, PrimeiroNumeroOfereceONumeroDaSerie) {
 
 TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
   std::vector<std::string> chamadas;
-  TGanchosModuloCTE::RemoverFinanceiroCTe = [&](int32_t c, const std::string& indicador) {
-    chamadas.push_back("remover " + std::to_string(c) + " " + indicador);
-  };
   TGanchosModuloCTE::GerarFinanceiroCTe = [&](int32_t c, int32_t, int32_t, double valor, int32_t numero,
-                                              vx::TDateTime, const std::string& indicador) {
+                                              vx::TDateTime, const std::string& indicador,
+                                              const std::string& substituido) {
     chamadas.push_back("gerar " + std::to_string(c) + " " + std::to_string(numero) + " " +
-                       std::to_string(static_cast<int>(valor)) + " " + indicador);
+                       std::to_string(static_cast<int>(valor)) + " " + indicador + " em lugar de " + substituido);
     return std::string();
   };
   const QDate hoje = QDate::currentDate();
@@ -267,14 +265,14 @@ TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
   conn().ExecuteRaw("drop trigger fx_recusa on cte");
   EXPECT_TRUE(chamadas.empty());
 
-  // Saved: the old entries go (by the indicator stored before), then the new ones.
+  // Saved: the new entries replace the old ones (by the indicator stored before).
   NoCadastro([this](app::forms::TFCadastroRegistro& f) {
     TFuncoesModuloCTE::Registro().Tab().FieldByName("indicadordepagamento").SetValue(db::Value("Pago"));
     Confirmar(f);
   });
   ASSERT_TRUE(TFuncoesModuloCTE::Alterar("57", lista.get()));
   const std::string k = std::to_string(c);
-  EXPECT_EQ(chamadas, (std::vector<std::string>{"remover " + k + " A Pagar", "gerar " + k + " 50 150 Pago"}));
+  EXPECT_EQ(chamadas, (std::vector<std::string>{"gerar " + k + " 50 150 Pago em lugar de A Pagar"}));
   EXPECT_EQ(Coluna(c, "indicadordepagamento"), "Pago");
 }
 
@@ -284,7 +282,7 @@ TEST_F(CadastroCTe, AlterarRecusadoPorStatusEFinanceiroSoDepoisDeGravar) {
 TEST_F(CadastroCTe, GravacaoDeEdicaoAbertaAntesDoEnvioRecusada) {
   std::vector<int> gerados;
   TGanchosModuloCTE::GerarFinanceiroCTe = [&](int32_t c, int32_t, int32_t, double, int32_t, vx::TDateTime,
-                                              const std::string&) {
+                                              const std::string&, const std::string&) {
     gerados.push_back(c);
     return std::string();
   };

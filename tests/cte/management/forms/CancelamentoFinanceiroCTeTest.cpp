@@ -405,28 +405,101 @@ TEST_F(CancelamentoFinanceiro, DuasEstacoesNuncaDeixamBoletoAbertoEmCTeCancelado
   }
 }
 
-// A CT-e never sent with two open instalments and a paid one, an open boleto
-// with its receivable, and another CT-e with its own.
-TEST_F(CancelamentoFinanceiro, ExclusaoLevaParcelasEBoletosAbertosJuntos) {
+// A CT-e never sent with two open instalments, an open boleto with its
+// receivable and a cash-book entry, and another CT-e with its own.
+TEST_F(CancelamentoFinanceiro, ExclusaoLevaParcelasBoletosECaixaJuntos) {
   const int cod = Cte();
-  (void)Parcelas(cod, 3);
-  conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = (select "
-                    "min(codcontasareceber) from contasareceber where codcte = " + std::to_string(cod) + ")");
+  (void)Parcelas(cod, 2);
   const int boleto = Boleto(cod);
   (void)TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
   const int outro = Cte();
   (void)Parcelas(outro, 1);
   (void)Boleto(outro);
+  for (int c : {cod, outro}) {
+    cte::gestao::TLancamentoCaixaCTe l;
+    l.codcte = c;
+    l.valor = 1565.55;
+    l.numerocte = 110;
+    (void)cte::gestao::TFinanceiroCTe::GravarLivroCaixa(conn(), l);
+  }
 
   const auto abertos = TCancelamentoFinanceiroCTe::Abertos(conn(), cod);
-  EXPECT_EQ(TExclusaoCTe::Pergunta(1, abertos),
-            "O CT-e 1 tem 2 parcelas e 1 boleto em aberto. Deseja excluí-los com ele?");
-  TExclusaoCTe::Excluir(conn(), cod, abertos, nullptr);
+  const auto caixa = TExclusaoCTe::Caixa(conn(), cod);
+  EXPECT_EQ(TExclusaoCTe::Pergunta(110, abertos, caixa),
+            "O CT-e 110 tem 2 parcelas e 1 boleto em aberto e 1 lançamento de R$ 1.565,55 no Livro Caixa. "
+            "Deseja excluí-los com ele?");
+  TExclusaoCTe::Excluir(conn(), cod, abertos, nullptr, caixa);
   const std::string c = std::to_string(cod);
   EXPECT_EQ(Contagem("select count(*) from cte where codcte = " + c), 0);
-  EXPECT_EQ(Estado(cod), "1||") << "the paid instalment stays";
+  EXPECT_EQ(Estado(cod), "||");
   EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(boleto)), 0);
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa where codfrete = " + c), 0) << "no income left behind";
   EXPECT_EQ(Estado(outro), "0|A|");
+  EXPECT_EQ(Contagem("select count(*) from livrocaixa where codfrete = " + std::to_string(outro)), 1);
+}
+
+TEST(ExclusaoCTe, PerguntaConcordaComOQueNomeia) {
+  using cte::gestao::TCaixaCTe;
+  using cte::gestao::TFinanceiroAbertoCTe;
+  struct Caso {
+    TFinanceiroAbertoCTe abertos;
+    TCaixaCTe caixa;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {{0, 0, {}}, {1, 1565.55}, "O CT-e 7 tem 1 lançamento de R$ 1.565,55 no Livro Caixa. Deseja excluí-lo com ele?"},
+      {{0, 0, {}}, {2, 20}, "O CT-e 7 tem 2 lançamentos de R$ 20,00 no Livro Caixa. Deseja excluí-los com ele?"},
+      {{1, 0, {}}, {0, 0}, "O CT-e 7 tem 1 parcela em aberto. Deseja excluí-la com ele?"},
+      {{2, 0, {}}, {0, 0}, "O CT-e 7 tem 2 parcelas em aberto. Deseja excluí-las com ele?"},
+      {{1, 0, {}}, {1, 5}, "O CT-e 7 tem 1 parcela em aberto e 1 lançamento de R$ 5,00 no Livro Caixa. Deseja excluí-los com ele?"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TExclusaoCTe::Pergunta(7, c.abertos, c.caixa), c.esperado);
+}
+
+// Money already received on the CT-e (an instalment paid, or a boleto's
+// receivable paid) refuses the deletion, named: nothing changes.
+TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
+  struct Caso {
+    const char* nome;
+    bool doBoleto;  // the boleto's receivable paid, else the CT-e's first instalment
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"an instalment paid", false,
+       "Parcela 1/3 (CT-E Nº.: 1/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+      {"a boleto's receivable paid", true, "Parcela 1 (Boleto <b>/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    Recomecar();
+    conn().ExecuteRaw("truncate livrocaixa");
+    const int cod = Cte();
+    (void)Parcelas(cod, 3);
+    const int boleto = Boleto(cod);
+    const int receber = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+    conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " +
+                      (caso.doBoleto ? std::to_string(receber)
+                                     : "(select min(codcontasareceber) from contasareceber where codcte = " +
+                                           std::to_string(cod) + ")"));
+    cte::gestao::TLancamentoCaixaCTe l;
+    l.codcte = cod;
+    l.valor = 300;
+    (void)cte::gestao::TFinanceiroCTe::GravarLivroCaixa(conn(), l);
+    std::string esperado = caso.esperado;
+    if (const auto b = esperado.find("<b>"); b != std::string::npos) esperado.replace(b, 3, std::to_string(boleto));
+    EXPECT_EQ(TExclusaoCTe::MensagemRecebidas(1, TExclusaoCTe::Recebidas(conn(), cod)), esperado);
+    const std::string antes = Estado(cod);
+    try {
+      TExclusaoCTe::Excluir(conn(), cod, TCancelamentoFinanceiroCTe::Abertos(conn(), cod), nullptr,
+                            TExclusaoCTe::Caixa(conn(), cod));
+      ADD_FAILURE() << "deleted";
+    } catch (const cte::gestao::EvxCTe& e) {
+      EXPECT_EQ(std::string(e.what()), esperado);
+    }
+    EXPECT_EQ(Estado(cod), antes);
+    EXPECT_EQ(Contagem("select count(*) from cte where codcte = " + std::to_string(cod)), 1);
+    EXPECT_EQ(Contagem("select count(*) from livrocaixa where codfrete = " + std::to_string(cod)), 1);
+  }
 }
 
 TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaNadaMuda) {

@@ -5,6 +5,8 @@
 // cancelled, and the entries removed when an edit is saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QTableWidget>
 
 #include "RegistroTeste.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TParcelasCTe.h"
 #include "cte/management/forms/TFuncoesFinanceiroCTE.h"
@@ -406,35 +409,131 @@ TEST_F(FinanceiroCTe, HomonimoNuncaRecebeAsParcelasDoDestinatario) {
             1);
 }
 
-TEST_F(FinanceiroCTe, EdicaoRemoveOsLancamentosDoIndicadorAnterior) {
+// An edit replaces the entries of the indicator stored before it: they go
+// with what records the new ones, or on "Não"; a dialog cancelled keeps them.
+TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
+  const int cliente = ClienteDe(destinatario);
+  auto preparar = [&] {
+    conn().ExecuteRaw("truncate contasareceber, livrocaixa restart identity");
+    TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 100.0, 2));
+    TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 1));
+    conn().Execute("insert into contasareceber (codcliente, valor, codboleto) values (:c, 12, 3)",
+                   {{"c", db::Value(cliente)}});
+    for (int codcte : {42, 9}) {
+      cte::gestao::TLancamentoCaixaCTe l;
+      l.codcte = codcte;
+      l.valor = 10;
+      TFinanceiroCTe::GravarLivroCaixa(conn(), l);
+    }
+  };
+  auto gerar = [&](const std::string& indicador, const std::string& substituido) {
+    return TFuncoesFinanceiroCTE::GerarFinanceiroCTe(42, remetente, destinatario, 100.0, 15,
+                                                    vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador, substituido);
+  };
+  const auto daCte42 = [&] {
+    return std::to_string(Contagem("select count(*) from contasareceber where codcte = 42")) + " parcelas, " +
+           std::to_string(Contagem("select count(*) from livrocaixa where codfrete = 42")) + " caixa, " +
+           std::to_string(Contagem("select count(*) from contasareceber where codcte is distinct from 42")) + "+" +
+           std::to_string(Contagem("select count(*) from livrocaixa where codfrete <> 42")) + " de outros";
+  };
+  struct Caso {
+    const char* nome;
+    const char* indicador;
+    const char* substituido;
+    bool sim;
+    std::function<void(QWidget&)> dialogo;  // empty: no dialog expected
+    const char* depois;
+  };
+  const auto cancelar = [](QWidget& w) { Filho<QPushButton>(w, "btnCancelar").click(); };
+  const auto gerarParcela = [](QWidget& w) {
+    GerarNoDialogo(w, "100", "1", "31/01/2025", "30", "Receita de Fretes");
+    Filho<QPushButton>(w, "BtnConfirmar").click();
+  };
+  const auto confirmarCaixa = [](QWidget& w) {
+    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), "Receita de Fretes");
+    EscolherItem(Filho<QComboBox>(w, "cbFormaPagamento"), "PIX");
+    Filho<QPushButton>(w, "btnConfirmar").click();
+  };
+  const Caso casos[] = {
+      {"an indicator that records nothing, nothing replaced", "Outros", "Outros", true, {}, "2 parcelas, 1 caixa, 2+1 de outros"},
+      {"to Outros: the instalments go", "Outros", "A Pagar", true, {}, "0 parcelas, 1 caixa, 2+1 de outros"},
+      {"A Pagar, answered Não: the old instalments go", "A Pagar", "A Pagar", false, {}, "0 parcelas, 1 caixa, 2+1 de outros"},
+      {"A Pagar, dialog cancelled: the old instalments stay", "A Pagar", "A Pagar", true, cancelar,
+       "2 parcelas, 1 caixa, 2+1 de outros"},
+      {"A Pagar, new instalments: they replace the old ones", "A Pagar", "A Pagar", true, gerarParcela,
+       "1 parcelas, 1 caixa, 2+1 de outros"},
+      {"A Pagar to Pago with a cash entry already: not asked, the instalments go", "Pago", "A Pagar", true, {},
+       "0 parcelas, 1 caixa, 2+1 de outros"},
+      {"Pago to Pago, new entry: it replaces the old one", "Pago", "Pago", true, confirmarCaixa,
+       "2 parcelas, 1 caixa, 2+1 de outros"},
+      {"Pago to Pago, dialog cancelled: the old entry stays", "Pago", "Pago", true, cancelar,
+       "2 parcelas, 1 caixa, 2+1 de outros"},
+      {"Pago to Pago, answered Não: the old entry goes", "Pago", "Pago", false, {}, "2 parcelas, 0 caixa, 2+1 de outros"},
+      {"Pago to A Pagar, new instalments: the cash entry goes", "A Pagar", "Pago", true, gerarParcela,
+       "3 parcelas, 0 caixa, 2+1 de outros"},
+  };
+  for (const auto& c : casos) {
+    preparar();
+    programa.alerta.Limpar();
+    // Answers only where a question comes: an answer left queued would answer the next case.
+    const bool pergunta = std::string(c.indicador) == "A Pagar" || (std::string(c.indicador) == "Pago" &&
+                                                                    std::string(c.substituido) == "Pago");
+    if (pergunta) programa.alerta.Responder(c.sim);
+    if (c.dialogo) acoes.push_back(c.dialogo);
+    (void)gerar(c.indicador, c.substituido);
+    EXPECT_EQ(daCte42(), c.depois) << c.nome;
+    EXPECT_TRUE(acoes.empty()) << c.nome;
+    acoes.clear();
+  }
+}
+
+// The instalments' lock is the CT-e's own: while another session holds
+// that of CT-e 42 (a third connection, standing for a station that keeps it),
+// CT-e 9's instalments are written at once, and 42's generation gives up
+// after the stated wait with its message, writing nothing; once let go, it works.
+TEST_F(FinanceiroCTe, TravaDasParcelasSoDoProprioCTeEEsperaComLimite) {
   const int cliente = ClienteDe(destinatario);
   TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 100.0, 2));
-  TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 1));
-  conn().Execute("insert into contasareceber (codcliente, valor, codboleto) values (:c, 12, 3)", {{"c", db::Value(cliente)}});
-  for (int codcte : {42, 9}) {
-    cte::gestao::TLancamentoCaixaCTe l;
-    l.codcte = codcte;
-    l.valor = 10;
-    TFinanceiroCTe::GravarLivroCaixa(conn(), l);
+  struct Espera {
+    int antes = TParcelasCTe::segundosEspera;
+    Espera() { TParcelasCTe::segundosEspera = 1; }
+    ~Espera() { TParcelasCTe::segundosEspera = antes; }
+  } espera;
+  db::Connection outra(database().params());
+  ASSERT_TRUE(outra.ExecuteRaw("select pg_try_advisory_lock(1347568384, 42)").field(0, 0).AsBool());
+  EXPECT_GT(TParcelasCTe::Gerar(conn(), Geracao(9, cliente, 40.0, 1)), 0);
+  auto nova = Geracao(42, cliente, 30.0, 1);
+  nova.substituir = TFinanceiroCTe::kAPagar;
+  try {
+    (void)TParcelasCTe::Gerar(conn(), nova);
+    ADD_FAILURE() << "written while another station held the CT-e's instalments";
+  } catch (const cte::gestao::EvxCTe& e) {
+    EXPECT_EQ(std::string(e.what()), TParcelasCTe::MensagemEspera(1));
+    EXPECT_EQ(TParcelasCTe::MensagemEspera(1),
+              "Outra estação está gravando as parcelas deste CT-e há mais de 1 segundo: nada foi gravado. Tente "
+              "novamente.");
   }
-  // An indicator that records nothing removes nothing.
-  TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Outros");
-  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 4);
-  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 2);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 2);
+  // The wait was told while it lasted.
+  const auto eventos = programa.alerta.Eventos();
+  const std::vector<std::string> aviso{"carregando", "carregando: Aguardando outra estação…", "carregado"};
+  EXPECT_NE(std::search(eventos.begin(), eventos.end(), aviso.begin(), aviso.end()), eventos.end())
+      << ::testing::PrintToString(eventos);
+  outra.ExecuteRaw("select pg_advisory_unlock(1347568384, 42)");
+  EXPECT_GT(TParcelasCTe::Gerar(conn(), nova), 0);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 1);
+}
 
-  // From "A Pagar" to "Pago": the instalments go, the boleto's receivable and
-  // the other CT-e's stay; the save then offers the cash-book entry.
-  TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "A Pagar");
-  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 0);
-  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 2);
-  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 2);
-
-  TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Pago");
-  EXPECT_EQ(Contagem("select count(*) from livrocaixa where codfrete = 42"), 0);
-  EXPECT_EQ(Contagem("select count(*) from livrocaixa"), 1);
-  programa.alerta.Responder(false);
-  (void)GerarFinanceiro(42, "Pago");
-  EXPECT_EQ(Mensagem(), "Deseja Enviar Movimentação para o Livro Caixa?");
+// A generation that fails (the CT-e's row held by another session past the
+// wait) writes nothing and keeps what it was to replace.
+TEST_F(FinanceiroCTe, GeracaoQueFalhaMantemOsLancamentosSubstituidos) {
+  const int cliente = ClienteDe(destinatario);
+  TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 100.0, 2));
+  auto falha = Geracao(42, cliente, 30.0, 1);
+  falha.substituir = TFinanceiroCTe::kAPagar;
+  falha.documento = std::string(80, '9');  // longer than the column
+  EXPECT_THROW(TParcelasCTe::Gerar(conn(), falha), db::DbError);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 2);
 }
 
 }  // namespace
@@ -447,8 +546,7 @@ TEST_F(FinanceiroCTe, FalhaDoBancoMostradaENaoChegaAoSalvar) {
   conn().ExecuteRaw("alter table livrocaixa rename to livrocaixa_fora");
   EXPECT_NO_THROW(GerarFinanceiro(42, "Pago"));
   EXPECT_NE(Mensagem().find("livrocaixa"), std::string::npos) << Mensagem();
-  EXPECT_NO_THROW(TFuncoesFinanceiroCTE::RemoverFinanceiroCTe(42, "Pago"));
-  EXPECT_NE(programa.LerLog().find("RemoverFinanceiroCTe"), std::string::npos);
+  EXPECT_NE(programa.LerLog().find("GerarFinanceiroCTe"), std::string::npos);
   conn().ExecuteRaw("alter table livrocaixa_fora rename to livrocaixa");
   EXPECT_TRUE(janelas.empty());
 }

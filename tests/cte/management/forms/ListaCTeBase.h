@@ -79,7 +79,6 @@ class ListaCTeBase : public registrostest::RegistroTeste {
     TFuncoesModuloCTE::Registro().aoCriarJanela = nullptr;
     TGanchosModuloCTE::CriarCadastro = nullptr;
     TGanchosModuloCTE::GerarFinanceiroCTe = nullptr;
-    TGanchosModuloCTE::RemoverFinanceiroCTe = nullptr;
     TGanchosModuloCTE::CartaCorrecao = nullptr;
     RegistroTeste::TearDown();
   }

@@ -1,0 +1,157 @@
+// What a clerk reads when the database fails a step, from real failures of
+// the test cluster: a session ended under the station, a lock wait given up,
+// a row another session deleted (or changed) since a window read it. The
+// error log keeps the server's own words.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "DbTestSuite.h"
+#include "ShellTestSupport.h"
+#include "app/shell/TErroBanco.h"
+#include "app/shell/TLogErro.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/Query.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+namespace db = platform::db;
+namespace ds = platform::dataset;
+using app::TErroBanco;
+
+namespace {
+
+class ErroBanco : public testsupport::DbTestSuite {
+ protected:
+  void PrepararBanco() override {
+    conn().ExecuteRaw("create table registro (cod integer primary key, nome text, valor numeric(15,2))");
+  }
+  void SetUp() override {
+    DbTestSuite::SetUp();
+    conn().ExecuteRaw("truncate registro");
+    conn().ExecuteRaw("insert into registro values (1, 'Primeiro', 10.5), (2, 'Segundo', 20)");
+  }
+  // The first row read as a window reads it, in edit.
+  std::unique_ptr<ds::Query> Janela(db::Connection& c) {
+    auto q = std::make_unique<ds::Query>(c);
+    q->SetSQL("select * from registro where cod = 1");
+    q->SetUpdateTable("registro", {"cod"});
+    q->Open();
+    q->Edit();
+    return q;
+  }
+  // The text shown for what `passo` throws.
+  template <class F>
+  std::string Texto(F&& passo) {
+    try {
+      passo();
+    } catch (const std::exception& e) {
+      return TErroBanco::Texto(e);
+    }
+    return "(nada lançado)";
+  }
+  testsupport::ProgramaTemporario programa{"errobanco"};
+};
+
+TEST_F(ErroBanco, SessaoEncerradaPedeParaTentarDeNovo) {
+  auto estacao = database().Connect();
+  (void)conn().Execute("select pg_terminate_backend(:p)", {{"p", db::Value(estacao->backendPid())}});
+  for (int i = 0; i < 400; ++i) {
+    if (conn().Execute("select count(*) from pg_stat_activity where pid = :p", {{"p", db::Value(estacao->backendPid())}})
+            .field(0, 0)
+            .AsInt64() == 0)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_EQ(Texto([&] { (void)estacao->ExecuteRaw("select 1"); }), TErroBanco::kConexaoPerdida);
+}
+
+TEST_F(ErroBanco, EsperaPorOutraEstacaoDesistidaDizQueEspere) {
+  auto outra = database().Connect();
+  outra->ExecuteRaw("begin");
+  outra->ExecuteRaw("select 1 from registro where cod = 1 for update");
+  db::Transaction tx(conn());
+  conn().ExecuteRaw("set local lock_timeout = '200ms'");
+  EXPECT_EQ(Texto([&] { (void)conn().ExecuteRaw("select 1 from registro where cod = 1 for update"); }),
+            TErroBanco::kEsperaEsgotada);
+  outra->ExecuteRaw("rollback");
+}
+
+// A window's save by key finds its row gone (another station deleted it):
+// nothing written, and the clerk is told to reopen, never "0 rows".
+TEST_F(ErroBanco, RegistroExcluidoPorOutraEstacaoPedeParaReabrir) {
+  auto janela = Janela(conn());
+  auto outra = database().Connect();
+  outra->ExecuteRaw("delete from registro where cod = 1");
+  janela->FieldByName("nome").SetValue(db::Value("Alterado"));
+  std::string tipo;
+  try {
+    janela->ApplyUpdates();
+  } catch (const ds::RowGoneError&) {
+    tipo = "RowGoneError";
+  } catch (const std::exception& e) {
+    tipo = e.what();
+  }
+  EXPECT_EQ(tipo, "RowGoneError");
+  EXPECT_EQ(Texto([&] { janela->ApplyUpdates(); }), TErroBanco::kRegistroAlterado);
+  EXPECT_EQ(conn().ExecuteRaw("select count(*) from registro").field(0, 0).AsInt64(), 1);
+}
+
+TEST_F(ErroBanco, OutrosErrosComSeuProprioTexto) {
+  struct Caso {
+    db::DbError erro;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {db::DbError(db::DbError::Kind::Statement, "could not serialize access", "40001"), TErroBanco::kConflito},
+      {db::DbError(db::DbError::Kind::Statement, "deadlock detected", "40P01"), TErroBanco::kConflito},
+      {db::DbError(db::DbError::Kind::Statement, "terminating connection due to administrator command", "57P01"),
+       TErroBanco::kConexaoPerdida},
+      {db::DbError(db::DbError::Kind::Connect, "could not connect"), TErroBanco::kSemConexao},
+      {db::DbError(db::DbError::Kind::Statement, "valor inválido", "23514"), nullptr},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TErroBanco::Texto(c.erro), c.esperado != nullptr ? c.esperado : c.erro.what()) << c.erro.what();
+  const std::runtime_error proprio("Texto do programa.");
+  EXPECT_EQ(TErroBanco::Texto(proprio), "Texto do programa.");
+}
+
+// The log keeps the server's words; the clerk reads what to do.
+TEST_F(ErroBanco, LogGuardaOTextoOriginalEMostraOPortugues) {
+  const db::DbError perdida(db::DbError::Kind::ConnectionLost, "server closed the connection unexpectedly", "",
+                            "COMMIT");
+  app::TLogErro::GravaLog("CTE", "cte", "Gravar", perdida, true, false);
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{TErroBanco::kConexaoPerdida}));
+  EXPECT_NE(programa.LerLog().find("server closed the connection unexpectedly"), std::string::npos);
+}
+
+// The stored row compared with what the window read: unchanged, changed by
+// another session (any column), deleted.
+TEST_F(ErroBanco, LinhaGuardadaComparadaComALida) {
+  struct Caso {
+    const char* nome;
+    const char* outraEstacao;  // "" for nothing
+    bool igual;
+  };
+  const Caso casos[] = {
+      {"unchanged", "", true},
+      {"another column changed", "update registro set valor = 11 where cod = 1", false},
+      {"set to null", "update registro set nome = null where cod = 1", false},
+      {"another row changed", "update registro set nome = 'x' where cod = 2", true},
+      {"deleted", "delete from registro where cod = 1", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().ExecuteRaw("truncate registro");
+    conn().ExecuteRaw("insert into registro values (1, 'Primeiro', 10.5), (2, 'Segundo', 20)");
+    auto janela = Janela(conn());
+    janela->FieldByName("nome").SetValue(db::Value("digitado na janela"));
+    if (*c.outraEstacao != '\0') database().Connect()->ExecuteRaw(c.outraEstacao);
+    db::Transaction tx(conn());
+    EXPECT_EQ(janela->StoredRowUnchanged(), c.igual);
+    tx.Commit();
+  }
+}
+
+}  // namespace
