@@ -6,8 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "ServicoComPeer.h"
 #include "dfe/core/componente/DescargaEmDisco.h"
@@ -32,6 +37,12 @@ struct Autorizacao {
   std::string chave, protocolo;
 };
 
+// When station B acts: while A waits for the authority's reply, or once A is done.
+struct Momento {
+  const char* nome;
+  bool duranteAResposta;
+};
+
 class EstacoesTransmissao : public ServicoComPeer {
  protected:
   // One station: a child process that opens its own connection and its own
@@ -43,9 +54,13 @@ class EstacoesTransmissao : public ServicoComPeer {
     int retorno = -1;
   };
 
-  Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "") {
+  // What a station does with the CT-e on its own service (Transmitir when unset).
+  using Operacao = std::function<bool(cte::gestao::TvxCTe&, int codcte, std::string& mensagem)>;
+
+  Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "", const Operacao& operacao = nullptr) {
     // No save of this process may be in flight in the child's copy of it.
     dfe::TDescargaEmDisco::Instancia().Aguardar();
+    SoltarPreparadas();
     int largada[2], retorno[2];
     if (::pipe(largada) != 0 || ::pipe(retorno) != 0) ADD_FAILURE() << "pipe";
     const pid_t pid = ::fork();
@@ -60,7 +75,7 @@ class EstacoesTransmissao : public ServicoComPeer {
         char c = 0;
         if (::read(largada[0], &c, 1) != 1) ::_exit(2);
         std::string msg;
-        const bool ok = servico->Transmitir(codcte, msg);
+        const bool ok = operacao ? operacao(*servico, codcte, msg) : servico->Transmitir(codcte, msg);
         saida = (ok ? "1" : "0") + msg;
       } catch (const std::exception& e) {
         saida = std::string("0exceção na estação: ") + e.what();
@@ -92,6 +107,36 @@ class EstacoesTransmissao : public ServicoComPeer {
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "station ended badly";
     if (saida.empty()) return {false, "(sem resposta da estação)"};
     return {saida[0] == '1', saida.substr(1)};
+  }
+
+  // Until a station other than this one holds the CT-e (A's request has begun).
+  void EsperarOutraEstacao(int codcte) {
+    const std::string sql = "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
+    for (int i = 0; i < 2400; ++i) {
+      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ADD_FAILURE() << "station A never took CT-e " << codcte;
+  }
+
+  // Station A (a child process) runs `operacao` on the CT-e (a transmission
+  // when unset) while this station runs `acao`: during A's wait for the
+  // authority's reply (the authority holds it until `acao` is done, so nothing
+  // races a time), or once A is done. A's result and what `acao` returned.
+  std::pair<Resultado, std::string> DuranteOuDepois(bool durante, int codcte, const std::function<std::string()>& acao,
+                                                    const Operacao& operacao = nullptr) {
+    if (durante) peer->Reter();
+    Estacao a = Abrir(codcte, 0, durante ? "segurar" : "", operacao);
+    Largar(a);
+    std::string resposta;
+    if (durante) {
+      EsperarOutraEstacao(codcte);
+      resposta = acao();
+      peer->Liberar();
+    }
+    const Resultado ra = Concluir(a);
+    if (!durante) resposta = acao();
+    return {ra, resposta};
   }
 
   // The authorisations the peer recorded for that CT-e number.

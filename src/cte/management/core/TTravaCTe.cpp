@@ -37,6 +37,14 @@ bool TTravaCTe::CompartilharNaTransacao(db::Connection& conexao, int32_t codcte)
       .AsBool();
 }
 
+bool TTravaCTe::TravarNaTransacao(db::Connection& conexao, int32_t codcte) {
+  return conexao
+      .Execute("select pg_try_advisory_xact_lock(:classe, :cte)",
+               {{"classe", db::Value(kClasseTrava)}, {"cte", db::Value(codcte)}})
+      .field(0, 0)
+      .AsBool();
+}
+
 std::string TTravaCTe::MensagemOcupado(int32_t numerocte) {
   return "CT-e " + std::to_string(numerocte) + " está sendo transmitido por outra estação.";
 }
