@@ -266,6 +266,9 @@ bool TModuloSubRegistro::Excluir(ds::DataSet* lista, long long codigoPai) {
 }
 
 bool TModuloSubRegistro::ExcluirPorPai(long long codigoPai) {
+  // Held as a delete from the list is.
+  std::shared_ptr<void> pai;
+  if (def_.travarPai && !(pai = def_.travarPai(codigoPai))) return false;
   try {
     Conectar();
     db::Connection& c = tab_->connection();

@@ -164,7 +164,8 @@ class TModuloSubRegistro {
   bool Excluir(platform::dataset::DataSet* lista, long long codigoPai);
   // Deletes every row of codigoPai (no audit entry; none to delete is a
   // success). A failure is logged under "Excluir", the user sees "Não Foi
-  // Possível Excluir O Registro Selecionado!" and the answer is false.
+  // Possível Excluir O Registro Selecionado!" and the answer is false; false
+  // too, deleting nothing, when travarPai refuses (the routine has said why).
   [[nodiscard]] bool ExcluirPorPai(long long codigoPai);
   // Stores one row of codigoPai with these column values (the others keep their
   // defaults) at once, without dialog, audit entry or message; codigoPai <= 0

@@ -33,16 +33,6 @@ constexpr int kRodadas = 5;
 
 class AlteracaoDuranteTransmissao : public EstacoesTransmissao {
  protected:
-  // Until a station other than this one holds the CT-e (A's send has begun).
-  void EsperarOutraEstacao(int codcte) {
-    const std::string sql = "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
-    for (int i = 0; i < 2400; ++i) {
-      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ADD_FAILURE() << "station A never took CT-e " << codcte;
-  }
-
   // B's delete, with what was open when it asked; the refusal's text, or "" when deleted.
   std::string Excluir(int codcte) {
     try {
@@ -66,31 +56,13 @@ class AlteracaoDuranteTransmissao : public EstacoesTransmissao {
   int64_t Contar(const std::string& sql) { return conn().ExecuteRaw(sql).field(0, 0).AsInt64(); }
 };
 
-struct Momento {
-  const char* nome;
-  // B confirms while A waits for the authority's reply, or once A is done.
-  bool duranteAResposta;
-};
-
 class DuranteTransmissao : public AlteracaoDuranteTransmissao, public ::testing::WithParamInterface<Momento> {
  protected:
   // A sends the CT-e while B runs `acao` (during A's wait or after it): A's
   // result, and what B was told. During the wait the authority holds its
   // reply until B is done, so nothing races B's work against a time.
   std::pair<Resultado, std::string> Enviando(int codcte, const std::function<std::string()>& acao) {
-    const bool durante = GetParam().duranteAResposta;
-    if (durante) peer->Reter();
-    Estacao a = Abrir(codcte, 0, durante ? "segurar" : "");
-    Largar(a);
-    std::string recusa;
-    if (durante) {
-      EsperarOutraEstacao(codcte);
-      recusa = acao();
-      peer->Liberar();
-    }
-    const Resultado ra = Concluir(a);
-    if (!GetParam().duranteAResposta) recusa = acao();
-    return {ra, recusa};
+    return DuranteOuDepois(GetParam().duranteAResposta, codcte, acao);
   }
   // What B is told: A holds the CT-e, or A has sent it.
   std::string Recusa(int numero, TAlteracaoCTe::TTipo tipo) const {

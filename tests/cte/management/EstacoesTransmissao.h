@@ -3,9 +3,14 @@
 // with its own database connection and its own CT-e service, let go on a
 // signal, that sends one CT-e and hands back what its service said; and
 // readers of what the authority and the database hold afterwards.
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "EstacaoFilha.h"
 #include "ServicoComPeer.h"
@@ -31,6 +36,12 @@ struct Autorizacao {
   std::string chave, protocolo;
 };
 
+// When station B acts: while A waits for the authority's reply, or once A is done.
+struct Momento {
+  const char* nome;
+  bool duranteAResposta;
+};
+
 class EstacoesTransmissao : public ServicoComPeer {
  protected:
   // One station: a child process that opens its own connection and its own
@@ -38,17 +49,21 @@ class EstacoesTransmissao : public ServicoComPeer {
   // service said.
   using Estacao = std::unique_ptr<fxtest::EstacaoFilha>;
 
-  Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "") {
+  // What a station does with the CT-e on its own service (Transmitir when unset).
+  using Operacao = std::function<bool(cte::gestao::TvxCTe&, int codcte, std::string& mensagem)>;
+
+  Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "", const Operacao& operacao = nullptr) {
     // No save of this process may be in flight in the child's copy of it.
     dfe::TDescargaEmDisco::Instancia().Aguardar();
-    return std::make_unique<fxtest::EstacaoFilha>([this, codcte, esperaMs, falha]() -> fxtest::EstacaoFilha::Trabalho {
+    SoltarPreparadas();
+    return std::make_unique<fxtest::EstacaoFilha>([this, codcte, esperaMs, falha, operacao]() -> fxtest::EstacaoFilha::Trabalho {
       // Never freed: the child ends with _exit.
       auto* propria = new platform::db::Connection(database().params());
       vx::TConexaoDAO::Define(propria);
       std::shared_ptr<cte::gestao::TvxCTe> servico = Servico(falha, "", esperaMs);
-      return [servico, codcte] {
+      return [servico, codcte, operacao] {
         std::string msg;
-        const bool ok = servico->Transmitir(codcte, msg);
+        const bool ok = operacao ? operacao(*servico, codcte, msg) : servico->Transmitir(codcte, msg);
         return (ok ? "1" : "0") + msg;
       };
     });
@@ -61,6 +76,36 @@ class EstacoesTransmissao : public ServicoComPeer {
     if (saida.empty()) return {false, "(sem resposta da estação)"};
     if (saida[0] != '0' && saida[0] != '1') return {false, saida};
     return {saida[0] == '1', saida.substr(1)};
+  }
+
+  // Until a station other than this one holds the CT-e (A's request has begun).
+  void EsperarOutraEstacao(int codcte) {
+    const std::string sql = "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
+    for (int i = 0; i < 2400; ++i) {
+      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ADD_FAILURE() << "station A never took CT-e " << codcte;
+  }
+
+  // Station A (a child process) runs `operacao` on the CT-e (a transmission
+  // when unset) while this station runs `acao`: during A's wait for the
+  // authority's reply (the authority holds it until `acao` is done, so nothing
+  // races a time), or once A is done. A's result and what `acao` returned.
+  std::pair<Resultado, std::string> DuranteOuDepois(bool durante, int codcte, const std::function<std::string()>& acao,
+                                                    const Operacao& operacao = nullptr) {
+    if (durante) peer->Reter();
+    Estacao a = Abrir(codcte, 0, durante ? "segurar" : "", operacao);
+    Largar(a);
+    std::string resposta;
+    if (durante) {
+      EsperarOutraEstacao(codcte);
+      resposta = acao();
+      peer->Liberar();
+    }
+    const Resultado ra = Concluir(a);
+    if (!durante) resposta = acao();
+    return {ra, resposta};
   }
 
   // The authorisations the peer recorded for that CT-e number.

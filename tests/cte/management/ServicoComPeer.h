@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -167,11 +168,28 @@ class ServicoComPeer : public DocumentoBase {
     ADD_FAILURE() << "CT-e " << codcte << " still held after two minutes";
   }
 
+  // Before a station child is forked: the statements this process keeps
+  // prepared on its controllers' connection are let go here, on its own
+  // session. The child inherits that connection's socket, and letting them go
+  // there (as it sets its own connection) would drop them from this process's
+  // session under its feet.
+  static void SoltarPreparadas() {
+    platform::db::Connection* dao = nullptr;
+    try {
+      dao = &vx::TConexaoDAO::GetConn();
+    } catch (const std::exception&) {
+      return;
+    }
+    vx::TConexaoDAO::Define(nullptr);
+    vx::TConexaoDAO::Define(dao);
+  }
+
   // Another station (a child process with a connection of its own) sending the
   // CT-e to an authority that holds its reply: returns once the authority has
   // authorised it, the station waiting for the reply and holding the CT-e, or
   // -1 when no process could be started. The caller ends it.
   pid_t EstacaoAguardandoResposta(int codcte) {
+    SoltarPreparadas();
     const pid_t filho = ::fork();
     if (filho < 0) return -1;
     if (filho == 0) {

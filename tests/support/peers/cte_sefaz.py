@@ -24,8 +24,9 @@ Failures on request, by the query parameter "falha" of the service address:
   outro-ambiente                 a protocol of the other environment
   nao-consta                     (query) every key unknown, as before its authorisation
   fora-prazo                     authorised out of time (150)
-  segurar                        authorised, recorded, then the reply held until the
-                                 test writes LOG.liberar (at most two minutes)
+  segurar                        authorised (an event registered), recorded, then the
+                                 reply held until the test writes LOG.liberar (at
+                                 most two minutes)
   motivo-longo                   (event) rejected with a reason of more than 500
                                  characters, most of them of two bytes: past the
                                  reply schema's 255 on purpose, so that the client's
@@ -369,9 +370,7 @@ class Sefaz:
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
         if falha == 'segurar':
-            limite = time.time() + 120
-            while not os.path.exists(self.log + '.liberar') and time.time() < limite:
-                time.sleep(0.05)
+            self.segurar()
         chave_prot = chave
         if falha == 'outra-chave':
             base = chave[:25] + '%09d' % ((int(chave[25:34]) + 1) % 10 ** 9) + chave[34:43]
@@ -383,6 +382,11 @@ class Sefaz:
             ('100', 'Autorizado o uso do CT-e')
         prot = self.prot(chave_prot, cstat, motivo, reg['nProt'], reg['dhRecbto'], digval, outro_amb)
         self.responder(h, resultado, servico, self.ret(retraiz, '104', 'Arquivo processado', prot), retschema)
+
+    def segurar(self):
+        limite = time.time() + 120
+        while not os.path.exists(self.log + '.liberar') and time.time() < limite:
+            time.sleep(0.05)
 
     # ---- status ----
     def status(self, h):
@@ -502,6 +506,8 @@ class Sefaz:
             return
         if falha.endswith('-depois') and self.falhar(h, falha):
             return
+        if falha == 'segurar':
+            self.segurar()
         self.responder(h, 'cteRecepcaoEventoResult', servico, resposta, 'retEventoCTe_v4.00.xsd')
 
     # ---- protocol query ----

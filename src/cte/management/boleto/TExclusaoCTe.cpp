@@ -77,7 +77,7 @@ std::string TExclusaoCTe::MensagemRemetidos(int32_t numerocte, const std::vector
 void TExclusaoCTe::Excluir(db::Connection& conexao, int32_t codcte, const TFinanceiroAbertoCTe& confirmado,
                            const std::function<void(db::Connection&)>& auditar, const TCaixaCTe& caixa) {
   const TAlteracaoCTe alteracao(conexao, codcte, TAlteracaoCTe::TTipo::Exclusao);
-  if (!alteracao.Permitida()) throw EvxCTe(alteracao.Motivo());
+  alteracao.Exigir();
   const db::Params p{{"c", db::Value(codcte)}};
   db::Transaction tx(conexao);
   // The row's lock before anything is counted: a generation that read the

@@ -1,5 +1,6 @@
 #include "cte/management/core/TAlteracaoCTe.h"
 
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "platform/db/Connection.h"
 
@@ -7,8 +8,14 @@ namespace cte::gestao {
 
 namespace db = platform::db;
 
-TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo)
-    : FTrava(std::make_unique<TTravaCTe>(conexao, codcte)) {
+TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo, TAlcance alcance) {
+  bool obtida = false;
+  if (alcance == TAlcance::Sessao) {
+    FTrava = std::make_unique<TTravaCTe>(conexao, codcte);
+    obtida = FTrava->Obtida();
+  } else {
+    obtida = TTravaCTe::TravarNaTransacao(conexao, codcte);
+  }
   // Read under the lock: a transmission that ended before it was taken has
   // committed its status, one still running keeps the lock.
   const auto r = conexao.Execute(
@@ -21,7 +28,7 @@ TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo
     return;
   }
   FNumero = r.field(0, 0).AsInt32();
-  if (!FTrava->Obtida()) {
+  if (!obtida) {
     FMotivo = TTravaCTe::MensagemOcupado(FNumero);
     return;
   }
@@ -32,6 +39,10 @@ TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo
 }
 
 TAlteracaoCTe::~TAlteracaoCTe() = default;
+
+void TAlteracaoCTe::Exigir() const {
+  if (!Permitida()) throw EvxCTe(FMotivo);
+}
 
 std::string TAlteracaoCTe::MensagemTransmitido(int32_t numerocte, TTipo tipo) {
   return "CT-e " + std::to_string(numerocte) + " já foi transmitido e não pode ser " +

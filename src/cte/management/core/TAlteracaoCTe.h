@@ -28,10 +28,17 @@ class TAlteracaoCTe {
     Exclusao
   };
 
-  // Takes the CT-e's lock on the connection (held while this object lives)
-  // and reads its number and stored state. A failure of the database leaves
-  // as DbError.
-  TAlteracaoCTe(platform::db::Connection& conexao, int32_t codcte, TTipo tipo);
+  enum class TAlcance {
+    // Held while this object lives.
+    Sessao,
+    // Held to the end of the connection's open transaction (a write that
+    // runs inside a caller's transaction); let go with its commit or rollback.
+    Transacao
+  };
+
+  // Takes the CT-e's lock on the connection and reads its number and stored
+  // state. A failure of the database leaves as DbError.
+  TAlteracaoCTe(platform::db::Connection& conexao, int32_t codcte, TTipo tipo, TAlcance alcance = TAlcance::Sessao);
   ~TAlteracaoCTe();
   TAlteracaoCTe(const TAlteracaoCTe&) = delete;
   TAlteracaoCTe& operator=(const TAlteracaoCTe&) = delete;
@@ -41,6 +48,9 @@ class TAlteracaoCTe {
   // estação.", MensagemTransmitido, or kNaoExiste; empty when permitted.
   [[nodiscard]] const std::string& Motivo() const { return FMotivo; }
   [[nodiscard]] int32_t NumeroCTe() const { return FNumero; }
+  // For a writer without a dialog of its own (an import, a direct insert):
+  // raises EvxCTe with Motivo() when refused, so nothing is written.
+  void Exigir() const;
 
   static constexpr const char* kNaoExiste = "O CT-e não existe mais.";
   // "CT-e <n> já foi transmitido e não pode ser alterado." / "... excluído."

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "app/shell/TRelogio.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteConfiguracao.h"
 #include "cte/management/core/TNumeracaoCTe.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "cte/management/core/TomadorCTe.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "framework/controllers/TController_Configuracao2.h"
@@ -133,6 +135,15 @@ int32_t TGeracaoCTeSubstituto::ModeloSerie(int32_t ref) {
 }
 
 int32_t TGeracaoCTeSubstituto::Gerar(int32_t ref, bool substituicao, int32_t primeiro) {
+  // The referenced CT-e held as a transmission or an event holds it, and its
+  // status read again under that lock: a cancellation another station is
+  // sending keeps it out, and one that ended meanwhile is seen.
+  const TTravaCTe trava(Conexao(), ref);
+  if (!trava.Obtida()) {
+    const auto n = Conexao().Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(ref)}});
+    throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() == 0 ? 0 : n.field(0, 0).AsInt32()));
+  }
+  if (const std::string recusa = Recusa(ref, substituicao); !recusa.empty()) throw EvxCTe(recusa);
   int32_t novo = 0;
   const int32_t numero =
       TNumeracaoCTe::NumerarEGravar(Conexao(), ModeloSerie(ref), primeiro, [&](int32_t n) {

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <exception>
 
+#include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/core/TController_CteNf.h"
 #include "cte/management/core/TController_QtdCargaCet.h"
 #include "dfe/nfe/TNotasFiscais.h"
 #include "framework/controllers/TConexaoDAO.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 namespace cte::gestao {
@@ -84,7 +86,12 @@ TResultadoImportacaoNFe TImportacaoNFe::ImportarArquivos(int32_t codcte, const s
   }
   if (notas.empty()) return r;
 
-  platform::db::Transaction tx(vx::TConexaoDAO::GetConn());
+  // The files are read before the CT-e is held; its status is read under
+  // the lock a transmission takes, and the rows are replaced while it is held.
+  platform::db::Connection& conexao = vx::TConexaoDAO::GetConn();
+  const TAlteracaoCTe alteracao(conexao, codcte, TAlteracaoCTe::TTipo::Alteracao);
+  alteracao.Exigir();
+  platform::db::Transaction tx(conexao);
   TController_CteNf::ExcluirPorCte(codcte);
   TController_QtdCargaCet::ExcluirPorCte(codcte);
   vx::Currency total;

@@ -30,7 +30,9 @@ class TImportacaoNFe {
   // without a protocol that authorises it (cStat 100 or 150, for this note's
   // key) goes to the report with the reason, and nothing of it is imported. When at least one note is left, deletes
   // every document and cargo-quantity row of the CT-e and imports the notes,
-  // all in one transaction on the controllers' connection. Database errors
+  // all in one transaction on the controllers' connection, under the CT-e's
+  // lock (TAlteracaoCTe): a CT-e another station is sending, or one already
+  // sent, raises EvxCTe with the reason and keeps its rows. Database errors
   // reach the caller with that transaction rolled back.
   [[nodiscard]] static TResultadoImportacaoNFe ImportarArquivos(int32_t codcte,
                                                                const std::vector<std::string>& arquivos);

@@ -1,5 +1,7 @@
 #include "cte/management/core/TTravaCTe.h"
 
+#include <string>
+
 #include "platform/db/Connection.h"
 
 namespace cte::gestao {
@@ -10,6 +12,13 @@ namespace {
 // The lock's first key names the sending of a CT-e ("CTeT"), the second the CT-e;
 // the numbering's locks use another first key.
 constexpr int32_t kClasseTrava = 0x43546554;
+// The CT-e's lock taken by that server function for the caller's transaction.
+bool TentarNaTransacao(db::Connection& conexao, int32_t codcte, const std::string& funcao) {
+  return conexao
+      .Execute("select " + funcao + "(:classe, :cte)", {{"classe", db::Value(kClasseTrava)}, {"cte", db::Value(codcte)}})
+      .field(0, 0)
+      .AsBool();
+}
 }  // namespace
 
 TTravaCTe::TTravaCTe(db::Connection& conexao, int32_t codcte) : FConexao(conexao), FCodCte(codcte) {
@@ -30,11 +39,11 @@ TTravaCTe::~TTravaCTe() {
 }
 
 bool TTravaCTe::CompartilharNaTransacao(db::Connection& conexao, int32_t codcte) {
-  return conexao
-      .Execute("select pg_try_advisory_xact_lock_shared(:classe, :cte)",
-               {{"classe", db::Value(kClasseTrava)}, {"cte", db::Value(codcte)}})
-      .field(0, 0)
-      .AsBool();
+  return TentarNaTransacao(conexao, codcte, "pg_try_advisory_xact_lock_shared");
+}
+
+bool TTravaCTe::TravarNaTransacao(db::Connection& conexao, int32_t codcte) {
+  return TentarNaTransacao(conexao, codcte, "pg_try_advisory_xact_lock");
 }
 
 std::string TTravaCTe::MensagemOcupado(int32_t numerocte) {

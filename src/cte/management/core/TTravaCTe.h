@@ -31,6 +31,11 @@ class TTravaCTe {
   // itself (a transmission, a change, a deletion) keeps them out and is kept
   // out by them. False, taking nothing, while another station holds it.
   [[nodiscard]] static bool CompartilharNaTransacao(platform::db::Connection& conexao, int32_t codcte);
+  // The same lock alone, inside the caller's transaction and held to its end:
+  // for a write that runs inside a transaction it does not own, whose failure
+  // would leave a session lock that could not be let go until the
+  // transaction ends. False, taking nothing, while another station holds it.
+  [[nodiscard]] static bool TravarNaTransacao(platform::db::Connection& conexao, int32_t codcte);
   // "CT-e <n> está sendo transmitido por outra estação."
   [[nodiscard]] static std::string MensagemOcupado(int32_t numerocte);
 

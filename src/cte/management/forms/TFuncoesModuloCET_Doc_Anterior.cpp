@@ -1,10 +1,10 @@
 #include "cte/management/forms/TFuncoesModuloCET_Doc_Anterior.h"
 
-#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include <QPushButton>
 
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "cte/management/forms/Campos.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "ui_PainelCadastroCET_Doc_Anterior.h"
 
 namespace cte::gestao::telas {
@@ -42,7 +42,7 @@ app::forms::TDefinicaoSubRegistro TFuncoesModuloCET_Doc_Anterior::Definicao() {
 
 void TFuncoesModuloCET_Doc_Anterior::InsereDocAnterior(int32_t codcte, int32_t codparticipante,
                                                        const std::string& chave) {
-  CriarDM().InserirDireto(codcte, {{"codparticipante", db::Value(codparticipante)}, {"chave", db::Value(chave)}});
+  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"codparticipante", db::Value(codparticipante)}, {"chave", db::Value(chave)}});
 }
 
 }  // namespace cte::gestao::telas

@@ -26,7 +26,9 @@ class TFuncoesModuloCET_Doc_Anterior
   [[nodiscard]] static app::forms::TDefinicaoSubRegistro Definicao();
 
   // Stores one previous document of the CT-e at once (the previous-CT-e
-  // import). codcte <= 0 stores nothing; throws when the row cannot be stored.
+  // import), under the CT-e's lock (TFuncoesModuloCTE::InserirNoCTe). codcte
+  // <= 0 stores nothing; throws when the row cannot be stored, and EvxCTe
+  // while another station holds the CT-e or once it has a status.
   static void InsereDocAnterior(int32_t codcte, int32_t codparticipante, const std::string& chave);
 
   // The participant register's lookup and search for the dialog's combo, given

@@ -16,6 +16,7 @@
 #include "app/forms/TFCadastroRegistro.h"
 #include "app/forms/TFPesquisaRegistro.h"
 #include "app/forms/TModuloRegistro.h"
+#include "app/forms/TModuloSubRegistro.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TFObterCampo.h"
@@ -598,6 +599,21 @@ std::shared_ptr<void> TFuncoesModuloCTE::TravarParaAlterar(long long codcte) {
     Log("TravarParaAlterar", e);
   }
   return nullptr;
+}
+
+void TFuncoesModuloCTE::InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int32_t codcte,
+                                     const std::vector<std::pair<std::string, db::Value>>& valores) {
+  if (codcte <= 0) return;
+  db::Connection& conexao = app::GetConn();
+  // A lock of the transaction, not of the session: a failed insert spoils the
+  // caller's transaction, where a session lock could not be let go.
+  std::optional<db::Transaction> propria;
+  if (!conexao.InTransaction()) propria.emplace(conexao);
+  cte::gestao::TAlteracaoCTe(conexao, codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao,
+                             cte::gestao::TAlteracaoCTe::TAlcance::Transacao)
+      .Exigir();
+  modulo.InserirDireto(codcte, valores);
+  if (propria) propria->Commit();
 }
 
 void TFuncoesModuloCTE::CancelarCadastro(app::forms::TFCadastroPadrao& formulario) {

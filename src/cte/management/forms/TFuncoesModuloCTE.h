@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Value.h"
 
 class QWidget;
 
@@ -22,6 +26,7 @@ class DataSet;
 namespace app::forms {
 class TFCadastroPadrao;
 class TModuloRegistro;
+class TModuloSubRegistro;
 }  // namespace app::forms
 
 namespace cte::gestao::telas {
@@ -71,6 +76,13 @@ class TFuncoesModuloCTE {
   // (and its status read) while the returned object lives; null, said to the
   // user, while another station holds it or once it has a status.
   [[nodiscard]] static std::shared_ptr<void> TravarParaAlterar(long long codcte);
+  // One row of a sub-record module stored at once without a dialog (the
+  // imports' direct inserts), inside the connection's open transaction or one
+  // of its own, with the CT-e held to that transaction's end and its status
+  // read under the lock: EvxCTe with the reason, nothing stored, while another
+  // station holds the CT-e or once it has a status. codcte <= 0 stores nothing.
+  static void InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int32_t codcte,
+                           const std::vector<std::pair<std::string, platform::db::Value>>& valores);
   // The entry form's Cancelar: drops the edits; a CT-e never numbered is
   // deleted with its sub-records in one transaction.
   static void CancelarCadastro(app::forms::TFCadastroPadrao& formulario);

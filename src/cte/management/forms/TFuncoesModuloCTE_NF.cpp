@@ -1,8 +1,8 @@
 #include "cte/management/forms/TFuncoesModuloCTE_NF.h"
 
-#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "app/kit/TDataSource.h"
 #include "cte/management/forms/Campos.h"
+#include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/dataset/DataField.h"
 #include "ui_PainelCadastroCTE_NF.h"
 #include "ui_PainelCadastroCTE_NFOutros.h"
@@ -81,7 +81,7 @@ void TFuncoesModuloCTE_NF::AtualizaLista() {
 }
 
 void TFuncoesModuloCTE_NF::InsereChaveNFe(int32_t codcte, const std::string& chave) {
-  CriarDM().InserirDireto(codcte, {{"chaveacesso", db::Value(chave)}});
+  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"chaveacesso", db::Value(chave)}});
 }
 
 }  // namespace cte::gestao::telas

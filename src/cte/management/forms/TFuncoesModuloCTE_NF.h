@@ -22,7 +22,9 @@ class TFuncoesModuloCTE_NF : public app::forms::TRotinasSubRegistro<TFuncoesModu
   // Reads the embedded list again (after the entry form's NF-e XML import stored rows).
   static void AtualizaLista();
   // Stores one NF-e key of the CT-e at once (the previous-CT-e import).
-  // codcte <= 0 stores nothing; throws when the row cannot be stored.
+  // Under the CT-e's lock (TFuncoesModuloCTE::InserirNoCTe): codcte <= 0
+  // stores nothing; throws when the row cannot be stored, and EvxCTe while
+  // another station holds the CT-e or once it has a status.
   static void InsereChaveNFe(int32_t codcte, const std::string& chave);
 
   using TRotinasSubRegistro::Excluir;

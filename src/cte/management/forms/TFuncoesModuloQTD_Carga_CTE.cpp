@@ -29,7 +29,7 @@ app::forms::TDefinicaoSubRegistro TFuncoesModuloQTD_Carga_CTE::Definicao() {
 
 void TFuncoesModuloQTD_Carga_CTE::InsereQuantidadeCarga(int32_t codcte, dfe::TUnidMed unidade,
                                                         const std::string& tipomedida, double quantidade) {
-  CriarDM().InserirDireto(codcte, {{"unidade", db::Value(gestao::UnidadeMedidaParaDescricao(unidade))},
+  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"unidade", db::Value(gestao::UnidadeMedidaParaDescricao(unidade))},
                                    {"tipomedida", db::Value(tipomedida)},
                                    {"quantidade", db::Value(quantidade)}});
 }

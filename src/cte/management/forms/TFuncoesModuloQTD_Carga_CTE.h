@@ -22,7 +22,9 @@ class TFuncoesModuloQTD_Carga_CTE
 
   // Stores one quantity of the CT-e at once (the previous-CT-e import); the
   // unit as its text ("M3" ... "MMBTU"). codcte <= 0 stores nothing; throws
-  // when the row cannot be stored (the caller's transaction rolls back).
+  // when the row cannot be stored (the caller's transaction rolls back), and
+  // EvxCTe while another station holds the CT-e or once it has a status
+  // (TFuncoesModuloCTE::InserirNoCTe).
   static void InsereQuantidadeCarga(int32_t codcte, dfe::TUnidMed unidade, const std::string& tipomedida,
                                     double quantidade);
 

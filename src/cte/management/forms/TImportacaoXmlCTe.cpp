@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/FuncoesDFE.h"
+#include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/core/TController_CteDocAnterior.h"
 #include "cte/management/core/TController_CteNf.h"
 #include "cte/management/core/TController_QtdCargaCet.h"
@@ -23,6 +26,7 @@
 #include "cte/management/forms/TDMCTE.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "framework/controllers/TConexaoDAO.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/Pastas.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
@@ -103,7 +107,16 @@ TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::s
   RecusarValoresInvalidos(docs.Items(0).Alertas());
   const cte::TCTe& d = docs.Items(0).CTe();
 
-  platform::db::Transaction tx(vx::TConexaoDAO::GetConn());
+  // The CT-e's rows are written only while it is held, its status read under
+  // the lock a transmission takes: a CT-e another station is sending or has
+  // sent refuses the import with nothing written, its parties included.
+  platform::db::Connection& conexao = vx::TConexaoDAO::GetConn();
+  std::optional<TAlteracaoCTe> alteracao;
+  if (codcte > 0) {
+    alteracao.emplace(conexao, codcte, TAlteracaoCTe::TTipo::Alteracao);
+    alteracao->Exigir();
+  }
+  platform::db::Transaction tx(conexao);
   TDadosCTeAnterior r;
   r.codcidadeinicioprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(d.ide.cMunIni);
   r.codcidadefimprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(d.ide.cMunFim);
@@ -167,6 +180,10 @@ void TImportacaoXmlCTe::ImportarCTeAnterior(int32_t codcte,
   TDadosCTeAnterior dados;
   try {
     dados = LerCTeAnterior(codcte, arquivo);
+  } catch (const EvxCTe& e) {
+    // The CT-e is another station's or was sent: the reason is the user's.
+    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    return;
   } catch (const ECTeAnteriorRecusado& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
                             false, false);
@@ -195,6 +212,9 @@ std::optional<double> TImportacaoXmlCTe::ImportarXMLNFe(int32_t codcte) {
   TResultadoImportacaoNFe r;
   try {
     r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
+  } catch (const EvxCTe& e) {
+    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    return std::nullopt;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarXMLNFe", e, true,
                             false);

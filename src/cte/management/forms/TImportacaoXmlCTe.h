@@ -35,7 +35,9 @@ class TImportacaoXmlCTe {
   // (documents after it are neither read nor kept), finds or creates its
   // sender, consignee and issuer (the shipper of this CT-e) and, for a CT-e
   // key above 0, adds its cargo quantities, its NF-e keys and one
-  // previous-document row, all in one transaction. Raises on anything that
+  // previous-document row, all in one transaction under the CT-e's lock
+  // (TAlteracaoCTe): EvxCTe with the reason, nothing written, when another
+  // station is sending the CT-e or it was sent. Raises on anything else that
   // fails (a file that is not a CT-e, a participant that cannot be found or
   // created, a database error) with nothing written; ECTeAnteriorRecusado for
   // a document with a value that is no number ("qCarga: Conteúdo inválido
@@ -46,15 +48,17 @@ class TImportacaoXmlCTe {
   // hands the values to aplicar (the entry form sets its fields and refreshes
   // its party lookups). "Arquivo Inválido" for a missing file, "Arquivos
   // Inválido" for any failure of the import (with the reason on a second line
-  // for a refused value). A file of several documents imports the first and
-  // says so afterwards.
+  // for a refused value); a CT-e held or sent elsewhere is refused with that
+  // reason alone. A file of several documents imports the first and says so
+  // afterwards.
   static void ImportarCTeAnterior(int32_t codcte, const std::function<void(const TDadosCTeAnterior&)>& aplicar);
 
   // The user's routine behind "Importar XML Nf-e": asks, lets the user pick
   // the files, imports them and lists the files left out. The sum of the
   // imported notes' values, to be set as the cargo value; nothing when no
-  // note was imported (answer no, no file chosen, every file refused, or a
-  // database failure), in which case the CT-e's rows are unchanged.
+  // note was imported (answer no, no file chosen, every file refused, the
+  // CT-e held or sent elsewhere, said with its reason, or a database
+  // failure), in which case the CT-e's rows are unchanged.
   [[nodiscard]] static std::optional<double> ImportarXMLNFe(int32_t codcte);
 
   // The open dialogs (tests answer them): one XML file ("" when cancelled),

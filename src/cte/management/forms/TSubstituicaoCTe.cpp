@@ -4,6 +4,7 @@
 
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TGeracaoCTeSubstituto.h"
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/dataset/DataSet.h"
@@ -30,6 +31,10 @@ void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo,
     const int32_t primeiro = TFuncoesModuloCTE::ProximoNumeroCTe(TGeracaoCTeSubstituto::ModeloSerie(referenciado));
     if (primeiro < 1) return;
     novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro);
+  } catch (const EvxCTe& e) {
+    // Refused under the referenced CT-e's lock (cancelled or held meanwhile).
+    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    return;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "GerarCTeSubstitutoComplementar",
                             e, true, false);

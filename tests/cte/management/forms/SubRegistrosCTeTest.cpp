@@ -6,12 +6,19 @@
 // among one CT-e's rows; the defaults of new rows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "SubRegistroTeste.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBGridC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDBRadioGroupC.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TTravaCTe.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 namespace subregistrotest {
@@ -213,6 +220,61 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasDaImportacao) {
   EXPECT_EQ(Contagem("select count(*) from infodocanterior where codcte = " + std::to_string(cteB)), 0);
   EXPECT_TRUE(Auditoria().empty());
   EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{});
+}
+
+// The direct inserts and the by-CT-e delete hold the CT-e as the dialogs do:
+// while another station sends it, or once it has a status, nothing is stored
+// or deleted; inside a caller's transaction that fails, the CT-e is free
+// again once it is rolled back.
+TEST_F(SubRegistrosCTe, InsercoesDiretasEExclusaoPorCteSoComOCTeLivre) {
+  Quantidade(cteA, "ANTES");
+  platform::db::Connection outraEstacao(database().params());
+  std::unique_ptr<cte::gestao::TTravaCTe> trava;
+  struct Caso {
+    const char* nome;
+    std::function<void()> antes;
+    std::string recusa;
+  };
+  const Caso casos[] = {
+      {"another station sending", [&] { trava = std::make_unique<cte::gestao::TTravaCTe>(outraEstacao, cteA); },
+       cte::gestao::TTravaCTe::MensagemOcupado(0)},
+      {"sent",
+       [&] {
+         outraEstacao.ExecuteRaw("insert into xmlcte (codcte, status) values (" + std::to_string(cteA) +
+                                 ", 'Transmitida')");
+       },
+       "CT-e 0 já foi transmitido e não pode ser alterado."},
+  };
+  const std::string linhas = "select count(*) from qtdcargacet where codcte = " + std::to_string(cteA);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.antes();
+    try {
+      Qtd::InsereQuantidadeCarga(cteA, dfe::uKG, "DEPOIS", 1);
+      ADD_FAILURE() << "stored";
+    } catch (const cte::gestao::EvxCTe& e) {
+      EXPECT_EQ(std::string(e.what()), caso.recusa);
+    }
+    EXPECT_THROW(t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345"),
+                 cte::gestao::EvxCTe);
+    EXPECT_THROW(Anterior::InsereDocAnterior(cteA, Emissor(), "1"), cte::gestao::EvxCTe);
+    programa.alerta.Limpar();
+    EXPECT_FALSE(Qtd::Excluir(cteA));
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{caso.recusa});
+    EXPECT_EQ(Contagem(linhas), 1);
+    EXPECT_EQ(Contagem("select count(*) from ctenf") + Contagem("select count(*) from infodocanterior"), 0);
+    trava.reset();
+  }
+
+  // cteB in a caller's transaction whose second insert fails: nothing stays,
+  // and another station takes the CT-e at once afterwards.
+  {
+    db::Transaction tx(app::GetConn());
+    Qtd::InsereQuantidadeCarga(cteB, dfe::uM3, "VOLUME", 2);
+    EXPECT_ANY_THROW(Anterior::InsereDocAnterior(cteB, Emissor(), std::string(45, '1')));
+  }
+  EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cteB)), 0);
+  EXPECT_TRUE(cte::gestao::TTravaCTe(outraEstacao, cteB).Obtida());
 }
 
 TEST_F(SubRegistrosCTe, ChaveDoDocumentoAnteriorUnicaNoCte) {

@@ -5,9 +5,11 @@
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "cte/management/forms/TFCadastroCTE.h"
 #include "cte/management/forms/TSubstituicaoCTe.h"
 #include "platform/dataset/Query.h"
+#include "platform/db/Connection.h"
 #include "ui_TFCadastroCTE.h"
 
 namespace {
@@ -60,6 +62,26 @@ TEST_F(SubstituicaoCTeForm, PerguntaERecusas) {
   programa.alerta.Responder(true);
   TSubstituicaoCTe::GerarCTeSubstitutoComplementar("57", lista.get(), false);
   EXPECT_EQ(Mensagem(), "CT-e Complementado deve estar Transmitido!");
+  EXPECT_EQ(Contagem("select count(*) from cte"), 1);
+  EXPECT_TRUE(modelos.empty());
+}
+
+// The CT-e held by another station (cancelling it) once the clerk has said
+// yes: the generation, under that lock, says so and stores nothing; nothing
+// is opened.
+TEST_F(SubstituicaoCTeForm, CTeDeOutraEstacaoRecusado) {
+  const int ref = Cte(41, "2026-02-01 10:00:00");
+  Xml(ref, "Transmitida");
+  platform::db::Connection outraEstacao(database().params());
+  const cte::gestao::TTravaCTe trava(outraEstacao, ref);
+  ASSERT_TRUE(trava.Obtida());
+  for (const bool substituicao : {true, false}) {
+    Posicionar(ref);
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);
+    TSubstituicaoCTe::GerarCTeSubstitutoComplementar("57", lista.get(), substituicao);
+    EXPECT_EQ(Mensagem(), cte::gestao::TTravaCTe::MensagemOcupado(41));
+  }
   EXPECT_EQ(Contagem("select count(*) from cte"), 1);
   EXPECT_TRUE(modelos.empty());
 }
