@@ -10,16 +10,24 @@ std::string TErroBanco::Texto(const std::exception& erro) {
   if (dynamic_cast<const platform::dataset::RowGoneError*>(&erro) != nullptr) return kRegistroAlterado;
   const auto* e = dynamic_cast<const db::DbError*>(&erro);
   if (e == nullptr) return erro.what();
-  if (e->kind() == db::DbError::Kind::ConnectionLost) return kConexaoPerdida;
+  if (ConexaoPerdida(erro)) return kConexaoPerdida;
   if (e->kind() == db::DbError::Kind::Connect) return kSemConexao;
   const std::string& estado = e->sqlState();
   // serialization_failure, deadlock_detected
   if (estado == "40001" || estado == "40P01") return kConflito;
   // lock_not_available (lock_timeout), query_canceled (statement_timeout)
   if (estado == "55P03" || estado == "57014") return kEsperaEsgotada;
-  // admin_shutdown, crash_shutdown, cannot_connect_now: the server went away under the statement
-  if (estado == "57P01" || estado == "57P02" || estado == "57P03" || estado.rfind("08", 0) == 0) return kConexaoPerdida;
   return erro.what();
+}
+
+bool TErroBanco::ConexaoPerdida(const std::exception& erro) {
+  namespace db = platform::db;
+  const auto* e = dynamic_cast<const db::DbError*>(&erro);
+  if (e == nullptr) return false;
+  if (e->kind() == db::DbError::Kind::ConnectionLost) return true;
+  // admin_shutdown, crash_shutdown, cannot_connect_now: the server went away under the statement
+  const std::string& estado = e->sqlState();
+  return estado.rfind("57P", 0) == 0 || estado.rfind("08", 0) == 0;
 }
 
 }  // namespace app

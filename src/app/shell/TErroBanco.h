@@ -25,6 +25,9 @@ class TErroBanco {
   // station deleted since it was read, a conflict or a lock wait given up;
   // any other error its own text.
   [[nodiscard]] static std::string Texto(const std::exception& erro);
+  // Whether the session ended under the step (lost, or the server going away):
+  // nothing of it was kept, and trying again is what the clerk can do.
+  [[nodiscard]] static bool ConexaoPerdida(const std::exception& erro);
 };
 
 }  // namespace app

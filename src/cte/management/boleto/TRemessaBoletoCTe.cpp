@@ -1,6 +1,7 @@
 #include "cte/management/boleto/TRemessaBoletoCTe.h"
 
 #include "app/shell/IAlerta.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
@@ -156,12 +157,8 @@ std::optional<int32_t> TRemessaBoletoCTe::GerarComPerguntas(db::Connection& c, a
     return codboleto;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog("CTE", "boleto", "GerarArquivoRemessa", e.what(), false, false);
-    // The session ended under it (the server's "57P..." codes, a connection
-    // class "08"): said in the clerk's words, with what to do.
-    const auto* erro = dynamic_cast<const db::DbError*>(&e);
-    const bool perdida = erro != nullptr && (erro->kind() == db::DbError::Kind::ConnectionLost ||
-                                             erro->sqlState().rfind("57P", 0) == 0 || erro->sqlState().rfind("08", 0) == 0);
-    mensagem(perdida ? std::string(kConexaoPerdida) : std::string("Erro : ") + e.what());
+    // The session ended under it: said in the clerk's words, with what to do.
+    mensagem(app::TErroBanco::ConexaoPerdida(e) ? std::string(kConexaoPerdida) : std::string("Erro : ") + e.what());
     return std::nullopt;
   }
 }

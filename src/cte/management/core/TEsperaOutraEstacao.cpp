@@ -23,12 +23,6 @@ TEsperaOutraEstacao::TEsperaOutraEstacao(db::Connection& conexao, std::string oq
     : conexao_(conexao), oque_(std::move(oque)), serial_(conexao.serial()) {}
 
 TEsperaOutraEstacao::~TEsperaOutraEstacao() {
-  if (avisado_) {
-    try {
-      app::TShell::Alerta().Carregando(app::TTipoCarregando::TCFim);
-    } catch (...) {
-    }
-  }
   if (sessao_.empty() || !conexao_.IsOpen() || conexao_.serial() != serial_) return;
   for (const auto& [classe, chave] : sessao_) {
     try {
@@ -53,13 +47,8 @@ void TEsperaOutraEstacao::Esperar() {
     inicio_ = agora;
   }
   if (agora - inicio_ >= limite) throw EvxCTe(Desistencia());
-  app::IAlerta& alerta = app::TShell::Alerta();
-  if (!avisado_) {
-    avisado_ = true;
-    alerta.Carregando(app::TTipoCarregando::TCInicio);
-    alerta.AtualizaTextoCarregando(kAguardando);
-  }
-  alerta.ProcessarEventos();
+  if (!aviso_) aviso_.emplace();
+  app::TShell::Alerta().ProcessarEventos();
   std::this_thread::sleep_for(kPausa);
 }
 

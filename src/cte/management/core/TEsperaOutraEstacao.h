@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell/TAvisoEspera.h"
 #include "platform/db/Params.h"
 #include "platform/db/Result.h"
 
@@ -26,7 +27,7 @@ namespace cte::gestao {
 
 class TEsperaOutraEstacao {
  public:
-  static constexpr const char* kAguardando = "Aguardando outra estação…";
+  static constexpr const char* kAguardando = app::TAvisoEspera::kTexto;
   // 90 s by default; tests shorten it.
   static std::chrono::milliseconds limite;
 
@@ -55,7 +56,7 @@ class TEsperaOutraEstacao {
 
   // "Outra estação está usando <oque> há mais de 90 segundos: nada foi feito. Tente novamente."
   [[nodiscard]] std::string Desistencia() const;
-  [[nodiscard]] bool Esperou() const { return avisado_; }
+  [[nodiscard]] bool Esperou() const { return aviso_.has_value(); }
 
  private:
   // One pause between tries: the notice shown at the first, the window's
@@ -66,7 +67,7 @@ class TEsperaOutraEstacao {
   std::string oque_;
   std::chrono::steady_clock::time_point inicio_;
   bool esperando_ = false;
-  bool avisado_ = false;
+  std::optional<app::TAvisoEspera> aviso_;
   std::vector<std::pair<int32_t, int32_t>> sessao_;
   std::uint64_t serial_ = 0;
 };
