@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 
 #include "ServicoComPeer.h"
@@ -44,26 +46,43 @@ class EstacoesTransmissao : public ServicoComPeer {
   };
 
   Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "") {
+    return AbrirAcao([=, this] {
+      std::shared_ptr<cte::gestao::TvxCTe> servico = Servico(falha, "", esperaMs);
+      return std::function<Resultado()>([servico, codcte] {
+        std::string msg;
+        const bool ok = servico->Transmitir(codcte, msg);
+        return Resultado{ok, msg};
+      });
+    });
+  }
+
+  // One station of any action: `preparar` runs in the child on its own
+  // connection before it waits to be let go (a service made, a window's
+  // copy read), and the action it returns runs once let go.
+  Estacao AbrirAcao(const std::function<std::function<Resultado()>()>& preparar) {
     // No save of this process may be in flight in the child's copy of it.
     dfe::TDescargaEmDisco::Instancia().Aguardar();
+    LargarPreparadosAntesDoFork();
     int largada[2], retorno[2];
     if (::pipe(largada) != 0 || ::pipe(retorno) != 0) ADD_FAILURE() << "pipe";
     const pid_t pid = ::fork();
     if (pid == 0) {
+      // The child never returns into the test program, whatever fails.
       ::close(largada[1]);
       ::close(retorno[0]);
       std::string saida;
       try {
         platform::db::Connection propria(database().params());
         vx::TConexaoDAO::Define(&propria);
-        auto servico = Servico(falha, "", esperaMs);
+        const std::function<Resultado()> acao = preparar();
         char c = 0;
         if (::read(largada[0], &c, 1) != 1) ::_exit(2);
-        std::string msg;
-        const bool ok = servico->Transmitir(codcte, msg);
-        saida = (ok ? "1" : "0") + msg;
+        const Resultado r = acao();
+        saida = (r.ok ? "1" : "0") + r.mensagem;
       } catch (const std::exception& e) {
         saida = std::string("0exceção na estação: ") + e.what();
+      } catch (...) {
+        saida = "0exceção na estação";
       }
       for (size_t feito = 0; feito < saida.size();) {
         const ssize_t n = ::write(retorno[1], saida.data() + feito, saida.size() - feito);

@@ -20,6 +20,7 @@
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "framework/controllers/TConexaoDAO.h"
+#include "framework/dao/TvxPoolQuery.h"
 #include "platform/db/Connection.h"
 
 namespace ctetest {
@@ -160,6 +161,7 @@ class ServicoComPeer : public DocumentoBase {
   // authorised it, the station waiting for the reply and holding the CT-e, or
   // -1 when no process could be started. The caller ends it.
   pid_t EstacaoAguardandoResposta(int codcte) {
+    LargarPreparadosAntesDoFork();
     const pid_t filho = ::fork();
     if (filho < 0) return -1;
     if (filho == 0) {
@@ -176,6 +178,14 @@ class ServicoComPeer : public DocumentoBase {
     for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return filho;
+  }
+
+  // The child of a fork shares this process's session socket: when it sets
+  // its own connection it lets go the queries pooled on this one, whose
+  // DEALLOCATE would then reach this process's session and drop statements it
+  // still uses. Let go here first, by this process, on its own session.
+  static void LargarPreparadosAntesDoFork() {
+    vx::TvxPoolQuery::DescartarConexao(vx::TConexaoDAO::GetConn());
   }
 
   // Requests the peer received on a path that starts with `servico`.
