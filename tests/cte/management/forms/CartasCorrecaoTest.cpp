@@ -389,8 +389,8 @@ TEST_F(CartasCorrecao, ListaNaoAtualizadaNaoAlteraCartaQueOutraEstacaoEnvia) {
                     std::to_string(cod)),
               "Entrega somente pela manha");
     EXPECT_EQ(Valor("select count(*) from cte_cce where codcte = " + std::to_string(c)), "1");
-    // The list shows what is stored now.
-    EXPECT_EQ(grid.item(0, 1)->text(), "Enviado");
+    // The list was read again at each refusal: it shows what was stored then.
+    EXPECT_EQ(grid.item(0, 1)->text(), durante ? "Enviado sem retorno" : "Enviado");
   }
 }
 
