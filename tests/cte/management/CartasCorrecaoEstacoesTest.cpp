@@ -83,19 +83,6 @@ class CartasEmEstacoes : public EstacoesTransmissao {
     return recusa;
   }
 
-  // A letter as old data may hold it, written straight into the tables.
-  int CartaAntiga(int codcte, int seq, const TCteCorrecoes& itens) {
-    const int cod = Id("insert into cte_cce (codcte, nseqevento, status) values (" + std::to_string(codcte) + ", " +
-                       std::to_string(seq) + ", 'Pendente') returning codcte_cce");
-    int ordem = 0;
-    for (const auto& i : itens)
-      conn().ExecuteRaw("insert into cte_cce_correcao (codcte_cce, ordem, grupoalterado, campoalterado, valoralterado, "
-                        "nroitemalterado) values (" + std::to_string(cod) + ", " + std::to_string(++ordem) + ", '" +
-                        i.GrupoAlterado + "', '" + i.CampoAlterado + "', '" + i.ValorAlterado + "', " +
-                        std::to_string(i.NroItemAlterado) + ")");
-    return cod;
-  }
-
   struct Carta {
     bool existe = false;
     int seq = 0;
@@ -454,7 +441,7 @@ TEST_F(CartasEmEstacoes, DuplicidadeSoLiquidaACartaDeMesmasCorrecoes) {
       ASSERT_EQ(antes.size(), 1u);
 
       // B's letter of the same sequence, stored as old data may hold it.
-      const int minha = CartaAntiga(c, 1, k.minha);
+      const int minha = CartaNoBanco(c, 1, k.minha);
       std::string msg;
       const bool ok = Servico(k.falha)->EnviarCCeDoBanco(minha, msg);
       EXPECT_EQ(ok, k.registrada) << msg;

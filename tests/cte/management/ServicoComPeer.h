@@ -137,6 +137,21 @@ class ServicoComPeer : public DocumentoBase {
     return l;
   }
 
+  // A correction letter written straight into the tables, as old data or
+  // another program may hold it; its key.
+  int CartaNoBanco(int codcte, int seq, const cte::gestao::TCteCorrecoes& itens,
+                   const std::string& status = "Pendente") {
+    const int cod = Id("insert into cte_cce (codcte, nseqevento, status) values (" + std::to_string(codcte) + ", " +
+                       std::to_string(seq) + ", '" + status + "') returning codcte_cce");
+    int ordem = 0;
+    for (const auto& i : itens)
+      conn().ExecuteRaw("insert into cte_cce_correcao (codcte_cce, ordem, grupoalterado, campoalterado, valoralterado, "
+                        "nroitemalterado) values (" + std::to_string(cod) + ", " + std::to_string(++ordem) + ", '" +
+                        i.GrupoAlterado + "', '" + i.CampoAlterado + "', '" + i.ValorAlterado + "', " +
+                        std::to_string(i.NroItemAlterado) + ")");
+    return cod;
+  }
+
   // The locks of the CT-e (held or awaited) in this case's database, as a
   // from-clause over pg_locks `l`: other test programs lock their own CT-e of
   // the same code.
