@@ -33,16 +33,6 @@ constexpr int kRodadas = 5;
 
 class AlteracaoDuranteTransmissao : public EstacoesTransmissao {
  protected:
-  // Until a station other than this one holds the CT-e (A's send has begun).
-  void EsperarOutraEstacao(int codcte) {
-    const std::string sql = "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
-    for (int i = 0; i < 2400; ++i) {
-      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ADD_FAILURE() << "station A never took CT-e " << codcte;
-  }
-
   // B's delete, with what was open when it asked; the refusal's text, or "" when deleted.
   std::string Excluir(int codcte) {
     try {

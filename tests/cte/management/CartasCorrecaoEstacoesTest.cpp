@@ -146,17 +146,6 @@ class CartasEmEstacoes : public EstacoesTransmissao {
     }
     ADD_FAILURE() << "the authority never registered sequence " << seq << " of " << chave;
   }
-  // Until a station other than this one holds the CT-e.
-  void EsperarOutraEstacao(int codcte) {
-    const std::string sql =
-        "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
-    for (int i = 0; i < 2400; ++i) {
-      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ADD_FAILURE() << "station A never took CT-e " << codcte;
-  }
-
   // Station A sending a stored letter ("Transmitir" of the list).
   Estacao Enviando(int codigoCarta, const std::string& falha = "") {
     return AbrirAcao([=, this] {

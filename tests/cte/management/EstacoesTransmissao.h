@@ -96,6 +96,17 @@ class EstacoesTransmissao : public ServicoComPeer {
     return {pid, largada[1], retorno[0]};
   }
 
+  // Until a station other than this one holds the CT-e (its send has begun).
+  void EsperarOutraEstacao(int codcte) {
+    const std::string sql =
+        "select count(*) from " + TravasDoCTe(codcte) + " and l.granted and l.pid <> pg_backend_pid()";
+    for (int i = 0; i < 2400; ++i) {
+      if (conn().ExecuteRaw(sql).field(0, 0).AsInt64() > 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ADD_FAILURE() << "station A never took CT-e " << codcte;
+  }
+
   static void Largar(Estacao& e) {
     if (::write(e.largada, "x", 1) != 1) ADD_FAILURE() << "station not let go";
     ::close(e.largada);
