@@ -63,6 +63,8 @@ class HttpsPeer {
   [[nodiscard]] std::string RespostasInvalidas() const { return ReadWholeFile(log_ + ".invalidas"); }
   // The keys it authorised, one JSON object a line.
   [[nodiscard]] std::string Autorizados() const { return ReadWholeFile(log_ + ".autorizados"); }
+  // The events it registered, one JSON object a line.
+  [[nodiscard]] std::string Eventos() const { return ReadWholeFile(log_ + ".eventos"); }
   // Lets go the replies held by the failure "segurar".
   void Liberar() const {
     if (FILE* f = std::fopen((log_ + ".liberar").c_str(), "w")) std::fclose(f);

@@ -175,9 +175,20 @@ class TZORoCTe : public dfe::TZORoDFe, public print::TZORoComponent, public prin
   bool EnviarConciliando(const std::string& lote, bool sincrono);
   // One query of the key; true when it shows the document authorised.
   bool ConciliarAutorizacao(const std::string& chave);
-  // One query of the event's key; true when it holds the event registered,
-  // whose result is then recorded in the item.
-  bool ConciliarEvento(int32_t indice);
+  // What one query of the event's key found for the event's kind and sequence.
+  enum class TConciliacaoEvento {
+    // This very event (a correction letter with the same corrections) is
+    // registered: its result is recorded in the item.
+    Registrado,
+    // Another event holds the kind and sequence (another letter's corrections):
+    // nothing of it is recorded as this event's; the item's result says 631.
+    OutroEvento,
+    // The query answered and shows nothing registered there.
+    NaoRegistrado,
+    // The query got no answer.
+    SemResposta
+  };
+  TConciliacaoEvento ConciliarEvento(int32_t indice);
   print::TZORoCTeDACTEClass* FDACTE = nullptr;
   TStatusZORoCTe FStatus = stCTeIdle;
 };

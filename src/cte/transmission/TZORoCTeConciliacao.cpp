@@ -95,7 +95,37 @@ bool TZORoCTe::EnviarConciliando(const std::string& lote, bool sincrono) {
   return true;
 }
 
-bool TZORoCTe::ConciliarEvento(int32_t indice) {
+namespace {
+
+// A correction's text as the authority keeps it: the writer trims it, and XML
+// reads a line break as LF whatever was written.
+std::string TextoCorrecao(const std::string& s) {
+  std::string r;
+  for (char c : dfe::utf8::Aparar(s))
+    if (c != '\r') r += c;
+  return r;
+}
+
+// Whether the registered event is the one sent. Two correction letters of one
+// sequence differ by their corrections, which are compared one by one in
+// order; other kinds of event are told apart by their kind and sequence.
+bool MesmoEvento(const TInfEvento& enviado, const TInfEvento& registrado) {
+  if (enviado.tpEvento != dfe::teCCe) return true;
+  const auto& a = enviado.detEvento.infCorrecao();
+  const auto& b = registrado.detEvento.infCorrecao();
+  if (a.Count() != b.Count()) return false;
+  for (int32_t i = 0; i < a.Count(); ++i)
+    if (TextoCorrecao(a[i].grupoAlterado) != TextoCorrecao(b[i].grupoAlterado) ||
+        TextoCorrecao(a[i].campoAlterado) != TextoCorrecao(b[i].campoAlterado) ||
+        TextoCorrecao(a[i].valorAlterado) != TextoCorrecao(b[i].valorAlterado) ||
+        a[i].nroItemAlterado != b[i].nroItemAlterado)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+TZORoCTe::TConciliacaoEvento TZORoCTe::ConciliarEvento(int32_t indice) {
   TInfEventoCollectionItem& item = EventoCTe().Evento()[indice];
   const std::string chave = dfe::ChaveAcessoSemPrefixo(item.InfEvento.chCTe);
   TCTeConsulta& q = Consulta();
@@ -105,10 +135,20 @@ bool TZORoCTe::ConciliarEvento(int32_t indice) {
   } catch (const std::exception& e) {
     bool tratado = false;
     FazerLog("Consulta de conciliação sem resposta: " + std::string(e.what()), tratado);
-    return false;
+    return TConciliacaoEvento::SemResposta;
   }
   const TRetEventoCTe* ev = q.EventoRegistrado(item.InfEvento.chCTe, item.InfEvento.tpEvento, item.InfEvento.nSeqEvento);
-  if (ev == nullptr) return false;
+  if (q.cStat == 0) return TConciliacaoEvento::SemResposta;
+  if (ev == nullptr) return TConciliacaoEvento::NaoRegistrado;
+  if (!MesmoEvento(item.InfEvento, ev->InfEvento)) {
+    // Nothing of the other event becomes this one's: no protocol, no file.
+    TRetInfEvento& d = item.RetInfEvento;
+    d.cStat = 631;
+    d.xMotivo = "Rejeição: Duplicidade de evento: a sequência " + std::to_string(item.InfEvento.nSeqEvento) +
+                " deste CT-e já está registrada na SEFAZ com outro conteúdo.";
+    d.nProt.clear();
+    return TConciliacaoEvento::OutroEvento;
+  }
   for (int32_t i = 0; i < ev->retEvento.Count(); ++i) {
     const TRetInfEvento& r = ev->retEvento[i].RetInfEvento;
     if (!TCTeEnvEvento::cStatRegistrado(r.cStat)) continue;
@@ -130,9 +170,9 @@ bool TZORoCTe::ConciliarEvento(int32_t indice) {
         FazerLog("Processado do evento não gravado: " + std::string(e.what()), tratado);
       }
     }
-    return true;
+    return TConciliacaoEvento::Registrado;
   }
-  return false;
+  return TConciliacaoEvento::NaoRegistrado;
 }
 
 bool TZORoCTe::Consultar(const std::string& chave, bool extrairEventos) {

@@ -60,14 +60,22 @@ bool TZORoCTe::EnviarEvento(std::int64_t lote) {
     bool registrado = false;
     try {
       registrado = servico.Executar();
-    } catch (const EZORoCTeExceptionResultadoIncerto&) {
+    } catch (const EZORoCTeExceptionResultadoIncerto& e) {
       // Never resent: one query tells whether the authority registered it.
-      if (ConciliarEvento(i)) continue;
+      const TConciliacaoEvento c = ConciliarEvento(i);
+      if (c == TConciliacaoEvento::Registrado) continue;
+      // The sequence is another event's: this one was refused as a duplicate.
+      if (c == TConciliacaoEvento::OutroEvento) GerarException(lista[i].RetInfEvento.xMotivo);
+      // The authority answered that it holds no such event: known, not registered.
+      if (c == TConciliacaoEvento::NaoRegistrado)
+        GerarException((e.Falha.empty() ? std::string() : e.Falha + "\r\n") + "Consulta do CT-e " + e.Chave +
+                       ": o evento não está registrado na SEFAZ.");
       throw;
     }
     if (registrado) continue;
     const std::string motivo = servico.Msg;
-    if (servico.cStat == 631 && ConciliarEvento(i)) continue;
+    // A duplicate settles the event only when what is registered is this event.
+    if (servico.cStat == 631 && ConciliarEvento(i) == TConciliacaoEvento::Registrado) continue;
     GerarException(motivo);
   }
   return true;

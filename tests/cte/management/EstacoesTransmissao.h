@@ -53,18 +53,31 @@ class EstacoesTransmissao : public ServicoComPeer {
   using Operacao = std::function<bool(cte::gestao::TvxCTe&, int codcte, std::string& mensagem)>;
 
   Estacao Abrir(int codcte, int esperaMs, const std::string& falha = "", const Operacao& operacao = nullptr) {
+    return AbrirAcao([=, this] {
+      std::shared_ptr<cte::gestao::TvxCTe> servico = Servico(falha, "", esperaMs);
+      return std::function<Resultado()>([servico, codcte, operacao] {
+        std::string msg;
+        const bool ok = operacao ? operacao(*servico, codcte, msg) : servico->Transmitir(codcte, msg);
+        return Resultado{ok, msg};
+      });
+    });
+  }
+
+  // One station of any action: `preparar` runs in the child on its own
+  // connection before it waits to be let go (a service made, a window's
+  // copy read), and the action it returns runs once let go.
+  Estacao AbrirAcao(const std::function<std::function<Resultado()>()>& preparar) {
     // No save of this process may be in flight in the child's copy of it.
     dfe::TDescargaEmDisco::Instancia().Aguardar();
-    SoltarPreparadas();
-    return std::make_unique<fxtest::EstacaoFilha>([this, codcte, esperaMs, falha, operacao]() -> fxtest::EstacaoFilha::Trabalho {
+    LargarPreparadosAntesDoFork();
+    return std::make_unique<fxtest::EstacaoFilha>([this, preparar]() -> fxtest::EstacaoFilha::Trabalho {
       // Never freed: the child ends with _exit.
       auto* propria = new platform::db::Connection(database().params());
       vx::TConexaoDAO::Define(propria);
-      std::shared_ptr<cte::gestao::TvxCTe> servico = Servico(falha, "", esperaMs);
-      return [servico, codcte, operacao] {
-        std::string msg;
-        const bool ok = operacao ? operacao(*servico, codcte, msg) : servico->Transmitir(codcte, msg);
-        return (ok ? "1" : "0") + msg;
+      std::function<Resultado()> acao = preparar();
+      return [acao] {
+        const Resultado r = acao();
+        return (r.ok ? "1" : "0") + r.mensagem;
       };
     });
   }

@@ -21,15 +21,7 @@ class EventosServico : public ServicoComPeer {
     return Xml(codcte).chave;
   }
   int Carta(int codcte, int seq, const std::vector<TCteCorrecaoItem>& itens, const std::string& status = "Pendente") {
-    const int cod = Id("insert into cte_cce (codcte, nseqevento, status) values (" + std::to_string(codcte) + ", " +
-                       std::to_string(seq) + ", '" + status + "') returning codcte_cce");
-    int ordem = 0;
-    for (const auto& i : itens)
-      conn().ExecuteRaw("insert into cte_cce_correcao (codcte_cce, ordem, grupoalterado, campoalterado, valoralterado, "
-                        "nroitemalterado) values (" + std::to_string(cod) + ", " + std::to_string(++ordem) + ", '" +
-                        i.GrupoAlterado + "', '" + i.CampoAlterado + "', '" + i.ValorAlterado + "', " +
-                        std::to_string(i.NroItemAlterado) + ")");
-    return cod;
+    return CartaNoBanco(codcte, seq, itens, status);
   }
   struct LinhaCarta {
     std::string status, mensagem, protocolo, arquivo;

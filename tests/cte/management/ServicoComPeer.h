@@ -21,6 +21,7 @@
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TZORoCTe.h"
 #include "framework/controllers/TConexaoDAO.h"
+#include "framework/dao/TvxPoolQuery.h"
 #include "platform/db/Connection.h"
 
 namespace ctetest {
@@ -149,6 +150,21 @@ class ServicoComPeer : public DocumentoBase {
     return l;
   }
 
+  // A correction letter written straight into the tables, as old data or
+  // another program may hold it; its key.
+  int CartaNoBanco(int codcte, int seq, const cte::gestao::TCteCorrecoes& itens,
+                   const std::string& status = "Pendente") {
+    const int cod = Id("insert into cte_cce (codcte, nseqevento, status) values (" + std::to_string(codcte) + ", " +
+                       std::to_string(seq) + ", '" + status + "') returning codcte_cce");
+    int ordem = 0;
+    for (const auto& i : itens)
+      conn().ExecuteRaw("insert into cte_cce_correcao (codcte_cce, ordem, grupoalterado, campoalterado, valoralterado, "
+                        "nroitemalterado) values (" + std::to_string(cod) + ", " + std::to_string(++ordem) + ", '" +
+                        i.GrupoAlterado + "', '" + i.CampoAlterado + "', '" + i.ValorAlterado + "', " +
+                        std::to_string(i.NroItemAlterado) + ")");
+    return cod;
+  }
+
   // The locks of the CT-e (held or awaited) in this case's database, as a
   // from-clause over pg_locks `l`: other test programs lock their own CT-e of
   // the same code.
@@ -168,28 +184,12 @@ class ServicoComPeer : public DocumentoBase {
     ADD_FAILURE() << "CT-e " << codcte << " still held after two minutes";
   }
 
-  // Before a station child is forked: the statements this process keeps
-  // prepared on its controllers' connection are let go here, on its own
-  // session. The child inherits that connection's socket, and letting them go
-  // there (as it sets its own connection) would drop them from this process's
-  // session under its feet.
-  static void SoltarPreparadas() {
-    platform::db::Connection* dao = nullptr;
-    try {
-      dao = &vx::TConexaoDAO::GetConn();
-    } catch (const std::exception&) {
-      return;
-    }
-    vx::TConexaoDAO::Define(nullptr);
-    vx::TConexaoDAO::Define(dao);
-  }
-
   // Another station (a child process with a connection of its own) sending the
   // CT-e to an authority that holds its reply: returns once the authority has
   // authorised it, the station waiting for the reply and holding the CT-e, or
   // -1 when no process could be started. The caller ends it.
   pid_t EstacaoAguardandoResposta(int codcte) {
-    SoltarPreparadas();
+    LargarPreparadosAntesDoFork();
     const pid_t filho = ::fork();
     if (filho < 0) return -1;
     if (filho == 0) {
@@ -206,6 +206,20 @@ class ServicoComPeer : public DocumentoBase {
     for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return filho;
+  }
+
+  // The child of a fork shares this process's session socket: when it sets
+  // its own connection it lets go the queries pooled on this one, whose
+  // DEALLOCATE would then reach this process's session and drop statements it
+  // still uses. Let go here first, by this process, on its own session.
+  static void LargarPreparadosAntesDoFork() {
+    platform::db::Connection* dao = nullptr;
+    try {
+      dao = &vx::TConexaoDAO::GetConn();
+    } catch (const std::exception&) {
+      return;  // no connection of the controllers yet: nothing pooled
+    }
+    vx::TvxPoolQuery::DescartarConexao(*dao);
   }
 
   // Requests the peer received on a path that starts with `servico`.

@@ -11,6 +11,10 @@ on it) and answered with HTTP 599.
 
 Authorised keys are kept with their digest and protocol (and written to
 LOG.autorizados as JSON lines), so that later services can answer queries.
+Registered events are written to LOG.eventos as JSON lines: key, kind,
+sequence, protocol and a correction letter's corrections (group, field, value,
+item). An event of a kind and sequence already registered for the key is
+refused 631 (duplicate event), whatever its content.
 
 Failures on request, by the query parameter "falha" of the service address:
   fault-antes / fault-depois     HTTP 500 with a SOAP fault
@@ -24,8 +28,8 @@ Failures on request, by the query parameter "falha" of the service address:
   outro-ambiente                 a protocol of the other environment
   nao-consta                     (query) every key unknown, as before its authorisation
   fora-prazo                     authorised out of time (150)
-  segurar                        authorised (an event registered), recorded, then the
-                                 reply held until the test writes LOG.liberar (at
+  segurar                        authorised (or the event registered), recorded, then
+                                 the reply held until the test writes LOG.liberar (at
                                  most two minutes)
   motivo-longo                   (event) rejected with a reason of more than 500
                                  characters, most of them of two bytes: past the
@@ -315,6 +319,11 @@ class Sefaz:
             return False
         return True
 
+    def segurar(self):
+        limite = time.time() + 120
+        while not os.path.exists(self.log + '.liberar') and time.time() < limite:
+            time.sleep(0.05)
+
     @staticmethod
     def esperar(h):
         try:
@@ -382,11 +391,6 @@ class Sefaz:
             ('100', 'Autorizado o uso do CT-e')
         prot = self.prot(chave_prot, cstat, motivo, reg['nProt'], reg['dhRecbto'], digval, outro_amb)
         self.responder(h, resultado, servico, self.ret(retraiz, '104', 'Arquivo processado', prot), retschema)
-
-    def segurar(self):
-        limite = time.time() + 120
-        while not os.path.exists(self.log + '.liberar') and time.time() < limite:
-            time.sleep(0.05)
 
     # ---- status ----
     def status(self, h):
@@ -500,6 +504,12 @@ class Sefaz:
                                            'ret': etree.tostring(resposta).decode()}
                 if tipo == '110111':
                     self.cancelados.add(chave)
+                correcoes = [[c.findtext('{%s}%s' % (NS, n)) or '' for n in
+                              ('grupoAlterado', 'campoAlterado', 'valorAlterado', 'nroItemAlterado')]
+                             for c in grupo.findall('{%s}infCorrecao' % NS)]
+                with open(self.log + '.eventos', 'a', encoding='utf-8') as f:
+                    f.write(json.dumps({'chave': chave, 'tpEvento': tipo, 'nSeqEvento': int(seq), 'nProt': nprot,
+                                        'correcoes': correcoes}) + '\n')
         except Rejeicao as r:
             self.responder(h, 'cteRecepcaoEventoResult', servico, self.ret_evento(r.cstat, r.motivo, r.chave),
                            'retEventoCTe_v4.00.xsd', conferir=r.motivo != MOTIVO_LONGO)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cte/management/core/TCTE.h"
+#include "cte/management/core/TCteCCe.h"
 #include "cte/management/core/TCteConfiguracao.h"
 #include "cte/management/core/TCteCorrecaoItem.h"
 #include "cte/management/core/TCteXml.h"
@@ -98,7 +99,12 @@ class TvxCTe {
   // The same, naming the processed event file in NomeArquivoXml when registered.
   [[nodiscard]] bool CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem,
                          std::string& NomeArquivoXml);
-  // Sends a stored letter (cte_cce) and records its outcome in it.
+  // Sends a stored letter (cte_cce) and records its outcome in it, under
+  // the CT-e's lock with the letter read there (TAlteracaoCCe): refused with
+  // nothing written while another station holds the CT-e or once the letter
+  // is "Enviado". "Enviado sem retorno" is stored before the request leaves
+  // and stays when no answer came back; a duplicate whose registered event is
+  // another letter makes it "Rejeitado", naming that letter.
   [[nodiscard]] bool EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem);
 
   // ---- reprint, e-mail and export of a transmitted CT-e, from its stored XML
@@ -197,6 +203,18 @@ class TvxCTe {
   // Sends the event batch and tells whether the authority registered it;
   // Mensagem gets the event service's reason.
   [[nodiscard]] bool EnviarEventoRegistrado(int64_t Lote, std::string& Mensagem);
+  // The correction letter's checks, event and sending (CCe), under the CT-e's
+  // lock unless the caller holds it (Travado). AntesDoEnvio runs just before
+  // the request leaves; Incerto tells that it may have been registered and no
+  // answer says whether.
+  [[nodiscard]] bool EnviarCCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento,
+                               std::string& Mensagem, std::string& NomeArquivoXml, bool Travado,
+                               const std::function<void()>& AntesDoEnvio, bool& Incerto);
+  // The last event was refused because the authority holds another event
+  // (another letter's corrections) under its kind and sequence.
+  [[nodiscard]] bool DuplicidadeDeOutroEvento();
+  // Which stored letter of the CT-e holds the letter's sequence, for the clerk.
+  [[nodiscard]] static std::string CartaDaSequencia(const TCteCCe& Carta);
   // Sends the batch (lot 1) and, when registered, records Status for the CT-e.
   [[nodiscard]] bool EnviarEventoDoCTe(int32_t CodCte, const std::string& Status, std::string& Mensagem);
   // The document folder: the configured one, or "Docs" in the data folder.

@@ -2,12 +2,14 @@
 // transmission: service status, consultation, cancellation, disagreement,
 // number voiding and correction letters, with the status each one records.
 #include "cte/management/core/CatalogoCCe.h"
+#include "cte/management/core/TAlteracaoCCe.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
 #include "cte/management/core/TController_CteCCe.h"
 #include "cte/management/core/TController_CteCCeCorrecao.h"
 #include "cte/management/core/TController_CteXml.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "cte/management/core/TvxCTe.h"
+#include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 #include "cte/transmission/TCTeConsulta.h"
 #include "cte/transmission/TCTeEnvEvento.h"
 #include "cte/transmission/TCTeInutilizacao.h"
@@ -16,6 +18,7 @@
 #include "cte/transmission/TWebServices.h"
 #include "dfe/util/Valores.h"
 #include "framework/TextoHelper.h"
+#include "framework/controllers/TConexaoDAO.h"
 #include "framework/controllers/TController_ModeloSerie.h"
 #include "platform/types/TDateTime.h"
 
@@ -239,8 +242,16 @@ bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEve
 
 bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem,
                  std::string& NomeArquivoXml) {
+  bool incerto = false;
+  return EnviarCCe(CodCte, Correcoes, NSeqEvento, Mensagem, NomeArquivoXml, false, {}, incerto);
+}
+
+bool TvxCTe::EnviarCCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEvento, std::string& Mensagem,
+                       std::string& NomeArquivoXml, bool Travado, const std::function<void()>& AntesDoEnvio,
+                       bool& Incerto) {
   Mensagem.clear();
   NomeArquivoXml.clear();
+  Incerto = false;
   if (Correcoes.empty()) {
     Mensagem = "Informe ao menos uma correção.";
     return false;
@@ -250,6 +261,13 @@ bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEve
     return false;
   }
   const std::unique_ptr<TCTE> cte = CarregarCTe(CodCte);
+  // One event of a CT-e at a time across stations: its sequence and its
+  // status are read under the lock a transmission takes.
+  std::unique_ptr<TTravaCTe> trava;
+  if (!Travado) {
+    trava = Travar(*cte, Mensagem);
+    if (!trava) return false;
+  }
   const std::string modelo = ModeloDoCTe(cte.get());
   ConfigurarZORo(modelo);
   const std::unique_ptr<TCteXml> xml = ObterXmlCTe(CodCte);
@@ -307,23 +325,61 @@ bool TvxCTe::CCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t NSeqEve
     item.nroItemAlterado = c.NroItemAlterado;
   }
   try {
+    if (AntesDoEnvio) AntesDoEnvio();
     if (!EnviarEventoRegistrado(seq, Mensagem)) return false;
     auto& lista = FDM->ZORoCTe1().EventoCTe().Evento();
     if (lista.Count() > 0) NomeArquivoXml = SoDigitos(lista[0].InfEvento.Id) + "-procEventoCTe.xml";
     return true;
+  } catch (const cte::EZORoCTeExceptionResultadoIncerto& e) {
+    // The request may be registered: neither a rejection nor an error.
+    Incerto = true;
+    Mensagem = e.Completo();
+    return false;
   } catch (const std::exception& e) {
     Mensagem = e.what();
     return false;
   }
 }
 
+bool TvxCTe::DuplicidadeDeOutroEvento() {
+  cte::TZORoCTe& zoro = FDM->ZORoCTe1();
+  auto& lista = zoro.EventoCTe().Evento();
+  return zoro.EnvEvento().cStat == 631 || (lista.Count() > 0 && lista[0].RetInfEvento.cStat == 631);
+}
+
+std::string TvxCTe::CartaDaSequencia(const TCteCCe& Carta) {
+  const auto cartas = TController_CteCCe::ListarPorCte(Carta.Codcte);
+  const TCteCCe* dona = nullptr;
+  for (std::size_t i = 0; i < cartas->Count(); ++i) {
+    const TCteCCe& c = (*cartas)[i];
+    if (c.Codcte_cce == Carta.Codcte_cce || c.Nseqevento != Carta.Nseqevento) continue;
+    // A registered one first: that is the one the authority holds.
+    if (dona == nullptr || TAlteracaoCCe::TalvezRegistrada(c.Status)) dona = &c;
+  }
+  const std::string seq = "A sequência " + std::to_string(Carta.Nseqevento) + " deste CT-e ";
+  const std::string fim = " Nada desta CC-e foi registrado: exclua-a e grave uma nova.";
+  if (dona == nullptr)
+    return seq + "já está registrada na SEFAZ por outra CC-e, com outras correções, que não está nesta lista." + fim;
+  return seq + "já está registrada na SEFAZ por outra CC-e, com outras correções: a CC-e cód. " +
+         std::to_string(dona->Codcte_cce) + " (status \"" + dona->Status + "\")." + fim;
+}
+
 bool TvxCTe::EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem) {
   Mensagem.clear();
-  const std::unique_ptr<TCteCCe> cce = TController_CteCCe::Get(CodCteCCe);
-  if (!cce || cce->Codcte_cce <= 0) {
+  const std::unique_ptr<TCteCCe> lida = TController_CteCCe::Get(CodCteCCe);
+  if (!lida || lida->Codcte_cce <= 0) {
     Mensagem = "CC-e cód. " + std::to_string(CodCteCCe) + " não encontrada.";
     return false;
   }
+  // The letter is read again under its CT-e's lock, held until its outcome is
+  // stored: no other station edits, deletes or sends it meanwhile, and what a
+  // station did before counts (a letter registered since is not sent again).
+  const TAlteracaoCCe guarda(vx::TConexaoDAO::GetConn(), lida->Codcte, CodCteCCe, TAlteracaoCCe::TTipo::Envio);
+  if (!guarda.Permitida()) {
+    Mensagem = guarda.Motivo();
+    return false;
+  }
+  const std::unique_ptr<TCteCCe> cce = TController_CteCCe::Get(CodCteCCe);
   const auto correcoes = TController_CteCCeCorrecao::ListarPorCCe(CodCteCCe);
   if (!correcoes || correcoes->Count() == 0) {
     Mensagem = "CC-e sem correções — adicione ao menos uma antes de enviar.";
@@ -335,13 +391,26 @@ bool TvxCTe::EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem) {
     lista.push_back({c.Grupoalterado, c.Campoalterado, c.Valoralterado, c.Nroitemalterado});
   }
   std::string arquivo;
-  const bool registrado = CCe(cce->Codcte, lista, cce->Nseqevento, Mensagem, arquivo);
+  bool incerto = false;
+  // Committed before the request leaves: a station that stops while it waits
+  // leaves a letter that may be registered, never one that can be edited.
+  const auto antesDoEnvio = [&] {
+    TController_CteCCe::AtualizarRetorno(CodCteCCe, TAlteracaoCCe::kEnviadoSemRetorno,
+                                         "Enviada à SEFAZ; aguardando o retorno.", "");
+  };
+  const bool registrado = EnviarCCe(cce->Codcte, lista, cce->Nseqevento, Mensagem, arquivo, true, antesDoEnvio, incerto);
   std::string protocolo;
   std::string status;
   if (registrado) {
     status = "Enviado";
     auto& eventos = FDM->ZORoCTe1().EventoCTe().Evento();
     if (eventos.Count() > 0) protocolo = eventos[0].RetInfEvento.nProt;
+  } else if (incerto) {
+    status = TAlteracaoCCe::kEnviadoSemRetorno;
+  } else if (DuplicidadeDeOutroEvento()) {
+    // The authority holds another letter under this sequence: this one was refused.
+    status = "Rejeitado";
+    Mensagem += "\r\n" + CartaDaSequencia(*cce);
   } else {
     status = Contem(Mensagem, "Rejei") ? "Rejeitado" : "Erro";
   }

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "app/shell/TLogErro.h"
-#include "app/shell/TRelogio.h"
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteCCe.h"
@@ -163,14 +162,22 @@ bool TFCadastroCCeCTe::GravarRascunho(const char* rotina) {
     return false;
   }
   try {
-    std::unique_ptr<TCteCCe> carta = FCodCteCCe > 0 ? TController_CteCCe::Get(FCodCteCCe) : nullptr;
-    if (!carta) carta = std::make_unique<TCteCCe>();
-    carta->Codcte = FCodCte;
-    carta->Nseqevento = FProximoNSeq;
-    carta->Status = "Pendente";
-    if (carta->Codcte_cce == 0) carta->Datacadastro = app::TRelogio::Agora();
-    TGravacaoCCe::Gravar(*carta, FCorrecoes);
-    FCodCteCCe = carta->Codcte_cce;
+    // The store reads the letter and draws a new one's sequence under the
+    // CT-e's lock: what this screen showed when it opened may be old.
+    TCteCCe carta;
+    carta.Codcte = FCodCte;
+    carta.Codcte_cce = FCodCteCCe;
+    carta.Nseqevento = FProximoNSeq;
+    std::string aviso;
+    const std::string recusa = TGravacaoCCe::Gravar(carta, FCorrecoes, aviso);
+    if (!recusa.empty()) {
+      C::Informar(recusa);
+      return false;
+    }
+    FCodCteCCe = carta.Codcte_cce;
+    FProximoNSeq = carta.Nseqevento;
+    ui_->lblSequencia->setText(QString("Nº sequencial: %1 (editando)").arg(FProximoNSeq));
+    if (!aviso.empty()) C::Informar(aviso);
     return true;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, rotina, e, true, false);

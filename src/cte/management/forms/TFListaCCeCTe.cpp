@@ -6,10 +6,12 @@
 #include <exception>
 
 #include "app/shell/TLogErro.h"
+#include "cte/management/core/TAlteracaoCCe.h"
 #include "cte/management/core/TCTE.h"
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteCCe.h"
 #include "cte/management/core/TController_CteCCeCorrecao.h"
+#include "cte/management/core/TGravacaoCCe.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/management/forms/TCartasCorrecaoCTe.h"
 #include "cte/management/forms/TFCadastroCCeCTe.h"
@@ -34,10 +36,6 @@ std::string DataHora(const vx::TDateTime& d, bool segundos) {
 }
 
 bool EmBranco(const std::string& s) { return QString::fromStdString(s).trimmed().isEmpty(); }
-
-bool StatusIgual(const std::string& status, const char* esperado) {
-  return QString::fromStdString(status).compare(esperado, Qt::CaseInsensitive) == 0;
-}
 
 QTableWidgetItem* Celula(const QString& texto) {
   auto* i = new QTableWidgetItem(texto);
@@ -101,6 +99,23 @@ const TCteCCe* TFListaCCeCTe::Selecionada() const {
   return i < static_cast<int>(FLista.size()) ? &FLista[static_cast<std::size_t>(i)] : nullptr;
 }
 
+std::unique_ptr<TCteCCe> TFListaCCeCTe::Gravada(const char* semSelecao) {
+  const TCteCCe* c = Selecionada();
+  if (c == nullptr) {
+    C::Informar(semSelecao);
+    return nullptr;
+  }
+  // The list may be old: another station may have sent, changed or deleted
+  // the letter since it was read.
+  std::unique_ptr<TCteCCe> gravada = TController_CteCCe::Get(c->Codcte_cce);
+  if (!gravada || gravada->Codcte_cce <= 0) {
+    C::Informar("A CC-e nº " + std::to_string(c->Nseqevento) + " não existe mais (excluída por outra estação).");
+    Atualizar();
+    return nullptr;
+  }
+  return gravada;
+}
+
 void TFListaCCeCTe::AbrirCarta(int32_t codcte_cce) {
   TFCadastroCCeCTe carta(this);
   if (!carta.SetCte(FCodCte, codcte_cce)) return;
@@ -117,26 +132,22 @@ void TFListaCCeCTe::btnNovoClick() {
 }
 
 void TFListaCCeCTe::btnEditarClick() {
-  const TCteCCe* c = Selecionada();
-  if (c == nullptr) {
-    C::Informar("Selecione uma CC-e para editar.");
-    return;
-  }
-  if (!StatusIgual(c->Status, "Pendente") && !StatusIgual(c->Status, "Erro")) {
+  const std::unique_ptr<TCteCCe> c = Gravada("Selecione uma CC-e para editar.");
+  if (!c) return;
+  if (!TAlteracaoCCe::Editavel(c->Status)) {
     C::Informar("Só é possível editar CC-e em status Pendente ou Erro. Esta esta como \"" + c->Status + "\".");
+    Atualizar();
     return;
   }
   AbrirCarta(c->Codcte_cce);
 }
 
 void TFListaCCeCTe::btnEnviarClick() {
-  const TCteCCe* c = Selecionada();
-  if (c == nullptr) {
-    C::Informar("Selecione uma CC-e para enviar.");
-    return;
-  }
+  const std::unique_ptr<TCteCCe> c = Gravada("Selecione uma CC-e para enviar.");
+  if (!c) return;
   if (c->Status == "Enviado") {
     C::Informar("Esta CC-e já foi enviada com sucesso (protocolo " + c->Numeroprotocolo + ").");
+    Atualizar();
     return;
   }
   if (c->Status == "Rejeitado" &&
@@ -157,11 +168,8 @@ void TFListaCCeCTe::btnEnviarClick() {
 }
 
 void TFListaCCeCTe::btnVisualizarClick() {
-  const TCteCCe* c = Selecionada();
-  if (c == nullptr) {
-    C::Informar("Selecione uma CC-e para visualizar.");
-    return;
-  }
+  const std::unique_ptr<TCteCCe> c = Gravada("Selecione uma CC-e para visualizar.");
+  if (!c) return;
   std::string texto = QString("CC-e nº %1 - Status: %2")
                           .arg(c->Nseqevento)
                           .arg(QString::fromStdString(c->Status))
@@ -185,20 +193,20 @@ void TFListaCCeCTe::btnVisualizarClick() {
 }
 
 void TFListaCCeCTe::btnExcluirClick() {
-  const TCteCCe* c = Selecionada();
-  if (c == nullptr) {
-    C::Informar("Selecione uma CC-e para excluir.");
-    return;
-  }
+  const std::unique_ptr<TCteCCe> c = Gravada("Selecione uma CC-e para excluir.");
+  if (!c) return;
   if (c->Status == "Enviado") {
     C::Informar("Não é possível excluir uma CC-e já enviada (registro fiscal). Apenas Pendente/Erro podem ser "
                 "excluidas.");
+    Atualizar();
     return;
   }
   if (!C::Perguntar("Excluir a CC-e nº " + std::to_string(c->Nseqevento) + "? Esta ação não pode ser desfeita."))
     return;
   try {
-    TController_CteCCe::Excluir(c->Codcte_cce);
+    // Deleted only under the CT-e's lock, by the status stored then.
+    const std::string recusa = TGravacaoCCe::Excluir(FCodCte, c->Codcte_cce);
+    if (!recusa.empty()) C::Informar(recusa);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnExcluirClick", e.what(), false, false);
     C::Informar(std::string("Falha ao excluir: ") + e.what());
@@ -207,11 +215,8 @@ void TFListaCCeCTe::btnExcluirClick() {
 }
 
 void TFListaCCeCTe::btnImprimirClick() {
-  const TCteCCe* c = Selecionada();
-  if (c == nullptr) {
-    C::Informar("Selecione uma CC-e para imprimir.");
-    return;
-  }
+  const std::unique_ptr<TCteCCe> c = Gravada("Selecione uma CC-e para imprimir.");
+  if (!c) return;
   if (c->Status != "Enviado") {
     C::Informar("Apenas CC-e com status \"Enviado\" pode ser impressa. Esta esta como \"" + c->Status + "\".");
     return;

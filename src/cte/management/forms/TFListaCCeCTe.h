@@ -31,6 +31,9 @@ class TFListaCCeCTe : public QDialog {
   void Atualizar();
   // The selected letter, or nullptr.
   [[nodiscard]] const TCteCCe* Selecionada() const;
+  // The selected letter as stored now, or nullptr (said why: nothing
+  // selected, semSelecao; or deleted meanwhile).
+  [[nodiscard]] std::unique_ptr<TCteCCe> Gravada(const char* semSelecao);
   // The letter screen; refreshes afterwards when it was shown.
   void AbrirCarta(int32_t codcte_cce);
   void btnNovoClick();

@@ -4,7 +4,7 @@
 // back, deleted, and the limits of 20 letters per CT-e.
 #include "AcessoServico.h"
 #include "FerramentasPdf.h"
-#include "ServicoComPeer.h"
+#include "EstacoesTransmissao.h"
 #include "cte/management/core/TDMvxCte.h"
 #include "cte/management/forms/TCartasCorrecaoCTe.h"
 #include "cte/management/forms/TFCadastroCCeCTe.h"
@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <functional>
 
 
@@ -52,11 +54,11 @@ void Foto(QWidget& w, const std::string& nome) {
   EXPECT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG"));
 }
 
-class CartasCorrecao : public ServicoComPeer {
+class CartasCorrecao : public EstacoesTransmissao {
  protected:
   void SetUp() override {
     fxtest::AppQt();
-    ServicoComPeer::SetUp();
+    EstacoesTransmissao::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     TCartasCorrecaoCTe::CriarServico = [this] {
       if (pdf.empty()) return Servico(falha);
@@ -75,7 +77,7 @@ class CartasCorrecao : public ServicoComPeer {
   void TearDown() override {
     TFuncoesModuloCTE::aoCriarJanela = nullptr;
     TCartasCorrecaoCTe::CriarServico = [] { return std::make_unique<cte::gestao::TvxCTe>(0, true); };
-    ServicoComPeer::TearDown();
+    EstacoesTransmissao::TearDown();
   }
   // A road CT-e authorised by the peer; its key.
   std::string Autorizado(int& codcte) {
@@ -308,6 +310,88 @@ TEST_F(CartasCorrecao, ExclusaoELimiteDeVinte) {
   EXPECT_EQ(Mensagem(),
             "Este CT-e já atingiu o limite de 20 Cartas de Correção (MOC §6.4). Não é possível enviar mais.");
   EXPECT_TRUE(janelas.empty());
+}
+
+// The list and a letter screen opened while the letter was "Pendente"; then
+// another station (a process of its own) sends it, the authority holding its
+// reply or not. Deleting from the list not refreshed, editing from it and
+// saving from the screen are refused, naming the letter, and the stored letter
+// is the one the authority registered.
+TEST_F(CartasCorrecao, ListaNaoAtualizadaNaoAlteraCartaQueOutraEstacaoEnvia) {
+  for (const bool durante : {true, false}) {
+    SCOPED_TRACE(durante ? "durante a resposta" : "depois da resposta");
+    const int numero = durante ? 1301 : 1302;
+    const int c = CTeRodoviario(numero);
+    std::string msg;
+    ASSERT_TRUE(Servico()->Transmitir(c, msg)) << msg;
+    const std::string chave = Xml(c).chave;
+    const int cod = Carta(c, 1, "Pendente");
+    TFListaCCeCTe lista;
+    lista.SetCte(c);
+    lista.show();
+    auto& grid = Filho<QTableWidget>(lista, "gridCCe");
+    grid.selectRow(0);
+    TFCadastroCCeCTe carta;
+    ASSERT_TRUE(carta.SetCte(c, cod));
+    carta.show();
+
+    if (durante) peer->Reter();
+    Estacao a = AbrirAcao([this, cod, durante] {
+      std::shared_ptr<cte::gestao::TvxCTe> servico = Servico(durante ? "segurar" : "");
+      return std::function<Resultado()>([servico, cod] {
+        std::string msg;
+        return Resultado{servico->EnviarCCeDoBanco(cod, msg), msg};
+      });
+    });
+    Largar(a);
+    const auto clicar = [&] {
+      // Delete (answering yes), edit, and the screen's save.
+      programa.alerta.Responder(true);
+      Clicar(lista, "btnExcluir");
+      const std::string exclusao = Mensagem();
+      Clicar(lista, "btnEditar");
+      const std::string edicao = Mensagem();
+      Clicar(carta, "btnSalvar");
+      return std::vector<std::string>{exclusao, edicao, Mensagem()};
+    };
+    std::vector<std::string> ditas;
+    if (durante) {
+      // A holds the CT-e while the authority holds its registered event's reply.
+      const std::string registrado = "\"chave\": \"" + chave + "\"";
+      for (int i = 0; i < 2400 && peer->Eventos().find(registrado) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      ASSERT_NE(peer->Eventos().find(registrado), std::string::npos);
+      EXPECT_EQ(Valor("select status from cte_cce where codcte_cce = " + std::to_string(cod)), "Enviado sem retorno");
+      ditas = clicar();
+      peer->Liberar();
+    }
+    const Resultado ra = Concluir(a);
+    ASSERT_TRUE(ra.ok) << ra.mensagem;
+    if (!durante) ditas = clicar();
+    const std::string ocupado = "CT-e " + std::to_string(numero) + " está sendo transmitido por outra estação. ";
+    if (durante)
+      EXPECT_EQ(ditas, (std::vector<std::string>{
+                           ocupado + "A CC-e nº 1 não foi excluída.",
+                           "Só é possível editar CC-e em status Pendente ou Erro. Esta esta como \"Enviado sem "
+                           "retorno\".",
+                           ocupado + "A CC-e nº 1 não foi alterada."}));
+    else
+      EXPECT_EQ(ditas, (std::vector<std::string>{
+                           "Não é possível excluir uma CC-e já enviada (registro fiscal). Apenas Pendente/Erro podem "
+                           "ser excluidas.",
+                           "Só é possível editar CC-e em status Pendente ou Erro. Esta esta como \"Enviado\".",
+                           "A CC-e nº 1 já foi enviada à SEFAZ (status \"Enviado\") e não pode ser alterada."}));
+    EXPECT_TRUE(janelas.empty());
+    EXPECT_EQ(Valor("select status || '|' || nseqevento || '|' || length(numeroprotocolo) from cte_cce where "
+                    "codcte_cce = " + std::to_string(cod)),
+              "Enviado|1|15");
+    EXPECT_EQ(Valor("select string_agg(valoralterado, ';') from cte_cce_correcao where codcte_cce = " +
+                    std::to_string(cod)),
+              "Entrega somente pela manha");
+    EXPECT_EQ(Valor("select count(*) from cte_cce where codcte = " + std::to_string(c)), "1");
+    // The list was read again at each refusal: it shows what was stored then.
+    EXPECT_EQ(grid.item(0, 1)->text(), durante ? "Enviado sem retorno" : "Enviado");
+  }
 }
 
 TEST_F(CartasCorrecao, TelaDaCartaRecusaCTeAusenteOuNaoAutorizado) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "FixturasEvento.h"
 #include "TransmissaoFixture.h"
@@ -211,6 +213,72 @@ TEST_F(Conciliacao, EventosSemRespostaOuDuplicadosSaoConsultados) {
     } else {
       EXPECT_NE(erro.find(k.erro), std::string::npos) << erro;
       EXPECT_EQ(it.RetInfEvento.cStat, 0);
+    }
+  }
+}
+
+// A correction letter answered as a duplicate, or whose reply was lost, is
+// settled by the query only when the letter registered under its sequence
+// carries its very corrections: another letter's protocol and file never
+// become this one's, and the item's result says 631.
+TEST_F(Conciliacao, DuplicidadeSoLiquidaAMesmaCarta) {
+  Conhecimento& c = Novo();
+  ASSERT_TRUE(cte_->Enviar(1, false, true));
+  const std::string chave = c.NumID();
+  Tabela(Base(), "", "");
+  cte_->EventoCTe().Evento().Clear();
+  Evento("carta-correcao", chave, 1);
+  ASSERT_EQ(Erro([&] { (void)cte_->EnviarEvento(1); }), "");
+  struct Caso {
+    const char* nome;
+    const char* falhaEvento;
+    int seq;
+    std::function<void(TInfEvento&)> mudar;
+    bool registrado;
+    const char* erro;
+  };
+  const auto nada = [](TInfEvento&) {};
+  const std::vector<Caso> casos = {
+      {"mesma carta, com espacos em volta", "", 1,
+       [](TInfEvento& e) { e.detEvento.infCorrecao()[0].valorAlterado = " PRESTACAO DE SERVICO "; }, true, ""},
+      {"mesma carta, resposta perdida", "vazio-antes", 1, nada, true, ""},
+      {"outro valor", "", 1, [](TInfEvento& e) { e.detEvento.infCorrecao()[1].valorAlterado = "1300.0000"; }, false,
+       "Rejeição: Duplicidade de evento"},
+      {"outro item", "", 1, [](TInfEvento& e) { e.detEvento.infCorrecao()[1].nroItemAlterado = 3; }, false,
+       "Rejeição: Duplicidade de evento"},
+      {"outro campo", "", 1, [](TInfEvento& e) { e.detEvento.infCorrecao()[0].campoAlterado = "xObs"; }, false,
+       "Rejeição: Duplicidade de evento"},
+      {"uma correcao a menos", "", 1, [](TInfEvento& e) {
+         auto& lista = e.detEvento.infCorrecao();
+         const TInfCorrecaoCollectionItem primeira = lista[0];
+         lista.Clear();
+         lista.New() = primeira;
+       }, false,
+       "Rejeição: Duplicidade de evento"},
+      {"outro valor, resposta perdida", "vazio-antes", 1,
+       [](TInfEvento& e) { e.detEvento.infCorrecao()[0].valorAlterado = "OUTRA NATUREZA"; }, false,
+       "Rejeição: Duplicidade de evento: a sequência 1 deste CT-e já está registrada na SEFAZ com outro conteúdo."},
+      {"sequencia livre, resposta perdida antes do registro", "vazio-antes", 2, nada, false,
+       "o evento não está registrado na SEFAZ."},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Tabela(Base(), k.falhaEvento, "");
+    cte_->EventoCTe().Evento().Clear();
+    k.mudar(Evento("carta-correcao", chave, k.seq));
+    const int consultas = Pedidos("/ws/cte/consulta");
+    const std::string erro = Erro([&] { (void)cte_->EnviarEvento(1); });
+    EXPECT_EQ(Pedidos("/ws/cte/consulta") - consultas, 1);
+    const TInfEventoCollectionItem& it = cte_->EventoCTe().Evento()[0];
+    if (k.registrado) {
+      EXPECT_EQ(erro, "");
+      EXPECT_EQ(it.RetInfEvento.cStat, 135);
+      EXPECT_EQ(it.RetInfEvento.nProt.size(), 15u);
+    } else {
+      EXPECT_NE(erro.find(k.erro), std::string::npos) << erro;
+      EXPECT_EQ(it.RetInfEvento.cStat, k.seq == 1 ? 631 : 0);
+      EXPECT_EQ(it.RetInfEvento.nProt, "");
+      EXPECT_EQ(it.RetInfEvento.NomeArquivo, "");
     }
   }
 }
