@@ -242,9 +242,7 @@ TEST_F(CartasEmEstacoes, EstacaoQueParouDeixaCartaSemRetornoQueNaoSeAltera) {
   Largar(a);
   EsperarRegistro(chave, 1);
   EsperarOutraEstacao(c);
-  ::kill(a.pid, SIGKILL);
-  ::close(a.retorno);
-  ::waitpid(a.pid, nullptr, 0);
+  a.reset();  // the station killed, as a station that stops
   peer->Liberar();
   // The server lets the lock go once it has seen the connection end.
   EsperarTravaLivre(c);
