@@ -51,6 +51,8 @@ void TFGeraParcelasContasReceber::showEvent(QShowEvent* e) {
   ui_->BtnConfirmar->setEnabled(false);
   gerado = false;
   QDialog::showEvent(e);
+  // The value comes from the CT-e: the clerk starts on the number of instalments.
+  ui_->edtparcelas->setFocus(Qt::OtherFocusReason);
 }
 
 void TFGeraParcelasContasReceber::Gerar() {
