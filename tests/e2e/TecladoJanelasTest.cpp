@@ -285,7 +285,7 @@ TEST_F(Teclado, DialogosAbremNoPrimeiroCampoEEnterSegue) {
   struct Caso {
     std::string nome;
     std::function<std::unique_ptr<QDialog>()> criar;
-    std::vector<std::string> campos;  // what Enter visits from the first, in order
+    std::vector<std::string> campos;  // where it opens, then what Enter visits, in order
   };
   const std::vector<Caso> casos{
       {"TFSelecionarBancoBoleto",
@@ -310,8 +310,8 @@ TEST_F(Teclado, DialogosAbremNoPrimeiroCampoEEnterSegue) {
        {"cbCampo", "memValor"}},
       {"TFExportarCTeParticipante", [] { return std::make_unique<cte::gestao::telas::TFExportarCTeParticipante>(); },
        {"dblParticipante", "dtInicial", "dtFinal"}},
-      {"TFSugestao", [] { return std::make_unique<app::TFSugestao>(); }, {}},
-      {"TFADM", [] { return std::make_unique<app::kit::TFADM>(0); }, {}},
+      {"TFSugestao", [] { return std::make_unique<app::TFSugestao>(); }, {"Edit1", "Edit5", "ComboBox1", "MSugestao"}},
+      {"TFADM", [] { return std::make_unique<app::kit::TFADM>(0); }, {"DBLookupComboBox1", "edtSenha"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -324,7 +324,7 @@ TEST_F(Teclado, DialogosAbremNoPrimeiroCampoEEnterSegue) {
     QTimer::singleShot(0, janela, [&, janela] {
       Ativa(*janela);
       Foto(*janela, c.nome + "-aberto");
-      const std::size_t passos = c.campos.empty() ? 3 : c.campos.size();
+      const std::size_t passos = c.campos.size();
       for (std::size_t i = 0; i < passos && QApplication::focusWidget() != nullptr; ++i) {
         QWidget* f = QApplication::focusWidget();
         // The inside of a date or spin box stands for it.
@@ -341,13 +341,7 @@ TEST_F(Teclado, DialogosAbremNoPrimeiroCampoEEnterSegue) {
       if (janela->isVisible()) janela->done(QDialog::Rejected);
     });
     janela->exec();
-    if (c.campos.empty()) {
-      ASSERT_FALSE(visitados.empty()) << "no field had the focus";
-      EXPECT_EQ(std::set<std::string>(visitados.begin(), visitados.end()).size(), visitados.size())
-          << "Enter did not move on: " << ::testing::PrintToString(visitados);
-    } else {
-      EXPECT_EQ(visitados, c.campos);
-    }
+    EXPECT_EQ(visitados, c.campos);
     EXPECT_EQ(botoes, 0) << "Enter pressed a button";
   }
 }

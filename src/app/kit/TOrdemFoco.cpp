@@ -80,14 +80,15 @@ void TOrdemFoco::BotoesDepoisDosCampos(QWidget& janela) {
   // Each part the window's own layout holds, with where it lies.
   if (QLayout* l = janela.layout()) l->activate();
   struct Parte {
-    QWidget* w;
+    QWidget* w = nullptr;
     bool campos = false, botoes = false;
   };
   std::vector<Parte> partes;
   for (QObject* o : janela.children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w == nullptr || w->isWindow() || w->isHidden()) continue;
-    Parte p{w};
+    Parte p;
+    p.w = w;
     std::vector<QWidget*> todos = w->findChildren<QWidget*>();
     todos.push_back(w);
     for (QWidget* c : todos) {

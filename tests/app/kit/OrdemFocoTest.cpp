@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,15 +169,18 @@ TEST_F(OrdemFoco, TabTitlesComeBeforeTheirPagesAndButtonsAfterTheFields) {
   }
 }
 
-// The pixel in the middle of the left edge of a shown combo.
-QRgb Borda(QComboBox& combo) {
-  const QImage i = combo.grab().toImage();
-  return i.pixel(1, i.height() / 2);
+// Whether the left edge of the widget, as shown, is drawn in the highlight's
+// blue (the base style's own frame is grey).
+bool BordaAzul(QWidget& w) {
+  const QImage i = w.grab().toImage();
+  for (int x = 0; x < 2; ++x)
+    for (int y = i.height() / 3; y < 2 * i.height() / 3; ++y)
+      if (qBlue(i.pixel(x, y)) - qRed(i.pixel(x, y)) > 40) return true;
+  return false;
 }
 
 TEST_F(OrdemFoco, AFocusedClosedComboIsOutlinedAsAFocusedEdit) {
-  QStyle* antigo = QApplication::style();
-  auto* estilo = new TEstiloFoco(antigo->name());
+  auto* estilo = new TEstiloFoco(QApplication::style()->name());
   QWidget janela;
   janela.setStyle(estilo);
   auto* l = new QVBoxLayout(&janela);
@@ -192,19 +196,14 @@ TEST_F(OrdemFoco, AFocusedClosedComboIsOutlinedAsAFocusedEdit) {
   Mostrar(janela);
   outro->setFocus();
   QApplication::processEvents();
-  const QRgb semFoco = Borda(*combo);
+  EXPECT_FALSE(BordaAzul(*combo)) << "a combo without the focus is outlined";
   edit->setFocus();
   QApplication::processEvents();
-  const QImage e = edit->grab().toImage();
-  const QRgb editFocado = e.pixel(0, e.height() / 2);
+  EXPECT_TRUE(BordaAzul(*edit)) << "the base style's mark of a focused edit";
   combo->setFocus();
   QApplication::processEvents();
-  const QRgb comFoco = Borda(*combo);
+  EXPECT_TRUE(BordaAzul(*combo)) << "the focused combo looks as it did without the focus";
   Foto(janela, "combo-com-foco");
-  EXPECT_NE(comFoco, semFoco) << "the focused combo looks as it did without the focus";
-  // The highlight's hue: blue over red, as the edit's outline.
-  EXPECT_GT(qBlue(comFoco), qRed(comFoco));
-  EXPECT_GT(qBlue(editFocado), qRed(editFocado)) << "the edit's own outline";
   janela.setStyle(nullptr);
   for (QWidget* w : std::initializer_list<QWidget*>{edit, combo, outro}) w->setStyle(nullptr);
   delete estilo;
