@@ -264,10 +264,11 @@ class Vistoria {
           if (!abas->isTabVisible(i) || !abas->isVisibleTo(&w)) continue;
           abas->setCurrentIndex(i);
           QApplication::processEvents();
-          for (auto* lista : abas->widget(i)->findChildren<app::forms::TFListaBasicoPadrao*>())
+          for (auto* lista : abas->widget(i)->findChildren<app::forms::TFListaBasicoPadrao*>()) {
             if (!lista->isVisible()) continue;
             Clicar(*lista, "BtnNovo");
             if (conferirOrdem) VoltouParaLista(w, *lista);
+          }
         }
       Clicar(w, "BtnCancelar");
     } else if (auto* lista = dynamic_cast<app::forms::TFListaPadrao*>(&w)) {

@@ -8,6 +8,10 @@
 #include "JanelasNotebook.h"
 
 #include "Balcao.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
 #include "app/forms/TModuloSubRegistro.h"
 #include "cte/management/forms/TFEditarCorrecaoCCe.h"
 #include "cte/management/forms/TFConfiguracaoCTe.h"
@@ -97,6 +101,11 @@ TEST_F(Teclado, TituloClicadoLevaTabEEnterParaAPagina) {
       if (!principal.isTabVisible(i)) continue;
       const QString titulo = principal.tabText(i);
       SCOPED_TRACE(titulo.toStdString());
+      // A page with nothing Tab stops at (a list's buttons are for the mouse and its keys) is passed.
+      const auto paradas = Paradas(f);
+      if (std::none_of(paradas.begin(), paradas.end(),
+                       [&](QWidget* w) { return principal.widget(i)->isAncestorOf(w); }))
+        continue;
       e2e::Focar(data);
       ClicarTitulo(principal, titulo);
       EXPECT_EQ(QApplication::focusWidget(), principal.tabBar()) << "the clicked title holds the focus";
@@ -251,6 +260,7 @@ TEST_F(Teclado, ParcelasUmEnterDataEnterTrinta) {
   d.dataemissao = vx::TDate::Encode(2027, 1, 10);
   d.DefinirValor(1555.5);
   std::string primeiro, depois;
+  int linhas = 0;
   QTimer::singleShot(0, &d, [&] {
     Ativa(d);
     primeiro = Focado();
@@ -262,7 +272,9 @@ TEST_F(Teclado, ParcelasUmEnterDataEnterTrinta) {
     Tecla(Qt::Key_Return);
     depois = Focado();
     Digitos("R");
+    EXPECT_EQ(d.ui().cbPlanoContas->currentText(), "Receita de Fretes");
     d.ui().btnGerar->click();
+    linhas = d.ui().gridParcelas->rowCount();
     Foto(d, "TFGeraParcelasContasReceber-teclado");
     d.ui().btnCancelar->click();
     if (d.isVisible()) d.done(QDialog::Rejected);
@@ -272,7 +284,8 @@ TEST_F(Teclado, ParcelasUmEnterDataEnterTrinta) {
   EXPECT_EQ(depois, "cbPlanoContas") << "Enter moved on from the interval";
   EXPECT_EQ(d.ui().edtparcelas->text(), "1");
   EXPECT_EQ(d.ui().edtintervalo->text(), "30");
-  EXPECT_EQ(d.ui().gridParcelas->rowCount(), 1) << ::testing::PrintToString(balcao.Alertas());
+  EXPECT_EQ(d.ui().DateEditprimeiraparcela->text(), "17/01/2027");
+  EXPECT_EQ(linhas, 1) << ::testing::PrintToString(balcao.Alertas());
 }
 
 // Every small dialog a clerk types into opens on its first field, and Enter
@@ -280,7 +293,7 @@ TEST_F(Teclado, ParcelasUmEnterDataEnterTrinta) {
 // (the boleto's bank choice: "Data Emissão" to "Vencimento").
 TEST_F(Teclado, DialogosAbremNoPrimeiroCampoEEnterSegue) {
   e2e::Balcao balcao;
-  using cte::gestao::telas::TItemBoletoCTe;
+  using cte::gestao::TItemBoletoCTe;
   const std::vector<TItemBoletoCTe> bancos{{1, "Banco do Teste"}}, clientes{{Participante(), "Remetente Comercio Ltda"}};
   struct Caso {
     std::string nome;
@@ -303,7 +316,7 @@ TEST_F(Teclado, DialogosAbremNoPrimeiroCampoEEnterSegue) {
       {"TFEnviarBoletoEmail",
        [] {
          return std::make_unique<cte::gestao::telas::TFEnviarBoletoEmail>(
-             cte::gestao::telas::TDadosEmailBoleto{}, [](const std::string&, const std::string&, const std::string&) {});
+             cte::gestao::TDadosEmailBoleto{}, [](const std::string&, const std::string&, const std::string&) {});
        },
        {"edPara", "edAssunto", "mmMensagem"}},
       {"TFEditarCorrecaoCCe", [] { return std::make_unique<cte::gestao::telas::TFEditarCorrecaoCCe>(); },

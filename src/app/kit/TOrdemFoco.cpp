@@ -89,7 +89,7 @@ void TOrdemFoco::BotoesDepoisDosCampos(QWidget& janela) {
     if (w == nullptr || w->isWindow() || w->isHidden()) continue;
     Parte p;
     p.w = w;
-    std::vector<QWidget*> todos = w->findChildren<QWidget*>();
+    QList<QWidget*> todos = w->findChildren<QWidget*>();
     todos.push_back(w);
     for (QWidget* c : todos) {
       if (!Parada(*c)) continue;
