@@ -54,7 +54,7 @@ TEST_F(JanelasNotebook, CadaJanelaSegueATelaNoFoco) {
   Vistoria vistoria;
   vistoria.conferirOrdem = true;
   Percorrer(vistoria);
-  EXPECT_EQ(vistoria.ProblemasOrdem(), std::vector<std::string>{});
+  for (const auto& p : vistoria.ProblemasOrdem()) ADD_FAILURE() << p;
   for (const char* esperada : {"FCadastroParticipante", "FCadastroCFOP", "TFConfiguracaoCTe", "FCadastroCTE",
                                "FPesquisaParticipante", "TFEmitente", "TFCadastroCTE_Outros_Valores"})
     EXPECT_TRUE(vistoria.Vistas().count(esperada)) << esperada << " was never measured";
@@ -88,9 +88,10 @@ class Mensagens {
 // than the pages: from "Data Emissão" through the header into each tab in
 // turn (inner tabs included),
 // never onto a tab title or a button, no window opening, until Enter goes
-// round to the header; a page scrolls to the field while the tab titles stay
-// where they were. The wheel over a participant the clerk has not entered
-// leaves it.
+// round to the header (or Tab out of the remarks, when they are the last
+// field, reaches Confirmar, which comes right after it); a page scrolls to the
+// field while the tab titles stay where they were. The wheel over a
+// participant the clerk has not entered leaves it.
 TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
   platform::dataset::Query ctes(conn());
   ctes.SetSQL("select codcte from cte where codcte = " + std::to_string(codcte_));
@@ -119,14 +120,15 @@ TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
       for (int i = 0; i < 400; ++i) {
         // A multi-line text keeps Enter for its lines: the clerk leaves it with Tab.
         QWidget* atual = QApplication::focusWidget();
-        QTest::keyClick(atual, qobject_cast<QPlainTextEdit*>(atual) != nullptr ? Qt::Key_Tab : Qt::Key_Return);
+        const bool texto = qobject_cast<QPlainTextEdit*>(atual) != nullptr;
+        QTest::keyClick(atual, texto ? Qt::Key_Tab : Qt::Key_Return);
         QApplication::processEvents();
         QWidget* f = QApplication::focusWidget();
         if (f == nullptr || f->window() != &w) {
           ADD_FAILURE() << "Enter took the focus out of the form";
           break;
         }
-        if (f == &inicio) {
+        if (f == &inicio || (texto && f->objectName() == "BtnConfirmar")) {
           voltou = true;
           break;
         }
@@ -163,7 +165,7 @@ TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
                                             "CT-e Normal / Documentos", "Outros / Observações Gerais"}));
   EXPECT_EQ(grades, (std::vector<std::string>{"FListaOutros_Valores", "FListaQTD_Carga_CTE", "FListaCTE_NF"}))
       << "the lists inside the pages, in their place";
-  EXPECT_TRUE(voltou) << "Enter never went round to the header";
+  EXPECT_TRUE(voltou) << "Enter never went round to the header, nor Tab from the last field to Confirmar";
   EXPECT_EQ(paradas, std::vector<std::string>{}) << "Enter stopped on a tab title or a button";
   EXPECT_EQ(abertas, std::vector<std::string>{}) << "Enter opened a window";
   EXPECT_GT(maiorRolagem, 0) << "no page scrolled to a field";

@@ -67,8 +67,9 @@ inline std::vector<QWidget*> Paradas(QWidget& janela) {
   return r;
 }
 
-// `b` lies before `a` on the screen: what holds each below their common box,
-// `b`'s entirely above `a`'s, or on the same row and to its left.
+// `b` lies before `a` on the screen: of what holds each below their common
+// box, `b`'s entirely above `a`'s (unless it begins a column to the right of
+// it), or on the same row and to its left.
 inline bool Antes(QWidget& a, QWidget& b) {
   QWidget* comum = a.parentWidget();
   while (comum != nullptr && !comum->isAncestorOf(&b)) comum = comum->parentWidget();
@@ -80,6 +81,8 @@ inline bool Antes(QWidget& a, QWidget& b) {
   };
   const QRect ra = filho(a)->geometry(), rb = filho(b)->geometry();
   if (ra.isEmpty() || rb.isEmpty()) return false;
+  // A column begun to the right of the field before reads on (a form of two columns).
+  if (rb.left() > ra.right()) return false;
   if (rb.bottom() < ra.top()) return true;
   const bool mesmaLinha = rb.top() <= ra.bottom() && ra.top() <= rb.bottom();
   return mesmaLinha && rb.right() < ra.left();
@@ -137,11 +140,13 @@ inline std::vector<std::string> ConferirOrdem(QWidget& janela, const std::string
         QApplication::setActiveWindow(&janela);
         QTest::mouseClick(titulos, Qt::LeftButton, {}, titulos->tabRect(i).center());
         QApplication::processEvents();
+        if (abas->currentIndex() != i) problemas.push_back(titulo + ": the click showed another page");
+        // A window may take the clerk into the page at once (a search, onto its text).
+        if (QWidget* f = QApplication::focusWidget(); f != nullptr && f != titulos && pagina->isAncestorOf(f)) continue;
         if (QApplication::focusWidget() != titulos) {
           problemas.push_back(titulo + ": the clicked title took no focus");
           Levar(janela, *titulos);
         }
-        if (abas->currentIndex() != i) problemas.push_back(titulo + ": the click showed another page");
         // What the page shows now (its inner tabs on their current pages): Tab
         // stops at its first stop, Enter at its first field (over buttons and titles).
         QWidget* esperado = nullptr;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -18,6 +19,14 @@ namespace {
 // A stop of Tab that stands for itself (a widget with a focus proxy hands its
 // focus to another).
 bool Parada(const QWidget& w) { return (w.focusPolicy() & Qt::TabFocus) && w.focusProxy() == nullptr; }
+
+// The window's stops in the chain's order.
+std::vector<QWidget*> Paradas(QWidget& janela) {
+  std::vector<QWidget*> r;
+  for (QWidget* w = janela.nextInFocusChain(); w != nullptr && w != &janela; w = w->nextInFocusChain())
+    if (w->window() == &janela && Parada(*w)) r.push_back(w);
+  return r;
+}
 
 int Profundidade(const QWidget* w) {
   int n = 0;
@@ -39,8 +48,33 @@ QWidget* ParadaAntes(QWidget& janela, QWidget* w, const Fora& fora) {
 }  // namespace
 
 void TOrdemFoco::Arrumar(QWidget& janela) {
+  GruposNoLugar(janela);
   AbasAntesDasPaginas(janela);
   BotoesDepoisDosCampos(janela);
+}
+
+void TOrdemFoco::GruposNoLugar(QWidget& janela) {
+  for (QWidget* caixa : janela.findChildren<QWidget*>()) {
+    if (caixa->window() != &janela || !Parada(*caixa)) continue;
+    std::vector<QWidget*> opcoes;
+    bool outros = false;
+    for (QWidget* c : caixa->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!(c->focusPolicy() & Qt::TabFocus)) continue;
+      if (qobject_cast<QRadioButton*>(c) != nullptr) opcoes.push_back(c);
+      else outros = true;
+    }
+    if (opcoes.empty() || outros) continue;
+    // In the chain's order, after the box, which then is no stop of its own.
+    std::vector<QWidget*> emOrdem;
+    for (QWidget* w = janela.nextInFocusChain(); w != nullptr && w != &janela; w = w->nextInFocusChain())
+      if (std::find(opcoes.begin(), opcoes.end(), w) != opcoes.end()) emOrdem.push_back(w);
+    QWidget* antes = caixa;
+    for (QWidget* o : emOrdem) {
+      QWidget::setTabOrder(antes, o);
+      antes = o;
+    }
+    caixa->setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 void TOrdemFoco::AbasAntesDasPaginas(QWidget& janela) {
@@ -66,13 +100,20 @@ void TOrdemFoco::AbasAntesDasPaginas(QWidget& janela) {
     if (primeiro == nullptr) continue;
     const auto dosTitulos = [titulos](const QWidget& w) { return &w == titulos || titulos->isAncestorOf(&w); };
     QWidget* antes = ParadaAntes(janela, primeiro, dosTitulos);
-    if (antes == nullptr) {
-      // The pages begin the chain: the titles close it, which is the place
-      // right before them when Tab goes round.
-      antes = ParadaAntes(janela, &janela, dosTitulos);
-      if (antes == nullptr || antes == primeiro) continue;
+    if (antes != nullptr) {
+      if (antes->nextInFocusChain() != titulos) QWidget::setTabOrder(antes, titulos);
+      continue;
     }
-    if (antes->nextInFocusChain() != titulos) QWidget::setTabOrder(antes, titulos);
+    // The pages begin the chain: the titles go first, every stop after them
+    // in its order (put at the chain's end, the titles would have the
+    // window's buttons placed after them).
+    std::vector<QWidget*> ordem;
+    for (QWidget* w : Paradas(janela)) {
+      if (dosTitulos(*w)) continue;
+      if (w == primeiro) ordem.push_back(titulos);
+      ordem.push_back(w);
+    }
+    for (std::size_t i = 1; i < ordem.size(); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
   }
 }
 

@@ -7,7 +7,8 @@
 // title then pressed Tab reached Confirmar and Cancelar before the page. A
 // tab title takes the focus when clicked, so Tab goes on into its page.
 // Installed on the application, it arranges every dialog as it is shown; the
-// order among the fields themselves is the form's own.
+// order among the fields themselves is the form's own, a radio group's
+// buttons taking the group's place in it.
 #include <QObject>
 
 class QWidget;
@@ -22,6 +23,10 @@ class TOrdemFoco : public QObject {
   // Both rules on `janela` (done again on every show: a page or a list built
   // since is placed too).
   static void Arrumar(QWidget& janela);
+  // A box of radio buttons that is a stop of its own (a data-aware radio
+  // group, placed by the form's Tab order though its buttons come later)
+  // hands its place to its buttons.
+  static void GruposNoLugar(QWidget& janela);
   static void AbasAntesDasPaginas(QWidget& janela);
   static void BotoesDepoisDosCampos(QWidget& janela);
 
