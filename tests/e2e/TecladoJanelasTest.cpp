@@ -288,6 +288,34 @@ TEST_F(Teclado, ParcelasUmEnterDataEnterTrinta) {
   EXPECT_EQ(linhas, 1) << ::testing::PrintToString(balcao.Alertas());
 }
 
+// The boleto's bank choice by keyboard: the dates typed with Enter after each,
+// the one in "Vencimento" saves.
+TEST_F(Teclado, BancoDoBoletoDatasComEnter) {
+  const std::vector<cte::gestao::TItemBoletoCTe> bancos{{1, "Banco do Teste"}},
+      clientes{{Participante(), "Remetente Comercio Ltda"}};
+  cte::gestao::telas::TFSelecionarBancoBoleto d(bancos, clientes, Participante(), std::nullopt, std::nullopt);
+  std::string emissao, vencimento;
+  QTimer::singleShot(0, &d, [&] {
+    Ativa(d);
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Return);
+    emissao = Focado();
+    Digitos("17012027");
+    Tecla(Qt::Key_Return);
+    vencimento = Focado();
+    Digitos("16022027");
+    Foto(d, "TFSelecionarBancoBoleto-teclado");
+    Tecla(Qt::Key_Return);
+    if (d.isVisible()) d.done(QDialog::Rejected);
+  });
+  EXPECT_EQ(d.exec(), QDialog::Accepted) << "Enter in \"Vencimento\" did not save";
+  EXPECT_EQ(emissao, "edEmissao");
+  EXPECT_EQ(vencimento, "edVencimento");
+  ASSERT_TRUE(d.Vencimento().has_value());
+  EXPECT_EQ(*d.Vencimento(), vx::TDate::Encode(2027, 2, 16));
+  EXPECT_EQ(d.CodBanco(), 1);
+}
+
 // Every small dialog a clerk types into opens on its first field, and Enter
 // goes from field to field in the chain's order without pressing a button
 // (the boleto's bank choice: "Data Emissão" to "Vencimento").

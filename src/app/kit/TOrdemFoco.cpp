@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,8 +55,8 @@ void TOrdemFoco::Arrumar(QWidget& janela) {
 }
 
 void TOrdemFoco::GruposNoLugar(QWidget& janela) {
-  for (QWidget* caixa : janela.findChildren<QWidget*>()) {
-    if (caixa->window() != &janela || !Parada(*caixa)) continue;
+  for (QGroupBox* caixa : janela.findChildren<QGroupBox*>()) {
+    if (caixa->window() != &janela || !Parada(*caixa) || caixa->isCheckable()) continue;
     std::vector<QWidget*> opcoes;
     bool outros = false;
     for (QWidget* c : caixa->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -63,7 +64,7 @@ void TOrdemFoco::GruposNoLugar(QWidget& janela) {
       if (qobject_cast<QRadioButton*>(c) != nullptr) opcoes.push_back(c);
       else outros = true;
     }
-    if (opcoes.empty() || outros) continue;
+    if (outros) continue;
     // In the chain's order, after the box, which then is no stop of its own.
     std::vector<QWidget*> emOrdem;
     for (QWidget* w = janela.nextInFocusChain(); w != nullptr && w != &janela; w = w->nextInFocusChain())

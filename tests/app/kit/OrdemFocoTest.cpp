@@ -32,6 +32,8 @@ using namespace app::kit;
 
 namespace {
 
+using kitteste::Edit;
+using kitteste::Focado;
 using kitteste::Foto;
 using kitteste::Mostrar;
 
@@ -39,18 +41,6 @@ class OrdemFoco : public ::testing::Test {
  protected:
   void SetUp() override { testsupport::AplicacaoQt(); }
 };
-
-QLineEdit* Edit(QLayout& l, const char* nome) {
-  auto* e = new QLineEdit;
-  e->setObjectName(nome);
-  l.addWidget(e);
-  return e;
-}
-
-std::string Focado() {
-  QWidget* f = QApplication::focusWidget();
-  return f == nullptr ? "(nada)" : f->objectName().toStdString();
-}
 
 // The named stops of Tab, in the chain's order.
 std::vector<std::string> Cadeia(QWidget& janela) {
