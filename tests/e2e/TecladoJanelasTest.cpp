@@ -288,8 +288,8 @@ TEST_F(Teclado, ParcelasUmEnterDataEnterTrinta) {
   EXPECT_EQ(linhas, 1) << ::testing::PrintToString(balcao.Alertas());
 }
 
-// The boleto's bank choice by keyboard: the dates typed with Enter after each,
-// the one in "Vencimento" saves.
+// The boleto's bank choice by keyboard: the bank by its letter, the dates
+// typed with Enter after each; the one in "Vencimento" saves.
 TEST_F(Teclado, BancoDoBoletoDatasComEnter) {
   const std::vector<cte::gestao::TItemBoletoCTe> bancos{{1, "Banco do Teste"}},
       clientes{{Participante(), "Remetente Comercio Ltda"}};
@@ -297,6 +297,8 @@ TEST_F(Teclado, BancoDoBoletoDatasComEnter) {
   std::string emissao, vencimento;
   QTimer::singleShot(0, &d, [&] {
     Ativa(d);
+    // The bank chosen by its first letter, the proposed payer kept.
+    Digitos("B");
     Tecla(Qt::Key_Return);
     Tecla(Qt::Key_Return);
     emissao = Focado();
