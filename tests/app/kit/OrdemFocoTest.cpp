@@ -32,10 +32,7 @@ using namespace app::kit;
 
 namespace {
 
-using kitteste::Edit;
-using kitteste::Focado;
-using kitteste::Foto;
-using kitteste::Mostrar;
+using namespace kitteste;
 
 class OrdemFoco : public ::testing::Test {
  protected:
