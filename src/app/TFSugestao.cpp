@@ -5,6 +5,7 @@
 
 #include "app/contato/TConfiguracaoContato.h"
 #include "app/contato/TEmailContato.h"
+#include "app/kit/TEnterTabC.h"
 #include "app/kit/TLimiteTexto.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TProjeto.h"
@@ -18,6 +19,8 @@ namespace app {
 
 TFSugestao::TFSugestao(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFSugestao>()) {
   ui_->setupUi(this);
+  // Enter goes from field to field.
+  new kit::TEnterTabC(this);
   kit::TLimiteTexto::Instalar(*ui_->Edit1);
   setObjectName("TFSugestao");
   setWindowFlags(Qt::Tool);

@@ -76,12 +76,6 @@ void TVariant::Falha(const char* alvo) const {
 
 namespace {
 
-std::string TrimLeft(const std::string& s) {
-  size_t a = 0;
-  while (a < s.size() && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-  return s.substr(a);
-}
-
 bool ParseInt64(const std::string& text, int64_t& out) {
   std::string s = Trim(text);
   if (!s.empty() && s[0] == '+') s.erase(0, 1);

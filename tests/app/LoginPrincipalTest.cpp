@@ -404,7 +404,9 @@ TEST_F(LoginPrincipalTest, ClosingFollowsTheTwoBackupFlags) {
     EXPECT_EQ(programa_->alerta.Mensagens().size(), caso.perguntas);
     const auto salvo = c.Execute("select codigoultimaordenacao from configuracaoformulario where formulario = 'TFPrincipal'");
     ASSERT_EQ(salvo.rowCount(), caso.fecha ? 1 : 0);
-    if (caso.fecha) EXPECT_EQ(salvo.field(0, 0).AsInt32(), 7);
+    if (caso.fecha) {
+      EXPECT_EQ(salvo.field(0, 0).AsInt32(), 7);
+    }
   }
   app::TFPrincipal::EfetuaCopiaSeguranca = anterior;
 }
@@ -629,14 +631,14 @@ TEST_F(EmitenteTest, ConfirmChecksCepTelephonesAndStateRegistration) {
     std::string fica;      // the last field's text (refused) or stored value (saved); empty: as typed
   };
   const Caso casos[] = {
-      {{{"inscricaoestadualrg", "110.042.490.115"}}, "Insc. Est. / RG: " + ieErrada},
-      {{{"inscricaoestadualrg", "110.042.490.114"}}, ""},
-      {{{"inscricaoestadualrg", "ISENTO"}}, ""},
+      {{{"inscricaoestadualrg", "110.042.490.115"}}, "Insc. Est. / RG: " + ieErrada, ""},
+      {{{"inscricaoestadualrg", "110.042.490.114"}}, "", ""},
+      {{{"inscricaoestadualrg", "ISENTO"}}, "", ""},
       // A person's RG shares the field and has no check.
-      {{{"cnpjcpf", "111.444.777-35"}, {"inscricaoestadualrg", "12.345.678-X"}}, ""},
-      {{{"cep", "ABCDE-FGH"}}, "CEP: informe os 8 dígitos (00000-000)"},
-      {{{"cep", "8000-000"}}, "CEP: informe os 8 dígitos (00000-000)"},
-      {{{"cep", "01310100"}}, ""},
+      {{{"cnpjcpf", "111.444.777-35"}, {"inscricaoestadualrg", "12.345.678-X"}}, "", ""},
+      {{{"cep", "ABCDE-FGH"}}, "CEP: informe os 8 dígitos (00000-000)", ""},
+      {{{"cep", "8000-000"}}, "CEP: informe os 8 dígitos (00000-000)", ""},
+      {{{"cep", "01310100"}}, "", ""},
       // Leaving a telephone lays it out by its length, letters and all; Confirmar refuses it.
       {{{"telefone", "ramal doze"}}, "Telefone: somente números", "(  )ramal-doze"},
       {{{"celular", "(41) 9999-abcd"}}, "Celular: somente números", "(41)9999-abcd"},

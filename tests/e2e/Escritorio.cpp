@@ -88,7 +88,9 @@ void Escritorio::TearDown() {
   app::TConexaoPrincipal::Instancia().FuncionarioLogado() = {};
   app::TShell::DefinirAlerta(nullptr);
   alerta_.reset();
-  if (sefaz_) EXPECT_EQ(sefaz_->RespostasInvalidas(), "") << "the authority's replies broke their schema";
+  if (sefaz_) {
+    EXPECT_EQ(sefaz_->RespostasInvalidas(), "") << "the authority's replies broke their schema";
+  }
   sefaz_.reset();
   smtp_.reset();
   app::TShell::DefinirArquivoPrograma({});

@@ -9,352 +9,14 @@
 // inside a scroll area: that area); each is saved as a PNG under
 // test-tmp/notebook. The same tour presses Enter in every field of every
 // window it meets, and the CT-e form is gone through by Enter alone.
-// The composition links the report layer, which turns Qt's keyword macros off;
-// the kit's headers still use them.
-#include "app/reports/PalavrasQt.h"
-
-#include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTimer>
-#include <QtTest/QTest>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iostream>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "../registers/RegistroTeste.h"
-#include "../app/RodaMouse.h"
-#include "Janelas.h"
-#include "app/TFEmitente.h"
-#include "app/TFPrincipal.h"
-#include "app/TFSugestao.h"
-#include "app/forms/TFCadastroBasicoPadrao.h"
-#include "app/forms/TFCadastroPadrao.h"
-#include "app/forms/TFConfiguracaoPadrao.h"
-#include "app/forms/TFFiltroPadrao.h"
-#include "app/forms/TFListaBasicoPadrao.h"
-#include "app/forms/TFListaPadrao.h"
-#include "app/forms/TFPesquisaPadrao.h"
-#include "app/kit/TAjusteTela.h"
-#include "app/kit/TAplicacao.h"
-#include "app/kit/TDBGridC.h"
-#include "app/kit/TFADM.h"
-#include "app/kit/TFAlerta.h"
-#include "app/kit/TFEditarLista.h"
-#include "app/kit/TFObterCampo.h"
-#include "app/ordenacao/TFListaOrdenacao.h"
-#include "composicao/TComposicao.h"
-#include "cte/management/forms/TCartasCorrecaoCTe.h"
-#include "cte/management/forms/TFCadastroCTE.h"
-#include "cte/management/forms/TFEnviarBoletoEmail.h"
-#include "cte/management/forms/TFGeraParcelasContasReceber.h"
-#include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
-#include "cte/management/forms/TFSelecionarBancoBoleto.h"
-#include "cte/management/forms/TFValidacaoCTe.h"
-#include "cte/management/forms/TFuncoesModuloCTE.h"
-#include "cte/management/forms/TGanchosModuloCTE.h"
-#include "cte/management/forms/TfrmStatusCTE.h"
-#include "platform/dataset/Query.h"
-#include "registers/banco/TFuncoesModuloBanco.h"
-#include "registers/cfop/TFuncoesModuloCFOP.h"
-#include "registers/cidade/TFuncoesModuloCidade.h"
-#include "registers/modeloserie/TFuncoesModuloModelo_Serie.h"
-#include "registers/participante/TFuncoesModuloParticipante.h"
-#include "registers/planoconta/TFuncoesModuloPlano_de_Contas.h"
-#include "registers/planoconta/TFuncoesModuloCentro_de_Custo.h"
-#include "registers/regimetributario/TFuncoesModuloRegime_Tributario.h"
-#include "registers/veiculomdfe/TFuncoesModuloVeiculoMDFe.h"
+#include "JanelasNotebook.h"
 
 namespace {
 
+using namespace notebook;
 namespace fs = std::filesystem;
 namespace db = platform::db;
 
-constexpr int kLargura = 1366, kAltura = 768;
-
-// The offscreen platform's one screen, made the laptop's before the
-// application object exists.
-void TelaDoNotebook() {
-  const fs::path config = fs::path(FX_TEST_TMP) / "tela-1366x768.json";
-  fs::create_directories(config.parent_path());
-  std::ofstream(config) << R"({"screens": [{"name": "notebook", "x": 0, "y": 0, "width": )" << kLargura
-                        << R"(, "height": )" << kAltura << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
-}
-
-std::string Nome(const QWidget& w) {
-  std::string n = w.objectName().isEmpty() ? w.metaObject()->className() : w.objectName().toStdString();
-  for (char& c : n)
-    if (c == ':' || c == '/' || c == ' ') c = '_';
-  return n;
-}
-
-// The inspector of the tour: each modal window once, as it comes up; what it
-// does next depends on the window's kind.
-class Vistoria {
- public:
-  Vistoria() {
-    timer_.setInterval(25);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Olhar(); });
-    timer_.start();
-  }
-
-  // A window (or one of its pages) is inside the screen with its buttons.
-  void Examinar(QWidget& w, const std::string& foto) {
-    QApplication::processEvents();
-    const QRect livre = w.screen()->availableGeometry();
-    const std::string nome = foto + " \"" + w.windowTitle().toStdString() + "\"";
-    vistas_.insert(foto);
-    const QRect janela = w.frameGeometry();
-    EXPECT_TRUE(livre.contains(janela.adjusted(0, -app::kit::TAjusteTela::kBarraTitulo, 0, 0)))
-        << nome << ": window " << janela.x() << "," << janela.y() << " " << janela.width() << "x" << janela.height();
-    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
-      if (!b->isVisible() || b->window() != &w) continue;
-      // Inside a scroll area the button is reached by scrolling: the area must be on the screen.
-      QWidget* limite = b;
-      for (QWidget* p = b->parentWidget(); p != nullptr && p != &w; p = p->parentWidget())
-        if (qobject_cast<QAbstractScrollArea*>(p) != nullptr) limite = p;
-      const QRect r(limite->mapToGlobal(QPoint(0, 0)), limite->size());
-      EXPECT_TRUE(livre.contains(r)) << nome << ": button " << b->objectName().toStdString() << " \""
-                                     << b->text().toStdString() << "\" at " << r.x() << "," << r.y() << " " << r.width()
-                                     << "x" << r.height();
-    }
-    const fs::path pasta = fs::path(FX_TEST_TMP) / "notebook";
-    fs::create_directories(pasta);
-    EXPECT_TRUE(w.grab().save(QString::fromStdString((pasta / (foto + ".png")).string()), "PNG")) << foto;
-  }
-
-  [[nodiscard]] const std::set<std::string>& Vistas() const { return vistas_; }
-
-  // Enter pressed in every field of every window met, before its own steps.
-  bool sondarEnter = false;
-  // "window: field" for each window that Enter in a field opened.
-  [[nodiscard]] const std::vector<std::string>& AbertasPorEnter() const { return abertasPorEnter_; }
-  [[nodiscard]] int CamposSondados() const { return sondados_; }
-
- private:
-  void Olhar() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w == nullptr || !w->isVisible()) return;
-    for (const auto& v : vistos_)
-      if (v == w) return;
-    vistos_.emplace_back(w);
-    if (!sondando_.empty()) {
-      // Opened by the Enter being probed: noted (a message is no window) and closed.
-      if (qobject_cast<app::kit::TFAlerta*>(w) == nullptr)
-        abertasPorEnter_.push_back(sondando_ + " -> " + Nome(*w) + " \"" + w->windowTitle().toStdString() + "\"");
-      QPointer<QWidget> alvo(w);
-      QTimer::singleShot(0, w, [alvo] {
-        if (alvo) Fechar(*alvo);
-      });
-      return;
-    }
-    QPointer<QWidget> alvo(w);
-    // From a timer of its own: this poll must return for the nested loops the clicks start.
-    QTimer::singleShot(0, w, [this, alvo] {
-      if (alvo) Agir(*alvo);
-    });
-  }
-
-  static void Clicar(QWidget& w, const char* botao) {
-    auto* b = w.findChild<QAbstractButton*>(botao);
-    if (b != nullptr && b->isVisible() && b->isEnabled()) b->click();
-  }
-
-  static void Fechar(QWidget& w) {
-    if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
-  }
-
-  // Every page of every tab widget of the window, outermost first.
-  void Paginas(QWidget& w, const std::string& foto) {
-    for (QTabWidget* abas : w.findChildren<QTabWidget*>()) {
-      if (!abas->isVisible()) continue;
-      for (int i = 0; i < abas->count(); ++i) {
-        if (!abas->isTabVisible(i)) continue;
-        abas->setCurrentIndex(i);
-        Examinar(w, foto + "-" + abas->widget(i)->objectName().toStdString());
-      }
-      abas->setCurrentIndex(0);
-    }
-  }
-
-  // Every field of the window, on every tab page, gets an Enter.
-  void Sondar(QWidget& w) {
-    std::vector<QPointer<QWidget>> campos;
-    for (QWidget* c : w.findChildren<QWidget*>())
-      if (c->window() == &w && (c->focusPolicy() & Qt::TabFocus) && c->focusProxy() == nullptr &&
-          qobject_cast<QAbstractButton*>(c) == nullptr && qobject_cast<QTabBar*>(c) == nullptr &&
-          qobject_cast<QAbstractItemView*>(c->parentWidget()) == nullptr && !c->isHidden())
-        campos.emplace_back(c);
-    for (const auto& c : campos) {
-      if (!w.isVisible()) return;  // a search's Enter chose and closed it
-      if (!c) continue;
-      e2e::Aba(*c);
-      if (!c->isVisibleTo(&w) || !c->isEnabled()) continue;
-      QApplication::setActiveWindow(&w);
-      c->setFocus();
-      QApplication::processEvents();
-      if (QApplication::focusWidget() != c) continue;
-      const auto soltas = JanelasSoltas();
-      sondando_ = Nome(w) + ": " + Nome(*c);
-      ++sondados_;
-      QTest::keyClick(c, Qt::Key_Return);
-      QApplication::processEvents();
-      for (QWidget* nova : JanelasSoltas())
-        if (!soltas.count(nova)) {
-          abertasPorEnter_.push_back(sondando_ + " -> " + Nome(*nova));
-          nova->close();
-        }
-      sondando_.clear();
-    }
-  }
-
-  // The windows shown apart from the modal chain.
-  static std::set<QWidget*> JanelasSoltas() {
-    std::set<QWidget*> r;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->isVisible() && !t->isModal() && qobject_cast<QMenu*>(t) == nullptr && t->windowType() != Qt::Popup &&
-          t->windowType() != Qt::ToolTip)
-        r.insert(t);
-    return r;
-  }
-
-  void Agir(QWidget& w) {
-    const std::string foto = Nome(w);
-    if (sondarEnter) {
-      vistas_.insert(foto);
-      Sondar(w);
-      if (!w.isVisible()) return;
-    }
-    Examinar(w, foto);
-    if (auto* cte = dynamic_cast<cte::gestao::telas::TFCadastroCTE*>(&w)) {
-      Paginas(w, foto + "-" + cte->Modelo.toStdString());
-      // The lists inside its tabs: "Novo" opens each one's small window.
-      for (QTabWidget* abas : w.findChildren<QTabWidget*>())
-        for (int i = 0; i < abas->count(); ++i) {
-          if (!abas->isTabVisible(i) || !abas->isVisibleTo(&w)) continue;
-          abas->setCurrentIndex(i);
-          QApplication::processEvents();
-          for (auto* lista : abas->widget(i)->findChildren<app::forms::TFListaBasicoPadrao*>())
-            if (lista->isVisible()) Clicar(*lista, "BtnNovo");
-        }
-      Clicar(w, "BtnCancelar");
-    } else if (auto* lista = dynamic_cast<app::forms::TFListaPadrao*>(&w)) {
-      if (auto* series = w.findChild<QComboBox*>("dblMoseloSerie")) {
-        // The CT-e list: "Novo" of each model's series.
-        for (int i = 0; i < series->count(); ++i) {
-          series->setCurrentIndex(i);
-          emit series->activated(i);
-          QApplication::processEvents();
-          Clicar(w, "BtnNovo");
-        }
-      } else {
-        Clicar(w, "BtnNovo");
-      }
-      Clicar(w, "BtnPesquisa");
-      Clicar(w, "BtnHistorico");
-      Clicar(w, "BtnRelatorio");
-      Clicar(*lista, "BtnSair");
-    } else if (dynamic_cast<app::forms::TFConfiguracaoPadrao*>(&w) != nullptr) {
-      Paginas(w, foto);
-      Clicar(w, "BtnSair");
-    } else if (dynamic_cast<app::forms::TFCadastroPadrao*>(&w) != nullptr ||
-               dynamic_cast<app::forms::TFCadastroBasicoPadrao*>(&w) != nullptr) {
-      Paginas(w, foto);
-      Clicar(w, "BtnCancelar");
-      Clicar(w, "BtnSair");
-    } else {
-      Paginas(w, foto);
-    }
-    Fechar(w);
-  }
-
-  QTimer timer_;
-  std::vector<QPointer<QWidget>> vistos_;
-  std::set<std::string> vistas_;
-  std::string sondando_;
-  std::vector<std::string> abertasPorEnter_;
-  int sondados_ = 0;
-};
-
-class JanelasNotebook : public registrostest::RegistroTeste {
- protected:
-  void SetUp() override {
-    TelaDoNotebook();
-    testsupport::AplicacaoQt<app::kit::TAplicacao>();
-    RegistroTeste::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(QApplication::primaryScreen()->geometry(), QRect(0, 0, kLargura, kAltura))
-        << "the offscreen platform took no screen size";
-    app::TComposicao::LigarModulos(*qobject_cast<QApplication*>(QApplication::instance()));
-    // One row of what the windows list and choose from.
-    conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
-    if (Contagem("select count(*) from emitente") == 0)
-      conn().ExecuteRaw("insert into emitente (razaosocial, cnpjcpf) values ('Transportes Fretix Ltda', '11222333000181')");
-    const int sp = static_cast<int>(Contagem("select codcidade from cidade where codigomunicipio = 3550308"));
-    serie57_ = static_cast<int>(Contagem("insert into modeloserie (modelo, serie) values ('57', '1') returning codmodeloserie"));
-    (void)Contagem("insert into modeloserie (modelo, serie) values ('67', '2') returning codmodeloserie");
-    conn().Execute("insert into configuracaocte (ultcodmodeloseriecte, rntrc) values (:s, '12345678')",
-                   {{"s", db::Value(serie57_)}});
-    const int cfop = static_cast<int>(Contagem("insert into cfop (codigo, nomecfop) values (5353, 'PRESTACAO DE SERVICO "
-                                                "DE TRANSPORTE') returning codcfop"));
-    const int parte = static_cast<int>(Contagem(
-        "insert into participante (razaossocialnome, cnpjcpf, codcidade) values ('Remetente Comercio Ltda', "
-        "'11.444.777/0001-61', " + std::to_string(sp) + ") returning codparticipante"));
-    (void)Contagem("insert into planoconta (descicao, tipo) values ('Receita de Fretes', 'E') returning codplanoconta");
-    codcte_ = static_cast<int>(Contagem(
-        "insert into cte (numerocte, codmodeloserie, codcfop, codcidadeinicioprestacao, codcidadefimprestacao, "
-        "datahoraemissao, valortotal, codtomador, codremetente, coddestinatario, indicadordepagamento) values (1, " +
-        std::to_string(serie57_) + ", " + std::to_string(cfop) + ", " + std::to_string(sp) + ", " + std::to_string(sp) +
-        ", now(), 1555.5, " + std::to_string(parte) + ", " + std::to_string(parte) + ", " + std::to_string(parte) +
-        ", 'A Pagar') returning codcte"));
-  }
-  int serie57_ = 0, codcte_ = 0;
-};
-
-// The windows the main window's commands open, with what their lists open.
-void Percorrer(Vistoria& vistoria) {
-  app::TFPrincipal principal;
-  principal.show();
-  QApplication::processEvents();
-  vistoria.Examinar(principal, "TFPrincipal");
-  for (const char* comando :
-       {"BtnParticipante", "Cidade1", "CFOP1", "ModeloSerie1", "PlanodeContas1", "TipoOperacao1", "RTClassificacao1",
-        "RTCST1", "RTAnexo1", "RTCCredPres1", "RTIndOper1", "RTAliquota1", "ParametrosdoSistema1",
-        "GerarPDFporParticipante1", "BtnCTe"}) {
-    SCOPED_TRACE(comando);
-    ASSERT_TRUE(app::TFPrincipal::Comandos().count(comando)) << comando;
-    app::TFPrincipal::Comandos()[comando]();
-  }
-  // The registers reached from other windows' search buttons.
-  registers::TFuncoesModuloBanco::CriarDM().ChamaLista();
-  registers::TFuncoesModuloCentro_de_Custo::CriarDM().ChamaLista();
-  registers::TFuncoesModuloRegime_Tributario::CriarDM().ChamaLista();
-  registers::TFuncoesModuloVeiculoMDFe::CriarDM().ChamaLista();
-  app::TFEmitente::ChamaEmitente();
-}
 
 TEST_F(JanelasNotebook, CadaJanelaDosComandosCabeNaTela) {
   Vistoria vistoria;
@@ -381,6 +43,22 @@ TEST_F(JanelasNotebook, EnterEmCampoNenhumAbreJanela) {
     EXPECT_TRUE(vistoria.Vistas().count(esperada)) << esperada << " was never probed";
   EXPECT_GT(vistoria.CamposSondados(), 300);
   std::cout << "campos sondados: " << vistoria.CamposSondados() << "\n";
+}
+
+// Every window the commands open follows its screen in the focus chain: page
+// by page in reading order, a row of tab titles right before its pages and
+// the buttons after the fields; a clicked tab title sends Tab into its page
+// and Enter to the page's first field; after each row window of the CT-e
+// form the focus is back on its list, where F1 opens the next.
+TEST_F(JanelasNotebook, CadaJanelaSegueATelaNoFoco) {
+  Vistoria vistoria;
+  vistoria.conferirOrdem = true;
+  Percorrer(vistoria);
+  for (const auto& p : vistoria.ProblemasOrdem()) ADD_FAILURE() << p;
+  for (const char* esperada : {"FCadastroParticipante", "FCadastroCFOP", "TFConfiguracaoCTe", "FCadastroCTE",
+                               "FPesquisaParticipante", "TFEmitente", "TFCadastroCTE_Outros_Valores"})
+    EXPECT_TRUE(vistoria.Vistas().count(esperada)) << esperada << " was never measured";
+  EXPECT_GT(vistoria.JanelasDeLinha(), 8) << "the CT-e form's row windows";
 }
 
 // Messages that come up while a window is driven are read and closed (Esc);
@@ -410,9 +88,10 @@ class Mensagens {
 // than the pages: from "Data Emissão" through the header into each tab in
 // turn (inner tabs included),
 // never onto a tab title or a button, no window opening, until Enter goes
-// round to the header; a page scrolls to the field while the tab titles stay
-// where they were. The wheel over a participant the clerk has not entered
-// leaves it.
+// round to the header (or Tab out of the remarks, when they are the last
+// field, reaches Confirmar, which comes right after it); a page scrolls to the
+// field while the tab titles stay where they were. The wheel over a
+// participant the clerk has not entered leaves it.
 TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
   platform::dataset::Query ctes(conn());
   ctes.SetSQL("select codcte from cte where codcte = " + std::to_string(codcte_));
@@ -441,14 +120,15 @@ TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
       for (int i = 0; i < 400; ++i) {
         // A multi-line text keeps Enter for its lines: the clerk leaves it with Tab.
         QWidget* atual = QApplication::focusWidget();
-        QTest::keyClick(atual, qobject_cast<QPlainTextEdit*>(atual) != nullptr ? Qt::Key_Tab : Qt::Key_Return);
+        const bool texto = qobject_cast<QPlainTextEdit*>(atual) != nullptr;
+        QTest::keyClick(atual, texto ? Qt::Key_Tab : Qt::Key_Return);
         QApplication::processEvents();
         QWidget* f = QApplication::focusWidget();
         if (f == nullptr || f->window() != &w) {
           ADD_FAILURE() << "Enter took the focus out of the form";
           break;
         }
-        if (f == &inicio) {
+        if (f == &inicio || (texto && f->objectName() == "BtnConfirmar")) {
           voltou = true;
           break;
         }
@@ -485,7 +165,7 @@ TEST_F(JanelasNotebook, CTePeloEnterAbaPorAba) {
                                             "CT-e Normal / Documentos", "Outros / Observações Gerais"}));
   EXPECT_EQ(grades, (std::vector<std::string>{"FListaOutros_Valores", "FListaQTD_Carga_CTE", "FListaCTE_NF"}))
       << "the lists inside the pages, in their place";
-  EXPECT_TRUE(voltou) << "Enter never went round to the header";
+  EXPECT_TRUE(voltou) << "Enter never went round to the header, nor Tab from the last field to Confirmar";
   EXPECT_EQ(paradas, std::vector<std::string>{}) << "Enter stopped on a tab title or a button";
   EXPECT_EQ(abertas, std::vector<std::string>{}) << "Enter opened a window";
   EXPECT_GT(maiorRolagem, 0) << "no page scrolled to a field";

@@ -269,7 +269,9 @@ void Escritorio::TransmitirPrimeiroCTe() {
   EXPECT_EQ(recepcoes, 1);
   const bool falhou = autoridade_ == Autoridade::FalhaDepoisDeAutorizar;
   EXPECT_EQ(perdida, falhou) << "the reply of the reception was lost";
-  if (falhou) EXPECT_GE(consultas, 1) << "the query asked the authority";
+  if (falhou) {
+    EXPECT_GE(consultas, 1) << "the query asked the authority";
+  }
 
   // The processed document in the data folder: the official schema and the signature hold.
   const auto xmls = Arquivos(dia_.chave + "-cte.xml");

@@ -32,7 +32,9 @@ void Escritorio::EnviarCartaCorrecao() {
     Clicar(cartas, "btnNovo");
     auto& grid = Filho<QTableWidget>(cartas, "gridCCe");
     EXPECT_EQ(grid.rowCount(), 1);
-    if (grid.rowCount() == 1) EXPECT_EQ(grid.item(0, 1)->text(), "Enviado") << "what the clerk sees";
+    if (grid.rowCount() == 1) {
+      EXPECT_EQ(grid.item(0, 1)->text(), "Enviado") << "what the clerk sees";
+    }
     Foto(dia_, cartas, "20-cartas-de-correcao");
     Clicar(cartas, "btnFechar");
   });

@@ -80,7 +80,9 @@ TEST_P(AmostraDACTe, ImprimeCabecalhoEBarras) {
       const bool esperado = std::any_of(m.presentes.begin(), m.presentes.end(), [&](const std::string& p) {
         return p == t || (t == "RNTRC DA EMPRESA" && p.rfind("DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO", 0) == 0);
       });
-      if (!esperado) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+      if (!esperado) {
+        EXPECT_EQ(texto.find(t), std::string::npos) << t;
+      }
     }
   }
   // Every carried NF-e is listed, also beyond the first page's ten rows.

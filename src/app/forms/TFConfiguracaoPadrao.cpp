@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "app/forms/TVerificaFormulario.h"
+#include "app/kit/TAbasRolaveis.h"
 #include "app/kit/TEnterTabC.h"
+#include "app/kit/TOrdemFoco.h"
 #include "app/kit/TPrimeiroCampo.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
@@ -15,6 +17,8 @@ namespace app::forms {
 TFConfiguracaoPadrao::TFConfiguracaoPadrao(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFConfiguracaoPadrao>()) {
   ui_->setupUi(this);
+  // The tab titles stay in view while a long page scrolls.
+  kit::TAbasRolaveis::Montar(*ui_->RolagemPaginas, *ui_->PageControl1);
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   EnterTabC1 = new kit::TEnterTabC(this);
   EnterTabC1->setObjectName("EnterTabC1");
@@ -47,6 +51,10 @@ void TFConfiguracaoPadrao::FormShow() { TVerificaFormulario::HabilitaHint(*this)
 void TFConfiguracaoPadrao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
+  // The pages a descendant added scroll each inside itself, and their fields
+  // follow the titles in the Tab order.
+  kit::TAbasRolaveis::RolarPaginas(PageControl1());
+  kit::TOrdemFoco::Arrumar(*this);
   FormShow();
   kit::TPrimeiroCampo::Focar(*this);
 }

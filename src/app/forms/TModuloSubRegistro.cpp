@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/forms/TVerificaFormulario.h"
+#include "app/kit/TDBGridC.h"
 #include "app/kit/TDataSource.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncoesFormulario.h"
@@ -158,6 +159,16 @@ void NaOrdemDoPainel(QWidget& painel, QWidget& lista) {
 }
 
 }  // namespace
+
+void TModuloSubRegistro::VoltarParaLista() const {
+  // The row's window and the message after its save have closed; whichever
+  // window was active then, the clerk is back on the list he came from, so
+  // F1 there adds the next row and Enter goes on from it.
+  if (!lista_ || lista_->DGLista == nullptr || !lista_->isVisible()) return;
+  QWidget* janela = lista_->window();
+  lista_->DGLista->setFocus(Qt::OtherFocusReason);
+  if (!janela->isActiveWindow()) janela->activateWindow();
+}
 
 TFListaSubRegistro* TModuloSubRegistro::ChamaLista(QWidget& painel, long long codigoPai, kit::TDataSource* dsPai,
                                                    const TFiltroSubRegistro& filtro) {
@@ -328,6 +339,7 @@ void TModuloSubRegistro::ChamaCadastro(ds::DataSet* lista, long long codigoPai) 
     if (aoCriarJanela) aoCriarJanela(f);
     f.exec();
     f.DSTabela->SetDataSet(nullptr);
+    VoltarParaLista();
   } catch (const std::exception& e) {
     TLogErro::GravaLog(def_.modulo, def_.tabela, "ChamaCadastro", e, true, false);
   }

@@ -189,6 +189,8 @@ class TModuloSubRegistro {
   void Declarar(platform::dataset::DataSet& d);
   void Conectar();
   [[nodiscard]] kit::TDataSource* DSPai() const;
+  // The focus back on the list's grid after the row's dialog closed.
+  void VoltarParaLista() const;
   TDefinicaoSubRegistro def_;
   std::uint64_t conexao_ = 0;
   std::unique_ptr<platform::dataset::Query> lista_q_, tab_;

@@ -29,11 +29,16 @@ void TAbasRolaveis::RolarPaginas(QTabWidget& abas) {
     QWidget* pagina = abas.widget(i);
     QLayout* layout = pagina->layout();
     if (layout == nullptr) continue;
-    if (layout->count() == 1 && layout->itemAt(0)->widget() != nullptr)
-      if (auto* internas = qobject_cast<QTabWidget*>(layout->itemAt(0)->widget())) {
+    if (layout->count() == 1 && layout->itemAt(0)->widget() != nullptr) {
+      QWidget* unico = layout->itemAt(0)->widget();
+      if (auto* internas = qobject_cast<QTabWidget*>(unico)) {
         RolarPaginas(*internas);
         continue;
       }
+      // Already scrolling (the window added pages since and asks again).
+      if (qobject_cast<TAreaRolagem*>(unico) != nullptr && unico->objectName() == pagina->objectName() + "Rolagem")
+        continue;
+    }
     // The page's layout, with its widgets, moves onto the scrolled content.
     auto* conteudo = new QWidget;
     conteudo->setObjectName(pagina->objectName() + QStringLiteral("Conteudo"));

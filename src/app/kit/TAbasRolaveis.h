@@ -16,7 +16,8 @@ class TAbasRolaveis {
   // `abas` lies inside `rolagem`, whose parent has a layout; throws
   // std::invalid_argument otherwise. `rolagem` is deleted.
   static void Montar(QScrollArea& rolagem, QTabWidget& abas);
-  // Each page of `abas` scrolls inside itself.
+  // Each page of `abas` scrolls inside itself; a page that already does is
+  // left as it is, so pages added later are given theirs by a second call.
   static void RolarPaginas(QTabWidget& abas);
 };
 

@@ -8,6 +8,8 @@
 #include <iostream>
 
 #include "app/kit/TAjusteTela.h"
+#include "app/kit/TEstiloFoco.h"
+#include "app/kit/TOrdemFoco.h"
 #include "app/kit/TRodaSoComFoco.h"
 #include "app/kit/TTabEntreCampos.h"
 #include "app/shell/TLogErro.h"
@@ -16,9 +18,11 @@ namespace app::kit {
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
   NumerosSemLocalidade();
+  setStyle(new TEstiloFoco);
   installEventFilter(new TAjusteTela(this));
   installEventFilter(new TRodaSoComFoco(this));
   installEventFilter(new TTabEntreCampos(this));
+  installEventFilter(new TOrdemFoco(this));
   // Qt's dialogs write dates and numbers as the office reads them, whatever the machine's locale.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   if (!CarregarTraducoes(*this))

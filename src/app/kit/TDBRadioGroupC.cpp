@@ -10,6 +10,10 @@ namespace app::kit {
 
 TDBRadioGroupC::TDBRadioGroupC(QWidget* parent) : QGroupBox(parent), grupo_(this) {
   new QVBoxLayout(this);
+  // A stop of the form's Tab order, so a Designer form places the group; its
+  // buttons, made as its items are set, take that place when the window is
+  // shown (TOrdemFoco).
+  setFocusPolicy(Qt::TabFocus);
   // Only the user's choice writes; showing the field's value does not.
   connect(&grupo_, &QButtonGroup::idClicked, this, [this] {
     if (!ligacao_.lendo && !GravarNoCampo()) LerDoCampo();

@@ -1,5 +1,8 @@
 #include "app/kit/TEnterTabC.h"
 
+#include "app/kit/TOrdemFoco.h"
+#include "app/kit/TPrimeiroCampo.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,6 +63,8 @@ bool Alcancavel(QWidget& c, const QWidget& de, const QWidget& janela, Trocas& tr
 TEnterTabC::TEnterTabC(QWidget* formulario) : QObject(formulario), formulario_(formulario) {
   if (formulario == nullptr || !formulario->isWindow())
     throw std::invalid_argument("\"Owner\" do componente TEnterTabC deve ser um formulário");
+  // A form is given one for Enter to move on, so it is on from the start.
+  SetEnterAsTab(true);
 }
 
 TEnterTabC::~TEnterTabC() { SetEnterAsTab(false); }
@@ -89,7 +94,14 @@ QPushButton* TEnterTabC::BotaoPadrao() const {
 
 bool TEnterTabC::eventFilter(QObject* alvo, QEvent* evento) {
   // Before the dialog looks for a default button of its own (after its Show).
-  if (evento->type() == QEvent::Show && alvo == formulario_) SemBotaoPadraoImplicito();
+  if (evento->type() == QEvent::Show && alvo == formulario_) {
+    SemBotaoPadraoImplicito();
+    TOrdemFoco::Arrumar(*formulario_);
+    // A form the clerk types into opens on a field (a window that chooses its
+    // own first field does so in its show, after this).
+    QWidget* focado = formulario_->focusWidget();
+    if (focado == nullptr || !Campo(*focado)) (void)TPrimeiroCampo::Focar(*formulario_);
+  }
   if (evento->type() != QEvent::KeyPress) return false;
   auto* tecla = static_cast<QKeyEvent*>(evento);
   if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;

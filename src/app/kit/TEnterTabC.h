@@ -21,6 +21,7 @@ class TEnterTabC : public QObject {
   Q_PROPERTY(bool AllowDefault MEMBER AllowDefault)
  public:
   // The owner must be a window (a form); anything else throws std::invalid_argument.
+  // Enter moves on from the start (SetEnterAsTab(false) turns it off).
   explicit TEnterTabC(QWidget* formulario);
   ~TEnterTabC() override;
 

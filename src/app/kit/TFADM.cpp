@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/kit/TEnterTabC.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TFuncionarios.h"
 #include "app/shell/TShell.h"
@@ -11,6 +12,8 @@ namespace app::kit {
 
 TFADM::TFADM(int quem, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFADM>()) {
   ui_->setupUi(this);
+  // Enter goes from field to field (the last one presses the declared default).
+  new kit::TEnterTabC(this);
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   ui_->Label1->setText(quem == 0 ? "Administrador" : "Usuário");
   for (const auto& f : TFuncionarios::ListaAutorizadores(GetConn(), quem == 0))

@@ -36,6 +36,14 @@ void TOrdenacaoLista::NaPesquisa(forms::TFPesquisaPadrao& f) {
   combo->setObjectName("dblOrdenacao");
   (new QHBoxLayout(grupo))->addWidget(combo);
   if (auto* rodape = qobject_cast<QBoxLayout*>(f.ui().Panel1->layout())) rodape->insertWidget(1, grupo, 0, Qt::AlignTop);
+  // Tab reaches the choice where it stands, between the search tabs and the buttons below it.
+  QWidget* antes = combo;
+  for (QWidget* b : {static_cast<QWidget*>(f.ui().BtnConfirma), static_cast<QWidget*>(f.ui().BtnPesquisar),
+                     static_cast<QWidget*>(f.ui().BtnNovo), static_cast<QWidget*>(f.ui().BtnAlterar),
+                     static_cast<QWidget*>(f.ui().BtnImprimir)}) {
+    QWidget::setTabOrder(antes, b);
+    antes = b;
+  }
   f.ui().DGLista->_09DBLookupOrdenacao = combo;
   auto* o = new TOrdenacaoLista({&f, &f.Modulo, &f.CodigoUltimaOrdenacao, f.DSPesquisa, f.ui().DGLista, combo,
                                  [&f] { f.MudaLabelPesquisar(); }});

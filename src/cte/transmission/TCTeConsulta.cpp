@@ -193,13 +193,13 @@ bool TCTeConsulta::TratarResposta() {
     Conhecimento& c = FConhecimentos.Items(i);
     if (c.NumID() != FCTeChave) continue;
     achou = true;
-    AtualizarDocumento(c, r);
+    AtualizarDocumento(c);
   }
   if (ExtrairEventos && (achou || FConhecimentos.Count() == 0)) GravarEventos();
   return true;
 }
 
-void TCTeConsulta::AtualizarDocumento(Conhecimento& c, const TRetConsSitCTe& r) {
+void TCTeConsulta::AtualizarDocumento(Conhecimento& c) {
   // Only an authorisation protocol of this very key goes into the document:
   // a cancellation's number and time stay in the query's own fields.
   if (!TZORoCTe::cStatProcessado(protCTe.cStat) || ChaveAcessoSemPrefixo(protCTe.chDFe) != FCTeChave) {

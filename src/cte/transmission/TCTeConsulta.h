@@ -66,7 +66,7 @@ class TCTeConsulta : public TCTeWebService {
   std::string GerarMensagemErro(const std::exception&) override;
 
  private:
-  void AtualizarDocumento(Conhecimento& c, const TRetConsSitCTe& r);
+  void AtualizarDocumento(Conhecimento& c);
   void GravarEventos();
 
   TConhecimentos& FConhecimentos;

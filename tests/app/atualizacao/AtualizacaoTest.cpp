@@ -228,7 +228,9 @@ TEST_F(AtualizacaoTest, NewerVersionOnlyFromAGoodAnswer) {
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(TAtualizacaoAPI::TemAtualizacao(), caso.tem);
     // The silent peer is left when the limit runs out, not before.
-    if (mudo) EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(kLimiteCurtoMs));
+    if (mudo) {
+      EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(kLimiteCurtoMs));
+    }
   }
   // The credentials travelled as basic authentication, and never to the log.
   EXPECT_GE(Pedidos("\"auth\": true"), 3);

@@ -505,7 +505,9 @@ TEST_F(RegistroAmostra, TypedFilterDialogBuildsTheConditionOfItsKind) {
     TFFiltroPadrao d("coluna", "Coluna", c.tipo);
     d.show();
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.titulo));
-    if (c.operadores > 0) EXPECT_EQ(d.ui().cbOperador->count(), c.operadores);
+    if (c.operadores > 0) {
+      EXPECT_EQ(d.ui().cbOperador->count(), c.operadores);
+    }
     Foto(d, std::string("filtro-") + c.tipo);
     d.ui().BtnConfirmar->click();
     EXPECT_EQ(d.Retorno.has_value(), c.operadores == 0) << "without an operator nothing is built, but yes/no always is";

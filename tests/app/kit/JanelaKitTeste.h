@@ -1,9 +1,12 @@
 #pragma once
 // What the kit's window tests share: a picture of a window in the kit's test
-// folder, and a window shown and made the active one.
+// folder, a window shown and made the active one, a named edit, the focused
+// widget's name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -24,6 +27,20 @@ inline void Mostrar(QWidget& janela) {
   janela.activateWindow();
   QApplication::setActiveWindow(&janela);
   (void)QTest::qWaitForWindowActive(&janela);
+}
+
+// A named edit added to the layout.
+inline QLineEdit* Edit(QLayout& l, const char* nome) {
+  auto* e = new QLineEdit;
+  e->setObjectName(nome);
+  l.addWidget(e);
+  return e;
+}
+
+// The name of the focused widget.
+inline std::string Focado() {
+  QWidget* f = QApplication::focusWidget();
+  return f == nullptr ? "(nada)" : f->objectName().toStdString();
 }
 
 }  // namespace kitteste

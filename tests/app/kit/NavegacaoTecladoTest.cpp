@@ -36,6 +36,8 @@ using namespace app::kit;
 
 namespace {
 
+using kitteste::Edit;
+using kitteste::Focado;
 using kitteste::Foto;
 using kitteste::Mostrar;
 
@@ -43,18 +45,6 @@ class NavegacaoTeclado : public ::testing::Test {
  protected:
   void SetUp() override { testsupport::AplicacaoQt(); }
 };
-
-QLineEdit* Edit(QLayout& l, const char* nome) {
-  auto* e = new QLineEdit;
-  e->setObjectName(nome);
-  l.addWidget(e);
-  return e;
-}
-
-std::string Focado() {
-  QWidget* f = QApplication::focusWidget();
-  return f == nullptr ? "(nada)" : f->objectName().toStdString();
-}
 
 // Enter in the focused widget; the name of the one focused afterwards.
 std::string Enter() {

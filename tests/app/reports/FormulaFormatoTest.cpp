@@ -59,7 +59,9 @@ TEST(AvaliadorFormula, ReadsArithmeticAndCaptions) {
   for (const auto& c : casos) {
     const auto v = TAvaliadorFormula::Avaliar(c.formula, Coluna);
     ASSERT_EQ(v.has_value(), c.esperado.has_value()) << c.formula;
-    if (v) EXPECT_DOUBLE_EQ(*v, *c.esperado) << c.formula;
+    if (v) {
+      EXPECT_DOUBLE_EQ(*v, *c.esperado) << c.formula;
+    }
   }
 }
 

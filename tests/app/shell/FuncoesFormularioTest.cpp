@@ -83,9 +83,10 @@ TEST_F(FuncoesFormulario, DuplicateCheck) {
                                                                c.comPai ? &q.FieldByName("modulo") : nullptr,
                                                                q.FieldByName("codordenacao"), q.FieldByName("nomeordenacao"));
     EXPECT_EQ(livre, c.livre) << c.nome << " / " << c.modulo;
-    if (!c.livre)
+    if (!c.livre) {
       EXPECT_EQ(programa.alerta.Mensagens(),
                 (std::vector<std::string>{"Nome Ordenação " + app::TUteis::Trim(c.nome) + " já Informado no Código 3"}));
+    }
   }
   ds::Query q(conn());
   Editar(q, 9);

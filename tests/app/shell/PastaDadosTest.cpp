@@ -146,7 +146,9 @@ TEST(PastaDados, EveryWrittenFileLandsInTheDataFolder) {
       EXPECT_TRUE(fs::exists(caminho));
     }
     EXPECT_NE(Ler(esperada / "fretixcte.log").find("com foto"), std::string::npos);
-    if (comVariavel) EXPECT_EQ(Conteudo(p.programa()), std::vector<std::string>{}) << "nothing beside the executable";
+    if (comVariavel) {
+      EXPECT_EQ(Conteudo(p.programa()), std::vector<std::string>{}) << "nothing beside the executable";
+    }
   }
 }
 

@@ -329,10 +329,15 @@ TEST_F(DocumentoCTe, ICMSPeloTextoExatoDoCST) {
     auto d = Construir(c);
     const auto& icms = d->imp.ICMS;
     EXPECT_EQ(icms.SituTrib, k.situacao) << k.cst;
-    if (k.situacao == dfe::cst20) EXPECT_EQ(Texto(icms.ICMS20.pRedBC), "33.33");
-    if (k.situacao == dfe::cst40 || k.situacao == dfe::cst41 || k.situacao == dfe::cst51)
+    if (k.situacao == dfe::cst20) {
+      EXPECT_EQ(Texto(icms.ICMS20.pRedBC), "33.33");
+    }
+    if (k.situacao == dfe::cst40 || k.situacao == dfe::cst41 || k.situacao == dfe::cst51) {
       EXPECT_EQ(icms.ICMS45.CST, k.situacao);
-    if (k.situacao == dfe::cst90) EXPECT_EQ(Texto(icms.ICMS90.vCred), "5");
+    }
+    if (k.situacao == dfe::cst90) {
+      EXPECT_EQ(Texto(icms.ICMS90.vCred), "5");
+    }
     if (k.situacao == dfe::cstICMSOutraUF) {
       EXPECT_EQ(Texto(icms.ICMSOutraUF.pRedBCOutraUF), "33.33");
       EXPECT_EQ(Texto(icms.ICMSOutraUF.vICMSOutraUF), "180");

@@ -70,7 +70,9 @@ TEST_P(MesmoCTeAoMesmoTempo, UmaSoAutorizacaoRegistradaComOProcessado) {
   }
   RecordProperty("recusadas_em_andamento", ocupadas);
   // The held reply keeps the first station sending while the second one asks.
-  if (GetParam().esperaMs > 0) EXPECT_GT(ocupadas, 0);
+  if (GetParam().esperaMs > 0) {
+    EXPECT_GT(ocupadas, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corridas, MesmoCTeAoMesmoTempo,

@@ -87,7 +87,9 @@ TEST(Processado, EntradasIncompletasOuHostis) {
     p.XML_prot = k.prot;
     p.Versao = k.versao;
     EXPECT_EQ(p.GerarXML(), k.resultado);
-    if (!k.resultado || k.cte.empty() || k.prot.empty()) EXPECT_EQ(p.Gerador->ArquivoFormatoXML, "");
+    if (!k.resultado || k.cte.empty() || k.prot.empty()) {
+      EXPECT_EQ(p.Gerador->ArquivoFormatoXML, "");
+    }
     EXPECT_EQ(p.Gerador->ArquivoFormatoXML.find("root:"), std::string::npos);
   }
 }

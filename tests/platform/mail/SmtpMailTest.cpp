@@ -163,7 +163,9 @@ TEST(SmtpMail, FalhasDitasEmPortuguesComOServidor) {
                 "Falha ao enviar e-mail pelo servidor 127.0.0.1:" + std::to_string(porta) + ": " + c.motivo + ".")
           << c.nome;
     }
-    if (peer) EXPECT_TRUE(peer->Messages().empty()) << c.nome;
+    if (peer) {
+      EXPECT_TRUE(peer->Messages().empty()) << c.nome;
+    }
   }
 }
 

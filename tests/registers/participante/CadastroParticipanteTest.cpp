@@ -206,7 +206,9 @@ TEST_F(CadastroParticipante, CepTakesItsEightDigitsOrIsRefused) {
       programa.alerta.Limpar();
       Digitar(cep, c.digitado);
       Sair(cep, Filho<TDBEditC>(f, "edIe"));
-      if (*c.mensagem != '\0') EXPECT_EQ(Mensagem(), c.mensagem) << "said when the edit is left";
+      if (*c.mensagem != '\0') {
+        EXPECT_EQ(Mensagem(), c.mensagem) << "said when the edit is left";
+      }
       programa.alerta.Limpar();
       f.ui().BtnConfirmar->click();
       if (*c.mensagem != '\0') {

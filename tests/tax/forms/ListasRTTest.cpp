@@ -152,7 +152,9 @@ TEST_F(ListasRT, EachListShowsItsColumnsAndOpensTheViewThreeWays) {
         EXPECT_EQ(campo.AsString(), t.dataTexto) << "a date listed as text of 10 characters";
         EXPECT_TRUE(campo.readOnly());
       }
-      if (*t.campoLogico != '\0') EXPECT_EQ(lista->FieldByName(t.campoLogico).DisplayText(), t.logicoTexto);
+      if (*t.campoLogico != '\0') {
+        EXPECT_EQ(lista->FieldByName(t.campoLogico).DisplayText(), t.logicoTexto);
+      }
       Foto(f, "rt-" + std::string(t.nome) + "-lista");
       acoes.push_back(vista);
       visualizar->click();

@@ -35,7 +35,9 @@ TEST(CacheRT, AMissGivesAnEmptyRecordAndStoresOverwrite) {
   ASSERT_TRUE(cache.TentarCST("000", r));
   EXPECT_EQ(r, (tax::TRegraCST{"000", false, true}));
   tax::TAliquotasRT a;
-  cache.GuardarAliquotas("k", {vx::Currency::FromRaw(1)});
+  tax::TAliquotasRT guardadas;
+  guardadas.PCBS = vx::Currency::FromRaw(1);
+  cache.GuardarAliquotas("k", guardadas);
   EXPECT_EQ(cache.TotalItens(), 2);
   cache.Limpar();
   EXPECT_EQ(cache.TotalItens(), 0);

@@ -386,7 +386,7 @@ bool TvxCTe::EnviarCCeDoBanco(int32_t CodCteCCe, std::string& Mensagem) {
     return false;
   }
   TCteCorrecoes lista;
-  for (int32_t i = 0; i < correcoes->Count(); ++i) {
+  for (std::size_t i = 0; i < correcoes->Count(); ++i) {
     const TCteCCeCorrecao& c = (*correcoes)[i];
     lista.push_back({c.Grupoalterado, c.Campoalterado, c.Valoralterado, c.Nroitemalterado});
   }

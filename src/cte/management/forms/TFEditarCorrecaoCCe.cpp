@@ -1,6 +1,7 @@
 #include "cte/management/forms/TFEditarCorrecaoCCe.h"
 
 
+#include "app/kit/TEnterTabC.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TCTE.h"
 #include "ui_TFEditarCorrecaoCCe.h"
@@ -32,6 +33,8 @@ void Avisar(const char* texto, QWidget& foco) {
 
 TFEditarCorrecaoCCe::TFEditarCorrecaoCCe(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFEditarCorrecaoCCe>()) {
   ui_->setupUi(this);
+  // Enter goes from field to field.
+  new app::kit::TEnterTabC(this);
   connect(ui_->cbCampo, &QComboBox::currentIndexChanged, this, [this] { SelecaoMudou(); });
   connect(ui_->memValor, &QPlainTextEdit::textChanged, this, [this] { AtualizarContador(); });
   connect(ui_->btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/kit/TEnterTabC.h"
 #include "ui_TFEnviarBoletoEmail.h"
 
 namespace cte::gestao::telas {
@@ -9,6 +10,8 @@ namespace cte::gestao::telas {
 TFEnviarBoletoEmail::TFEnviarBoletoEmail(const TDadosEmailBoleto& d, Envio enviar, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFEnviarBoletoEmail>()), enviar_(std::move(enviar)) {
   ui_->setupUi(this);
+  // Enter goes from field to field.
+  new app::kit::TEnterTabC(this);
   ui_->pnEnviando->setVisible(false);
   ui_->edAssunto->setText(QString::fromStdString(d.nomefantasia + " - Boleto nº " + d.numero));
   ui_->edPara->setText(QString::fromStdString(d.email));

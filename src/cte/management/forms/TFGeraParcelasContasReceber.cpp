@@ -52,6 +52,8 @@ void TFGeraParcelasContasReceber::showEvent(QShowEvent* e) {
   ui_->BtnConfirmar->setEnabled(geracao_.has_value());
   gerado = false;
   QDialog::showEvent(e);
+  // The value comes from the CT-e: the clerk starts on the number of instalments.
+  ui_->edtparcelas->setFocus(Qt::OtherFocusReason);
 }
 
 void TFGeraParcelasContasReceber::Gerar() {

@@ -57,7 +57,20 @@ TFListaCTE::TFListaCTE(QWidget* parent)
   // The actions go below the base buttons, the filters into the footer.
   auto* base = findChild<QVBoxLayout*>("layout");
   base->insertWidget(base->indexOf(Filho<QWidget>("PainelBotoes")) + 1, uiCTe_->PainelAcoes);
-  findChild<QHBoxLayout*>("layoutRodape")->insertWidget(0, uiCTe_->PainelFiltros);
+  auto* rodape = findChild<QHBoxLayout*>("layoutRodape");
+  rodape->insertWidget(0, uiCTe_->PainelFiltros);
+  // The filters lie first in the footer: the footer's own fields (the sort
+  // choice, the navigation) follow them in the Tab order.
+  std::vector<QWidget*> depois;
+  for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+    if (rodape->parentWidget()->isAncestorOf(w) && !uiCTe_->PainelFiltros->isAncestorOf(w) &&
+        (w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr)
+      depois.push_back(w);
+  QWidget* antes = uiCTe_->btnFiltraLista;
+  for (QWidget* w : depois) {
+    QWidget::setTabOrder(antes, w);
+    antes = w;
+  }
   Filho<QPushButton>("BtnHistorico")->setVisible(false);
   // A CT-e is entered and edited only in its own entry form.
   const bool cadastro = static_cast<bool>(TGanchosModuloCTE::CriarCadastro);

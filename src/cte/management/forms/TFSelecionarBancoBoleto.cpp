@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "app/kit/TEnterTabC.h"
 #include "app/shell/IAlerta.h"
 #include "app/shell/TShell.h"
 #include "ui_TFSelecionarBancoBoleto.h"
@@ -14,6 +15,8 @@ TFSelecionarBancoBoleto::TFSelecionarBancoBoleto(const std::vector<TItemBoletoCT
                                                  std::optional<vx::TDate> vencimento, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFSelecionarBancoBoleto>()) {
   ui_->setupUi(this);
+  // Enter goes from field to field (the last one presses the declared default).
+  new app::kit::TEnterTabC(this);
   for (const auto& b : bancos) ui_->cbBanco->addItem(QString::fromStdString(b.nome), b.codigo);
   for (const auto& c : clientes) ui_->cbCliente->addItem(QString::fromStdString(c.nome), c.codigo);
   if (const int i = ui_->cbCliente->findData(clienteProposto); i >= 0) ui_->cbCliente->setCurrentIndex(i);

@@ -60,7 +60,9 @@ class EditarCorrecaoCCe : public testing::Test {
     editor().setResult(QDialog::Rejected);
     Filho<QPushButton>(editor(), "btnConfirmar").click();
     const auto m = programa.alerta.Mensagens();
-    if (m.empty()) EXPECT_EQ(editor().result(), QDialog::Accepted);
+    if (m.empty()) {
+      EXPECT_EQ(editor().result(), QDialog::Accepted);
+    }
     return m.empty() ? "" : m.back();
   }
   void Foto(const std::string& nome) {

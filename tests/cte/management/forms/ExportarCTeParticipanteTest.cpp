@@ -99,7 +99,9 @@ TEST_F(ExportarCTeParticipante, RecusasComMensagemEFoco) {
       programa.alerta.Limpar();
       t.ui().BtnConfirmar->click();
       EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{c.mensagem});
-      if (c.foco != nullptr) EXPECT_EQ(t.focusWidget(), c.foco);
+      if (c.foco != nullptr) {
+        EXPECT_EQ(t.focusWidget(), c.foco);
+      }
       if (c.mensagem == "Data inicial inválida.") Foto(t, "exportar-cte-participante-data-invalida");
     }
     EXPECT_TRUE(janelas.size() == 1) << "no folder dialog without CT-e";

@@ -116,7 +116,7 @@ TEST_F(ModuloCTe, ChaveComPontosOuEspacosERecusada) {
   const int a = Cte(1);
   Posicionar(a);
   const QString chave44(kChave44);
-  for (const QString chave : {chave44.left(4) + "." + chave44.mid(5, 38) + ".",
+  for (const QString& chave : {chave44.left(4) + "." + chave44.mid(5, 38) + ".",
                               chave44.left(20) + " " + chave44.mid(21)}) {
     ASSERT_EQ(chave.size(), 44);
     programa.alerta.Limpar();

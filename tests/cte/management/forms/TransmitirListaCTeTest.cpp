@@ -216,7 +216,9 @@ TEST_P(ListaDesatualizada, TransmitirRecusadoPeloServicoSemTocarNoArquivo) {
         auto outra = Servico();
         std::string msg;
         ASSERT_TRUE(outra->Transmitir(c, msg)) << msg;
-        if (status == "Cancelada") ASSERT_TRUE(Servico()->Cancelar(c, "Frete lançado em duplicidade", msg)) << msg;
+        if (status == "Cancelada") {
+          ASSERT_TRUE(Servico()->Cancelar(c, "Frete lançado em duplicidade", msg)) << msg;
+        }
         arquivo = cte::gestao::TvxCTeAcesso(*outra).CaminhoXmlCTe(Xml(c).chave);
         antes = LerArquivo(arquivo);
         emissao = conn().ExecuteRaw("select datahoraemissao::text from cte where codcte = " + std::to_string(c))

@@ -89,8 +89,9 @@ TEST_F(ValidacaoCTeForm, TresEstados) {
     auto* lista = W<QListWidget>(f, c.erros.empty() ? "lbAvisos" : "lbErros");
     for (int i = 0; i < lista->count(); ++i)
       EXPECT_GE(lista->visualItemRect(lista->item(i)).height(), 36) << i;
-    if (!c.erros.empty())
+    if (!c.erros.empty()) {
       EXPECT_GT(lista->visualItemRect(lista->item(2)).height(), lista->visualItemRect(lista->item(0)).height());
+    }
   }
 }
 

@@ -204,7 +204,9 @@ TEST(TabelaServicos, ServicoSemHttpsRecusadoNomeandoAChave) {
     double v = 4.00;
     std::string url;
     EXPECT_EQ(Erro([&] { c->LerServicoDeParams("CTe", k.uf, taProducao, k.servico, v, url); }), k.erro);
-    if (*k.url) EXPECT_EQ(url, k.url);
+    if (*k.url) {
+      EXPECT_EQ(url, k.url);
+    }
   }
 }
 
