@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using cte::gestao::TImportacaoNFe;
+using nfetest::ComDigito;
 using nfetest::Nota;
 using nfetest::Processada;
 using nfetest::Vol;
@@ -191,8 +192,6 @@ std::string Assinada(const std::string& nota) {
   if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
   return r;
 }
-
-std::string ComDigito(const std::string& corpo43) { return corpo43 + std::to_string(dfe::DigitoChaveAcesso(corpo43)); }
 
 // A note whose key is not its own would put another document's key in the
 // CT-e with this file's value, weights and volumes; a signed note changed

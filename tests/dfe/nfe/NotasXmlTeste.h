@@ -14,13 +14,18 @@ namespace nfetest {
 // model 55, series 1, number 1234, normal emission, code 00001234.
 inline const std::string kChave = "35250312345678000195550010000012341000012349";
 
+// The first 43 characters of a key with their check digit.
+inline std::string ComDigito(const std::string& corpo43) {
+  return corpo43 + std::to_string(dfe::DigitoChaveAcesso(corpo43));
+}
+
 // A key of that issuer with the given number, code and "YYMM", and its
 // check digit.
 inline std::string ChaveDe(int nNF, int cNF, const std::string& anoMes = "2503") {
   const std::string n = std::to_string(nNF), c = std::to_string(cNF);
   const std::string corpo = "35" + anoMes + "12345678000195" + "55" + "001" + std::string(9 - n.size(), '0') + n + "1" +
                             std::string(8 - c.size(), '0') + c;
-  return corpo + std::to_string(dfe::DigitoChaveAcesso(corpo));
+  return ComDigito(corpo);
 }
 
 struct Vol {

@@ -29,8 +29,6 @@ nfe::TNFe Ler(const std::string& texto) {
   return notas.Items(0);
 }
 
-std::string ComDigito(const std::string& corpo43) { return corpo43 + std::to_string(dfe::DigitoChaveAcesso(corpo43)); }
-
 // kChave with the positions from `inicio` (0-based) replaced, and its check digit.
 std::string Trocar(std::size_t inicio, const std::string& por) {
   std::string corpo = kChave.substr(0, 43);
