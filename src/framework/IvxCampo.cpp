@@ -2,8 +2,26 @@
 
 namespace vx {
 
-int32_t IvxCampo::AsInteger() const { return IsNull() ? 0 : AsVariant().ToInt32(); }
-int64_t IvxCampo::AsLargeInt() const { return IsNull() ? 0 : AsVariant().ToInt64(); }
+namespace {
+
+// The conversion's error with the field it was asked of.
+template <class F>
+auto DoCampo(const IvxCampo& campo, F&& converter) {
+  try {
+    return converter();
+  } catch (const EVariantError& e) {
+    throw EVariantError("field \"" + campo.Nome() + "\": " + e.what());
+  }
+}
+
+}  // namespace
+
+int32_t IvxCampo::AsInteger() const {
+  return IsNull() ? 0 : DoCampo(*this, [&] { return AsVariant().ToInt32(); });
+}
+int64_t IvxCampo::AsLargeInt() const {
+  return IsNull() ? 0 : DoCampo(*this, [&] { return AsVariant().ToInt64(); });
+}
 double IvxCampo::AsFloat() const { return IsNull() ? 0 : AsVariant().ToDouble(); }
 double IvxCampo::AsDateTime() const { return IsNull() ? 0 : AsVariant().ToDateTime(); }
 std::string IvxCampo::AsString() const { return IsNull() ? std::string() : AsVariant().ToText(); }

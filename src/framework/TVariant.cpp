@@ -127,11 +127,11 @@ int64_t TVariant::ToInt64() const {
       const std::string& s = std::get<std::string>(v_);
       int64_t i = 0;
       if (ParseInt64(s, i)) return i;
+      // A text is an integer only when it writes a whole number ("2,00"),
+      // never rounded from a fraction it also writes.
       double d = 0;
-      if (ParseDouble(s, d)) {
-        double r = std::nearbyint(d);
-        if (r >= -9.2233720368547758e18 && r < 9.2233720368547758e18) return static_cast<int64_t>(r);
-      }
+      if (ParseDouble(s, d) && d == std::trunc(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)
+        return static_cast<int64_t>(d);
       Falha("Int64");
     }
     default: Falha("Int64");

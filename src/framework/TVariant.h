@@ -93,7 +93,9 @@ class TVariant {
   // document as its JSON text, bytes one character per byte.
   [[nodiscard]] std::string ToText() const;
   // Conversions; each throws EVariantError when the content cannot be converted.
-  // Empty converts to 0/False/""; Null converts to nothing but text.
+  // Empty converts to 0/False/""; Null converts to nothing but text. A number
+  // converts to an integer rounded to the nearest (half to even), a text only
+  // when it writes a whole number; either only within the integer's range.
   [[nodiscard]] int32_t ToInt32() const;
   [[nodiscard]] int64_t ToInt64() const;
   [[nodiscard]] double ToDouble() const;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "CampoMemoria.h"
 #include "EntidadesTeste.h"
 #include "framework/TransferenciaValor.h"
@@ -170,4 +174,39 @@ TEST(GetValueUnwrapped, NullablesAndEmptiness) {
   EXPECT_TRUE(IsNullableEmpty(P("NTexto"), t));
   EXPECT_FALSE(IsNullableEmpty(P("NLogico"), t));  // False is a value
   EXPECT_FALSE(IsNullableEmpty(P("Texto"), t));    // not a Nullable
+}
+
+// A text becomes an integer only when it writes a whole number in range; the
+// field's own readers then say which field it was.
+TEST(IntegerFromText, WholeNumbersOnly) {
+  struct Case { const char* texto; std::optional<int64_t> esperado; } cases[] = {
+      {"12", 12}, {" 12", 12}, {"+12", 12}, {"2.00", 2}, {"-7.0", -7}, {"1e3", 1000},
+      {"1.5", std::nullopt}, {"2.5", std::nullopt}, {"0.1", std::nullopt}, {"1e300", std::nullopt},
+      {"9223372036854775808", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texto);
+    const CampoMemoria campo("quantidade", TFieldType::ftString, TVariant(c.texto));
+    if (c.esperado) {
+      EXPECT_EQ(TVariant(c.texto).ToInt64(), *c.esperado);
+      EXPECT_EQ(campo.AsLargeInt(), *c.esperado);
+      continue;
+    }
+    EXPECT_THROW((void)TVariant(c.texto).ToInt64(), EVariantError);
+    for (const bool largo : {false, true}) {
+      try {
+        if (largo) (void)campo.AsLargeInt();
+        else (void)campo.AsInteger();
+        ADD_FAILURE() << "read as a number";
+      } catch (const EVariantError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("field \"quantidade\": ", 0), 0u) << e.what();
+      }
+    }
+  }
+  // A number, unlike a text, is rounded to the nearest integer, within range.
+  EXPECT_EQ(TVariant(2.5).ToInt64(), 2);
+  EXPECT_EQ(TVariant(1.6).ToInt32(), 2);
+  EXPECT_THROW((void)TVariant(1e300).ToInt64(), EVariantError);
+  EXPECT_THROW((void)TVariant(std::nan("")).ToInt64(), EVariantError);
+  EXPECT_THROW((void)TVariant(3e9).ToInt32(), EVariantError);
 }

@@ -36,13 +36,16 @@ TConfiguracaoBanco TConfiguracaoBanco::Ler(const std::filesystem::path& arquivoI
   // would take PGHOST from the environment, a server the TLS choice below
   // never saw.
   if (c.host.empty()) c.host = kSocketLocal;
+  // libpq connects to these addresses instead of host's: the TLS choice
+  // below judges them too.
+  c.hostaddr = valor("bd", "hostaddr", "PGHOSTADDR", "");
   c.nome = valor("bd", "nome", "PGDATABASE", c.nome);
   c.usuario = valor("bd", "usuario", nullptr, "");
   c.senha = valor("bd", "senha", nullptr, "");
   c.login = valor("dadosbanco", "login", "PGUSER", c.login);
   c.senhaBanco = valor("dadosbanco", "senha", "PGPASSWORD", "");
   c.porta = Porta(valor("dadosbanco", "porta", "PGPORT", "5432"));
-  c.sslmode = platform::db::SslMode::Choose(valor("dadosbanco", "sslmode", "PGSSLMODE", ""), c.host);
+  c.sslmode = platform::db::SslMode::Choose(valor("dadosbanco", "sslmode", "PGSSLMODE", ""), c.host, c.hostaddr);
   c.sslrootcert = valor("dadosbanco", "sslrootcert", "PGSSLROOTCERT", "");
   if (ini.HasKey("dadosbanco", "sslrootcert") && !c.sslrootcert.empty() &&
       std::filesystem::path(c.sslrootcert).is_relative())
@@ -55,6 +58,7 @@ TConfiguracaoBanco TConfiguracaoBanco::LerDoPrograma() { return Ler(TShell::Arqu
 platform::db::ConnectionParams TConfiguracaoBanco::Parametros(const std::string& banco) const {
   platform::db::ConnectionParams p;
   p.host = host;
+  p.hostaddr = hostaddr;
   p.port = porta;
   p.user = login;
   p.password = senhaBanco;
@@ -65,8 +69,9 @@ platform::db::ConnectionParams TConfiguracaoBanco::Parametros(const std::string&
 }
 
 std::string TConfiguracaoBanco::AvisoTls() const {
-  if (platform::db::SslMode::IsLocal(host) || platform::db::SslMode::Verifies(sslmode)) return {};
-  return "Conexão com o banco de dados em " + host + " sem TLS verificado (sslmode=" + sslmode + ").";
+  if (platform::db::SslMode::IsLocal(host, hostaddr) || platform::db::SslMode::Verifies(sslmode)) return {};
+  return "Conexão com o banco de dados em " + (hostaddr.empty() ? host : host + " (" + hostaddr + ")") +
+         " sem TLS verificado (sslmode=" + sslmode + ").";
 }
 
 }  // namespace app

@@ -3,16 +3,19 @@
 // folder (TShell::ArquivoIni; read, never written):
 //
 //   [bd]          host (127.0.0.1; empty: this machine's socket folder,
-//                 kSocketLocal, never PGHOST), nome (fretix: the company preselected),
+//                 kSocketLocal, never PGHOST; libpq's comma-separated list of
+//                 hosts tried in turn), hostaddr (libpq's numeric addresses for
+//                 those hosts, empty by default), nome (fretix: the company preselected),
 //                 usuario, senha (automatic login, empty by default)
 //   [dadosbanco]  login (postgres), senha, porta (5432; a text that is not a
 //                 whole number counts as 5432), sslmode (libpq's values:
-//                 disable for 127.0.0.1, localhost or a socket, verify-full for
-//                 any other host; a value libpq does not know counts as that
+//                 disable when every entry of host and hostaddr is 127.0.0.1,
+//                 localhost or a socket, verify-full when any entry is another
+//                 machine; a value libpq does not know counts as that
 //                 default), sslrootcert (the authorities' file that checks the
 //                 server's certificate; relative to the file's folder)
 //
-// A key the file lacks falls back to the libpq variables (PGHOST, PGDATABASE,
+// A key the file lacks falls back to the libpq variables (PGHOST, PGHOSTADDR, PGDATABASE,
 // PGUSER, PGPASSWORD, PGPORT, PGSSLMODE, PGSSLROOTCERT) and then to the
 // default in brackets. No database password is built into the program: without
 // one in the file or PGPASSWORD, libpq's own password file (~/.pgpass) is used.
@@ -27,6 +30,7 @@ struct TConfiguracaoBanco {
   // libpq's own socket folder on this system.
   static constexpr const char* kSocketLocal = "/var/run/postgresql";
   std::string host = "127.0.0.1";
+  std::string hostaddr;  // empty: libpq resolves host
   std::string nome = "fretix";
   std::string usuario;     // automatic login
   std::string senha;       // automatic login

@@ -155,6 +155,8 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
   std::string conexaoDump = "host=" + ValorConexao(host) + " port=" + ValorConexao(std::to_string(porta)) +
                             " user=" + ValorConexao(usuario) + " dbname=" + ValorConexao(conexao.database()) +
                             " connect_timeout=" + ValorConexao(std::to_string(parametros.connectTimeoutSeconds));
+  // The addresses the program's own connection was judged and made on.
+  if (!parametros.hostaddr.empty()) conexaoDump += " hostaddr=" + ValorConexao(parametros.hostaddr);
   if (!parametros.sslmode.empty()) conexaoDump += " sslmode=" + ValorConexao(parametros.sslmode);
   if (!parametros.sslrootcert.empty()) conexaoDump += " sslrootcert=" + ValorConexao(parametros.sslrootcert);
   TProcesso::Resultado execucao;

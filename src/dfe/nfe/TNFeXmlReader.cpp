@@ -5,6 +5,7 @@
 
 #include "dfe/base/EZORoException.h"
 #include "dfe/nfe/EZORoNFeException.h"
+#include "dfe/security/TDFeSSL.h"
 #include "dfe/util/Datas.h"
 #include "platform/xml/ElementoXml.h"
 #include "platform/xml/LeituraXml.h"
@@ -14,6 +15,7 @@ namespace nfe {
 namespace {
 
 constexpr const char* kNamespace = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
 
 using No = platform::xml::ElementoXml;
 
@@ -102,6 +104,15 @@ class Leitura {
     }
   }
 
+  // A code written as digits (up to `digitos` of them), kept as written: its
+  // leading zeros are part of the access key. Absent or empty: "".
+  std::string Digitos(const No& pai, const char* nome, std::size_t digitos) const {
+    No n = Filho(pai, nome);
+    const std::string t = Texto(n);
+    if (!t.empty() && !FormaDecimal(t, digitos, 0)) Invalido(n, t);
+    return t;
+  }
+
   vx::TDateTime Data(const No& n) const {
     const std::string t = Texto(n);
     try {
@@ -121,6 +132,25 @@ bool SoBrancos(std::string_view xml) {
   for (const char c : xml)
     if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
   return true;
+}
+
+// The note's signature, when it carries one (a Signature group among the
+// children of NFe, where the note's layout puts it), checked with the
+// program's own XML-signature check against the certificate it carries.
+void ConferirAssinatura(const No& nota, std::string_view xml, TNFe& r) {
+  for (No c = nota.PrimeiroFilho(); c; c = c.Proximo())
+    if (c.E("Signature") && c.Namespace() == kNamespaceAssinatura) r.assinada = true;
+  if (!r.assinada) return;
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(dfe::cryWinCrypt);
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string erro;
+  try {
+    if (!ssl.VerificarAssinatura(std::string(xml), erro, "infNFe") && erro.empty()) erro = "assinatura inválida";
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  r.falhaAssinatura = erro;
 }
 
 }  // namespace
@@ -149,16 +179,22 @@ TNFe TNFeXmlReader::Ler(std::string_view xml, const std::string& arquivo) {
   if (!ide || !icmsTot) throw naoENFe();
 
   // Digit counts as the schema's types give them: mod TMod, serie TSerie, nNF
-  // TNF, vNF TDec_1302, qVol 1 to 15 digits, pesoB TDec_1203, cStat TStat.
+  // TNF, vNF TDec_1302, cUF TCodUfIBGE, cNF 8 digits, tpEmis 1 digit, qVol 1 to 15 digits, pesoB TDec_1203, cStat TStat.
   const Leitura l(arquivo);
   TNFe r;
   const std::string id = inf.Atributo("Id");
   r.chNFe = id.rfind("NFe", 0) == 0 ? id.substr(3) : id;
+  r.ide.cUF = l.Inteiro<int32_t>(ide, "cUF", 2);
+  r.ide.cNF = l.Digitos(ide, "cNF", 8);
   r.ide.modelo = l.Inteiro<int32_t>(ide, "mod", 2);
   r.ide.serie = l.Inteiro<int32_t>(ide, "serie", 3);
   r.ide.nNF = l.Inteiro<int32_t>(ide, "nNF", 9);
   No emissao = Filho(ide, "dhEmi");
   r.ide.dEmi = l.Data(emissao ? emissao : Filho(ide, "dEmi"));
+  r.ide.tpEmis = l.Inteiro<int32_t>(ide, "tpEmis", 1);
+  const No emit = Filho(inf, "emit");
+  r.emitente.CNPJ = Texto(Filho(emit, "CNPJ"));
+  r.emitente.CPF = Texto(Filho(emit, "CPF"));
   r.total.ICMSTot.vNF = l.Moeda(icmsTot, "vNF", 13, 2);
   if (const No transp = Filho(inf, "transp")) {
     for (No v = transp.PrimeiroFilho(); v; v = v.Proximo()) {
@@ -173,6 +209,7 @@ TNFe TNFeXmlReader::Ler(std::string_view xml, const std::string& arquivo) {
   r.procNFe.chDFe = Texto(Filho(protocolo, "chNFe"));
   r.procNFe.cStat = l.Inteiro<int32_t>(protocolo, "cStat", 3);
   r.procNFe.xMotivo = Texto(Filho(protocolo, "xMotivo"));
+  ConferirAssinatura(nota, xml, r);
   return r;
 }
 

@@ -7,8 +7,10 @@
 // exponent, "inf" or "nan"). Raises EZORoNFeException, in Portuguese and
 // naming the file, for an empty file, text that does not parse, a document
 // that is not an NF-e and a value that is no number or date (naming the
-// field). Whether the note may be used (model, authorisation) is the caller's
-// to judge: every note the schema accepts is read.
+// field). Whether the note may be used (model, authorisation, its key, its
+// signature) is the caller's to judge: every note the schema accepts is read,
+// and a note that carries a signature has it checked, the verdict kept in
+// TNFe (see TConferenciaNFe).
 #include <cstddef>
 #include <string>
 #include <string_view>

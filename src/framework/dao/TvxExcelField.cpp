@@ -1,5 +1,7 @@
 #include "framework/dao/TvxExcelField.h"
 
+#include <cstdint>
+
 #include "framework/TFormatSettings.h"
 #include "framework/TextoHelper.h"
 
@@ -12,7 +14,7 @@ int32_t TvxExcelField::GetAsInteger() const {
   try {
     size_t pos = 0;
     const long v = std::stol(s, &pos);
-    return pos == s.size() ? static_cast<int32_t>(v) : 0;
+    return pos == s.size() && v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
   } catch (...) {
     return 0;
   }

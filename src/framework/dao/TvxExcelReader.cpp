@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -198,11 +199,20 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
   if (!LeEntrada(z.get(), alvo, xml, AFileName)) throw EvxExcel(AFileName + " não tem " + alvo);
   Doc sh = Analisa(xml, alvo, AFileName);
   Percorre(Elemento::Raiz(sh), [&](const Elemento& c) {
+    // A row element without cells is an empty row the sheet has.
+    if (c.E("row")) {
+      const std::string r = c.Atributo("r");
+      if (r.empty() || r.size() > 7 || r.find_first_not_of("0123456789") != std::string::npos) return;
+      const int linha = std::stoi(r);
+      if (linha >= 2 && linha <= kMaxLinhas) FLinhas.push_back(linha);
+      return;
+    }
     if (!c.E("c")) return;
     int linha = 0, coluna = 0;
     if (!Referencia(c.Atributo("r"), linha, coluna, AFileName)) return;
     FRowCount = std::max(FRowCount, linha);
     FColCount = std::max(FColCount, coluna);
+    if (linha >= 2) FLinhas.push_back(linha);
     const std::string t = c.Atributo("t");
     const std::string s = c.Atributo("s");
     std::string v;
@@ -234,9 +244,16 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
     }
     FCells[{linha, coluna}] = std::move(valor);
   });
-  for (int col = 1; col <= FColCount; ++col) {
-    auto it = FCells.find({1, col});
-    FHeader.push_back(Upper(Trim(it == FCells.end() ? std::string() : it->second.ToText())));
+  // Rows may come in any order and a row's cells one by one: each row once,
+  // ascending, up to the last that holds a cell.
+  std::sort(FLinhas.begin(), FLinhas.end());
+  FLinhas.erase(std::unique(FLinhas.begin(), FLinhas.end()), FLinhas.end());
+  FLinhas.erase(std::upper_bound(FLinhas.begin(), FLinhas.end(), FRowCount), FLinhas.end());
+  // The titles: the cells row 1 holds, by column; the columns between them
+  // are empty titles no name matches.
+  for (auto it = FCells.lower_bound({1, 1}); it != FCells.end() && it->first.first == 1; ++it) {
+    FHeader.resize(static_cast<std::size_t>(it->first.second));
+    FHeader.back() = Upper(Trim(it->second.ToText()));
   }
 }
 
@@ -255,7 +272,7 @@ TvxExcelField* TvxExcelReader::FieldByName(const std::string& AName) {
   FLastField.reset();
   const int i = Indice(AName);
   if (i < 0) return nullptr;
-  auto it = FCells.find({FCurrentRow, i + 1});
+  auto it = FCells.find({CurrentRow(), i + 1});
   FLastField = std::make_unique<TvxExcelField>(it == FCells.end() ? TVariant() : it->second);
   return FLastField.get();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Reads the first worksheet of an .xlsx file row by row. Row 1 holds the column
-// titles (compared trimmed and upper-cased); data rows start at 2 and end at the
-// last row of the used range. The file is read whole at creation (zip + XML);
-// numbers come as floats, cells with a date format as dates.
+// titles (compared trimmed and upper-cased); the data rows walked are those
+// from 2 on that the sheet has (a row element or a cell), in order, up to the
+// last that holds a cell: a sheet is as long as the rows and cells it has,
+// never as the range it declares or the row number of one far cell. The
+// file is read whole at creation (zip + XML); numbers come as floats, cells
+// with a date format as dates.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -39,16 +42,21 @@ class TvxExcelReader {
   explicit TvxExcelReader(const std::string& AFileName);
   ~TvxExcelReader();
 
-  void First() { FCurrentRow = 2; }
-  void Next() { ++FCurrentRow; }
-  [[nodiscard]] bool Eof() const { return FCurrentRow > FRowCount; }
+  void First() { FPosicao = 0; }
+  void Next() { ++FPosicao; }
+  [[nodiscard]] bool Eof() const { return FPosicao >= FLinhas.size(); }
+  // The sheet's number of the current row (2 or more); 0 past the end.
+  [[nodiscard]] int CurrentRow() const { return Eof() ? 0 : FLinhas[FPosicao]; }
   [[nodiscard]] bool FieldExists(const std::string& AName) const;
   // The current row's cell under that title; nullptr when no title matches. The
   // object stays valid until the next call or the reader's end.
   TvxExcelField* FieldByName(const std::string& AName);
 
+  // The last row and column that hold a cell (their numbers in the sheet).
   [[nodiscard]] int RowCount() const { return FRowCount; }
   [[nodiscard]] int ColCount() const { return FColCount; }
+  // How many data rows First .. Eof walks.
+  [[nodiscard]] std::size_t DataRows() const { return FLinhas.size(); }
 
  private:
   void Abrir(const std::string& AFileName);
@@ -56,7 +64,9 @@ class TvxExcelReader {
 
   int FRowCount = 0;
   int FColCount = 0;
-  int FCurrentRow = 2;
+  // The rows walked, ascending, and the current one's place.
+  std::vector<int> FLinhas;
+  std::size_t FPosicao = 0;
   std::vector<std::string> FHeader;
   std::map<std::pair<int, int>, TVariant> FCells;  // (row, column), 1-based
   std::unique_ptr<TvxExcelField> FLastField;

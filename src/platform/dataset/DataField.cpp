@@ -1,6 +1,7 @@
 #include "platform/dataset/DataField.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/dataset/DataSet.h"
@@ -15,6 +16,16 @@ constexpr unsigned kTextOid = 25;
 bool ReadInt(std::string_view s, std::int64_t& out) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// An integer text, also as a numeric column writes a whole value ("2.00"):
+// read exactly, without a double that would round past 2^53.
+bool WholeText(std::string_view s, std::int64_t& out) {
+  if (ReadInt(s, out)) return true;
+  const auto dot = s.find('.');
+  if (dot == std::string_view::npos || dot + 1 == s.size() || s.find_first_not_of('0', dot + 1) != std::string_view::npos)
+    return false;
+  return ReadInt(s.substr(0, dot), out) && dot > (s[0] == '-' ? 1u : 0u);
 }
 
 bool ReadDouble(std::string s, double& out) {
@@ -87,9 +98,17 @@ std::int64_t DataField::AsInteger() const {
   if (const auto* i = v.get_if<std::int32_t>()) return *i;
   if (const auto* i = v.get_if<std::int64_t>()) return *i;
   std::int64_t out = 0;
-  if (const auto* t = v.get_if<std::string>(); t && ReadInt(*t, out)) return out;
-  if (const auto n = ValueText::Number(v)) return static_cast<std::int64_t>(*n);
-  throw DataSetError("field \"" + name_ + "\": \"" + AsString() + "\" is not a whole number");
+  // A text is read exactly, never through a double that would round a
+  // fraction away or a digit past 2^53: the integer forms stored texts take.
+  if (const auto* t = v.get_if<std::string>()) {
+    if (WholeText(*t, out)) return out;
+  } else if (const auto n = ValueText::Number(v);
+             n && std::isfinite(*n) && *n == std::trunc(*n) && *n >= -0x1p63 && *n < 0x1p63) {
+    // Only a whole value the integer holds: a cast of anything else (a
+    // fraction, infinity, NaN, 1e300) is no reading of what is stored.
+    return static_cast<std::int64_t>(*n);
+  }
+  throw DataSetError("field \"" + name_ + "\": \"" + AsString() + "\" is not a whole number in range");
 }
 
 double DataField::AsFloat() const {

@@ -71,7 +71,13 @@ class DataField {
   [[nodiscard]] std::string AsString() const { return TextOf(Value(), false); }
   // As AsString, with currency fields as "R$ 1.234,50" and Booleans in their display texts.
   [[nodiscard]] std::string DisplayText() const { return TextOf(Value(), true); }
+  // 0 for null, 0 or 1 for a Boolean; a number only when it is whole and
+  // within 64 bits, a text only when it writes such a number in digits,
+  // maybe with a zero fraction ("2.00" of a numeric column is 2). Throws
+  // DataSetError naming the field for anything else ("1.5", "1e3", "inf",
+  // NaN, 1e300).
   [[nodiscard]] std::int64_t AsInteger() const;
+  // Throws DataSetError naming the field when the value is no number.
   [[nodiscard]] double AsFloat() const;
   [[nodiscard]] bool AsBoolean() const;
 

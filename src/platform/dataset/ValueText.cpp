@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/types/NumeroTexto.h"
 
@@ -88,7 +89,15 @@ std::optional<double> ValueText::Number(const db::Value& value) {
     case db::Value::Type::Int32: return static_cast<double>(*value.get_if<std::int32_t>());
     case db::Value::Type::Int64: return static_cast<double>(*value.get_if<std::int64_t>());
     case db::Value::Type::Double: return *value.get_if<double>();
-    case db::Value::Type::Text: return vx::NumeroTexto::Ler(*value.get_if<std::string>());
+    case db::Value::Type::Text: {
+      // A numeric column holds these too, spelled so by the server; the
+      // machine form has no words.
+      const std::string& t = *value.get_if<std::string>();
+      if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+      if (t == "Infinity") return std::numeric_limits<double>::infinity();
+      if (t == "-Infinity") return -std::numeric_limits<double>::infinity();
+      return vx::NumeroTexto::Ler(t);
+    }
     default: return std::nullopt;
   }
 }

@@ -18,7 +18,9 @@ class ValueText {
   [[nodiscard]] static std::string Text(const db::Value& value, bool numericText);
   // "R$ 1.234,50" (two places, "." thousands); "" for null.
   [[nodiscard]] static std::string CurrencyText(const db::Value& value);
-  // The value as a number when it is one (also numeric text); nullopt otherwise.
+  // The value as a number when it is one (also numeric text: NumeroTexto's
+  // machine form, or the server's "NaN", "Infinity" and "-Infinity");
+  // nullopt otherwise.
   [[nodiscard]] static std::optional<double> Number(const db::Value& value);
   // Shortest text of a double that reads back the same, with "," as separator.
   [[nodiscard]] static std::string FloatText(double value);

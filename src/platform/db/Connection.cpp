@@ -105,6 +105,7 @@ void Connection::Connect() {
     }
   };
   add("host", params.host);
+  add("hostaddr", params.hostaddr);
   add("port", port);
   add("dbname", params.database);
   add("user", params.user);

@@ -8,6 +8,9 @@ namespace platform::db {
 
 struct ConnectionParams {
   std::string host;
+  // libpq's hostaddr (numeric addresses, a list beside host's); empty leaves
+  // it to PGHOSTADDR.
+  std::string hostaddr;
   int port = 0;
   std::string database;
   std::string user;

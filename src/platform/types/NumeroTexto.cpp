@@ -83,8 +83,41 @@ std::string NumeroTexto::Curto(double valor) {
   return std::string(buf, r.ptr);
 }
 
+namespace {
+
+// Digits from i on; where they end.
+std::size_t Digitos(std::string_view t, std::size_t i) {
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  return i;
+}
+
+// -?digits(.digits)?([eE][+-]?digits)?: what Curto writes, and nothing else
+// the standard reader would also take ("inf", "nan", "infinity", ".5", "5.",
+// hexadecimal digits after "0x" never appear in a machine form).
+bool FormaMaquina(std::string_view t) {
+  std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  std::size_t fim = Digitos(t, i);
+  if (fim == i) return false;
+  i = fim;
+  if (i < t.size() && t[i] == '.') {
+    fim = Digitos(t, ++i);
+    if (fim == i) return false;
+    i = fim;
+  }
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    fim = Digitos(t, i);
+    if (fim == i) return false;
+    i = fim;
+  }
+  return i == t.size();
+}
+
+}  // namespace
+
 std::optional<double> NumeroTexto::Ler(std::string_view texto) {
-  if (texto.empty()) return std::nullopt;
+  if (!FormaMaquina(texto)) return std::nullopt;
   double v = 0;
   const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), v);
   if (r.ec != std::errc() || r.ptr != texto.data() + texto.size()) return std::nullopt;

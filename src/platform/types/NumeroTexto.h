@@ -44,8 +44,11 @@ class NumeroTexto {
 
   // The shortest text with "." that reads back as the same double ("1555.5", "1e+20").
   [[nodiscard]] static std::string Curto(double valor);
-  // Reads a whole text in the machine form ("-1555.5", "1e-3", no blanks, no
-  // grouping, no leading "+"); nullopt for anything else.
+  // Reads a whole text in the machine form: an optional "-", digits, an
+  // optional "." with digits, an optional exponent ("e" or "E", an optional
+  // sign, digits): "-1555.5", "1e-3", "1e+20". No blanks, no grouping, no
+  // leading "+", no ".5" or "5.", no "inf", "nan" or "infinity"; a value past
+  // the double's range is no value. nullopt for anything else.
   [[nodiscard]] static std::optional<double> Ler(std::string_view texto);
 };
 

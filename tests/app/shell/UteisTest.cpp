@@ -265,13 +265,14 @@ TEST(TentativasLogin, FiveFailuresInARowMakeTheNextTryWaitThirtySeconds) {
 TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
   testsupport::ProgramaTemporario programa("tls");
   const auto ini = programa.pasta() / "arquivo.ini";
-  const VariaveisAfastadas afastadas{"PGHOST", "PGSSLMODE", "PGSSLROOTCERT"};
+  const VariaveisAfastadas afastadas{"PGHOST", "PGHOSTADDR", "PGSSLMODE", "PGSSLROOTCERT"};
   struct Caso {
     const char* host;        // [bd] host; nullptr: none
     const char* sslmode;     // [dadosbanco] sslmode; nullptr: none
     const char* pgsslmode;   // PGSSLMODE; nullptr: unset
     const char* esperado;
     const char* aviso;
+    const char* hostaddr = nullptr;  // [bd] hostaddr; nullptr: none
   } casos[] = {
       {nullptr, nullptr, nullptr, "disable", ""},  // 127.0.0.1 by default
       {"127.0.0.1", nullptr, nullptr, "disable", ""},
@@ -291,6 +292,20 @@ TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
        "Conexão com o banco de dados em 10.0.0.5 sem TLS verificado (sslmode=allow)."},
       {"10.0.0.5", "verify-full", "disable", "verify-full", ""},  // the file before the variable
       {"127.0.0.1", "require", nullptr, "require", ""},          // this machine: nothing to say
+      // Lists: libpq tries each entry, and the first that answers gets the
+      // password, so one entry on another machine makes the whole list remote.
+      {"/var/run/postgresql,db.example.com", nullptr, nullptr, "verify-full", ""},
+      {"localhost,10.0.0.5", nullptr, nullptr, "verify-full", ""},
+      {"/var/run/postgresql,,127.0.0.1,localhost,::1", nullptr, nullptr, "disable", ""},
+      {"localhost,10.0.0.5", "disable", nullptr, "disable",
+       "Conexão com o banco de dados em localhost,10.0.0.5 sem TLS verificado (sslmode=disable)."},
+      // hostaddr is where libpq connects, whatever host says.
+      {"/var/run/postgresql", nullptr, nullptr, "verify-full", "", "10.0.0.5"},
+      {"localhost,localhost", nullptr, nullptr, "verify-full", "", "127.0.0.1,192.168.1.20"},
+      {"localhost,localhost", nullptr, nullptr, "disable", "", "127.0.0.1,"},
+      {"/var/run/postgresql", "prefer", nullptr, "prefer",
+       "Conexão com o banco de dados em /var/run/postgresql (10.0.0.5) sem TLS verificado (sslmode=prefer).",
+       "10.0.0.5"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.host ? c.host : "(no host)") + " / " + (c.sslmode ? c.sslmode : "(no sslmode)"));
@@ -298,6 +313,7 @@ TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
       std::ofstream out(ini);
       out << "[bd]\n";
       if (c.host) out << "host=" << c.host << "\n";
+      if (c.hostaddr) out << "hostaddr=" << c.hostaddr << "\n";
       out << "[dadosbanco]\n";
       if (c.sslmode) out << "sslmode=" << c.sslmode << "\n";
     }
@@ -306,6 +322,7 @@ TEST(ConfiguracaoBanco, TlsByHostUnlessChosenAndTheNoticeOfAnUnverifiedServer) {
     const auto config = app::TConfiguracaoBanco::Ler(ini);
     EXPECT_EQ(config.sslmode, c.esperado);
     EXPECT_EQ(config.Parametros("empresa").sslmode, c.esperado);
+    EXPECT_EQ(config.Parametros("empresa").hostaddr, c.hostaddr ? c.hostaddr : "");
     EXPECT_EQ(config.AvisoTls(), c.aviso);
   }
   unsetenv("PGSSLMODE");

@@ -5,29 +5,32 @@
 // keeps what the CT-e had.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BancoCTe.h"
+#include "HttpsPeer.h"
 #include "NotasXmlTeste.h"
 #include "cte/management/core/TImportacaoNFe.h"
+#include "dfe/security/TDFeSSL.h"
 #include "platform/db/DbError.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using cte::gestao::TImportacaoNFe;
+using nfetest::ComDigito;
 using nfetest::Nota;
 using nfetest::Processada;
 using nfetest::Vol;
 using vx::Currency;
 
-std::string Chave(int n) {
-  std::string s = std::to_string(n);
-  return "3525031234567800019555001000001234" + std::string(10 - s.size(), '0') + s;
-}
+// The n-th key of the test issuer (n its numeric code), for a note of that
+// number and "YYMM".
+std::string Chave(int n, int nNF = 1234, const std::string& anoMes = "2503") { return nfetest::ChaveDe(nNF, n, anoMes); }
 
 class ImportacaoNFe : public ctetest::BancoCTe {
  protected:
@@ -75,16 +78,16 @@ class ImportacaoNFe : public ctetest::BancoCTe {
 TEST_F(ImportacaoNFe, TresNotasSomamValoresExatos) {
   LinhasAnteriores();
   const auto r = TImportacaoNFe::ImportarArquivos(
-      codcte, {Gravar("a.xml", Processada(Nota("1000.00", {}, "<dhEmi>2025-03-10T23:59:00-03:00</dhEmi>", "1"), Chave(1))),
-               Gravar("b.xml", Processada(Nota("2500.50", {}, "<dEmi>2019-07-01</dEmi>", "2"), Chave(2))),
-               Gravar("c.xml", Processada(Nota("0.01", {}, "<dhEmi>2025-03-11T00:00:00-03:00</dhEmi>", "3"), Chave(3)))});
+      codcte, {Gravar("a.xml", Processada(Nota("1000.00", {}, "<dhEmi>2025-03-10T23:59:00-03:00</dhEmi>", "1"), Chave(1, 1))),
+               Gravar("b.xml", Processada(Nota("2500.50", {}, "<dEmi>2019-07-01</dEmi>", "2"), Chave(2, 2, "1907"))),
+               Gravar("c.xml", Processada(Nota("0.01", {}, "<dhEmi>2025-03-11T00:00:00-03:00</dhEmi>", "3"), Chave(3, 3)))});
   EXPECT_EQ(r.total, Currency::Parse("3500.51"));
   EXPECT_EQ(r.importadas, 3);
   EXPECT_EQ(r.relatorio, "");
   // The paper note and the old quantity are replaced by what the notes carry.
-  EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1|2025-03-10|1000|" + Chave(1),
-                                                    "55|1|2|2019-07-01|2500.5|" + Chave(2),
-                                                    "55|1|3|2025-03-11|0.01|" + Chave(3)}));
+  EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1|2025-03-10|1000|" + Chave(1, 1),
+                                                    "55|1|2|2019-07-01|2500.5|" + Chave(2, 2, "1907"),
+                                                    "55|1|3|2025-03-11|0.01|" + Chave(3, 3)}));
   EXPECT_TRUE(Quantidades().empty());
 }
 
@@ -175,6 +178,101 @@ TEST_F(ImportacaoNFe, NotasQueOCTeNaoLeva) {
   EXPECT_EQ(r.total, Currency::Parse("20"));
   EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1234|2025-03-10|20|" + Chave(6)}));
   EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|7", "UNIDADE|CAIXA|2"}));
+}
+
+// A note signed with the test certificate, as its issuer sends it (the NFe
+// element without a declaration, ready for the protocol's envelope).
+std::string Assinada(const std::string& nota) {
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLCryptLib(dfe::cryWinCrypt);
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  ssl.SetArquivoPFX(fxtest::TestCert("client.p12"));
+  ssl.SetSenha("1234");
+  std::string r = ssl.Assinar(nota, "NFe", "infNFe");
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  return r;
+}
+
+// A note whose key is not its own would put another document's key in the
+// CT-e with this file's value, weights and volumes; a signed note changed
+// after signing is not the note its issuer signed. Each is refused naming
+// the field, and nothing of it is written; the genuine signed note and an
+// unsigned one whose key is its own are imported.
+TEST_F(ImportacaoNFe, ChaveDeOutraNotaOuAssinaturaQueNaoConfereRecusadas) {
+  LinhasAnteriores();
+  const std::string corpo = nfetest::kChave.substr(0, 43);
+  std::string digitoErrado = nfetest::kChave;
+  digitoErrado[43] = digitoErrado[43] == '9' ? '0' : '9';
+  std::string modelo65 = corpo;
+  modelo65.replace(20, 2, "65");
+  std::string outraSerieNumero = corpo;
+  outraSerieNumero.replace(22, 12, "002000005678");
+  std::string outroCnpj = corpo;
+  outroCnpj.replace(6, 14, "11222333000181");
+  const std::string zeros(44, '0');
+
+  const std::string nota = Nota("77.00", {{"3", "CAIXA", "12.5"}});
+  const std::string assinada = Assinada(nota);
+  ASSERT_NE(assinada.find("<SignatureValue>"), std::string::npos);
+  // One value of the signed note changed: its digest no longer agrees.
+  std::string alterada = assinada;
+  alterada.replace(alterada.find("<vNF>77.00</vNF>"), 16, "<vNF>97.00</vNF>");
+  // The genuine signature of that note carried by another one.
+  const std::string assinatura = assinada.substr(assinada.find("<Signature"), assinada.rfind("</NFe>") - assinada.find("<Signature"));
+  std::string transplantada = Processada(Nota("77.00", {{"3", "CAIXA", "12.5"}}), Chave(3));
+  transplantada.replace(transplantada.find("</NFe>"), 0, assinatura);
+  // A signature group that signs nothing.
+  std::string vazia = nota;
+  vazia.replace(vazia.rfind("</NFe>"), 6,
+                "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></NFe>");
+
+  struct Caso {
+    std::string nome, texto, erro;
+  };
+  const std::vector<Caso> casos = {
+      {"digito.xml", Processada(nota, digitoErrado),
+       std::string("Dígito verificador da chave de acesso inválido (") + digitoErrado[43] + "; o correto é 9)"},
+      {"modelo65.xml", Processada(nota, ComDigito(modelo65)), "Modelo da chave de acesso (65) difere da NF-e (mod 55)"},
+      {"serie_numero.xml", Processada(nota, ComDigito(outraSerieNumero)),
+       "Série da chave de acesso (002) difere da NF-e (serie 001)"},
+      {"cnpj.xml", Processada(nota, ComDigito(outroCnpj)),
+       "CNPJ/CPF do emitente da chave de acesso (11222333000181) difere da NF-e (CNPJ 12345678000195)"},
+      {"zeros.xml", Processada(nota, zeros), "Chave de acesso da NF-e com todos os dígitos zero"},
+      {"alterada.xml", Processada(alterada),
+       "Assinatura da NF-e inválida: DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"},
+      {"transplantada.xml", transplantada,
+       "Assinatura da NF-e inválida: Erro: Nenhum elemento do documento tem o Id \"NFe" + nfetest::kChave +
+           "\" da assinatura"},
+      {"assinatura_vazia.xml", Processada(vazia),
+       "Assinatura da NF-e inválida: Erro: A assinatura deve ter SignedInfo como primeiro elemento, com uma única "
+       "Reference"},
+  };
+  std::vector<std::string> arquivos;
+  for (const auto& c : casos) arquivos.push_back(Gravar(c.nome, c.texto));
+  // Refused alone, each of them leaves the CT-e as it was.
+  for (std::size_t i = 0; i < casos.size(); ++i) {
+    SCOPED_TRACE(casos[i].nome);
+    const auto r = TImportacaoNFe::ImportarArquivos(codcte, {arquivos[i]});
+    EXPECT_EQ(r.importadas, 0);
+    EXPECT_EQ(r.relatorio, "Arquivo: " + arquivos[i] + "\r\nErro   : " + casos[i].erro + "\r\n");
+    EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|PESO BRUTO|9"}));
+  }
+  // The genuine note's signature holds for an outside checker too, the changed one's does not.
+  const auto xmlsec = [](const std::string& arquivo) {
+    return std::system(("xmlsec1 --verify --trusted-pem '" + fxtest::TestCert("ca.pem") + "' --id-attr:Id infNFe '" +
+                        arquivo + "' >/dev/null 2>&1")
+                           .c_str());
+  };
+  arquivos.push_back(Gravar("assinada.xml", Processada(assinada)));
+  EXPECT_EQ(xmlsec(arquivos.back()), 0);
+  EXPECT_NE(xmlsec(arquivos[5]), 0);
+  arquivos.push_back(Gravar("sem_assinatura.xml", Processada(Nota("3.00", {}), Chave(2))));
+  const auto r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
+  EXPECT_EQ(r.importadas, 2) << r.relatorio;
+  EXPECT_EQ(r.total, Currency::Parse("80"));
+  EXPECT_EQ(Documentos(), (std::vector<std::string>{"55|1|1234|2025-03-10|77|" + nfetest::kChave,
+                                                    "55|1|1234|2025-03-10|3|" + Chave(2)}));
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|12.5", "UNIDADE|CAIXA|3"}));
 }
 
 // A weight that is no finite number in the schema's form never reaches a

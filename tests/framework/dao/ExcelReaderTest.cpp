@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "DaoFixture.h"
 #include "framework/TFormatSettings.h"
@@ -185,6 +187,37 @@ TEST(ExcelReader, CellReferencesPastAWorksheetsLimitsAreRefused) {
       "canto.xlsx", {{"xl/worksheets/sheet1.xml", Folha(R"(<row r="1"><c r="XFD1048576" t="str"><v>x</v></c></row>)")}}));
   EXPECT_EQ(r.RowCount(), 1048576);
   EXPECT_EQ(r.ColCount(), 16384);
+}
+
+// A sheet is as long as the rows and cells it has: the range it declares
+// (the whole worksheet here) and the row number of one far cell walk no row
+// that is not there.
+TEST(ExcelReader, RowsWalkedAreThoseTheSheetHas) {
+  const std::string folha =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:XFD1048576"/>)"
+      R"(<sheetData><row r="1" spans="1:16384"><c r="A1" t="str"><v>Nome</v></c><c r="XFD1" t="str"><v>Longe</v></c></row>)"
+      R"(<row r="1048576"><c r="A1048576" t="str"><v>Bia</v></c><c r="XFD1048576" t="str"><v>fim</v></c></row>)"
+      R"(</sheetData></worksheet>)";
+  TvxExcelReader r(PlanilhaCom("dimensao.xlsx", {{"xl/worksheets/sheet1.xml", folha}}));
+  EXPECT_EQ(r.RowCount(), 1048576);
+  EXPECT_EQ(r.ColCount(), 16384);
+  EXPECT_EQ(r.DataRows(), 1u);
+  std::vector<std::string> lidos;
+  for (r.First(); !r.Eof(); r.Next())
+    lidos.push_back(std::to_string(r.CurrentRow()) + "|" + r.FieldByName("nome")->GetAsString() + "|" +
+                    r.FieldByName("longe")->GetAsString());
+  EXPECT_EQ(lidos, std::vector<std::string>{"1048576|Bia|fim"});
+
+  // Rows in any order, a row element without cells, rows the file leaves out
+  // and an empty row after the last cell.
+  const std::string desordem = Folha(
+      R"(<row r="1"><c r="A1" t="str"><v>Nome</v></c></row><row r="7"><c r="A7" t="str"><v>sete</v></c></row>)"
+      R"(<row r="3"/><row r="2"><c r="A2" t="str"><v>dois</v></c></row><row r="9"/><row r="abc"/>)");
+  TvxExcelReader d(PlanilhaCom("desordem.xlsx", {{"xl/worksheets/sheet1.xml", desordem}}));
+  lidos.clear();
+  for (d.First(); !d.Eof(); d.Next())
+    lidos.push_back(std::to_string(d.CurrentRow()) + "|" + d.FieldByName("nome")->GetAsString());
+  EXPECT_EQ(lidos, (std::vector<std::string>{"2|dois", "3|", "7|sete"}));
 }
 
 TEST(ExcelReader, HostilePartsRaiseTheReadersOwnError) {

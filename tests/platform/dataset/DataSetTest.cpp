@@ -2,7 +2,10 @@
 // filter texts, events and their pause.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,94 @@ TEST(DataSetFields, ClassNamesAndTexts) {
   ds.DeclareField("num", platform::dataset::FieldDeclaration().Label("Valor").Currency(true));
   EXPECT_EQ(ds.FieldByName("num").DisplayText(), "R$ 1.234,50");
   EXPECT_EQ(ds.FieldByName("num").displayLabel(), "Valor");
+}
+
+// An integer read gives the whole number the row holds, exactly, or an error
+// naming the field: never a fraction cut off, nor the cast of a value no
+// integer holds. A numeric column's whole value ("2.00") is a whole number.
+TEST(DataSetFields, AsIntegerOnlyForAWholeNumberInRange) {
+  struct Caso {
+    db::Value valor;
+    db::FieldType tipo;
+    std::optional<std::int64_t> esperado;  // nullopt: DataSetError
+  } casos[] = {
+      {db::Value(), db::FieldType::Numeric, 0},
+      {db::Value(true), db::FieldType::Boolean, 1},
+      {db::Value(std::int64_t{-9}), db::FieldType::LargeInt, -9},
+      {db::Value("123"), db::FieldType::Numeric, 123},
+      {db::Value("2.00"), db::FieldType::Numeric, 2},
+      {db::Value("-2.0"), db::FieldType::Numeric, -2},
+      {db::Value("12345678901234567.00"), db::FieldType::Numeric, 12345678901234567},  // past 2^53: exact
+      {db::Value("9223372036854775807"), db::FieldType::Numeric, std::numeric_limits<std::int64_t>::max()},
+      {db::Value("-9223372036854775808"), db::FieldType::Numeric, std::numeric_limits<std::int64_t>::min()},
+      {db::Value("1e3"), db::FieldType::String, std::nullopt},  // no stored integer text has an exponent
+      {db::Value("123.000000000000000001"), db::FieldType::Numeric, std::nullopt},
+      {db::Value(3.0), db::FieldType::Float, 3},
+      {db::Value(-0x1p63), db::FieldType::Float, std::numeric_limits<std::int64_t>::min()},
+      {db::Value("1.5"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("123.45"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("2.001"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("9223372036854775808"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("-9223372036854775809"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("9223372036854775808.00"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("1e300"), db::FieldType::String, std::nullopt},
+      {db::Value("inf"), db::FieldType::String, std::nullopt},
+      {db::Value("-infinity"), db::FieldType::String, std::nullopt},
+      {db::Value("nan"), db::FieldType::String, std::nullopt},
+      {db::Value("NaN"), db::FieldType::Numeric, std::nullopt},
+      {db::Value("Infinity"), db::FieldType::Numeric, std::nullopt},
+      {db::Value(".5"), db::FieldType::String, std::nullopt},
+      {db::Value("5."), db::FieldType::String, std::nullopt},
+      {db::Value("."), db::FieldType::String, std::nullopt},
+      {db::Value("-.00"), db::FieldType::String, std::nullopt},
+      {db::Value(""), db::FieldType::String, std::nullopt},
+      {db::Value("12a"), db::FieldType::String, std::nullopt},
+      {db::Value(2.5), db::FieldType::Float, std::nullopt},
+      {db::Value(1e300), db::FieldType::Float, std::nullopt},
+      {db::Value(0x1p63), db::FieldType::Float, std::nullopt},
+      {db::Value(std::numeric_limits<double>::infinity()), db::FieldType::Float, std::nullopt},
+      {db::Value(std::numeric_limits<double>::quiet_NaN()), db::FieldType::Float, std::nullopt},
+      {db::Value(vx::TDate::Encode(2026, 1, 1)), db::FieldType::Date, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    MemDataSet ds;
+    ds.AddColumn("quantidade", c.tipo);
+    ds.AddRow({c.valor});
+    ds.Open();
+    const DataField& campo = ds.FieldByName("quantidade");
+    SCOPED_TRACE(campo.AsString());
+    if (c.esperado) {
+      EXPECT_EQ(campo.AsInteger(), *c.esperado);
+      continue;
+    }
+    try {
+      (void)campo.AsInteger();
+      ADD_FAILURE() << "read as " << campo.AsInteger();
+    } catch (const DataSetError& e) {
+      EXPECT_NE(std::string(e.what()).find("field \"quantidade\""), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A number read gives what the row holds: the server's own words for the
+// values a numeric column may hold besides numbers still read, texts beyond
+// the machine form do not.
+TEST(DataSetFields, AsFloatOfNumericTexts) {
+  MemDataSet ds;
+  ds.AddColumn("valor", db::FieldType::Numeric);
+  for (const char* t : {"123.45", "NaN", "Infinity", "-Infinity", "inf", ".5"}) ds.AddRow({db::Value(t)});
+  ds.Open();
+  EXPECT_EQ(ds.FieldByName("valor").AsFloat(), 123.45);
+  ds.Next();
+  EXPECT_TRUE(std::isnan(ds.FieldByName("valor").AsFloat()));
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("valor").AsFloat(), std::numeric_limits<double>::infinity());
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("valor").AsFloat(), -std::numeric_limits<double>::infinity());
+  ds.Next();
+  EXPECT_THROW((void)ds.FieldByName("valor").AsFloat(), DataSetError);
+  ds.Next();
+  EXPECT_THROW((void)ds.FieldByName("valor").AsFloat(), DataSetError);
 }
 
 TEST(DataSetFields, DeclarationsSurviveReopen) {

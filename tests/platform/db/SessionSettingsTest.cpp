@@ -79,6 +79,29 @@ TEST(SslMode, DefaultsByHostAndChoices) {
     EXPECT_EQ(SslMode::IsLocal(c.host), c.local);
     EXPECT_EQ(SslMode::Choose(c.escolhido, c.host), c.esperado);
   }
+  // A host list and a hostaddr list (libpq tries the entries in turn): each
+  // entry is judged, and one on another machine makes the whole list remote.
+  struct Lista {
+    const char* host;
+    const char* hostaddr;
+    const char* esperado;
+  } listas[] = {
+      {"/var/run/postgresql,db.example.com", "", "verify-full"},
+      {"db.example.com,/var/run/postgresql", "", "verify-full"},
+      {"127.0.0.1,10.0.0.5", "", "verify-full"},
+      {"localhost,", "", "disable"},
+      {",/tmp,127.0.0.9,::1,localhost", "", "disable"},
+      {"/var/run/postgresql", "10.0.0.5", "verify-full"},
+      {"localhost,localhost", "127.0.0.1,10.0.0.5", "verify-full"},
+      {"localhost,localhost", "127.0.0.1,", "disable"},
+      {"db.example.com", "127.0.0.1", "verify-full"},
+  };
+  for (const auto& l : listas) {
+    SCOPED_TRACE(std::string(l.host) + " / " + l.hostaddr);
+    EXPECT_EQ(SslMode::Default(l.host, l.hostaddr), l.esperado);
+    EXPECT_EQ(SslMode::IsLocal(l.host, l.hostaddr), std::string(l.esperado) == "disable");
+    EXPECT_EQ(SslMode::Choose("require", l.host, l.hostaddr), "require");
+  }
   for (const char* m : {"verify-ca", "verify-full"}) EXPECT_TRUE(SslMode::Verifies(m)) << m;
   for (const char* m : {"disable", "allow", "prefer", "require", ""}) EXPECT_FALSE(SslMode::Verifies(m)) << m;
 }

@@ -6,6 +6,7 @@
 #include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/core/TController_CteNf.h"
 #include "cte/management/core/TController_QtdCargaCet.h"
+#include "dfe/nfe/TConferenciaNFe.h"
 #include "dfe/nfe/TNotasFiscais.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/db/Connection.h"
@@ -27,8 +28,9 @@ void Relatar(std::string& relatorio, const std::string& arquivo, const std::stri
 }
 
 // Why the note cannot be a document of the CT-e; empty when it can. Only an
-// NF-e (model 55) carrying its own key whose protocol authorises that very note (cStat 100, or 150
-// when authorised late) is taken: a consumer note (model 65) does not go with
+// NF-e (model 55) carrying its own key (one that agrees with the note and
+// whose check digit holds; its signature holding when it carries one) whose
+// protocol authorises that very note (cStat 100, or 150 when authorised late) is taken: a consumer note (model 65) does not go with
 // cargo, and a denied note was never valid.
 std::string Recusa(const nfe::TNFe& nota) {
   if (nota.ide.modelo == 65) return "NFC-e (modelo 65) não pode ser documento de CT-e";
@@ -48,7 +50,9 @@ std::string Recusa(const nfe::TNFe& nota) {
       nota.chNFe.size() == 44 && nota.chNFe.find_first_not_of("0123456789") == std::string::npos;
   if (!chavePropria) return "NF-e sem chave de acesso própria (Id de infNFe)";
   if (chave != nota.chNFe) return "Protocolo de autorização de outra NF-e (chave " + chave + ")";
-  return {};
+  // The key the CT-e will reference must be this very note's, and a signed
+  // note must be the one that was signed.
+  return nfe::TConferenciaNFe::Recusa(nota);
 }
 
 // The cargo row's measure type holds 20 characters (as the CT-e's tpMed); a

@@ -94,6 +94,8 @@ xmlNode* ElementoLido(xmlNode* raiz, const std::string& local) {
       {"cteSimpProc", "CTeSimp"}, {"procEventoCTe", "eventoCTe"}, {"procInutCTe", "inutCTe"},
       // The processed voiding this program writes names its root so.
       {"ProcInutCTe", "inutCTe"},
+      // The authorised NF-e a carrier imports.
+      {"nfeProc", "NFe"},
   };
   xmlNode* documento = raiz;
   for (const auto& [envelope, interno] : kEnvelopes)
