@@ -42,7 +42,10 @@ app::forms::TDefinicaoSubRegistro TFuncoesModuloCET_Doc_Anterior::Definicao() {
 
 void TFuncoesModuloCET_Doc_Anterior::InsereDocAnterior(int32_t codcte, int32_t codparticipante,
                                                        const std::string& chave) {
-  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"codparticipante", db::Value(codparticipante)}, {"chave", db::Value(chave)}});
+  std::vector<std::pair<std::string, db::Value>> valores;
+  valores.emplace_back("codparticipante", db::Value(codparticipante));
+  valores.emplace_back("chave", db::Value(chave));
+  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, valores);
 }
 
 }  // namespace cte::gestao::telas

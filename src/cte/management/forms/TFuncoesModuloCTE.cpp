@@ -353,7 +353,8 @@ bool TFuncoesModuloCTE::Novo(const std::string& modelo, ds::DataSet* lista) {
     tab.ApplyUpdates();
     AbrirTab(tab, codcte);
     tab.Edit();
-    edicao = {false, {}, modelo};
+    edicao = TEdicao{};
+    edicao.modelo = modelo;
     Lido(tab);
   } catch (const std::exception& e) {
     Log("Novo", e);
@@ -389,7 +390,10 @@ bool TFuncoesModuloCTE::Alterar(const std::string& modelo, ds::DataSet* lista) {
     ds::Query& tab = Registro().Tab();
     AbrirTab(tab, codcte);
     if (tab.IsEmpty()) throw std::runtime_error(cte::gestao::TAlteracaoCTe::kNaoExiste);
-    edicao = {true, tab.FieldByName("indicadordepagamento").AsString(), modelo};
+    edicao = TEdicao{};
+    edicao.alterando = true;
+    edicao.indicadorAnterior = tab.FieldByName("indicadordepagamento").AsString();
+    edicao.modelo = modelo;
     Lido(tab);
     tab.Edit();
   } catch (const std::exception& e) {

@@ -29,9 +29,14 @@ app::forms::TDefinicaoSubRegistro TFuncoesModuloQTD_Carga_CTE::Definicao() {
 
 void TFuncoesModuloQTD_Carga_CTE::InsereQuantidadeCarga(int32_t codcte, dfe::TUnidMed unidade,
                                                         const std::string& tipomedida, double quantidade) {
-  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"unidade", db::Value(gestao::UnidadeMedidaParaDescricao(unidade))},
-                                   {"tipomedida", db::Value(tipomedida)},
-                                   {"quantidade", db::Value(quantidade)}});
+  // Filled in place: a braced list holding a double value trips the
+  // compiler's uninitialised-variant warning (a false one) at this call.
+  std::vector<std::pair<std::string, db::Value>> valores(3);
+  valores[0] = {"unidade", db::Value(gestao::UnidadeMedidaParaDescricao(unidade))};
+  valores[1] = {"tipomedida", db::Value(tipomedida)};
+  valores[2].first = "quantidade";
+  valores[2].second = quantidade;
+  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, valores);
 }
 
 }  // namespace cte::gestao::telas

@@ -35,7 +35,9 @@ class ICMSDigitado : public CTeDigitado {
     peer = ctetest::AutoridadeLocal(programa.pasta());
   }
   void TearDown() override {
-    if (peer) EXPECT_EQ(peer->RespostasInvalidas(), "");
+    if (peer) {
+      EXPECT_EQ(peer->RespostasInvalidas(), "");
+    }
     cte::gestao::TDMvxCte::DefinirFabricaDACTE(nullptr);
     t::TFuncoesModuloCTE::aoCriarJanela = nullptr;
     CTeDigitado::TearDown();
@@ -179,8 +181,12 @@ TEST_F(ICMSDigitado, TabelaDigitadaEmOrdemDeTabulacao) {
       Foto(f, std::string("icms_") + c.nome);
     });
     EXPECT_EQ(creditoAberto, c.creditoAberto);
-    if (c.baseMostrada != nullptr) EXPECT_EQ(baseMostrada, c.baseMostrada);
-    if (c.valorMostrado != nullptr) EXPECT_EQ(valorMostrado, c.valorMostrado);
+    if (c.baseMostrada != nullptr) {
+      EXPECT_EQ(baseMostrada, c.baseMostrada);
+    }
+    if (c.valorMostrado != nullptr) {
+      EXPECT_EQ(valorMostrado, c.valorMostrado);
+    }
     if (c.recusa != nullptr) {
       ASSERT_FALSE(mensagens.empty());
       EXPECT_EQ(mensagens.front(), c.recusa);
