@@ -56,14 +56,14 @@ struct Iniciado {
   std::string programa;
   TDescritorProcesso descritor;
 };
-struct Registro {
+struct ProcessosIniciados {
   std::mutex mutex;
   std::map<pid_t, Iniciado> iniciados;
 };
 // Never destroyed: a reaper thread may still erase its child while the
 // program exits, after static objects are gone.
-Registro& RegistroIniciados() {
-  static Registro* const r = new Registro;
+ProcessosIniciados& RegistroIniciados() {
+  static ProcessosIniciados* const r = new ProcessosIniciados;
   return *r;
 }
 
@@ -135,7 +135,7 @@ bool IniciarApartado(const std::string& caminho, const std::string& nome, const 
   // Held while it runs (it cannot be reaped before the thread below exists), so
   // that it can be ended later by its own descriptor.
   if (auto d = TDescritorProcesso::Abrir(pid)) {
-    Registro& r = RegistroIniciados();
+    ProcessosIniciados& r = RegistroIniciados();
     std::lock_guard l(r.mutex);
     r.iniciados.emplace(pid, Iniciado{nome, std::move(*d)});
   }
@@ -144,7 +144,7 @@ bool IniciarApartado(const std::string& caminho, const std::string& nome, const 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    Registro& r = RegistroIniciados();
+    ProcessosIniciados& r = RegistroIniciados();
     std::lock_guard l(r.mutex);
     r.iniciados.erase(pid);
   }).detach();
@@ -169,7 +169,7 @@ bool TProcesso::IniciarAberto(int descritor, const std::string& nome, const std:
 
 std::vector<TDescritorProcesso> TProcesso::Iniciados(const std::string& programa) {
   std::vector<TDescritorProcesso> r;
-  Registro& registro = RegistroIniciados();
+  ProcessosIniciados& registro = RegistroIniciados();
   std::lock_guard l(registro.mutex);
   for (const auto& [pid, i] : registro.iniciados)
     if (i.programa == programa && i.descritor.Vivo())

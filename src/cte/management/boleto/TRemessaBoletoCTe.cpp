@@ -25,7 +25,7 @@ namespace {
 // second is the account's key.
 constexpr int32_t kClasseRemessa = 0x52656D42;
 
-std::string Texto(const db::Field& f) { return f.IsNull() ? std::string() : app::TUteis::Trim(f.AsText()); }
+std::string TextoAparado(const db::Field& f) { return f.IsNull() ? std::string() : app::TUteis::Trim(f.AsText()); }
 
 // One folder's name from a register's text: no separator, no control character.
 std::string UmaPasta(std::string nome) {
@@ -71,7 +71,7 @@ std::optional<std::filesystem::path> TRemessaBoletoCTe::Gerar(db::Connection& c,
   const int32_t codbanco = qual.field(0, 0).AsInt32();
   const db::Params pBanco{{"c", db::Value(codbanco)}};
 
-  TEsperaOutraEstacao espera(c, "o banco " + Texto(qual.field(0, 1)) + " e seus boletos");
+  TEsperaOutraEstacao espera(c, "o banco " + TextoAparado(qual.field(0, 1)) + " e seus boletos");
   // Held across the commit until the file has its name: the name found free
   // below stays free for it.
   espera.Sessao(kClasseRemessa, codbanco);
@@ -85,7 +85,7 @@ std::optional<std::filesystem::path> TRemessaBoletoCTe::Gerar(db::Connection& c,
       "select coalesce(trim(status), 'A'), codbanco from boleto where codboleto = :b for update skip locked",
       "select exists (select 1 from boleto where codboleto = :b)", pBoleto);
   if (!boleto) throw pb::EBoletoException(kBoletoExcluido);
-  const std::string status = Texto(boleto->field(0, 0));
+  const std::string status = TextoAparado(boleto->field(0, 0));
   if (status == TBoletoCTe::kStatusCancelado) throw pb::EBoletoException(TBoletoCTe::kBoletoCancelado);
   if (status != "A" && !novamente) return std::nullopt;
   if (boleto->field(0, 1).AsInt32() != codbanco) throw pb::EBoletoException(kBoletoAlterado);
@@ -99,12 +99,12 @@ std::optional<std::filesystem::path> TRemessaBoletoCTe::Gerar(db::Connection& c,
   TBoletoCTe::PreencherTitulos(c, codboleto, b);
   const int numbanco = b.Banco.Numero;
   const vx::TDateTime agora(vx::TDayCount::Now());
-  const int numero = seq.rowCount() > 0 ? NumeroSequencia(Texto(seq.field(0, 0))) : 1;
+  const int numero = seq.rowCount() > 0 ? NumeroSequencia(TextoAparado(seq.field(0, 0))) : 1;
   b.NomeArqRemessa = seq.rowCount() > 0 ? pb::TArquivoRemessa::Nome(numbanco, agora, numero)
                                         : pb::TArquivoRemessa::NomePadrao(agora);
   b.LayoutRemessa = numbanco == 1 || numbanco == 104 || numbanco == 756 ? pb::TLayoutRemessa::c240
                                                                          : pb::TLayoutRemessa::c400;
-  const auto f = [&banco](int i) { return Texto(banco->field(0, i)); };
+  const auto f = [&banco](int i) { return TextoAparado(banco->field(0, i)); };
   const std::filesystem::path pasta = Pasta({codbanco, f(1), f(2), f(3), f(4), f(5), f(6)});
   std::filesystem::create_directories(pasta);
   b.DirArqRemessa = pasta.string();
