@@ -180,12 +180,16 @@ struct TEdicao {
   // save stored it (the database turns a key 0 into null and rounds amounts),
   // of that CT-e: what another station's save is told from.
   std::int64_t codcteLido = 0;
+  // The database it was read from: a key names another CT-e in another
+  // company's database.
+  std::string bancoLido;
   std::vector<db::Value> lido;
 };
 TEdicao edicao;
 
 void Lido(ds::Query& tab) {
   edicao.codcteLido = tab.FieldByName(TFuncoesModuloCTE::kCampoChave).AsInteger();
+  edicao.bancoLido = tab.connection().database();
   edicao.lido = tab.ReadRowValues();
 }
 
@@ -492,7 +496,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   try {
     if (!tab.Editing()) tab.Edit();
     db::Connection& conexao = tab.connection();
-    if (edicao.codcteLido != codcte) Lido(tab);
+    if (edicao.codcteLido != codcte || edicao.bancoLido != conexao.database()) Lido(tab);
     std::optional<std::vector<db::Value>> gravado;
     auto gravar = [&] {
       // Another station's save since this window read the CT-e (its money
