@@ -11,7 +11,7 @@ struct Cofre {
   std::mutex trava;
   std::map<std::string, std::string> valores;
 };
-Cofre& Global() {
+Cofre& CofreSegredos() {
   static Cofre c;
   return c;
 }
@@ -19,7 +19,7 @@ Cofre& Global() {
 }  // namespace
 
 void TSegredosAmbiente::Recolher() {
-  Cofre& c = Global();
+  Cofre& c = CofreSegredos();
   std::lock_guard l(c.trava);
   for (const char* nome : kSegredos) {
     if (const char* v = std::getenv(nome)) {
@@ -31,7 +31,7 @@ void TSegredosAmbiente::Recolher() {
 
 std::optional<std::string> TSegredosAmbiente::Valor(const std::string& nome) {
   {
-    Cofre& c = Global();
+    Cofre& c = CofreSegredos();
     std::lock_guard l(c.trava);
     if (const auto it = c.valores.find(nome); it != c.valores.end()) return it->second;
   }

@@ -6,13 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <optional>
 #include <utility>
 
 #include "platform/db/DbError.h"
-#include "platform/files/ArquivoConfiavel.h"
 #include "platform/db/SessionTimeZone.h"
+#include "platform/files/ArquivoAutoridades.h"
 
 namespace platform::db {
 namespace {
@@ -85,19 +83,12 @@ void Connection::Connect() {
   const std::string options = "-c DateStyle=ISO,YMD -c TimeZone=" + SessionTimeZone::OfProcess();
   static const std::string kEncoding = "UTF8";
   // The authorities that sign the server's certificate decide whom the
-  // password goes to: a file another account may have put or changed is
-  // refused, and libpq reads the very file checked. A missing one is left to
-  // libpq, which says so when it needs it.
-  std::optional<files::ArquivoConfiavel> autoridades;
-  std::string sslrootcert = params.sslrootcert;
-  if (!sslrootcert.empty() && sslrootcert != "system") {
-    std::error_code ec;
-    autoridades.emplace(std::filesystem::absolute(sslrootcert, ec));
-    if (!autoridades->Aceito() && !autoridades->Ausente())
-      throw DbError(DbError::Kind::Connect,
-                    "Arquivo de autoridades " + params.sslrootcert + " recusado: " + autoridades->Motivo());
-    if (autoridades->Aceito()) sslrootcert = "/proc/self/fd/" + std::to_string(autoridades->Descritor());
-  }
+  // password goes to (platform/files/ArquivoAutoridades). A missing file is
+  // left to libpq, which says so when it needs it; "system" is libpq's name
+  // for the system's own authorities.
+  const files::ArquivoAutoridades autoridades(params.sslrootcert == "system" ? std::string() : params.sslrootcert);
+  if (!autoridades.Aceito() && !autoridades.Ausente()) throw DbError(DbError::Kind::Connect, autoridades.Recusa());
+  const std::string sslrootcert = autoridades.Caminho().empty() ? params.sslrootcert : autoridades.Caminho();
   auto add = [&](const char* key, const std::string& value) {
     if (!value.empty()) {
       keys.push_back(key);

@@ -7,12 +7,10 @@
 
 #include <cctype>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 
-#include "platform/files/ArquivoConfiavel.h"
+#include "platform/files/ArquivoAutoridades.h"
 
 namespace platform::http {
 
@@ -199,20 +197,15 @@ HttpsResponse HttpsClient::Execute(const HttpsRequest& request) {
   ex.request = &request;
   ex.response = &response;
   ex.aborted = &aborted_;
-  // The extra authorities decide whom the exchange trusts: only a bundle no
-  // other account can have put or changed is used, read through the very
-  // file checked (platform/files/ArquivoConfiavel).
-  std::optional<platform::files::ArquivoConfiavel> autoridades;
-  if (!request.extraCaBundle.empty()) {
-    std::error_code ec;
-    autoridades.emplace(std::filesystem::absolute(request.extraCaBundle, ec));
-    if (!autoridades->Aceito()) {
-      response.failure = HttpsFailure::Other;
-      response.errorText = "Arquivo de autoridades " + request.extraCaBundle + " recusado: " + autoridades->Motivo();
-      return response;
-    }
-    ex.caBundle = "/proc/self/fd/" + std::to_string(autoridades->Descritor());
+  // The extra authorities decide whom the exchange trusts
+  // (platform/files/ArquivoAutoridades).
+  const platform::files::ArquivoAutoridades autoridades(request.extraCaBundle);
+  if (!autoridades.Aceito()) {
+    response.failure = HttpsFailure::Other;
+    response.errorText = autoridades.Recusa();
+    return response;
   }
+  ex.caBundle = autoridades.Caminho();
 
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) {

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 
-#include "platform/files/ArquivoConfiavel.h"
+#include "platform/files/ArquivoAutoridades.h"
 
 namespace platform::mail {
 
@@ -160,18 +159,11 @@ void SmtpMail::Send() {
   if (Host.empty()) throw MailError("Servidor de e-mail (SMTP) não informado");
   if (to_.empty() && cc_.empty() && bcc_.empty()) throw MailError("Nenhum destinatário informado");
 
-  // The extra authorities decide whom the mail server must prove to be: only
-  // a bundle no other account can have put or changed is used, read through
-  // the very file checked (platform/files/ArquivoConfiavel).
-  std::optional<platform::files::ArquivoConfiavel> autoridades;
-  std::string caBundle;
-  if (!ExtraCaBundle.empty()) {
-    std::error_code ec;
-    autoridades.emplace(std::filesystem::absolute(ExtraCaBundle, ec));
-    if (!autoridades->Aceito())
-      throw MailError("Arquivo de autoridades " + ExtraCaBundle + " recusado: " + autoridades->Motivo());
-    caBundle = "/proc/self/fd/" + std::to_string(autoridades->Descritor());
-  }
+  // The extra authorities decide whom the mail server must prove to be
+  // (platform/files/ArquivoAutoridades).
+  const platform::files::ArquivoAutoridades autoridades(ExtraCaBundle);
+  if (!autoridades.Aceito()) throw MailError(autoridades.Recusa());
+  std::string caBundle = autoridades.Caminho();
 
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) throw MailError("Falha ao enviar e-mail: a biblioteca de comunicação não pôde ser iniciada");
