@@ -10,6 +10,20 @@ namespace {
 
 bool SoDigitos(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+bool DigitoOuMaiuscula(char c) { return Digito(c) || (c >= 'A' && c <= 'Z'); }
+
+// An issuer's CNPJ as the schema writes it: twelve digits or capital letters
+// and two check digits (fewer characters are zeros on the left).
+bool CNPJNaForma(const std::string& s) {
+  if (s.empty() || s.size() > 14) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const bool verificador = i + 2 >= s.size();
+    if (verificador ? !Digito(s[i]) : !DigitoOuMaiuscula(s[i])) return false;
+  }
+  return true;
+}
+
 // A number of the note written as the key writes it (zeros on the left).
 std::string Campo(std::int64_t valor, int largura) { return dfe::InteiroParaTextoComZeros(valor, largura); }
 
@@ -20,9 +34,16 @@ std::string Difere(const std::string& campo, const std::string& daChave, const s
 
 }  // namespace
 
+bool TConferenciaNFe::NaFormaDeChave(const std::string& chave) {
+  if (chave.size() != 44) return false;
+  for (std::size_t i = 0; i < chave.size(); ++i)
+    if (i >= 6 && i < 18 ? !DigitoOuMaiuscula(chave[i]) : !Digito(chave[i])) return false;
+  return true;
+}
+
 std::string TConferenciaNFe::Recusa(const TNFe& nota) {
   const std::string& chave = nota.chNFe;
-  if (chave.size() != 44 || !SoDigitos(chave)) return "NF-e sem chave de acesso própria (Id de infNFe)";
+  if (!NaFormaDeChave(chave)) return "NF-e sem chave de acesso própria (Id de infNFe)";
   // Zeros pass the check digit (a sum of zero gives 0) and name no document.
   if (chave.find_first_not_of('0') == std::string::npos) return "Chave de acesso da NF-e com todos os dígitos zero";
   const int digito = dfe::DigitoChaveAcesso(chave.substr(0, 43));
@@ -39,7 +60,8 @@ std::string TConferenciaNFe::Recusa(const TNFe& nota) {
   if (chave.substr(2, 4) != anoMes) return Difere("Ano e mês de emissão", chave.substr(2, 4), "emissão", anoMes);
   const bool cpf = nota.emitente.CNPJ.empty();
   const std::string& documento = cpf ? nota.emitente.CPF : nota.emitente.CNPJ;
-  if (!SoDigitos(documento) || documento.size() > 14) return "NF-e sem CNPJ/CPF do emitente (emit)";
+  if (cpf ? !SoDigitos(documento) || documento.size() > 14 : !CNPJNaForma(documento))
+    return "NF-e sem CNPJ/CPF do emitente (emit)";
   const std::string emitente = dfe::ZerosAEsquerda(documento, 14);
   if (chave.substr(6, 14) != emitente)
     return Difere("CNPJ/CPF do emitente", chave.substr(6, 14), cpf ? "CPF" : "CNPJ", documento);

@@ -17,9 +17,13 @@ class TConferenciaNFe {
   // differs; empty when the key agrees with ide and emit (cUF, the year and
   // month of the emission, CNPJ or CPF, mod, serie, nNF, and tpEmis and cNF
   // when the note carries them) and the signature, when there is one, holds.
-  // The key must be 44 digits with a right check digit; a key of zeros names
-  // no document. A note without a signature passes on its key alone.
+  // The key must have the key's form with a right check digit; a key of
+  // zeros names no document. A note without a signature passes on its key
+  // alone.
   [[nodiscard]] static std::string Recusa(const TNFe& nota);
+  // 44 characters, all digits but the issuer's twelve first, which may be
+  // capital letters (a CNPJ of letters and digits), as the schema writes it.
+  [[nodiscard]] static bool NaFormaDeChave(const std::string& chave);
 };
 
 }  // namespace nfe

@@ -46,6 +46,7 @@ std::string Trocado(std::string texto, const std::string& de, const std::string&
 TEST(ConferenciaNFe, ChaveQueNaoEDaNota) {
   const std::string nota = Nota("10.00", {});
   const std::string pessoa = Trocado(nota, "<CNPJ>12345678000195</CNPJ>", "<CPF>12345678909</CPF>");
+  const std::string letras = Trocado(nota, "<CNPJ>12345678000195</CNPJ>", "<CNPJ>12ABC345000195</CNPJ>");
   struct Caso {
     const char* oque;
     std::string texto;
@@ -66,6 +67,14 @@ TEST(ConferenciaNFe, ChaveQueNaoEDaNota) {
       {"CNPJ", Processada(nota, Trocar(6, "11222333000181")),
        "CNPJ/CPF do emitente da chave de acesso (11222333000181) difere da NF-e (CNPJ 12345678000195)"},
       {"an issuer with a CPF", Processada(pessoa, Trocar(6, "00012345678909")), ""},
+      // A CNPJ of letters and digits, as the schema allows in the key.
+      {"an issuer whose CNPJ has letters", Processada(letras, Trocar(6, "12ABC345000195")), ""},
+      {"letters in the key, digits in the note", Processada(nota, Trocar(6, "12ABC345000195")),
+       "CNPJ/CPF do emitente da chave de acesso (12ABC345000195) difere da NF-e (CNPJ 12345678000195)"},
+      {"letters outside the issuer", Processada(nota, Trocar(25, "0000012A4")),
+       "NF-e sem chave de acesso própria (Id de infNFe)"},
+      {"letters in the CNPJ's check digits", Processada(Trocado(nota, "<CNPJ>12345678000195</CNPJ>", "<CNPJ>123456780001AB</CNPJ>")),
+       "NF-e sem CNPJ/CPF do emitente (emit)"},
       {"another CPF", Processada(pessoa, Trocar(6, "00098765432100")),
        "CNPJ/CPF do emitente da chave de acesso (00098765432100) difere da NF-e (CPF 12345678909)"},
       {"no issuer", Processada(Trocado(nota, "<CNPJ>12345678000195</CNPJ>", "")),

@@ -46,9 +46,7 @@ std::string Recusa(const nfe::TNFe& nota) {
   }
   // The note names itself (infNFe's Id): without that key, a protocol of any
   // other note would pass for its own.
-  const bool chavePropria =
-      nota.chNFe.size() == 44 && nota.chNFe.find_first_not_of("0123456789") == std::string::npos;
-  if (!chavePropria) return "NF-e sem chave de acesso própria (Id de infNFe)";
+  if (!nfe::TConferenciaNFe::NaFormaDeChave(nota.chNFe)) return "NF-e sem chave de acesso própria (Id de infNFe)";
   if (chave != nota.chNFe) return "Protocolo de autorização de outra NF-e (chave " + chave + ")";
   // The key the CT-e will reference must be this very note's, and a signed
   // note must be the one that was signed.
