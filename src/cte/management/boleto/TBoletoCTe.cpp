@@ -91,6 +91,18 @@ void ExigirLeiaute(int numbanco) {
   (void)pb::TRegrasBanco::Para(banco);
 }
 
+// Inside the caller's transaction, the boleto's row under the lock a
+// remittance, a deletion or a cancellation takes, another station's waited
+// for with the notice; its status (blank as "A"), or nothing once deleted.
+std::optional<std::string> StatusTravado(db::Connection& c, int32_t codboleto) {
+  TEsperaOutraEstacao espera(c, "o boleto");
+  const auto r = espera.Linha(
+      "select coalesce(trim(status), 'A') from boleto where codboleto = :b for update skip locked",
+      "select exists (select 1 from boleto where codboleto = :b)", {{"b", db::Value(codboleto)}});
+  if (!r) return std::nullopt;
+  return r->field(0, 0).AsText();
+}
+
 db::Result Configuracao(db::Connection& c) {
   db::Result r = c.ExecuteRaw(kSqlConfiguracao);
   if (r.rowCount() == 0) throw pb::EBoletoException("Configuração do boleto não encontrada");
@@ -279,14 +291,11 @@ int32_t TBoletoCTe::GerarBoleto(db::Connection& c, const TNovoBoletoCTe& n) {
 
 int32_t TBoletoCTe::GerarContasReceberBoleto(db::Connection& c, int32_t codboleto) {
   const db::Params p{{"b", db::Value(codboleto)}};
-  TEsperaOutraEstacao espera(c, "o boleto");
   db::Transaction tx(c);
   // The boleto's row first: a deletion or cancellation waits, or has happened.
-  const auto boleto = espera.Linha(
-      "select coalesce(trim(status), 'A') from boleto where codboleto = :b for update skip locked",
-      "select exists (select 1 from boleto where codboleto = :b)", p);
-  if (!boleto) throw pb::EBoletoException(kExcluidoSemReceber);
-  if (boleto->field(0, 0).AsText() == kStatusCancelado) throw pb::EBoletoException(kBoletoCancelado);
+  const auto status = StatusTravado(c, codboleto);
+  if (!status) throw pb::EBoletoException(kExcluidoSemReceber);
+  if (*status == kStatusCancelado) throw pb::EBoletoException(kBoletoCancelado);
   const auto r = c.Execute(
       "insert into contasareceber (codboleto, documento, codcliente, dataemissao, datavencimento, parcela, valor, "
       "valortotal, situacao) select b.codboleto, 'Boleto ' || b.codboleto || '/1', b.codcliente, b.dataemissao, "
@@ -449,14 +458,11 @@ bool TBoletoCTe::TemVinculosReceber(db::Connection& c, int32_t codboleto) {
 
 void TBoletoCTe::ExcluirBoleto(db::Connection& c, int32_t codboleto, bool excluirReceber) {
   const db::Params p{{"b", db::Value(codboleto)}};
-  TEsperaOutraEstacao espera(c, "o boleto");
   db::Transaction tx(c);
   // The lock a remittance takes: one in course finishes first, and its "R" refuses the deletion.
-  const auto r = espera.Linha(
-      "select coalesce(trim(status), 'A') from boleto where codboleto = :b for update skip locked",
-      "select exists (select 1 from boleto where codboleto = :b)", p);
-  if (!r) return;
-  if (r->field(0, 0).AsText() == "R") throw pb::EBoletoException(kRemetidoNaoExclui);
+  const auto status = StatusTravado(c, codboleto);
+  if (!status) return;
+  if (*status == "R") throw pb::EBoletoException(kRemetidoNaoExclui);
   c.Execute("delete from boleto where codboleto = :b", p);
   const auto vinculos = c.Execute("delete from vinculocrboleto where codboleto = :b", p);
   if (vinculos.affectedRows() == 0 && excluirReceber) c.Execute("delete from contasareceber where codboleto = :b", p);
