@@ -157,8 +157,8 @@ std::optional<int32_t> TRemessaBoletoCTe::GerarComPerguntas(db::Connection& c, a
     return codboleto;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog("CTE", "boleto", "GerarArquivoRemessa", e.what(), false, false);
-    // The session ended under it: said in the clerk's words, with what to do.
-    mensagem(app::TErroBanco::ConexaoPerdida(e) ? std::string(kConexaoPerdida) : std::string("Erro : ") + e.what());
+    // A database failure in the clerk's words, with what to do; a lost session says no file was kept.
+    mensagem(app::TErroBanco::ConexaoPerdida(e) ? std::string(kConexaoPerdida) : "Erro : " + app::TErroBanco::Texto(e));
     return std::nullopt;
   }
 }
