@@ -40,7 +40,6 @@ class TRegrasICMSCTe {
     double valor = 0;
   };
 
-  static constexpr const char* kAliquotaNaoInformada = "% ICMS Não Informado";
   // Field names the refusals use (the form's captions).
   static constexpr const char* kCampoAliquota = "% ICMS";
   static constexpr const char* kCampoReducao = "% Redução";
