@@ -69,6 +69,10 @@ double TRegrasICMSCTe::ValorDaBase(double base, double aliquota) {
       .ToDouble();
 }
 
+bool TRegrasICMSCTe::ValorConfere(double valor, double base, double aliquota) {
+  return !(std::fabs(valor - ValorDaBase(base, aliquota)) > kToleranciaValor);
+}
+
 std::string TRegrasICMSCTe::RecusaAliquota(const std::string& campo, std::optional<double> aliquota,
                                            bool obrigatoria) {
   if (!aliquota) return obrigatoria ? campo + " Não Informado" : "";
@@ -89,10 +93,9 @@ std::string TRegrasICMSCTe::Recusa(const std::string& cst, const TValores& icms)
   // A reduced base without a reduction is no CST 20 (and its group demands one).
   if (regra.reducaoObrigatoria && (!icms.reducao || Percentual(*icms.reducao) == 0))
     return std::string(kCampoReducao) + " Não Informado";
-  const double devido = ValorDaBase(icms.base, *icms.aliquota);
-  if (std::fabs(icms.valor - devido) > kToleranciaValor)
+  if (!ValorConfere(icms.valor, icms.base, *icms.aliquota))
     return std::string(kCampoValor) + " (" + Texto(icms.valor) + ") não confere com Base ICMS × % ICMS (" +
-           Texto(devido) + ")";
+           Texto(ValorDaBase(icms.base, *icms.aliquota)) + ")";
   return "";
 }
 

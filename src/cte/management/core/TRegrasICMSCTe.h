@@ -40,7 +40,6 @@ class TRegrasICMSCTe {
     double valor = 0;
   };
 
-  static constexpr const char* kAliquotaNaoInformada = "% ICMS Não Informado";
   // Field names the refusals use (the form's captions).
   static constexpr const char* kCampoAliquota = "% ICMS";
   static constexpr const char* kCampoReducao = "% Redução";
@@ -59,6 +58,10 @@ class TRegrasICMSCTe {
   // the clerk leaves it to the program, and what every taxed CT-e's value
   // must agree with.
   [[nodiscard]] static double ValorDaBase(double base, double aliquota);
+  // Whether `valor` is ValorDaBase(base, aliquota) to the cent (±0.01): what
+  // Recusa asks of a taxed CT-e's value, and how a retained value the clerk
+  // left to the program is told from one he typed.
+  [[nodiscard]] static bool ValorConfere(double valor, double base, double aliquota);
   // The refusal of a rate shown as `campo`, rounded as above: "<campo> Não
   // Informado" when it is required and empty or 0; outside (0, 100] "<campo>
   // deve estar entre 0,01 e 100,00"; "" when it may be stored.

@@ -182,6 +182,8 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   bool mostrando_ = false;
   // The default rate when the CST's rules last ran (none before they ran).
   std::optional<double> aliquotaPadrao_;
+  // MostrarICMS held back while a routine writes several of its fields, so that
+  // it runs once on what they all became (set for a scope, then restored).
   bool adiado_ = false;
 };
 

@@ -9,9 +9,9 @@
 // clerk checks the tax before saving.
 
 #include <QComboBox>
-#include <cmath>
-#include <set>
+#include <QScopedValueRollback>
 #include <QTabWidget>
+#include <set>
 
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBEditC.h"
@@ -29,44 +29,26 @@ namespace db = platform::db;
 using app::kit::TDBEditC;
 using TMomento = TRegrasICMSCTe::TMomento;
 
-namespace {
-
-// Holds the recalculation of the shown ICMS back while a routine writes
-// several of its fields, so that it runs once on what they all became.
-class TAdiamento {
- public:
-  explicit TAdiamento(bool& adiado) : adiado_(adiado), antes_(adiado) { adiado_ = true; }
-  ~TAdiamento() { adiado_ = antes_; }
-  TAdiamento(const TAdiamento&) = delete;
-  TAdiamento& operator=(const TAdiamento&) = delete;
-
- private:
-  bool& adiado_;
-  bool antes_;
-};
-
-}  // namespace
-
 void TFCadastroCTE::MostrarICMS() {
   if (mostrando_ || adiado_ || !Editando() || calculos_->CodigoCST().empty()) return;
-  const TAdiamento calculando(adiado_);
+  const QScopedValueRollback<bool> calculando(adiado_, true);
   calculos_->CalcularICMS();
 }
 
 void TFCadastroCTE::RecalcularParaGravar() {
-  const TAdiamento gravando(adiado_);
+  const QScopedValueRollback<bool> gravando(adiado_, true);
   calculos_->RecalcularParaGravar();
 }
 
 void TFCadastroCTE::ValorRetidoDoRegistro() {
   if (!Editando()) return;
-  const double devido = TRegrasICMSCTe::ValorDaBase(Campo("baseicms").AsFloat(), Campo("aliquotaicms").AsFloat());
-  calculos_->ValorRetidoDigitado(std::fabs(Campo("valoricms").AsFloat() - devido) > 0.01 + 1e-9);
+  calculos_->ValorRetidoDigitado(!TRegrasICMSCTe::ValorConfere(
+      Campo("valoricms").AsFloat(), Campo("baseicms").AsFloat(), Campo("aliquotaicms").AsFloat()));
 }
 
 void TFCadastroCTE::ZeraCamposValores() {
   if (!Editando()) return;
-  const TAdiamento zerando(adiado_);
+  const QScopedValueRollback<bool> zerando(adiado_, true);
   // The values of another CST go: CST 60's retained value is the program's again.
   calculos_->ValorRetidoDigitado(false);
   const double aliquota = calculos_->AliquotaICMSPadrao();
@@ -91,7 +73,7 @@ void TFCadastroCTE::AplicarRegrasCST(TMomento momento) {
   if (!Editando()) return;
   bool mostrar = false;
   {
-    const TAdiamento aplicando(adiado_);
+    const QScopedValueRollback<bool> aplicando(adiado_, true);
     mostrar = AplicarRegrasCSTAdiado(momento);
   }
   if (mostrar) MostrarICMS();
