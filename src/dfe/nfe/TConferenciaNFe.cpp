@@ -10,8 +10,8 @@ namespace {
 
 bool SoDigitos(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
-bool Digito(char c) { return c >= '0' && c <= '9'; }
-bool DigitoOuMaiuscula(char c) { return Digito(c) || (c >= 'A' && c <= 'Z'); }
+bool DigitoDecimal(char c) { return c >= '0' && c <= '9'; }
+bool DigitoOuMaiuscula(char c) { return DigitoDecimal(c) || (c >= 'A' && c <= 'Z'); }
 
 // An issuer's CNPJ as the schema writes it: twelve digits or capital letters
 // and two check digits (fewer characters are zeros on the left).
@@ -19,7 +19,7 @@ bool CNPJNaForma(const std::string& s) {
   if (s.empty() || s.size() > 14) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const bool verificador = i + 2 >= s.size();
-    if (verificador ? !Digito(s[i]) : !DigitoOuMaiuscula(s[i])) return false;
+    if (verificador ? !DigitoDecimal(s[i]) : !DigitoOuMaiuscula(s[i])) return false;
   }
   return true;
 }
@@ -37,7 +37,7 @@ std::string Difere(const std::string& campo, const std::string& daChave, const s
 bool TConferenciaNFe::NaFormaDeChave(const std::string& chave) {
   if (chave.size() != 44) return false;
   for (std::size_t i = 0; i < chave.size(); ++i)
-    if (i >= 6 && i < 18 ? !DigitoOuMaiuscula(chave[i]) : !Digito(chave[i])) return false;
+    if (i >= 6 && i < 18 ? !DigitoOuMaiuscula(chave[i]) : !DigitoDecimal(chave[i])) return false;
   return true;
 }
 
