@@ -128,6 +128,12 @@ TEST_F(Teclado, TituloClicadoLevaTabEEnterParaAPagina) {
     Tecla(Qt::Key_Tab);
     Tecla(Qt::Key_Tab);
     Digitos("10000");
+    // Read-only totals are passed over: the digits are in a field that keeps them.
+    auto* digitado = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(digitado, nullptr) << "the digits went to " << Focado();
+    EXPECT_FALSE(digitado->isReadOnly()) << Focado();
+    EXPECT_TRUE(QString(digitado->text()).remove('.').contains("10000")) << Focado() << ": "
+                                                                         << digitado->text().toStdString();
     Tecla(Qt::Key_Return);
     EXPECT_TRUE(f.isVisible()) << "Enter closed the CT-e";
     Foto(f, "FCadastroCTE-titulo-tab-enter");

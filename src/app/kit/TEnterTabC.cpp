@@ -2,6 +2,7 @@
 
 #include "app/kit/TOrdemFoco.h"
 #include "app/kit/TPrimeiroCampo.h"
+#include "app/kit/TSomenteLeitura.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +39,7 @@ using Trocas = std::vector<std::pair<QTabWidget*, int>>;
 bool Alcancavel(QWidget& c, const QWidget& de, const QWidget& janela, Trocas& trocas) {
   trocas.clear();
   if (!(c.focusPolicy() & Qt::TabFocus) || c.focusProxy() != nullptr || !c.isEnabled() || c.window() != &janela ||
-      !Campo(c))
+      !Campo(c) || TSomenteLeitura::Campo(c))
     return false;
   for (QWidget* filho = &c; filho != &janela; filho = filho->parentWidget()) {
     QWidget* pai = filho->parentWidget();
@@ -56,6 +57,26 @@ bool Alcancavel(QWidget& c, const QWidget& de, const QWidget& janela, Trocas& tr
     trocas.emplace_back(abas, pagina);
   }
   return true;
+}
+
+// The stop Tab (or Shift+Tab) takes the focus to from `de`, as Qt chooses it:
+// reachable with Tab, shown and enabled in the window; nullptr when the chain
+// comes back to `de`.
+QWidget* ParadaDeTab(QWidget& de, const QWidget& janela, bool adiante) {
+  for (QWidget* w = adiante ? de.nextInFocusChain() : de.previousInFocusChain(); w != nullptr && w != &de;
+       w = adiante ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (w == &janela || w->window() != &janela || w->focusProxy() != nullptr) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(&janela) && w->isEnabled()) return w;
+  }
+  return nullptr;
+}
+
+// A field in a scroll area is brought into view when the focus goes to it.
+void MostrarNaRolagem(QWidget& campo, const QWidget& janela) {
+  for (QWidget* p = campo.parentWidget(); p != nullptr && p != &janela; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p);
+        area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(&campo))
+      area->ensureWidgetVisible(&campo);
 }
 
 }  // namespace
@@ -104,10 +125,14 @@ bool TEnterTabC::eventFilter(QObject* alvo, QEvent* evento) {
   }
   if (evento->type() != QEvent::KeyPress) return false;
   auto* tecla = static_cast<QKeyEvent*>(evento);
+  if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) return PassarSomenteLeitura(alvo, *tecla);
   if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
   auto* w = qobject_cast<QWidget*>(alvo);
   if (w == nullptr || w->window() != formulario_ || w != QApplication::focusWidget()) return false;
-  if (qobject_cast<QPlainTextEdit*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr) return false;
+  // Text of several lines keeps its Enter for a new line, unless nothing can be written in it.
+  if ((qobject_cast<QPlainTextEdit*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr) &&
+      !TSomenteLeitura::Campo(*w))
+    return false;
   if (auto* botao = qobject_cast<QPushButton*>(w); botao != nullptr && AllowDefault) {
     botao->click();
     return true;
@@ -134,10 +159,25 @@ bool TEnterTabC::eventFilter(QObject* alvo, QEvent* evento) {
   for (auto it = trocas.rbegin(); it != trocas.rend(); ++it) it->first->setCurrentIndex(it->second);
   if (!trocas.empty()) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   proximo->setFocus(Qt::TabFocusReason);
-  for (QWidget* p = proximo->parentWidget(); p != nullptr && p != formulario_; p = p->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(p); area != nullptr && area->widget() != nullptr &&
-                                                    area->widget()->isAncestorOf(proximo))
-      area->ensureWidgetVisible(proximo);
+  MostrarNaRolagem(*proximo, *formulario_);
+  return true;
+}
+
+bool TEnterTabC::PassarSomenteLeitura(QObject* alvo, const QKeyEvent& tecla) const {
+  auto* w = qobject_cast<QWidget*>(alvo);
+  if (w == nullptr || w->window() != formulario_ || w != QApplication::focusWidget()) return false;
+  // Ctrl+Tab writes a tab into a text of several lines; Alt+Tab is the desktop's.
+  if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  const bool adiante = tecla.key() == Qt::Key_Tab && !(tecla.modifiers() & Qt::ShiftModifier);
+  // Qt's own move whenever it lands on a field that takes typing (or a button).
+  QWidget* proximo = ParadaDeTab(*w, *formulario_, adiante);
+  if (proximo == nullptr || !TSomenteLeitura::Campo(*proximo)) return false;
+  while (proximo != nullptr && proximo != w && TSomenteLeitura::Campo(*proximo))
+    proximo = ParadaDeTab(*proximo, *formulario_, adiante);
+  // A window of read-only fields only (a document shown for reading) is walked as Qt walks it.
+  if (proximo == nullptr || proximo == w) return false;
+  proximo->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  MostrarNaRolagem(*proximo, *formulario_);
   return true;
 }
 

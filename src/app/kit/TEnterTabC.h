@@ -7,9 +7,11 @@
 // space bar, never by Enter. A form whose window declares a default button
 // (the login's Confirmar) presses it with Enter in its last field; no other
 // button becomes a default (a dialog would make the first it finds one). Text
-// of several lines keeps its Enter for new lines.
+// of several lines keeps its Enter for new lines. Enter and Tab pass over
+// read-only fields (TSomenteLeitura) unless the window has nothing else.
 #include <QObject>
 
+class QKeyEvent;
 class QPushButton;
 class QWidget;
 
@@ -35,6 +37,9 @@ class TEnterTabC : public QObject {
  private:
   void SemBotaoPadraoImplicito() const;
   [[nodiscard]] QPushButton* BotaoPadrao() const;
+  // Tab or Shift+Tab whose next stop is a read-only field: the focus goes to
+  // the first stop after it that is not; false leaves the key to Qt.
+  bool PassarSomenteLeitura(QObject* alvo, const QKeyEvent& tecla) const;
 
   QWidget* formulario_;
   bool ativo_ = false;

@@ -1,5 +1,7 @@
 #include "app/kit/TPrimeiroCampo.h"
 
+#include "app/kit/TSomenteLeitura.h"
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +16,9 @@ namespace app::kit {
 namespace {
 
 bool TomaTexto(QWidget& w) {
-  if (auto* e = qobject_cast<QLineEdit*>(&w)) return !e->isReadOnly();
-  if (auto* s = qobject_cast<QAbstractSpinBox*>(&w)) return !s->isReadOnly();
-  if (auto* t = qobject_cast<QPlainTextEdit*>(&w)) return !t->isReadOnly();
-  if (auto* t = qobject_cast<QTextEdit*>(&w)) return !t->isReadOnly();
+  if (qobject_cast<QLineEdit*>(&w) != nullptr || qobject_cast<QAbstractSpinBox*>(&w) != nullptr ||
+      qobject_cast<QPlainTextEdit*>(&w) != nullptr || qobject_cast<QTextEdit*>(&w) != nullptr)
+    return !TSomenteLeitura::Campo(w);
   return qobject_cast<QComboBox*>(&w) != nullptr || qobject_cast<QCheckBox*>(&w) != nullptr ||
          qobject_cast<QRadioButton*>(&w) != nullptr;
 }

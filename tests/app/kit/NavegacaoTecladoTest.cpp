@@ -97,6 +97,77 @@ TEST_F(NavegacaoTeclado, EnterPassesOverSearchButtonsAndLeavesCheckBoxesAlone) {
   EXPECT_EQ(confirmados, 1);
 }
 
+// A total the form works out sits between two fields: Tab, Shift+Tab and
+// Enter pass over it, whatever kind of control shows it, so the digits typed
+// next land in a field that keeps them. A window with read-only fields only
+// (a document shown for reading) is still walked by Tab.
+struct SoLeitura {
+  const char* tipo;
+  QWidget* (*criar)();
+};
+
+class CampoSomenteLeitura : public NavegacaoTeclado, public ::testing::WithParamInterface<SoLeitura> {};
+
+TEST_P(CampoSomenteLeitura, TabShiftTabAndEnterPassOverIt) {
+  QDialog janela;
+  auto* l = new QVBoxLayout(&janela);
+  Edit(*l, "valor");
+  QWidget* total = GetParam().criar();
+  total->setObjectName("total");
+  l->addWidget(total);
+  Edit(*l, "receber");
+  l->addWidget(new QPushButton("Confirmar"));
+  TEnterTabC enter(&janela);
+  Mostrar(janela);
+  auto* valor = janela.findChild<QLineEdit*>("valor");
+  valor->setFocus();
+  QTest::keyClick(valor, Qt::Key_Tab);
+  EXPECT_EQ(Focado(), "receber");
+  QTest::keyClicks(QApplication::focusWidget(), "10000");
+  EXPECT_EQ(janela.findChild<QLineEdit*>("receber")->text().toStdString(), "10000");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focado(), "valor");
+  EXPECT_EQ(Enter(), "receber");
+  // A click still reaches it (to copy the value).
+  total->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(Enter(), "receber");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, CampoSomenteLeitura,
+    ::testing::Values(SoLeitura{"Linha",
+                                []() -> QWidget* {
+                                  auto* e = new QLineEdit("1.555,50");
+                                  e->setReadOnly(true);
+                                  return e;
+                                }},
+                      SoLeitura{"Numero",
+                                []() -> QWidget* {
+                                  auto* s = new QSpinBox;
+                                  s->setReadOnly(true);
+                                  return s;
+                                }},
+                      SoLeitura{"Memo",
+                                []() -> QWidget* {
+                                  auto* t = new QPlainTextEdit("Observação");
+                                  t->setReadOnly(true);
+                                  t->setTabChangesFocus(true);
+                                  return t;
+                                }}),
+    [](const auto& info) { return std::string(info.param.tipo); });
+
+TEST_F(NavegacaoTeclado, AWindowOfReadOnlyFieldsIsStillWalkedByTab) {
+  QDialog janela;
+  auto* l = new QVBoxLayout(&janela);
+  Edit(*l, "chave")->setReadOnly(true);
+  Edit(*l, "protocolo")->setReadOnly(true);
+  TEnterTabC enter(&janela);
+  Mostrar(janela);
+  janela.findChild<QLineEdit*>("chave")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Focado(), "protocolo");
+}
+
 // A header field above tabs: the first page holds inner tabs, a hidden page
 // and a disabled field lie on the way.
 struct FormularioAbas {
