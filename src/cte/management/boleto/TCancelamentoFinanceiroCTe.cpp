@@ -85,8 +85,8 @@ TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Cancelar(db::Connection& c, int
   db::Transaction tx(c);
   // The lock first: the statements after it see every boleto and instalment
   // a generation that held the CT-e's row before committed.
-  c.Execute("select 1 from cte where codcte = :c for update", p);
-  if (!TFinanceiroCTe::Cancelado(c, codcte)) throw EvxCTe(kCTeNaoCancelado);
+  if (!TFinanceiroCTe::TravarLinha(c, codcte, true) || !TFinanceiroCTe::Cancelado(c, codcte))
+    throw EvxCTe(kCTeNaoCancelado);
   // Then its boletos' rows, the lock a remittance takes: one in course ends
   // first (its boleto then reads remitted and stays), one after leaves them out.
   TravarBoletos(c, codcte);

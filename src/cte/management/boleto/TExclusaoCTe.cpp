@@ -2,6 +2,7 @@
 
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TAlteracaoCTe.h"
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/types/NumeroTexto.h"
@@ -82,8 +83,7 @@ void TExclusaoCTe::Excluir(db::Connection& conexao, int32_t codcte, const TFinan
   db::Transaction tx(conexao);
   // The row's lock before anything is counted: a generation that read the
   // CT-e before has committed, one after finds it gone.
-  if (conexao.Execute("select 1 from cte where codcte = :c for update", p).rowCount() == 0)
-    throw EvxCTe(TAlteracaoCTe::kNaoExiste);
+  if (!TFinanceiroCTe::TravarLinha(conexao, codcte, true)) throw EvxCTe(TAlteracaoCTe::kNaoExiste);
   TCancelamentoFinanceiroCTe::TravarBoletos(conexao, codcte);
   const TFinanceiroAbertoCTe agora = TCancelamentoFinanceiroCTe::Abertos(conexao, codcte);
   if (!agora.remetidos.empty()) throw EvxCTe(MensagemRemetidos(alteracao.NumeroCTe(), agora.remetidos));

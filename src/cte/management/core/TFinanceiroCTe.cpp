@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -85,6 +86,18 @@ bool TFinanceiroCTe::Cancelado(db::Connection& conexao, int32_t codcte) {
   return r.rowCount() > 0 && r.field(0, 0).AsBool();
 }
 
+bool TFinanceiroCTe::TravarLinha(db::Connection& conexao, int32_t codcte, bool exclusiva) {
+  const db::Params p{{"c", db::Value(codcte)}};
+  const auto n = conexao.Execute("select coalesce(numerocte, 0) from cte where codcte = :c", p);
+  if (n.rowCount() == 0) return false;
+  TEsperaOutraEstacao espera(conexao, "o CT-e " + std::to_string(n.field(0, 0).AsInt32()));
+  return espera
+      .Linha(exclusiva ? "select 1 from cte where codcte = :c for update skip locked"
+                       : "select 1 from cte where codcte = :c for key share skip locked",
+             "select exists (select 1 from cte where codcte = :c)", p)
+      .has_value();
+}
+
 bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
   // Not while another station sends or changes the CT-e (its deletion above all).
   if (!TTravaCTe::CompartilharNaTransacao(conexao, codcte)) {
@@ -93,7 +106,7 @@ bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
   }
   // The lock first, the status in a statement of its own: only a statement
   // begun once the lock is held sees what the holder before it committed.
-  conexao.Execute("select 1 from cte where codcte = :c for key share", {{"c", db::Value(codcte)}});
+  (void)TravarLinha(conexao, codcte, false);
   return Cancelado(conexao, codcte);
 }
 

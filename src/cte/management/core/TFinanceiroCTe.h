@@ -79,6 +79,14 @@ class TFinanceiroCTe {
   // CT-e's lock across stations (TTravaCTe) is shared too, to the
   // transaction's end: while another station sends, changes or deletes the
   // CT-e, EvxCTe ("CT-e <n> está sendo transmitido por outra estação.").
+  // The row held by another station (its money being cancelled) is waited
+  // for in the open (TravarLinha).
+  // The CT-e's row locked in the caller's transaction, for its key
+  // (`exclusiva` false: rows that point at it may be written) or to write it
+  // and what hangs on it. Another station holding it is waited for in the
+  // open, with TEsperaOutraEstacao's notice and limit ("o CT-e <n>"); false
+  // when the CT-e is not there.
+  [[nodiscard]] static bool TravarLinha(platform::db::Connection& conexao, int32_t codcte, bool exclusiva);
   [[nodiscard]] static bool TravarECancelado(platform::db::Connection& conexao, int32_t codcte);
 
   // The blank entry, then every chart-of-accounts entry / payment form by description.

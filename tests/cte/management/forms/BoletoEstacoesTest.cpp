@@ -395,3 +395,37 @@ TEST_F(BoletoEstacoes, EsperaPeloBancoAvisaEDesisteNoTempoDito) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another station cancelling the CT-e's money holds its row while it writes
+// (and while it waits for boletos a remittance holds): a boleto of that CT-e
+// generated meanwhile says so at once, gives up after the stated time writing nothing, and is made once
+// the row is let go.
+TEST_F(BoletoEstacoes, BoletoDeCTeSeguradoAvisaEDesisteNoTempoDito) {
+  const int banco = Banco(237, "Bradesco", "7");
+  const int codcte = Cte(1234.56, Participante("Maria Souza", "12345678909"));
+  TEsperaOutraEstacao::limite = std::chrono::seconds(2);
+  const std::string nosso = Coluna("select nossonumero from banco");
+  terceira->ExecuteRaw("begin");
+  terceira->ExecuteRaw("select 1 from cte where codcte = " + std::to_string(codcte) + " for update");
+  programa.alerta.Limpar();
+  try {
+    (void)Boleto(banco, codcte);
+    ADD_FAILURE() << "generated while another station held the CT-e";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Outra estação está usando o CT-e 1 há mais de 2 segundos: nada foi feito. Tente novamente.");
+  }
+  Soltar();
+  const auto eventos = programa.alerta.Eventos();
+  const auto aviso = std::find(eventos.begin(), eventos.end(), "carregando: " + kAguardando);
+  ASSERT_NE(aviso, eventos.end()) << ::testing::PrintToString(eventos);
+  EXPECT_NE(std::find(aviso, eventos.end(), "carregado"), eventos.end()) << "the notice closes";
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 0);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
+  EXPECT_EQ(Coluna("select nossonumero from banco"), nosso);
+  EXPECT_GT(Boleto(banco, codcte), 0);
+}
+
+}  // namespace

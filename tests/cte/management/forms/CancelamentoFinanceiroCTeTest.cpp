@@ -355,9 +355,11 @@ TEST_F(CancelamentoFinanceiro, DuasEstacoesGeracaoEmCursoEVistaPeloFechamento) {
       std::this_thread::yield();
     Status(cod, "Cancelada");
     futuroB = std::async(std::launch::async, [&] { return TCancelamentoFinanceiroCTe::Cancelar(estacaoB, cod); });
-    // B waits on A's lock of the CT-e's row (or, were there none, ends first).
-    while (futuroB.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
-           !esperando(pidB, "transactionid") && !esperando(pidB, "tuple"))
+    // B waits on A's lock of the CT-e's row, trying it again and again (or,
+    // were there none, ends first).
+    const std::string tentando = "select count(*) from pg_stat_activity where pid = " + std::to_string(pidB) +
+                                 " and query like 'select exists (select 1 from cte %'";
+    while (futuroB.wait_for(std::chrono::seconds(0)) != std::future_status::ready && Contagem(tentando) == 0)
       std::this_thread::yield();
     conn().ExecuteRaw("select pg_advisory_unlock(4242)");
     const int boleto = futuroA.get();

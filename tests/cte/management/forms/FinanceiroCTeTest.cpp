@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -16,6 +17,7 @@
 
 #include "RegistroTeste.h"
 #include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TFinanceiroCTe.h"
 #include "cte/management/core/TParcelasCTe.h"
 #include "cte/management/forms/TFuncoesFinanceiroCTE.h"
@@ -522,6 +524,44 @@ TEST_F(FinanceiroCTe, TravaDasParcelasSoDoProprioCTeEEsperaComLimite) {
   outra.ExecuteRaw("select pg_advisory_unlock(1347568384, 42)");
   EXPECT_GT(TParcelasCTe::Gerar(conn(), nova), 0);
   EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = 42"), 1);
+}
+
+// The CT-e's row held by another station (its money being cancelled there,
+// waiting for boletos a remittance holds): the instalments wait in the open
+// and give up after the stated time naming the CT-e, writing nothing.
+TEST_F(FinanceiroCTe, CTeSeguradoPorOutraEstacaoAvisaEDesisteNoTempoDito) {
+  const int cliente = ClienteDe(destinatario);
+  const int codcte =
+      conn().ExecuteRaw("insert into cte (numerocte, valortotal) values (110, 100) returning codcte").field(0, 0).AsInt32();
+  struct Limpeza {
+    db::Connection& c;
+    int codcte;
+    std::chrono::milliseconds limite = cte::gestao::TEsperaOutraEstacao::limite;
+    ~Limpeza() {
+      cte::gestao::TEsperaOutraEstacao::limite = limite;
+      c.ExecuteRaw("delete from contasareceber where codcte = " + std::to_string(codcte));
+      c.ExecuteRaw("delete from cte where codcte = " + std::to_string(codcte));
+    }
+  } limpeza{conn(), codcte};
+  cte::gestao::TEsperaOutraEstacao::limite = std::chrono::seconds(2);
+  db::Connection outra(database().params());
+  outra.ExecuteRaw("begin");
+  outra.ExecuteRaw("select 1 from cte where codcte = " + std::to_string(codcte) + " for update");
+  programa.alerta.Limpar();
+  try {
+    (void)TParcelasCTe::Gerar(conn(), Geracao(codcte, cliente, 100.0, 2));
+    ADD_FAILURE() << "written while another station held the CT-e";
+  } catch (const cte::gestao::EvxCTe& e) {
+    EXPECT_STREQ(e.what(), "Outra estação está usando o CT-e 110 há mais de 2 segundos: nada foi feito. Tente novamente.");
+  }
+  const auto eventos = programa.alerta.Eventos();
+  const std::vector<std::string> aviso{"carregando", "carregando: Aguardando outra estação…", "carregado"};
+  EXPECT_NE(std::search(eventos.begin(), eventos.end(), aviso.begin(), aviso.end()), eventos.end())
+      << ::testing::PrintToString(eventos);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = " + std::to_string(codcte)), 0);
+  outra.ExecuteRaw("rollback");
+  EXPECT_GT(TParcelasCTe::Gerar(conn(), Geracao(codcte, cliente, 100.0, 2)), 0);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codcte = " + std::to_string(codcte)), 2);
 }
 
 // A generation that fails (the CT-e's row held by another session past the
