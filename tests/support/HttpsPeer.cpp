@@ -103,7 +103,10 @@ HttpsPeer::HttpsPeer(Modo modo, const std::vector<std::string>& extra) {
   static std::atomic<int> n{0};
   log_ = std::string(FX_TEST_TMP) + "/https-peer-" + std::to_string(getpid()) + "-" + std::to_string(n++) + ".log";
   std::filesystem::create_directories(FX_TEST_TMP);
-  std::filesystem::remove(log_);
+  // A process of an earlier run may have had this pid: none of its files may
+  // count as this peer's (its authorisations above all).
+  for (const char* parte : {"", ".autorizados", ".eventos", ".invalidas", ".liberar"})
+    std::filesystem::remove(log_ + parte);
   std::vector<std::string> args{"--log", log_};
   if (modo == Modo::Proxy) {
     args.push_back("--proxy");
