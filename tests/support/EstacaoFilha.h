@@ -59,10 +59,7 @@ class EstacaoFilha {
     if (largada_ >= 0) ::close(largada_);
     if (retorno_ >= 0) ::close(retorno_);
     if (avisos_ >= 0) ::close(avisos_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    (void)Matar();
   }
   EstacaoFilha(const EstacaoFilha&) = delete;
   EstacaoFilha& operator=(const EstacaoFilha&) = delete;
@@ -90,6 +87,18 @@ class EstacaoFilha {
     }
     ADD_FAILURE() << "the station gave no notice";
     return linha;
+  }
+
+  // Kills the child at once, as a station that stops dead, and waits for its
+  // end; its wait status (0 when it had ended already).
+  int Matar() {
+    int estado = 0;
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &estado, 0);
+      pid_ = -1;
+    }
+    return estado;
   }
 
   // Waits for the child's end; the text its work handed back.

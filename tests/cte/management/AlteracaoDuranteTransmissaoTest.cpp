@@ -52,8 +52,6 @@ class AlteracaoDuranteTransmissao : public EstacoesTransmissao {
                       " where codcte = " + std::to_string(codcte));
     return "";
   }
-
-  int64_t Contar(const std::string& sql) { return conn().ExecuteRaw(sql).field(0, 0).AsInt64(); }
 };
 
 class DuranteTransmissao : public AlteracaoDuranteTransmissao, public ::testing::WithParamInterface<Momento> {

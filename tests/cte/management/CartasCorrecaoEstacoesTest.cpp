@@ -8,7 +8,6 @@
 // duplicate answer settles a letter only when the registered event carries its
 // very corrections. Every outcome is read from the database and from what the
 // authority registered.
-#include <signal.h>
 
 #include <chrono>
 #include <regex>
@@ -157,12 +156,6 @@ class CartasEmEstacoes : public EstacoesTransmissao {
       });
     });
   }
-};
-
-struct Momento {
-  const char* nome;
-  // B acts while A waits for the authority's reply, or once A is done.
-  bool duranteAResposta;
 };
 
 class CartaDuranteEnvio : public CartasEmEstacoes, public ::testing::WithParamInterface<Momento> {};

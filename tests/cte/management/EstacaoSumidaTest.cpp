@@ -3,9 +3,7 @@
 // process is killed, so the server never sees the connection end. The server
 // gives the connection up after about a minute of silence, the CT-e's lock
 // goes with it, and another station then settles the CT-e by query.
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -38,15 +36,13 @@ class EstacaoSumida : public ServicoComPeer {
 TEST_F(EstacaoSumida, TravaVaiComAConexaoEmCercaDeUmMinutoEOutraEstacaoResolve) {
   if (const std::string motivo = fxtest::CorteDeConexao::Impedimento(); !motivo.empty()) GTEST_SKIP() << motivo;
   const int c = CTeRodoviario();
-  const pid_t filho = EstacaoAguardandoResposta(c);
-  ASSERT_GE(filho, 0);
+  const auto estacao = EstacaoAguardandoResposta(c);
+  ASSERT_GE(estacao->pid(), 0);
   const Dono dono = DonoDaTrava(c);
   std::unique_ptr<fxtest::CorteDeConexao> corte;
   if (dono.pid != 0) corte = std::make_unique<fxtest::CorteDeConexao>(dono.porta, conn().port());
   // The power goes: the station dies, and the close its system then sends is lost.
-  ::kill(filho, SIGKILL);
-  int estado = 0;
-  ::waitpid(filho, &estado, 0);
+  const int estado = estacao->Matar();
   peer->Liberar();
   ASSERT_NE(dono.pid, 0) << "the station never held the CT-e";
   EXPECT_TRUE(WIFSIGNALED(estado));

@@ -14,9 +14,6 @@
 
 #include "EstacaoFilha.h"
 #include "ServicoComPeer.h"
-#include "dfe/core/componente/DescargaEmDisco.h"
-#include "framework/controllers/TConexaoDAO.h"
-#include "platform/db/Connection.h"
 
 namespace ctetest {
 
@@ -67,13 +64,7 @@ class EstacoesTransmissao : public ServicoComPeer {
   // connection before it waits to be let go (a service made, a window's
   // copy read), and the action it returns runs once let go.
   Estacao AbrirAcao(const std::function<std::function<Resultado()>()>& preparar) {
-    // No save of this process may be in flight in the child's copy of it.
-    dfe::TDescargaEmDisco::Instancia().Aguardar();
-    LargarPreparadosAntesDoFork();
-    return std::make_unique<fxtest::EstacaoFilha>([this, preparar]() -> fxtest::EstacaoFilha::Trabalho {
-      // Never freed: the child ends with _exit.
-      auto* propria = new platform::db::Connection(database().params());
-      vx::TConexaoDAO::Define(propria);
+    return EstacaoPropria([preparar]() -> fxtest::EstacaoFilha::Trabalho {
       std::function<Resultado()> acao = preparar();
       return [acao] {
         const Resultado r = acao();
@@ -132,6 +123,9 @@ class EstacoesTransmissao : public ServicoComPeer {
       if ((*i)[1].str().substr(25, 9) == n) r.push_back({(*i)[1].str(), (*i)[2].str()});
     return r;
   }
+
+  // The first column of the first row as a number (a count).
+  int64_t Contar(const std::string& sql) { return conn().ExecuteRaw(sql).field(0, 0).AsInt64(); }
 
   std::string Coluna(int codcte, const std::string& coluna) {
     return conn()

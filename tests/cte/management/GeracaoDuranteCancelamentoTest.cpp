@@ -40,7 +40,6 @@ class GeracaoDuranteCancelamento : public EstacoesTransmissao, public ::testing:
       return e.what();
     }
   }
-  int64_t Contar(const std::string& sql) { return conn().ExecuteRaw(sql).field(0, 0).AsInt64(); }
   // Every CT-e and sub-record row there is, to see that a refusal wrote none.
   std::string Linhas() {
     std::string r;

@@ -4,12 +4,12 @@
 // the peer, a DACTE printer that records its calls, and readers of what the
 // service left behind (the xmlcte row, the files, the peer's requests).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,9 +17,11 @@
 
 #include "DACTEGravador.h"
 #include "DocumentoBase.h"
+#include "EstacaoFilha.h"
 #include "HttpsPeer.h"
 #include "cte/management/core/TvxCTe.h"
 #include "cte/transmission/TZORoCTe.h"
+#include "dfe/core/componente/DescargaEmDisco.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "framework/dao/TvxPoolQuery.h"
 #include "platform/db/Connection.h"
@@ -184,28 +186,41 @@ class ServicoComPeer : public DocumentoBase {
     ADD_FAILURE() << "CT-e " << codcte << " still held after two minutes";
   }
 
-  // Another station (a child process with a connection of its own) sending the
-  // CT-e to an authority that holds its reply: returns once the authority has
-  // authorised it, the station waiting for the reply and holding the CT-e, or
-  // -1 when no process could be started. The caller ends it.
-  pid_t EstacaoAguardandoResposta(int codcte) {
+  // A station of the office as a child process (fxtest::EstacaoFilha) whose
+  // controllers work on a database connection of its own: `preparar` runs
+  // there at once (a service made, a window's copy read) and gives the work
+  // it runs once let go.
+  std::unique_ptr<fxtest::EstacaoFilha> EstacaoPropria(
+      const std::function<fxtest::EstacaoFilha::Trabalho()>& preparar) {
+    // No save of this process may be in flight in the child's copy of it.
+    dfe::TDescargaEmDisco::Instancia().Aguardar();
     LargarPreparadosAntesDoFork();
-    const pid_t filho = ::fork();
-    if (filho < 0) return -1;
-    if (filho == 0) {
-      // The child never returns into the test program, whatever fails.
-      try {
-        platform::db::Connection propria(database().params());
-        vx::TConexaoDAO::Define(&propria);
+    return std::make_unique<fxtest::EstacaoFilha>([this, preparar] {
+      // Never freed: the child ends with _exit.
+      auto* propria = new platform::db::Connection(database().params());
+      vx::TConexaoDAO::Define(propria);
+      return preparar();
+    });
+  }
+
+  // Another station sending the CT-e to an authority that holds its reply:
+  // returned once the authority has authorised it, the station waiting for
+  // the reply and holding the CT-e (its pid() -1 when no process could be
+  // started). The caller ends it (Matar).
+  std::unique_ptr<fxtest::EstacaoFilha> EstacaoAguardandoResposta(int codcte) {
+    auto estacao = EstacaoPropria([this, codcte] {
+      std::shared_ptr<cte::gestao::TvxCTe> servico = Servico("segurar");
+      return fxtest::EstacaoFilha::Trabalho([servico, codcte] {
         std::string msg;
-        (void)Servico("segurar")->Transmitir(codcte, msg);
-      } catch (...) {
-      }
-      ::_exit(0);
-    }
+        (void)servico->Transmitir(codcte, msg);
+        return msg;
+      });
+    });
+    if (estacao->pid() < 0) return estacao;
+    estacao->Largar();
     for (int i = 0; i < 2400 && peer->Autorizados().empty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return filho;
+    return estacao;
   }
 
   // The child of a fork shares this process's session socket: when it sets

@@ -4,9 +4,7 @@
 // between the request and the stored row. An authorised CT-e is never left
 // recorded as failed, and a request whose outcome is unknown is never sent a
 // second time before a query settles it.
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -285,11 +283,9 @@ TEST_F(TransmissaoServico, ConexaoEncerradaDepoisDaAutorizacao) {
 TEST_F(TransmissaoServico, ProcessoMortoDepoisDaAutorizacao) {
   const int c = CTeRodoviario();
   // The transmitting program, with a connection of its own.
-  const pid_t filho = EstacaoAguardandoResposta(c);
-  ASSERT_GE(filho, 0);
-  ::kill(filho, SIGKILL);
-  int estado = 0;
-  ::waitpid(filho, &estado, 0);
+  const auto estacao = EstacaoAguardandoResposta(c);
+  ASSERT_GE(estacao->pid(), 0);
+  const int estado = estacao->Matar();
   peer->Liberar();
   EXPECT_TRUE(WIFSIGNALED(estado));
   // The dead station's lock goes with its connection.

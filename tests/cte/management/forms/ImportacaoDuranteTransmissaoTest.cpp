@@ -161,13 +161,10 @@ TEST_F(ImportacaoEstacoes, ImportacoesSemEnvioGravamELiberamOCTe) {
   const int c = CTeRodoviario(9100);
   EXPECT_EQ(ImportarNFe(c), "importada");
   EXPECT_EQ(Linhas(c), "55|1234|" + nfetest::kChave + "|777 / KG|KG|777;UNIDADE|CAIXAS|7 / 25000.5 / 5");
-  EXPECT_EQ(conn().ExecuteRaw("select count(*) from " + TravasDoCTe(c)).field(0, 0).AsInt64(), 0);
+  EXPECT_EQ(Contar("select count(*) from " + TravasDoCTe(c)), 0);
   EXPECT_EQ(ImportarAnterior(c), "importada");
-  EXPECT_EQ(conn().ExecuteRaw("select count(*) from infodocanterior where codcte = " + std::to_string(c))
-                .field(0, 0)
-                .AsInt64(),
-            1);
-  EXPECT_EQ(conn().ExecuteRaw("select count(*) from " + TravasDoCTe(c)).field(0, 0).AsInt64(), 0);
+  EXPECT_EQ(Contar("select count(*) from infodocanterior where codcte = " + std::to_string(c)), 1);
+  EXPECT_EQ(Contar("select count(*) from " + TravasDoCTe(c)), 0);
 }
 
 }  // namespace
