@@ -15,6 +15,7 @@
 
 #include "CorteDeConexao.h"
 #include "DbTestSuite.h"
+#include "PastasAbertaESegura.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SessionTimeZone.h"
 #include "platform/db/SslMode.h"
@@ -184,12 +185,7 @@ TEST_F(SessionSettingsTest, TlsModeReachesTheServerConnection) {
 // connection before anything is sent, whatever the TLS mode; one of this
 // user's alone does not.
 TEST_F(SessionSettingsTest, AuthoritiesOthersMayChangeAreRefused) {
-  const fs::path raiz = fs::path(FX_TEST_TMP) / ("autoridades-banco-" + std::to_string(::getpid()));
-  fs::remove_all(raiz);
-  fs::create_directories(raiz / "aberta");
-  fs::create_directories(raiz / "segura");
-  fs::permissions(raiz / "aberta", fs::perms::all);
-  fs::permissions(raiz / "segura", fs::perms::owner_all);
+  const fs::path raiz = fxtest::PastasAbertaESegura("autoridades-banco");
   for (const char* pasta : {"aberta", "segura"}) std::ofstream(raiz / pasta / "raiz.pem") << "\n";
   auto p = database().params();
   p.sslmode = "disable";

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "PastasAbertaESegura.h"
 #include "SmtpPeer.h"
 #include "platform/mail/SmtpMail.h"
 
@@ -87,12 +88,7 @@ TEST(SmtpMail, ServidorNaoConfiavelRecusado) {
 // and the same bundle in a folder of this user's alone is used.
 TEST(SmtpMail, AutoridadesQueOutrosPodemAlterarRecusadas) {
   namespace fs = std::filesystem;
-  const fs::path raiz = fs::path(FX_TEST_TMP) / ("smtp-autoridades-" + std::to_string(::getpid()));
-  fs::remove_all(raiz);
-  fs::create_directories(raiz / "aberta");
-  fs::create_directories(raiz / "segura");
-  fs::permissions(raiz / "aberta", fs::perms::all);
-  fs::permissions(raiz / "segura", fs::perms::owner_all);
+  const fs::path raiz = fxtest::PastasAbertaESegura("smtp-autoridades");
   fs::copy_file(fxtest::TestCert("ca.pem"), raiz / "aberta" / "ca.pem");
   fs::copy_file(fxtest::TestCert("ca.pem"), raiz / "segura" / "ca.pem");
   fxtest::SmtpPeer peer(false);
