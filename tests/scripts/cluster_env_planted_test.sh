@@ -7,17 +7,24 @@
 # scripts/run, and its lines never run as root; a genuine one (root's, 0600)
 # in such a folder is kept and the folder taken back. A parent folder the
 # postgres account cannot pass through is opened for searching only, and the
-# start says so.
+# start says so. What postgres left in a folder it was given (links at the
+# names root writes, a folder of links) is removed before root writes there,
+# never written through, also when it makes the start create the cluster
+# again by emptying data/.
 #   cluster_env_planted_test.sh TEMP_FOLDER
 set -euo pipefail
+# An exported CDPATH would send a relative cd elsewhere and print where.
+unset CDPATH
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: needs root to act as the postgres account"
   exit 77
 fi
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "${1:-/tmp}"
+# The scripts name folders by their physical path.
+temporaria=$(cd "${1:-/tmp}" && pwd -P)
 # A private parent (as /root), which the start must open for searching and say so.
-base=$(mktemp -d "${1:-/tmp}/cluster-env.XXXXXX")
+base=$(mktemp -d "$temporaria/cluster-env.XXXXXX")
 chmod 700 "$base"
 estado="$base/estado"
 marca="$base/marca"
@@ -41,7 +48,7 @@ como_postgres "echo 'touch $marca' > '$estado/pg/env'" 2>/dev/null && falha "pos
 como_postgres "rm -f '$estado/pg/env'" 2>/dev/null || true; [ -f "$estado/pg/env" ] || falha "postgres removed env"
 como_postgres "echo x > '$estado/pg/planted'" 2>/dev/null && falha "postgres wrote into the cluster's folder"
 # Variables as data: what pg-cluster env prints.
-"$raiz/scripts/pg-cluster" env "$estado/pg" | grep -q '^PGPASSWORD=[0-9a-f]\{32\}$' || falha "pg-cluster env printed no password"
+"$raiz/scripts/pg-cluster" env "$estado/pg" | LC_ALL=C grep -q '^PGPASSWORD=[0-9a-f]\{32\}$' || falha "pg-cluster env printed no password"
 "$raiz/scripts/pg-cluster" stop "$estado/pg"
 
 # The folder as an older version left it: the whole of it postgres's, and
@@ -81,4 +88,37 @@ chown postgres:postgres "$estado/pg"
 ( while IFS= read -r v; do export "${v%%=*}=${v#*=}"; done < <("$raiz/scripts/pg-cluster" env "$estado/pg")
   PGDATABASE=postgres psql -X -A -t -q -c 'select 1' ) | grep -qx 1 || falha "the superuser's password no longer logs in"
 [ ! -e "$marca" ] || falha "something ran"
-echo "ok: a planted env never runs as root; the cluster's folder and env stay root's"
+
+# Links left by postgres at the names root writes (the initdb log, the server
+# log, inside a folder of its own), in a folder it still owns or in one taken
+# back before (a start cut short); postgres empties data/ so that the start
+# runs initdb again. A root file (0600) they point at stays as it was, and a
+# file where a dangling one points is never made.
+canario=$base/canario
+printf 'canary\n' > "$canario"
+chmod 600 "$canario"
+antes=$(stat -c '%s %Y %i' "$canario")
+for dono in postgres root; do
+  "$raiz/scripts/pg-cluster" stop "$estado/pg"
+  rm -f "$estado/pg/initdb.log"
+  como_postgres "find '$estado/pg/data' -mindepth 1 -delete"
+  chown postgres:postgres "$estado/pg"
+  como_postgres "rm -f '$estado/pg/server.log' && ln -s '$canario' '$estado/pg/initdb.log' &&
+    ln -s '$base/criado' '$estado/pg/server.log' && mkdir '$estado/pg/sub' && ln -s '$canario' '$estado/pg/sub/log'"
+  [ "$dono" = root ] && chown root:postgres "$estado/pg" && chmod 710 "$estado/pg"
+  "$raiz/scripts/pg-cluster" start "$estado/pg" >"$base/links.saida" 2>&1 ||
+    falha "the cluster did not start on postgres's leftovers (folder $dono's)"
+  [ "$(stat -c '%s %Y %i' "$canario")" = "$antes" ] && [ "$(cat "$canario")" = canary ] ||
+    falha "root wrote through a link postgres left (folder $dono's)"
+  [ ! -e "$base/criado" ] || falha "root made the file a dangling link of postgres's named (folder $dono's)"
+  [ -f "$estado/pg/initdb.log" ] && [ ! -L "$estado/pg/initdb.log" ] && [ "$(stat -c %U "$estado/pg/initdb.log")" = root ] ||
+    falha "initdb.log is not root's plain file (folder $dono's)"
+  [ -f "$estado/pg/server.log" ] && [ ! -L "$estado/pg/server.log" ] || falha "server.log is not a plain file (folder $dono's)"
+  [ ! -e "$estado/pg/sub" ] || falha "postgres's folder is still there (folder $dono's)"
+  grep -qF "removed $estado/pg/sub, left by postgres" "$base/links.saida" || falha "the removal was not said: $(cat "$base/links.saida")"
+  [ "$(stat -c '%U:%G %a' "$estado/pg")" = "root:postgres 710" ] || falha "the folder is $(stat -c '%U:%G %a' "$estado/pg")"
+  [ "$(stat -c '%U %a' "$estado/pg/env")" = "root 600" ] || falha "env is $(stat -c '%U %a' "$estado/pg/env")"
+  ( while IFS= read -r v; do export "${v%%=*}=${v#*=}"; done < <("$raiz/scripts/pg-cluster" env "$estado/pg")
+    PGDATABASE=postgres psql -X -A -t -q -c 'select 1' ) | grep -qx 1 || falha "the new cluster's password does not log in"
+done
+echo "ok: a planted env never runs as root; the cluster's folder and env stay root's; postgres's links never written through"

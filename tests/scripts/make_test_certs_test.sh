@@ -7,6 +7,8 @@
 # the folders it creates are private.
 #   make_test_certs_test.sh TEMP_FOLDER
 set -euo pipefail
+# An exported CDPATH would send a relative cd elsewhere and print where.
+unset CDPATH
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "${1:-/tmp}"
 pasta=$(mktemp -d "${1:-/tmp}/make-test-certs.XXXXXX")

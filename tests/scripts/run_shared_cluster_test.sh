@@ -9,13 +9,17 @@
 # state folders and their clusters are thrown away at the end.
 #   run_shared_cluster_test.sh TEMP_FOLDER
 set -euo pipefail
+# An exported CDPATH would send a relative cd elsewhere and print where.
+unset CDPATH
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "${1:-/tmp}"
-estado=$(mktemp -d "${1:-/tmp}/run-cluster.XXXXXX")
+# The scripts name folders by their physical path.
+temporaria=$(cd "${1:-/tmp}" && pwd -P)
+estado=$(mktemp -d "$temporaria/run-cluster.XXXXXX")
 substituto="$raiz/tests/scripts/programa_substituto.sh"
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 
-antigo=$(mktemp -d "${1:-/tmp}/run-antigo.XXXXXX")
+antigo=$(mktemp -d "$temporaria/run-antigo.XXXXXX")
 pids=()
 limpar() {
   for n in A B C; do touch "$estado/$n.fim"; done
@@ -49,7 +53,7 @@ servindo() { "$PGBIN/pg_isready" -q -h 127.0.0.1 -p "$1"; }
 # Every command scripts/run (and pg-cluster, and the program) starts by name
 # goes through a recorder first: its arguments, and its environment, land in one log, read at
 # the end for passwords (another local account reads any command line in /proc).
-grampo=$(mktemp -d "${1:-/tmp}/run-grampo.XXXXXX")
+grampo=$(mktemp -d "$temporaria/run-grampo.XXXXXX")
 registro="$grampo/chamadas"
 cat >"$grampo/registrar" <<'SH'
 #!/bin/bash

@@ -99,7 +99,7 @@ bool TestDatabase::Available() {
 
 const char* TestDatabase::SkipReason() {
   return "no test PostgreSQL server: PGHOST is not set (run through scripts/test, or start one with "
-         "scripts/pg-cluster start DIR and source DIR/env)";
+         "scripts/pg-cluster start DIR and export the KEY=value lines scripts/pg-cluster env DIR prints)";
 }
 
 }  // namespace testsupport
