@@ -1,5 +1,6 @@
 #include "app/shell/TErroBanco.h"
 
+#include "app/shell/TLogErro.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/db/DbError.h"
 
@@ -17,7 +18,25 @@ std::string TErroBanco::Texto(const std::exception& erro) {
   if (estado == "40001" || estado == "40P01") return kConflito;
   // lock_not_available (lock_timeout), query_canceled (statement_timeout)
   if (estado == "55P03" || estado == "57014") return kEsperaEsgotada;
-  return erro.what();
+  if (estado == "23505") return kDuplicado;
+  if (estado == "23503") return kVinculado;
+  if (estado == "23502") return kObrigatorio;
+  // check_violation and the data exceptions: invalid input, too long, out of range
+  if (estado == "23514" || estado.rfind("22", 0) == 0) return kValorRecusado;
+  // Anything else the server or the layer says names statements and tables.
+  return kRecusado;
+}
+
+std::string TErroBanco::Registrado(const std::exception& erro, std::string_view onde) {
+  std::string texto = Texto(erro);
+  if (texto != erro.what()) {
+    try {
+      TLogErro::GravaLog(onde, erro.what(), false);
+    } catch (...) {
+      // A log that cannot be written must not hide the failure from the clerk.
+    }
+  }
+  return texto;
 }
 
 bool TErroBanco::ConexaoPerdida(const std::exception& erro) {
