@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "DbTestSuite.h"
@@ -120,6 +121,23 @@ TEST_F(ErroBanco, ErrosNaoDoBancoComSeuProprioTexto) {
   for (const auto& c : casos) EXPECT_EQ(TErroBanco::Texto(c.erro), c.esperado) << c.erro.what();
   const std::runtime_error proprio("Texto do programa.");
   EXPECT_EQ(TErroBanco::Texto(proprio), "Texto do programa.");
+  // A layer's wrapper of a database failure (the data-access objects') is
+  // told as that failure; one of the program's own failures keeps its text.
+  auto embrulhada = [](const std::exception_ptr& interna) -> std::string {
+    try {
+      try {
+        std::rethrow_exception(interna);
+      } catch (const std::exception& e) {
+        std::throw_with_nested(std::runtime_error(e.what()));
+      }
+    } catch (const std::exception& e) {
+      return TErroBanco::Texto(e);
+    }
+    return {};
+  };
+  EXPECT_EQ(embrulhada(std::make_exception_ptr(db::DbError(db::DbError::Kind::Statement, "duplicate key", "23505"))),
+            TErroBanco::kDuplicado);
+  EXPECT_EQ(embrulhada(std::make_exception_ptr(proprio)), "Texto do programa.");
 }
 
 // What the server refuses, on the program's main connection as a window's
