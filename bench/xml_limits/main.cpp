@@ -3,9 +3,9 @@
 // (default 16 MiB, the NF-e reader's cap) made of one tag's attributes, each
 // read N times (default 5) through the reading every reader uses. The plain
 // baseline is what no reader can skip: one copy of the text and one scan over
-// all of it. Also a well-formed document of 1 MiB (elements of
-// a few attributes, text, a comment) read whole, beside the same baseline. Prints
-// the best time of each and the ratios.
+// all of it. Also a well-formed document of 1 MiB (elements of a few
+// attributes, text, a comment) read whole, beside the same baseline. Prints the
+// best time of each and the ratios.
 //
 //   xml_limits [-n N] [-a A] [-s S]
 #include <algorithm>
