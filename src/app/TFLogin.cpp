@@ -62,7 +62,10 @@ void TFLogin::FormShow() {
   } catch (const std::exception& e) {
     TLogErro::GravaLog("Login", {}, "TemAtualizacao", e.what(), false, false);
   }
-  const auto configuracao = TConfiguracaoBanco::LerDoPrograma();
+  auto configuracao = TConfiguracaoBanco::LerDoPrograma();
+  // A password that came in the environment is kept by the main connection's
+  // settings alone, no longer in the environment's copy.
+  if (configuracao.senhaBanco.empty()) configuracao.senhaBanco = TConexaoPrincipal::Instancia().Configuracao().senhaBanco;
   MostrarAvisoTls(configuracao);
   if (!TListaEmpresas::ListaEmpresas(configuracao, *listaEmpresas_, TShell::Alerta())) {
     servidorInacessivel_ = true;
@@ -123,7 +126,8 @@ void TFLogin::BtnConfirmarClick() {
   auto resultado = TResultadoLogin::Recusado;
   try {
     auto& conexao = TConexaoPrincipal::Instancia();
-    (void)TPrimeiroAdministrador::CriarSeNecessario(conexao.GetConn(), TPrimeiroAdministrador::SenhaConfigurada());
+    if (TPrimeiroAdministrador::CriarSeNecessario(conexao.GetConn(), TPrimeiroAdministrador::SenhaConfigurada().Reveal()))
+      TPrimeiroAdministrador::Esquecer();
     resultado = TFuncionarios::Entrar(usuario, senha);
   } catch (const std::exception& e) {
     // A database without users' table (nothing activated) cannot log anybody in.
@@ -142,6 +146,7 @@ void TFLogin::BtnConfirmarClick() {
     return;
   }
   tentativas_.Entrou();
+  TPrimeiroAdministrador::Esquecer();
   hide();
   accept();
 }

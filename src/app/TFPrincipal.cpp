@@ -13,6 +13,7 @@
 #include "app/kit/TAjusteTela.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TCopiaSeguranca.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "app/shell/TShell.h"
@@ -172,7 +173,7 @@ void TFPrincipal::RTAtualizarTabelas1Click() {
     else
       mensagem = "Falha ao atualizar as tabelas da Reforma:\r\n" + erro;
   } catch (const std::exception& e) {
-    mensagem = std::string("Erro ao atualizar as tabelas da Reforma:\r\n") + e.what();
+    mensagem = "Erro ao atualizar as tabelas da Reforma:\r\n" + TErroBanco::Registrado(e, "AtualizarTabelasReforma");
   }
   alerta.Carregando(TTipoCarregando::TCFim);
   (void)alerta.Alerta(mensagem, TTipoAlerta::TAPressioneESC);

@@ -25,6 +25,7 @@
 #include "app/kit/TAplicacao.h"
 #include "app/kit/TFSelecionaCertificado.h"
 #include "app/shell/TAtivacaoEmpresa.h"
+#include "app/shell/TChaveSegredos.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TListaEmpresas.h"
@@ -81,15 +82,21 @@ int main(int argc, char** argv) {
     return encerrar(1);
   }
 
-  const auto configuracao = app::TConfiguracaoBanco::LerDoPrograma();
+  // The key of the stored secrets is read once, into its cipher.
+  (void)app::TChaveSegredos::Cifra();
   try {
-    principal.ConectarServidor(configuracao);
+    principal.ConectarServidor(app::TConfiguracaoBanco::LerDoPrograma());
   } catch (const std::exception& e) {
+    app::TSegredosAmbiente::Esquecer("PGPASSWORD");
     std::cerr << "fretixcte: " << e.what() << '\n';
     (void)app::TShell::Alerta().Alerta("Não foi possível Conectar ao Banco de Dados.", app::TTipoAlerta::TAPressioneESC);
     return encerrar(1);
   }
-  if (smoke) return encerrar(Verificar(configuracao));
+  // The main connection's settings keep the database password from here on:
+  // the program opens sessions to the server until it ends (the company list,
+  // each company's activation and schema update, backups).
+  app::TSegredosAmbiente::Esquecer("PGPASSWORD");
+  if (smoke) return encerrar(Verificar(principal.Configuracao()));
 
   app::TComposicao::LigarModulos(application);
   {

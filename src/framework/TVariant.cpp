@@ -8,6 +8,7 @@
 #include "framework/TFormatSettings.h"
 #include "framework/TJsonData.h"
 #include "framework/TextoHelper.h"
+#include "platform/types/InteiroTexto.h"
 
 namespace vx {
 
@@ -76,14 +77,6 @@ void TVariant::Falha(const char* alvo) const {
 
 namespace {
 
-bool ParseInt64(const std::string& text, int64_t& out) {
-  std::string s = Trim(text);
-  if (!s.empty() && s[0] == '+') s.erase(0, 1);
-  if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
 bool ParseDouble(const std::string& s, double& out) {
   return TryStrToFloat(s, out, FormatoRegional()) || TryStrToFloat(s, out, FormatoPonto());
 }
@@ -124,14 +117,11 @@ int64_t TVariant::ToInt64() const {
       return static_cast<int64_t>(r);
     }
     case 8: {
-      const std::string& s = std::get<std::string>(v_);
-      int64_t i = 0;
-      if (ParseInt64(s, i)) return i;
       // A text is an integer only when it writes a whole number ("2,00"),
-      // never rounded from a fraction it also writes.
-      double d = 0;
-      if (ParseDouble(s, d) && d == std::trunc(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)
-        return static_cast<int64_t>(d);
+      // read exactly: through a double, "9007199254740993.0" lost its last
+      // digit and "900719925474993,9930" its fraction.
+      const char decimais[] = {'.', FormatoRegional().DecimalSeparator, '\0'};
+      if (const auto i = InteiroTexto::Ler(Trim(std::get<std::string>(v_)), decimais)) return *i;
       Falha("Int64");
     }
     default: Falha("Int64");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -180,9 +181,17 @@ TEST(GetValueUnwrapped, NullablesAndEmptiness) {
 // field's own readers then say which field it was.
 TEST(IntegerFromText, WholeNumbersOnly) {
   struct Case { const char* texto; std::optional<int64_t> esperado; } cases[] = {
-      {"12", 12}, {" 12", 12}, {"+12", 12}, {"2.00", 2}, {"-7.0", -7}, {"1e3", 1000},
+      {"12", 12}, {" 12", 12}, {"+12", 12}, {"2.00", 2}, {"-7.0", -7}, {"2,00", 2}, {"-0", 0},
       {"1.5", std::nullopt}, {"2.5", std::nullopt}, {"0.1", std::nullopt}, {"1e300", std::nullopt},
       {"9223372036854775808", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"x", std::nullopt},
+      // Exact past 2^53, never rounded through a double; a fraction written
+      // with zeros only, one sign, no exponent.
+      {"9007199254740993", 9007199254740993}, {"9007199254740993.0", 9007199254740993},
+      {"-9007199254740993,00", -9007199254740993}, {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN}, {"-9223372036854775809", std::nullopt},
+      {"900719925474993,9930", std::nullopt}, {"9007199254740993.5", std::nullopt},
+      {"+-9", std::nullopt}, {"-+9", std::nullopt}, {"--9", std::nullopt}, {"1e3", std::nullopt},
+      {"2.", std::nullopt}, {".0", std::nullopt}, {"1.000,00", std::nullopt}, {"1 000", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texto);

@@ -6,6 +6,7 @@
 
 #include "app/forms/TFiltroTipado.h"
 #include "app/forms/TVerificaFormulario.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TProjeto.h"
 #include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
@@ -96,7 +97,7 @@ void TFFiltroPadrao::BtnConfirmarClick() {
     }
   } catch (const std::invalid_argument& e) {
     // A value that does not read adds nothing; the user is told why.
-    TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
+    TShell::Alerta().Alerta(TErroBanco::Texto(e), TTipoAlerta::TAPressioneESC);
     Retorno.reset();
     Legenda.clear();
   }

@@ -12,6 +12,7 @@
 #include "app/forms/TPesquisaLista.h"
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TFEditarLista.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
@@ -236,7 +237,7 @@ void TFPesquisaPadrao::AplicarFiltro(const ds::BoundCondition& condicao, const s
   try {
     filtros_->Adicionar(condicao, legenda);
   } catch (const std::exception& e) {
-    TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
+    TShell::Alerta().Alerta(TErroBanco::Texto(e), TTipoAlerta::TAPressioneESC);
   }
   ui_->mFiltroAplicado->setPlainText(QString::fromStdString(filtros_->FiltrosAplicados()));
 }

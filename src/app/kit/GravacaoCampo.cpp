@@ -5,6 +5,7 @@
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDataSource.h"
 #include "app/kit/TLimiteTexto.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -64,7 +65,7 @@ bool GravacaoCampo::Texto(IControleDados& controle, const QString& texto) {
     return true;
   } catch (const std::exception& e) {
     const std::string motivo = Motivo(*campo, t);
-    TShell::Alerta().Alerta(motivo.empty() ? e.what() : motivo, TTipoAlerta::TAPressioneESC);
+    TShell::Alerta().Alerta(motivo.empty() ? TErroBanco::Texto(e) : motivo, TTipoAlerta::TAPressioneESC);
     return false;
   }
 }

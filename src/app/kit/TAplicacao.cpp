@@ -53,11 +53,19 @@ bool TAplicacao::notify(QObject* alvo, QEvent* evento) {
   try {
     return QApplication::notify(alvo, evento);
   } catch (const std::exception& e) {
-    TratarExcecao(e.what());
+    TratarExcecao(e);
   } catch (...) {
     TratarExcecao("Erro desconhecido");
   }
   return false;
+}
+
+void TAplicacao::TratarExcecao(const std::exception& erro) {
+  try {
+    TLogErro::GravaLog("Aplicacao", "", "notify", erro, true, false);
+  } catch (...) {
+    // As below: nothing more can be done here.
+  }
 }
 
 void TAplicacao::TratarExcecao(const char* mensagem) {

@@ -7,6 +7,7 @@
 // the focused control (TRodaSoComFoco) and Tab leaves multi-line texts
 // (TTabEntreCampos).
 #include <QApplication>
+#include <exception>
 
 namespace app::kit {
 
@@ -20,6 +21,9 @@ class TAplicacao : public QApplication {
   static void NumerosSemLocalidade();
   // What notify does with an exception (tests call it directly).
   static void TratarExcecao(const char* mensagem);
+  // An exception's own words to the log; shown as the clerk should read it
+  // (a database failure in Portuguese, TErroBanco).
+  static void TratarExcecao(const std::exception& erro);
   // Installs Qt's pt_BR translations from the system's translations folder
   // (Debian's qt6-translations-l10n); false when they are not installed, and
   // Qt's dialogs then stay in English.

@@ -8,6 +8,7 @@
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TDataSource.h"
 #include "app/kit/TModeloDataSet.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -59,7 +60,7 @@ TDBGridC::TDBGridC(QWidget* parent) : QTableView(parent), modelo_(new TModeloDat
     try {
       OrdenarPorTitulo(c);
     } catch (const std::exception& e) {
-      TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
+      TShell::Alerta().Alerta(TErroBanco::Texto(e), TTipoAlerta::TAPressioneESC);
     }
   });
   // A reset (new rows, sort, filter) keeps the widths, order and visibility the
@@ -83,7 +84,7 @@ TDBGridC::TDBGridC(QWidget* parent) : QTableView(parent), modelo_(new TModeloDat
     try {
       d->SetRecNo(atual.row() + 1);
     } catch (const std::exception& e) {
-      TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
+      TShell::Alerta().Alerta(TErroBanco::Texto(e), TTipoAlerta::TAPressioneESC);
     }
     movendo_ = false;
     SeguirCursor();
@@ -198,7 +199,7 @@ void TDBGridC::mouseReleaseEvent(QMouseEvent* e) {
   try {
     AlternarMarcador(currentIndex().column());
   } catch (const std::exception& erro) {
-    TShell::Alerta().Alerta(erro.what(), TTipoAlerta::TAPressioneESC);
+    TShell::Alerta().Alerta(TErroBanco::Texto(erro), TTipoAlerta::TAPressioneESC);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/kit/TDataSource.h"
 #include "app/kit/TDigitacaoCombo.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TShell.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
@@ -103,7 +104,7 @@ bool TDBLookupComboBoxC::GravarNoCampo() {
     f->SetText(novo);
     return true;
   } catch (const std::exception& e) {
-    TShell::Alerta().Alerta(e.what(), TTipoAlerta::TAPressioneESC);
+    TShell::Alerta().Alerta(TErroBanco::Texto(e), TTipoAlerta::TAPressioneESC);
     return false;
   }
 }
@@ -138,7 +139,7 @@ void TDBLookupComboBoxC::contextMenuEvent(QContextMenuEvent* e) {
       if (DataSource() != nullptr) DataSource()->Editar();
       Limpar();
     } catch (const std::exception& erro) {
-      TShell::Alerta().Alerta(erro.what(), TTipoAlerta::TAPressioneESC);
+      TShell::Alerta().Alerta(TErroBanco::Texto(erro), TTipoAlerta::TAPressioneESC);
     }
   });
   menu.exec(e->globalPos());

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TReferenciasPendentes.h"
 #include "platform/db/Connection.h"
@@ -108,7 +109,7 @@ TAtualizacaoBanco::Resultado TAtualizacaoBanco::AtualizaBanco(const db::Connecti
     resultado.concluido = true;
     (void)conexao.Execute("select pg_advisory_unlock(:chave)", {{"chave", kChaveBloqueio}});
   } catch (const std::exception& e) {
-    resultado.erro = e.what();
+    resultado.erro = TErroBanco::Texto(e);
     Log("Atualização do banco interrompida na versão " + std::to_string(resultado.versaoFinal) + ": " + e.what());
   }
   if (janela) alerta.ProgressoAtualizacaoFim();

@@ -42,12 +42,15 @@ const SecretCipher* TChaveSegredos::Cifra() {
   if (!e.lido) {
     e.lido = true;
     try {
-      const auto variavel = TSegredosAmbiente::Valor("FX_CHAVE_SEGREDOS");
-      e.cifra = Ler(TShell::ArquivoIni(), variavel ? variavel->c_str() : nullptr);
+      const auto variavel = TSegredosAmbiente::Segredo("FX_CHAVE_SEGREDOS");
+      e.cifra = Ler(TShell::ArquivoIni(), variavel ? variavel->Reveal().c_str() : nullptr);
     } catch (const platform::crypto::CryptoError& erro) {
       // The message says what is wrong with the key, never the key.
       TLogErro::GravaLog("Segredos", "", "TChaveSegredos", erro.what(), false, false);
     }
+    // The cipher holds the key now (or there is none to hold): the
+    // variable's copy goes.
+    TSegredosAmbiente::Esquecer("FX_CHAVE_SEGREDOS");
   }
   return e.cifra ? &*e.cifra : nullptr;
 }

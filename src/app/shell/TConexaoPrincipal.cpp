@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/db/DbError.h"
 
@@ -37,8 +39,11 @@ TConexaoPrincipal& TConexaoPrincipal::Instancia() {
 TConexaoPrincipal::TConexaoPrincipal() = default;
 
 void TConexaoPrincipal::DBPostgresError(const std::exception& erro) {
+  // The log keeps the server's words and the statement; the clerk reads
+  // what happened in Portuguese.
   TLogErro::GravaLog({}, {}, "Conexao Banco de Dados", std::string("Erro de Conexão com o Banco de Dados\r\n") + erro.what(),
-                     true, true);
+                     false, true);
+  (void)TShell::Alerta().Alerta(TErroBanco::Texto(erro), TTipoAlerta::TAPressioneESC);
 }
 
 void TConexaoPrincipal::Abrir(const db::ConnectionParams& parametros) {

@@ -1,6 +1,7 @@
 #include "app/shell/TConfiguracaoBanco.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "app/shell/TSegredosAmbiente.h"
 #include "app/shell/TShell.h"
@@ -11,8 +12,8 @@ namespace app {
 namespace {
 
 std::string Env(const char* nome, const std::string& padrao) {
-  const auto v = TSegredosAmbiente::Valor(nome);
-  return (v && !v->empty()) ? *v : padrao;
+  const char* v = std::getenv(nome);
+  return (v != nullptr && *v != '\0') ? std::string(v) : padrao;
 }
 
 int Porta(const std::string& texto) {
@@ -43,7 +44,8 @@ TConfiguracaoBanco TConfiguracaoBanco::Ler(const std::filesystem::path& arquivoI
   c.usuario = valor("bd", "usuario", nullptr, "");
   c.senha = valor("bd", "senha", nullptr, "");
   c.login = valor("dadosbanco", "login", "PGUSER", c.login);
-  c.senhaBanco = valor("dadosbanco", "senha", "PGPASSWORD", "");
+  if (ini.HasKey("dadosbanco", "senha")) c.senhaBanco = ini.ReadString("dadosbanco", "senha");
+  else if (const auto senha = TSegredosAmbiente::Segredo("PGPASSWORD")) c.senhaBanco = senha->Reveal();
   c.porta = Porta(valor("dadosbanco", "porta", "PGPORT", "5432"));
   c.sslmode = platform::db::SslMode::Choose(valor("dadosbanco", "sslmode", "PGSSLMODE", ""), c.host, c.hostaddr);
   c.sslrootcert = valor("dadosbanco", "sslrootcert", "PGSSLROOTCERT", "");

@@ -167,7 +167,8 @@ TCopiaSeguranca::Resultado TCopiaSeguranca::Executar(db::Connection& conexao, co
     // from; without either, the password file this process's libpq reads.
     std::map<std::string, std::string> ambiente;
     std::string senha = parametros.password;
-    if (senha.empty()) senha = TSegredosAmbiente::Valor("PGPASSWORD").value_or("");
+    if (senha.empty())
+      if (const auto variavel = TSegredosAmbiente::Segredo("PGPASSWORD")) senha = variavel->Reveal();
     if (senha.empty()) {
       if (const char* arquivoSenhas = std::getenv("PGPASSFILE"); arquivoSenhas != nullptr && *arquivoSenhas != '\0')
         ambiente["PGPASSFILE"] = arquivoSenhas;

@@ -8,9 +8,11 @@
 
 namespace app {
 
-std::string TPrimeiroAdministrador::SenhaConfigurada() {
-  return TSegredosAmbiente::Valor(kVariavel).value_or("");
+platform::crypto::SecretText TPrimeiroAdministrador::SenhaConfigurada() {
+  return TSegredosAmbiente::Segredo(kVariavel).value_or(platform::crypto::SecretText());
 }
+
+void TPrimeiroAdministrador::Esquecer() { TSegredosAmbiente::Esquecer(kVariavel); }
 
 bool TPrimeiroAdministrador::CriarSeNecessario(platform::db::Connection& conexao, const std::string& senha) {
   if (senha.empty()) return false;

@@ -7,6 +7,8 @@
 // every other and never logged.
 #include <string>
 
+#include "platform/crypto/SecretText.h"
+
 namespace platform::db {
 class Connection;
 }
@@ -18,8 +20,11 @@ class TPrimeiroAdministrador {
   static constexpr const char* kVariavel = "FX_ADMIN_PASSWORD";
   static constexpr const char* kUsuario = "admin";
 
-  // The setting's value, empty when it is not set.
-  [[nodiscard]] static std::string SenhaConfigurada();
+  // The setting's value, empty when it is not set or was dropped.
+  [[nodiscard]] static platform::crypto::SecretText SenhaConfigurada();
+  // Drops the setting's value: once the login is through, or the
+  // administrator made, it is needed no more in this run.
+  static void Esquecer();
   // Creates the administrator when funcionario has no row and senha is not
   // empty; true when it was created. Two programs starting at once create one.
   [[nodiscard]] static bool CriarSeNecessario(platform::db::Connection& conexao, const std::string& senha);

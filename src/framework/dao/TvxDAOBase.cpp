@@ -44,7 +44,9 @@ class AoSair {
   int pendentes_;
 };
 
-// Turns any failure of a read into the plain error of the data-access layer, keeping its text.
+// Turns any failure of a read into the plain error of the data-access layer,
+// keeping its text and, inside it, the failure itself: a database error is
+// then still told to the clerk as one (app::TErroBanco).
 template <class F>
 void Leitura(F&& f) {
   try {
@@ -52,7 +54,7 @@ void Leitura(F&& f) {
   } catch (const EvxDAO&) {
     throw;
   } catch (const std::exception& e) {
-    throw EvxDAO(e.what());
+    std::throw_with_nested(EvxDAO(e.what()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/ValueText.h"
+#include "platform/types/InteiroTexto.h"
 
 namespace platform::dataset {
 namespace {
@@ -21,11 +22,9 @@ bool ReadInt(std::string_view s, std::int64_t& out) {
 // An integer text, also as a numeric column writes a whole value ("2.00"):
 // read exactly, without a double that would round past 2^53.
 bool WholeText(std::string_view s, std::int64_t& out) {
-  if (ReadInt(s, out)) return true;
-  const auto dot = s.find('.');
-  if (dot == std::string_view::npos || dot + 1 == s.size() || s.find_first_not_of('0', dot + 1) != std::string_view::npos)
-    return false;
-  return ReadInt(s.substr(0, dot), out) && dot > (s[0] == '-' ? 1u : 0u);
+  const auto v = vx::InteiroTexto::Ler(s, ".");
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool ReadDouble(std::string s, double& out) {

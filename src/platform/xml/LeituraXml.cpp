@@ -1,5 +1,7 @@
 #include "platform/xml/LeituraXml.h"
 
+#include "platform/xml/VarreduraXml.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -116,6 +118,13 @@ DocumentoPtr LeituraXml::Ler(std::string_view bytes, Falha& falha, size_t maximo
   falha = {};
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     falha.mensagem = "Documento grande demais.";
+    return nullptr;
+  }
+  // Before libxml2's own work: what it does with many attributes on one tag
+  // grows with their square, long before the nodes below are counted.
+  if (const auto recusa = VarreduraXml::Verificar(bytes, {kMaximoAtributos, kMaximoNamespaces})) {
+    falha.mensagem = recusa->motivo;
+    falha.linha = recusa->linha;
     return nullptr;
   }
   std::unique_ptr<xmlParserCtxt, LiberarContexto> ctxt(

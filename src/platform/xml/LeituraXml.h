@@ -7,6 +7,9 @@
 //   subset) is refused when the parser meets it, before a declaration inside it
 //   is read: documents of this system never carry one, and entity declarations
 //   are how a few hundred bytes expand into gigabytes on reading;
+// - a linear pass (VarreduraXml) refuses first a start tag of more
+//   attributes, or more namespace declarations in force, than any document
+//   of this system carries (libxml2 reads those in quadratic time);
 // - the nodes a parse creates (elements, attributes, texts, comments ...) are
 //   counted as they are made and the parse stops past a bound, so that what a
 //   document costs in memory never depends on how small its markup is;
@@ -43,6 +46,12 @@ class LeituraXml {
   // 100,000 for real content), and under 100 MB of memory with the document
   // layer's tree on top of libxml2's.
   static constexpr size_t kMaximoNos = 1u << 18;
+
+  // Attributes of one start tag, namespace declarations included, and the
+  // declarations in force at one tag: the official layouts carry a handful
+  // of either on any element (a spreadsheet's root some ten declarations).
+  static constexpr size_t kMaximoAtributos = 256;
+  static constexpr size_t kMaximoNamespaces = 64;
 
   // The document, or null with falha filled. Never throws for bad input.
   [[nodiscard]] static DocumentoPtr Ler(std::string_view bytes, Falha& falha, size_t maximoNos = kMaximoNos);

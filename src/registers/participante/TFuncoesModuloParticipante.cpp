@@ -10,6 +10,7 @@
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
@@ -255,7 +256,7 @@ void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const
     }
     if (avisarSucesso) (void)alerta.Alerta("Participante Exportado Com Sucesso!", app::TTipoAlerta::TAPressioneESC);
   } catch (const std::exception& e) {
-    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    (void)alerta.Alerta(app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
     app::TLogErro::GravaLog(kModulo, kTabela, "TransformaremCliente", e, true, false);
   }
 }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
+#include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "platform/dataset/DataSetError.h"
@@ -26,11 +28,13 @@ class ErroBanco : public testsupport::DbTestSuite {
  protected:
   void PrepararBanco() override {
     conn().ExecuteRaw("create table registro (cod integer primary key, nome text, valor numeric(15,2))");
+    conn().ExecuteRaw("create table filho (cod integer primary key, registro integer not null references registro)");
   }
   void SetUp() override {
     DbTestSuite::SetUp();
-    conn().ExecuteRaw("truncate registro");
+    conn().ExecuteRaw("truncate registro, filho");
     conn().ExecuteRaw("insert into registro values (1, 'Primeiro', 10.5), (2, 'Segundo', 20)");
+    conn().ExecuteRaw("insert into filho values (1, 2)");
   }
   // The first row read as a window reads it, in edit.
   std::unique_ptr<ds::Query> Janela(db::Connection& c) {
@@ -98,7 +102,7 @@ TEST_F(ErroBanco, RegistroExcluidoPorOutraEstacaoPedeParaReabrir) {
   EXPECT_EQ(conn().ExecuteRaw("select count(*) from registro").field(0, 0).AsInt64(), 1);
 }
 
-TEST_F(ErroBanco, OutrosErrosComSeuProprioTexto) {
+TEST_F(ErroBanco, ErrosNaoDoBancoComSeuProprioTexto) {
   struct Caso {
     db::DbError erro;
     const char* esperado;
@@ -109,12 +113,82 @@ TEST_F(ErroBanco, OutrosErrosComSeuProprioTexto) {
       {db::DbError(db::DbError::Kind::Statement, "terminating connection due to administrator command", "57P01"),
        TErroBanco::kConexaoPerdida},
       {db::DbError(db::DbError::Kind::Connect, "could not connect"), TErroBanco::kSemConexao},
-      {db::DbError(db::DbError::Kind::Statement, "valor inválido", "23514"), nullptr},
+      {db::DbError(db::DbError::Kind::Statement, "valor inválido", "23514"), TErroBanco::kValorRecusado},
+      {db::DbError(db::DbError::Kind::Usage, "no column 3 in the result", "", "select 1"), TErroBanco::kRecusado},
+      {db::DbError(db::DbError::Kind::Parameter, "parameter \":x\" is used in the statement but not given"),
+       TErroBanco::kRecusado},
   };
-  for (const auto& c : casos)
-    EXPECT_EQ(TErroBanco::Texto(c.erro), c.esperado != nullptr ? c.esperado : c.erro.what()) << c.erro.what();
+  for (const auto& c : casos) EXPECT_EQ(TErroBanco::Texto(c.erro), c.esperado) << c.erro.what();
   const std::runtime_error proprio("Texto do programa.");
   EXPECT_EQ(TErroBanco::Texto(proprio), "Texto do programa.");
+  // A layer's wrapper of a database failure (the data-access objects') is
+  // told as that failure; one of the program's own failures keeps its text.
+  auto embrulhada = [](const std::exception_ptr& interna) -> std::string {
+    try {
+      try {
+        std::rethrow_exception(interna);
+      } catch (const std::exception& e) {
+        std::throw_with_nested(std::runtime_error(e.what()));
+      }
+    } catch (const std::exception& e) {
+      return TErroBanco::Texto(e);
+    }
+    return {};
+  };
+  EXPECT_EQ(embrulhada(std::make_exception_ptr(db::DbError(db::DbError::Kind::Statement, "duplicate key", "23505"))),
+            TErroBanco::kDuplicado);
+  EXPECT_EQ(embrulhada(std::make_exception_ptr(proprio)), "Texto do programa.");
+}
+
+// What the server refuses, on the program's main connection as a window's
+// step meets it: the clerk reads Portuguese (shown once, by the connection's
+// observer), never the server's English or the statement; the log keeps both.
+TEST_F(ErroBanco, ErrosDoServidorChegamEmPortugues) {
+  auto& principal = app::TConexaoPrincipal::Instancia();
+  principal.Conectar(database().params());
+  struct Caso {
+    const char* nome;
+    const char* sql;
+    const char* esperado;
+    const char* noLog;  // of the server's words or the statement
+  } casos[] = {
+      {"syntax", "selec cod from registro", TErroBanco::kRecusado, "selec cod from registro"},
+      {"unknown table", "select * from tabela_que_nao_existe", TErroBanco::kRecusado, "tabela_que_nao_existe"},
+      {"invalid input", "select 'doze'::integer", TErroBanco::kValorRecusado, "doze"},
+      {"numeric overflow", "update registro set valor = 1e20 where cod = 1", TErroBanco::kValorRecusado,
+       "update registro set valor"},
+      {"unique violation", "insert into registro values (1, 'Repetido', 1)", TErroBanco::kDuplicado, "registro_pkey"},
+      {"foreign key on insert", "insert into filho values (9, 99)", TErroBanco::kVinculado, "filho_registro_fkey"},
+      {"foreign key on delete", "delete from registro where cod = 2", TErroBanco::kVinculado, "filho_registro_fkey"},
+      {"not null", "insert into filho (cod) values (8)", TErroBanco::kObrigatorio, "insert into filho (cod)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    programa.alerta.Limpar();
+    std::string texto;
+    try {
+      (void)principal.GetConn().ExecuteRaw(c.sql);
+    } catch (const db::DbError& e) {
+      texto = TErroBanco::Texto(e);
+    }
+    EXPECT_EQ(texto, c.esperado);
+    EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{c.esperado}));
+    EXPECT_NE(programa.LerLog().find(c.noLog), std::string::npos);
+  }
+  principal.Desconectar();
+}
+
+// Two stations change one row under repeatable read: the second is told of
+// the conflict, and that nothing was written.
+TEST_F(ErroBanco, ConflitoDeSerializacaoDizQueNadaFoiGravado) {
+  auto outra = database().Connect();
+  conn().ExecuteRaw("begin isolation level repeatable read");
+  (void)conn().ExecuteRaw("select valor from registro where cod = 1");
+  outra->ExecuteRaw("update registro set valor = 11 where cod = 1");
+  EXPECT_EQ(Texto([&] { (void)conn().ExecuteRaw("update registro set valor = 12 where cod = 1"); }),
+            TErroBanco::kConflito);
+  conn().ExecuteRaw("rollback");
+  EXPECT_EQ(conn().ExecuteRaw("select valor from registro where cod = 1").field(0, 0).AsText(), "11.00");
 }
 
 // The log keeps the server's words; the clerk reads what to do.
@@ -143,7 +217,7 @@ TEST_F(ErroBanco, LinhaGuardadaComparadaComALida) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    conn().ExecuteRaw("truncate registro");
+    conn().ExecuteRaw("truncate registro, filho");
     conn().ExecuteRaw("insert into registro values (1, 'Primeiro', 10.5), (2, 'Segundo', 20)");
     auto janela = Janela(conn());
     janela->FieldByName("nome").SetValue(db::Value("digitado na janela"));

@@ -8,6 +8,7 @@
 #include "DbTestSuite.h"
 #include "ShellTestSupport.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TProjeto.h"
 #include "app/shell/TUteis.h"
@@ -171,8 +172,9 @@ TEST_F(FuncoesFormulario, MainConnectionErrorsAreLoggedWithAPictureAndShown) {
   EXPECT_NE(log.find("Função      : Conexao Banco de Dados\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Erro        : Erro de Conexão com o Banco de Dados\r\n"), std::string::npos);
   EXPECT_NE(log.find("Foto        : "), std::string::npos);
-  ASSERT_EQ(programa.alerta.Mensagens().size(), 1u);
-  EXPECT_NE(programa.alerta.Mensagens()[0].find("tabela_que_nao_existe"), std::string::npos);
+  EXPECT_NE(log.find("tabela_que_nao_existe"), std::string::npos) << "the server's words and the statement";
+  // The clerk reads Portuguese, without the statement.
+  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{app::TErroBanco::kRecusado}));
   principal.Desconectar();
 }
 

@@ -111,20 +111,28 @@ TEST_F(Processo, TheProgramsOwnEnvironmentLosesItsSecretsOnceRead) {
     app::TSegredosAmbiente::Recolher();
     for (const char* v : {"PGPASSWORD", "FX_CHAVE_SEGREDOS", "FX_ADMIN_PASSWORD"})
       if (std::getenv(v) != nullptr) falhas |= 1;
-    if (app::TSegredosAmbiente::Valor("PGPASSWORD") != std::optional<std::string>("senha-do-banco")) falhas |= 2;
-    if (app::TSegredosAmbiente::Valor("FX_CHAVE_SEGREDOS") != std::optional<std::string>("chave-dos-segredos"))
-      falhas |= 4;
-    if (app::TSegredosAmbiente::Valor("FX_ADMIN_PASSWORD") != std::optional<std::string>("senha-do-admin")) falhas |= 8;
+    auto guardado = [](const char* nome, const char* valor) {
+      const auto v = app::TSegredosAmbiente::Segredo(nome);
+      return v && v->Equals(valor);
+    };
+    if (!guardado("PGPASSWORD", "senha-do-banco")) falhas |= 2;
+    if (!guardado("FX_CHAVE_SEGREDOS", "chave-dos-segredos")) falhas |= 4;
+    if (!guardado("FX_ADMIN_PASSWORD", "senha-do-admin")) falhas |= 8;
     // The readers of the program take them from memory.
-    if (app::TPrimeiroAdministrador::SenhaConfigurada() != "senha-do-admin") falhas |= 16;
+    if (!app::TPrimeiroAdministrador::SenhaConfigurada().Equals("senha-do-admin")) falhas |= 16;
     if (app::TConfiguracaoBanco::Ler(programa_.pasta() / "nenhum.ini").senhaBanco != "senha-do-banco") falhas |= 32;
-    if (app::TSegredosAmbiente::Valor("FX_TESTE_COMUM") != std::optional<std::string>("herdada")) falhas |= 64;
+    if (!guardado("FX_TESTE_COMUM", "herdada")) falhas |= 64;
+    // A dropped secret is gone for good: the environment no longer has it.
+    app::TPrimeiroAdministrador::Esquecer();
+    if (app::TSegredosAmbiente::Segredo("FX_ADMIN_PASSWORD") || !app::TPrimeiroAdministrador::SenhaConfigurada().Empty())
+      falhas |= 128;
     ::_exit(falhas);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(filho, &status, 0), filho);
   ASSERT_TRUE(WIFEXITED(status));
-  // 1: still in the environment; 2, 4, 8: a value lost; 16, 32: a reader missed it; 64: another variable.
+  // 1: still in the environment; 2, 4, 8: a value lost; 16, 32: a reader missed it; 64: another variable;
+  // 128: a dropped secret still there.
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

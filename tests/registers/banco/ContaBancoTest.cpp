@@ -7,6 +7,7 @@
 
 #include "../RegistroTeste.h"
 #include "app/kit/TDBLookupComboBoxC.h"
+#include "app/shell/TErroBanco.h"
 #include "platform/dataset/Query.h"
 #include "registers/banco/TFuncoesModuloBanco_Conta.h"
 
@@ -93,8 +94,11 @@ TEST_F(ContaBanco, AFailureHalfWayKeepsEveryOldBalance) {
   conn().ExecuteRaw("alter table contabanco add constraint teste_saldo_recusado check (saldatual <> 200)");
   EXPECT_FALSE(TFuncoesModuloBanco_Conta::AtualizaSaldoContas());
   EXPECT_EQ(Saldos(), (std::map<int, double>{{1, 9}, {2, 9}, {3, 9}})) << "no account was changed";
-  EXPECT_NE(Mensagem().find("teste_saldo_recusado"), std::string::npos) << Mensagem();
+  // The clerk reads Portuguese; the log keeps the server's words.
+  EXPECT_EQ(Mensagem().find("teste_saldo_recusado"), std::string::npos) << Mensagem();
+  EXPECT_NE(Mensagem().find(app::TErroBanco::kValorRecusado), std::string::npos) << Mensagem();
   const std::string log = programa.LerLog();
+  EXPECT_NE(log.find("teste_saldo_recusado"), std::string::npos) << log;
   EXPECT_NE(log.find("Função      : Alterar"), std::string::npos) << log;
   EXPECT_NE(log.find("Modulo      : Conta"), std::string::npos) << log;
   conn().ExecuteRaw("alter table contabanco drop constraint teste_saldo_recusado");

@@ -11,6 +11,7 @@
 #include "app/kit/TDBCheckBoxC.h"
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDBEditC.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/Query.h"
@@ -403,8 +404,11 @@ TEST_F(CadastroCidade, SaveTheDatabaseRefusesIsLoggedShownAndTheFormKeepsItsChan
     Digitar(c.ibge, "1399999");
     f.ui().BtnConfirmar->click();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_NE(Mensagem().find("teste_nome_recusado"), std::string::npos) << Mensagem();
+    // The clerk reads Portuguese; the log keeps the server's words.
+    EXPECT_EQ(Mensagem().find("teste_nome_recusado"), std::string::npos) << Mensagem();
+    EXPECT_NE(Mensagem().find(app::TErroBanco::kValorRecusado), std::string::npos) << Mensagem();
     EXPECT_NE(programa.LerLog().find("Função      : Gravar"), std::string::npos);
+    EXPECT_NE(programa.LerLog().find("teste_nome_recusado"), std::string::npos);
     EXPECT_EQ(c.nome.text(), "Recusada");
     EXPECT_EQ(f.DSTabela->DataSet()->state(), platform::dataset::DataSet::State::Insert);
     EXPECT_TRUE(Historico().empty()) << "no audit entry for a change that failed";

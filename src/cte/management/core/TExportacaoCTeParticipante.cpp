@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TRelogio.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TvxCTe.h"
@@ -70,7 +71,7 @@ std::string TextoDaExcecao(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
   } catch (const std::exception& x) {
-    return x.what();
+    return app::TErroBanco::Texto(x);
   } catch (...) {
     return "erro desconhecido";
   }

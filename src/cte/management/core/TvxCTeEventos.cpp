@@ -1,6 +1,7 @@
 // The operations that talk to the authority after, or instead of, the
 // transmission: service status, consultation, cancellation, disagreement,
 // number voiding and correction letters, with the status each one records.
+#include "app/shell/TErroBanco.h"
 #include "cte/management/core/CatalogoCCe.h"
 #include "cte/management/core/TAlteracaoCCe.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
@@ -87,7 +88,7 @@ bool TvxCTe::EnviarEventoDoCTe(int32_t CodCte, const std::string& Status, std::s
     GravarStatus(CodCte, Status);
     return true;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -101,7 +102,7 @@ bool TvxCTe::StatusServico(const std::string& Modelo, std::string& Mensagem) {
     Mensagem = std::to_string(s.cStat) + " - " + s.xMotivo;
     return s.cStat == 107;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -124,7 +125,7 @@ bool TvxCTe::Consultar(int32_t CodCte, const std::string& ChaveAcesso, std::stri
     }
     return Liquidar(*cte, chave, *xml, Mensagem) != TSituacao::SemResposta;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -230,7 +231,7 @@ bool TvxCTe::Inutilizar(int32_t CodCte, const std::string& Justificativa, std::s
     TController_CteXml::Gravar(CodCte, FEmpresaID, a);
     return true;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -336,7 +337,7 @@ bool TvxCTe::EnviarCCe(int32_t CodCte, const TCteCorrecoes& Correcoes, int32_t N
     Mensagem = e.Completo();
     return false;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/shell/TErroBanco.h"
 #include "cte/management/core/ComBarra.h"
 #include "cte/management/core/TArquivoConfigCTe.h"
 #include "cte/management/core/TController_CteCCe.h"
@@ -103,7 +104,7 @@ bool TvxCTe::Imprimir(int32_t CodCte, std::string& Mensagem) {
     FDM->ZORoCTe1().Conhecimentos().Imprimir();
     return true;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -125,7 +126,7 @@ bool TvxCTe::ImprimirEventoCancelamento(int32_t CodCte, std::string& Mensagem) {
     CarregarXmlCTe(chave);
     return ImprimirEventoDoArquivo(FDM->ZORoCTe1(), CaminhoEventoCancelamento(chave), "de cancelamento", Mensagem);
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -159,7 +160,7 @@ bool TvxCTe::ImprimirEventoCCe(int32_t CodCteCCe, std::string& Mensagem) {
         pasta + (nome.empty() ? "110110" + chave + TresDigitos(cce->Nseqevento) + "-procEventoCTe.xml" : nome);
     return ImprimirEventoDoArquivo(FDM->ZORoCTe1(), arquivo, "de Carta de Correção", Mensagem);
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -191,7 +192,7 @@ bool TvxCTe::EnviarEmail(int32_t CodCte, const std::string& EmailDestino, const 
     Mensagem = "E-mail enviado para " + EmailDestino + ".";
     return true;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -238,7 +239,7 @@ bool TvxCTe::ExportarXmlPdf(int32_t CodCte, const std::string& PastaXml, const s
     }
     return true;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }

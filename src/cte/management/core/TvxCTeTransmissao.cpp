@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "app/shell/TErroBanco.h"
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteXml.h"
 #include "cte/management/core/TNumeracaoCTe.h"
@@ -196,7 +197,7 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
         if (Duplicidade(recepcao.cStat) && nomeada != chave && MesmoDocumento(nomeada, chave))
           return LiquidarDuplicidade(*cte, chave, nomeada, *anterior, e.what(), Mensagem);
         // A known refusal, or a request that never left: the CT-e is free again.
-        Mensagem = e.what();
+        Mensagem = app::TErroBanco::Texto(e);
         (void)TController_CteXml::Restaurar(CodCte, *anterior, chave, kEnviadaSemRetorno);
         return false;
       }
@@ -214,7 +215,7 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
     try {
       GravarRetornoEnvio(CodCte);
     } catch (const std::exception& e) {
-      naoGravado = "\r\nCT-e autorizado, mas o resultado não foi gravado: " + std::string(e.what()) +
+      naoGravado = "\r\nCT-e autorizado, mas o resultado não foi gravado: " + app::TErroBanco::Texto(e) +
                    ". Use Consultar para registrá-lo.";
       Mensagem += naoGravado;
     }
@@ -233,7 +234,7 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
     if (!falha.empty()) Mensagem = falha + naoGravado;
     return true;
   } catch (const std::exception& e) {
-    Mensagem = e.what();
+    Mensagem = app::TErroBanco::Texto(e);
     return false;
   }
 }
@@ -310,7 +311,7 @@ std::string TvxCTe::ImprimirAutorizado() {
     }
     docs.Imprimir();
   } catch (const std::exception& e) {
-    return e.what();
+    return app::TErroBanco::Texto(e);
   }
   return "";
 }

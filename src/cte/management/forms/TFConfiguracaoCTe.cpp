@@ -12,6 +12,7 @@
 
 #include "app/kit/IControleDados.h"
 #include "app/kit/TDBEditC.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/core/TvxCTe.h"
@@ -93,7 +94,7 @@ TFConfiguracaoCTe::TFConfiguracaoCTe(TDMCTE& dm, QWidget* parent)
       try {
         (this->*h)();
       } catch (const std::exception& e) {
-        app::TShell::Alerta().Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+        app::TShell::Alerta().Alerta(app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
       }
     });
   };
@@ -195,7 +196,7 @@ void TFConfiguracaoCTe::btnLocalizaCertificadoDigitalClick() {
       return;
     }
   } catch (const std::exception& e) {
-    app::TShell::Alerta().Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    app::TShell::Alerta().Alerta(app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
     return;
   }
   const std::string serie = TvxCTe::SelecionarCertificado(dm_.ZORoCTe1());

@@ -11,6 +11,7 @@
 #include "app/kit/TDBDateEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TEnterTabC.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "cte/management/core/TExportacaoCTeParticipante.h"
@@ -167,7 +168,7 @@ void TFExportarCTeParticipante::BtnConfirmarClick() {
     }
     setEnabled(true);
   } catch (const std::exception& x) {
-    Mensagem(x.what());
+    Mensagem(app::TErroBanco::Texto(x));
     return;
   }
   Mensagem(resumo);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "cte/management/core/TAlteracaoCCe.h"
 #include "cte/management/core/TCTE.h"
@@ -209,7 +210,7 @@ void TFListaCCeCTe::btnExcluirClick() {
     if (!recusa.empty()) C::Informar(recusa);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnExcluirClick", e.what(), false, false);
-    C::Informar(std::string("Falha ao excluir: ") + e.what());
+    C::Informar(std::string("Falha ao excluir: ") + app::TErroBanco::Texto(e));
   }
   Atualizar();
 }
@@ -227,7 +228,7 @@ void TFListaCCeCTe::btnImprimirClick() {
       C::Informar("Falha ao imprimir CC-e:\r\n" + mensagem);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, C::kTabela, "btnImprimirClick", e.what(), false, false);
-    C::Informar(std::string("Erro: ") + e.what());
+    C::Informar(std::string("Erro: ") + app::TErroBanco::Texto(e));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/shell/IAlerta.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/boleto/TBoletoCTe.h"
@@ -104,7 +105,7 @@ bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
       try {
         (void)TBoletoCTe::GerarContasReceberBoleto(c, codboleto);
       } catch (const std::exception& e) {
-        Mensagem(std::string("Erro ao Gerar Financeiro: ") + e.what());
+        Mensagem(std::string("Erro ao Gerar Financeiro: ") + app::TErroBanco::Texto(e));
       }
     }
     Mensagem("Gerado Com Sucesso!");
@@ -112,7 +113,7 @@ bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
     return true;
   } catch (const std::exception& e) {
     Log("GerarBoleto", e);
-    Mensagem(e.what());
+    Mensagem(app::TErroBanco::Texto(e));
     return false;
   }
 }
@@ -121,7 +122,7 @@ void TFuncoesBoletoCTE::ImprimirBoleto(int32_t codboleto) {
   try {
     TBoletoCTe::Imprimir(app::GetConn(), codboleto);
   } catch (const std::exception& e) {
-    Mensagem(std::string("Erro : ") + e.what());
+    Mensagem(std::string("Erro : ") + app::TErroBanco::Texto(e));
   }
 }
 
@@ -137,7 +138,7 @@ bool TFuncoesBoletoCTE::EnviarEmailBoleto(const std::string& para, const std::st
     Mensagem("E-mail enviado com sucesso!");
     return true;
   } catch (const std::exception& e) {
-    Mensagem(std::string("Erro : ") + e.what());
+    Mensagem(std::string("Erro : ") + app::TErroBanco::Texto(e));
     return false;
   }
 }
@@ -154,7 +155,7 @@ void TFuncoesBoletoCTE::EnviarBoletoEmail(int32_t codboleto) {
             TBoletoCTe::GerarPDF(app::GetConn(), codboleto, pdf.Arquivo());
           } catch (const std::exception& e) {
             // No mail goes without the boleto it is about.
-            Mensagem(std::string("Erro : ") + e.what());
+            Mensagem(std::string("Erro : ") + app::TErroBanco::Texto(e));
             return;
           }
           (void)EnviarEmailBoleto(para, assunto, pdf.Arquivo().string(), mensagem, true);
@@ -162,7 +163,7 @@ void TFuncoesBoletoCTE::EnviarBoletoEmail(int32_t codboleto) {
         QApplication::activeWindow());
     (void)Mostrar(dialogo);
   } catch (const std::exception& e) {
-    Mensagem(std::string("Erro : ") + e.what());
+    Mensagem(std::string("Erro : ") + app::TErroBanco::Texto(e));
   }
 }
 
@@ -181,7 +182,7 @@ void TFuncoesBoletoCTE::ExcluirBoleto(int32_t codboleto) {
     Mensagem("Apagado com Sucesso!");
   } catch (const std::exception& e) {
     Log("ExcluirBoleto", e);
-    Mensagem(e.what());
+    Mensagem(app::TErroBanco::Texto(e));
   }
 }
 

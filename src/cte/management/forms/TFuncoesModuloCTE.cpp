@@ -20,6 +20,7 @@
 #include "app/forms/TVerificaFormulario.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/kit/TFObterCampo.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/THistoricoRegistro.h"
 #include "cte/management/forms/TFListaCTE.h"
@@ -461,7 +462,7 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
     return true;
   } catch (const cte::gestao::EvxCTe& e) {
     // Refused under the locks: nothing was deleted, and the reason is the user's.
-    Mensagem(e.what());
+    Mensagem(app::TErroBanco::Texto(e));
     return false;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "Excluir", e.what(), false, false);
@@ -550,7 +551,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   } catch (const g::EvxCTe& e) {
     // Refused under the lock: nothing was written, and the reason is the user's.
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), false, false);
-    Mensagem(e.what());
+    Mensagem(app::TErroBanco::Texto(e));
     return false;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);

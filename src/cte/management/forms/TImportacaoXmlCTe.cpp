@@ -2,6 +2,7 @@
 
 // The document tree first: its issuer group is named "emit", which Qt's
 // keyword macro would erase once a Qt header is in.
+#include "app/shell/TErroBanco.h"
 #include "cte/transmission/TConhecimentos.h"
 #include "cte/transmission/TZORoCTe.h"
 
@@ -182,12 +183,12 @@ void TImportacaoXmlCTe::ImportarCTeAnterior(int32_t codcte,
     dados = LerCTeAnterior(codcte, arquivo);
   } catch (const EvxCTe& e) {
     // The CT-e is another station's or was sent: the reason is the user's.
-    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    (void)alerta.Alerta(app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
     return;
   } catch (const ECTeAnteriorRecusado& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
                             false, false);
-    (void)alerta.Alerta(std::string("Arquivos Inválido\r\n") + e.what(), app::TTipoAlerta::TAPressioneESC);
+    (void)alerta.Alerta(std::string("Arquivos Inválido\r\n") + app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
     return;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
@@ -213,7 +214,7 @@ std::optional<double> TImportacaoXmlCTe::ImportarXMLNFe(int32_t codcte) {
   try {
     r = TImportacaoNFe::ImportarArquivos(codcte, arquivos);
   } catch (const EvxCTe& e) {
-    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    (void)alerta.Alerta(app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
     return std::nullopt;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarXMLNFe", e, true,

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/EvxCTe.h"
@@ -33,7 +34,7 @@ void TSubstituicaoCTe::GerarCTeSubstitutoComplementar(const std::string& modelo,
     novo = TGeracaoCTeSubstituto::Gerar(referenciado, substituicao, primeiro);
   } catch (const EvxCTe& e) {
     // Refused under the referenced CT-e's lock (cancelled or held meanwhile).
-    (void)alerta.Alerta(e.what(), app::TTipoAlerta::TAPressioneESC);
+    (void)alerta.Alerta(app::TErroBanco::Texto(e), app::TTipoAlerta::TAPressioneESC);
     return;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "GerarCTeSubstitutoComplementar",

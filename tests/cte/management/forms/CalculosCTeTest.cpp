@@ -8,6 +8,7 @@
 
 #include "CadastroCTeTeste.h"
 #include "app/kit/TAplicacao.h"
+#include "app/shell/TErroBanco.h"
 #include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "cte/management/core/TGeracaoCTeSubstituto.h"
 #include "cte/management/forms/TCalculosCTe.h"
@@ -307,12 +308,14 @@ TEST_F(CalculosCTe, ErroDoProvedorChegaAoTratadorDaAplicacao) {
     f.dblCClassTrib_OnChange();
   } catch (const std::exception& e) {
     lancou = true;
-    app::kit::TAplicacao::TratarExcecao(e.what());
+    app::kit::TAplicacao::TratarExcecao(e);
   }
   conn().ExecuteRaw("alter table rt_cclasstrib_fora rename to rt_cclasstrib");
   EXPECT_TRUE(lancou);
+  // The clerk reads Portuguese; the log keeps the server's words.
   ASSERT_FALSE(programa.alerta.Mensagens().empty());
-  EXPECT_NE(programa.alerta.Mensagens().back().find("rt_cclasstrib"), std::string::npos) << programa.alerta.Mensagens().back();
+  EXPECT_EQ(programa.alerta.Mensagens().back(), app::TErroBanco::kRecusado);
+  EXPECT_NE(programa.LerLog().find("rt_cclasstrib"), std::string::npos);
   EXPECT_TRUE(modulo->Tab().Editing());
   EXPECT_EQ(Valor("ibscbs_cclasstrib"), "000001");
   // Typed on, the row computes again once the tables are back.

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include "RegistroTeste.h"
+#include "app/shell/TErroBanco.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TFinanceiroCTe.h"
@@ -581,12 +582,16 @@ TEST_F(FinanceiroCTe, GeracaoQueFalhaMantemOsLancamentosSubstituidos) {
 namespace {
 
 TEST_F(FinanceiroCTe, FalhaDoBancoMostradaENaoChegaAoSalvar) {
-  // The CT-e is already stored when these run: a failing table is shown and
-  // logged, never thrown into the save.
+  // The CT-e is already stored when these run: a failing table is shown (in
+  // Portuguese, without the server's words) and logged (with them), never
+  // thrown into the save.
   conn().ExecuteRaw("alter table livrocaixa rename to livrocaixa_fora");
   EXPECT_NO_THROW(GerarFinanceiro(42, "Pago"));
-  EXPECT_NE(Mensagem().find("livrocaixa"), std::string::npos) << Mensagem();
-  EXPECT_NE(programa.LerLog().find("GerarFinanceiroCTe"), std::string::npos);
+  EXPECT_NE(Mensagem().find(app::TErroBanco::kRecusado), std::string::npos) << Mensagem();
+  EXPECT_EQ(Mensagem().find("livrocaixa"), std::string::npos) << Mensagem();
+  const std::string log = programa.LerLog();
+  EXPECT_NE(log.find("GerarFinanceiroCTe"), std::string::npos);
+  EXPECT_NE(log.find("livrocaixa"), std::string::npos);
   conn().ExecuteRaw("alter table livrocaixa_fora rename to livrocaixa");
   EXPECT_TRUE(janelas.empty());
 }
