@@ -301,8 +301,9 @@ void GerarRemessaDoBoleto(ContextoDia& dia) {
     lista.GerarRemessa1->trigger();
   });
   const std::string gerada = Mensagem(balcao.Tomar(), "Remessa Gerada em ");
-  // The account's own folder inside the bank's.
-  const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / kNomeBanco / "Agência 3390-1 Conta 12345-6";
+  // The account's own folder inside the bank's, inside the company database's.
+  const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / Texto("select current_database()") / kNomeBanco /
+                         "Agência 3390-1 Conta 12345-6";
   EXPECT_EQ(gerada, "Remessa Gerada em " + pasta.string());
   std::vector<fs::path> arquivos;
   if (fs::is_directory(pasta))
