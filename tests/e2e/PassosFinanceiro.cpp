@@ -506,7 +506,8 @@ void SairDoPrograma(ContextoDia& dia) {
   conexao.Desconectar();
   const auto abertas = observador.Execute(
       "select pid || ' ' || coalesce(query, '') from pg_stat_activity where datname = current_database() and "
-      "pid <> pg_backend_pid() and (pid = :p or backend_start >= cast(:t as timestamptz))",
+      "pid <> pg_backend_pid() and backend_type = 'client backend' and "
+      "(pid = :p or backend_start >= cast(:t as timestamptz))",
       {{"p", db::Value(std::stoi(programa))}, {"t", inicio}});
   for (int i = 0; i < abertas.rowCount(); ++i)
     ADD_FAILURE() << "a connection of the program is still open: " << abertas.field(i, 0).AsText();

@@ -209,7 +209,6 @@ std::optional<std::filesystem::path> TRemessaBoletoCTe::Gerar(db::Connection& c,
   const auto f = [&banco](int i) { return TextoAparado(banco->field(0, i)); };
   const std::filesystem::path pasta = Pasta(base.field(0, 0).AsText(), {codbanco, f(1), f(2), f(3), f(4), f(5), f(6)});
   const std::string oid = base.field(0, 1).AsText();
-  pb::TRemessaPendente::CriarPasta(pasta);
   const auto retomado = Retomar(c, pasta, oid, codboleto);
 
   const auto boleto = espera.Linha(
@@ -239,6 +238,7 @@ std::optional<std::filesystem::path> TRemessaBoletoCTe::Gerar(db::Connection& c,
                                         : pb::TArquivoRemessa::NomePadrao(agora);
   b.LayoutRemessa = numbanco == 1 || numbanco == 104 || numbanco == 756 ? pb::TLayoutRemessa::c240
                                                                          : pb::TLayoutRemessa::c400;
+  pb::TRemessaPendente::CriarPasta(pasta);
   b.DirArqRemessa = pasta.string();
   pb::TRemessaPendente arquivo = b.PrepararRemessa(numero, oid + "-" + xid + "-" + std::to_string(codboleto));
   if (!arquivo.NomeLivre()) throw pb::EBoletoException("Arquivo de remessa já existe: " + arquivo.Destino().string());
