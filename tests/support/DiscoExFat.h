@@ -56,7 +56,9 @@ class DiscoExFat {
     montado_ = true;
   }
   ~DiscoExFat() {
-    if (montado_) (void)ExecutarComando({"umount", pasta_.string()}, 120);
+    // Lazily when something still holds it (a station a failed test left).
+    if (montado_ && ExecutarComando({"umount", pasta_.string()}, 120).codigo != 0)
+      (void)ExecutarComando({"umount", "-l", pasta_.string()}, 60);
     std::error_code ec;
     std::filesystem::remove(imagem_, ec);
   }

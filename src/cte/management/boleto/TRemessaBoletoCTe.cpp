@@ -77,8 +77,10 @@ void AnotarRemessa(const std::string& texto) noexcept {
   }
 }
 
+// Digits only, short enough for any transaction or boleto number (a longer
+// one would be refused by the server inside the remittance's transaction).
 bool SoAlgarismos(const std::string& s) {
-  return !s.empty() && s.size() <= 20 &&
+  return !s.empty() && s.size() <= 18 &&
          std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 

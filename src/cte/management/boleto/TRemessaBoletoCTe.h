@@ -16,7 +16,7 @@
 // file and the same name free for the next try. No hard link is needed, so
 // FAT and exFAT disks and network shares work as any folder.
 //
-// The temporary name, ".<name>.<database>-<transaction>-<boleto>.pendente",
+// The temporary name, ".<name>.<database's oid>-<transaction>-<boleto>.pendente",
 // says whose it is and which transaction records it. Every remittance of the
 // account first settles those a station left in the folder (killed after or
 // before its commit, its connection lost at the commit, the name refused): a
