@@ -301,8 +301,9 @@ void GerarRemessaDoBoleto(ContextoDia& dia) {
     lista.GerarRemessa1->trigger();
   });
   const std::string gerada = Mensagem(balcao.Tomar(), "Remessa Gerada em ");
-  // The account's own folder inside the bank's.
-  const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / kNomeBanco / "Agência 3390-1 Conta 12345-6";
+  // The account's own folder inside the bank's, inside the company database's.
+  const fs::path pasta = dia.pastaDados / "Boleto" / "Remessa" / Texto("select current_database()") / kNomeBanco /
+                         "Agência 3390-1 Conta 12345-6";
   EXPECT_EQ(gerada, "Remessa Gerada em " + pasta.string());
   std::vector<fs::path> arquivos;
   if (fs::is_directory(pasta))
@@ -505,7 +506,8 @@ void SairDoPrograma(ContextoDia& dia) {
   conexao.Desconectar();
   const auto abertas = observador.Execute(
       "select pid || ' ' || coalesce(query, '') from pg_stat_activity where datname = current_database() and "
-      "pid <> pg_backend_pid() and (pid = :p or backend_start >= cast(:t as timestamptz))",
+      "pid <> pg_backend_pid() and backend_type = 'client backend' and "
+      "(pid = :p or backend_start >= cast(:t as timestamptz))",
       {{"p", db::Value(std::stoi(programa))}, {"t", inicio}});
   for (int i = 0; i < abertas.rowCount(); ++i)
     ADD_FAILURE() << "a connection of the program is still open: " << abertas.field(i, 0).AsText();

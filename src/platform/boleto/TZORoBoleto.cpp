@@ -1,5 +1,9 @@
 #include "platform/boleto/TZORoBoleto.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include "platform/boleto/EBoletoException.h"
 #include "platform/boleto/TCodigoBarrasBoleto.h"
 #include "platform/boleto/TRegrasBanco.h"
@@ -46,17 +50,19 @@ std::string TZORoBoleto::ConteudoRemessa(int numeroRemessa, vx::TDateTime geraca
   return texto;
 }
 
-TRemessaPendente TZORoBoleto::PrepararRemessa(int numeroRemessa) const {
+TRemessaPendente TZORoBoleto::PrepararRemessa(int numeroRemessa, const std::string& marca) const {
   if (NomeArqRemessa.empty()) throw EBoletoException("Nome do arquivo de remessa não informado");
   // A name, never a path: the file goes into the remittance folder and nowhere else.
   if (NomeArqRemessa.find('/') != std::string::npos || NomeArqRemessa == "." || NomeArqRemessa == "..")
     throw EBoletoException("Nome do arquivo de remessa inválido: " + NomeArqRemessa);
   const std::string conteudo = ConteudoRemessa(numeroRemessa, vx::TDateTime(vx::TDayCount::Now()));
-  return TRemessaPendente(std::filesystem::path(DirArqRemessa) / NomeArqRemessa, conteudo);
+  return TRemessaPendente(std::filesystem::path(DirArqRemessa) / NomeArqRemessa, marca, conteudo);
 }
 
 std::filesystem::path TZORoBoleto::GerarRemessa(int numeroRemessa) const {
-  TRemessaPendente p = PrepararRemessa(numeroRemessa);
+  // Nobody waits to learn what became of this one: a mark of this process.
+  static std::atomic<unsigned> serie{0};
+  TRemessaPendente p = PrepararRemessa(numeroRemessa, std::to_string(::getpid()) + "-" + std::to_string(++serie));
   p.Confirmar();
   return p.Destino();
 }

@@ -58,9 +58,9 @@ class TZORoBoleto {
   // Raises EBoletoException for a bank without rules or without that layout, no titles,
   // or a field its layout cannot hold.
   [[nodiscard]] std::string ConteudoRemessa(int numeroRemessa, vx::TDateTime geracao) const;
-  // The file NomeArqRemessa in DirArqRemessa written under a temporary name; the
-  // caller confirms it into place.
-  [[nodiscard]] TRemessaPendente PrepararRemessa(int numeroRemessa) const;
+  // The file NomeArqRemessa in DirArqRemessa written under a temporary name
+  // carrying `marca` (see TRemessaPendente); the caller confirms it into place.
+  [[nodiscard]] TRemessaPendente PrepararRemessa(int numeroRemessa, const std::string& marca) const;
   // Prepares and confirms at once; the file's path.
   std::filesystem::path GerarRemessa(int numeroRemessa) const;
 };

@@ -3,18 +3,23 @@
 // names and sequence numbers; and what is refused before any file is written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "CenariosBoleto.h"
+#include "DiscoExFat.h"
 #include "FerramentasPdf.h"
 #include "ReferenciaBoleto.h"
 #include "platform/boleto/EBoletoException.h"
 #include "platform/boleto/TArquivoRemessa.h"
+#include "platform/boleto/TRemessaPendente.h"
 
 namespace pb = platform::boleto;
 namespace fs = std::filesystem;
@@ -54,6 +59,11 @@ std::string Hoje(int digitosAno) {
   char b[16];
   std::snprintf(b, sizeof b, "%02d%02d%0*d", p.day, p.month, digitosAno, digitosAno == 4 ? p.year : p.year % 100);
   return b;
+}
+
+std::string Bytes(const fs::path& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), {});
 }
 
 std::vector<std::string> Arquivos(const fs::path& pasta) {
@@ -252,31 +262,135 @@ TEST(RemessaBoleto, ArquivoSoApareceAoConfirmarENuncaSobrescreve) {
   pb::TZORoBoleto b = ComDoisTitulos(1, pasta);
   b.NomeArqRemessa = "REM-1.txt";
   {
-    pb::TRemessaPendente p = b.PrepararRemessa(1);
+    pb::TRemessaPendente p = b.PrepararRemessa(1, "7-42-3");
     EXPECT_FALSE(fs::exists(p.Destino()));
     EXPECT_TRUE(p.NomeLivre());
-    // Nothing with a name in the folder, not even a hidden one, while it waits
-    // (where the file system keeps no unnamed file, only the hidden stand-in).
-    if (p.Temporario().empty()) {
-      EXPECT_TRUE(Arquivos(pasta).empty());
-    } else {
-      EXPECT_EQ(p.Temporario().parent_path(), fs::path(pasta));
-    }
+    // Whole, synced, under a hidden name that carries the mark, in the file's own folder.
+    EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{".REM-1.txt.7-42-3.pendente"});
+    EXPECT_EQ(Ler(p.Temporario()).codigo, 0) << Ler(p.Temporario()).erros;
+    const std::string bytes = Bytes(p.Temporario());
+    p.Confirmar();
+    EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{"REM-1.txt"});
+    EXPECT_EQ(Bytes(p.Destino()), bytes);
+  }
+  fs::remove(fs::path(pasta) / "REM-1.txt");
+  {
+    pb::TRemessaPendente p = b.PrepararRemessa(1, "7-42-4");
   }
   EXPECT_TRUE(Arquivos(pasta).empty());  // not confirmed: the temporary file went with it
+  {
+    // Kept (its records committed): it stays for a later run to name.
+    pb::TRemessaPendente p = b.PrepararRemessa(1, "7-42-5");
+    p.Manter();
+  }
+  const auto pendentes = pb::TRemessaPendente::Pendentes(pasta);
+  ASSERT_EQ(pendentes.size(), 1u);
+  EXPECT_EQ(pendentes[0].destino, fs::path(pasta) / "REM-1.txt");
+  EXPECT_EQ(pendentes[0].marca, "7-42-5");
+  pb::TRemessaPendente::Nomear(pendentes[0].temporario, pendentes[0].destino, pendentes[0].marca);
+  EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{"REM-1.txt"});
 
-  const fs::path primeiro = b.GerarRemessa(1);
-  std::ifstream f(primeiro, std::ios::binary);
-  const std::string conteudo((std::istreambuf_iterator<char>(f)), {});
+  const std::string primeiro = Bytes(fs::path(pasta) / "REM-1.txt");
   b.ListaDeBoletos.pop_back();
   EXPECT_NE(MensagemDe([&] { (void)b.GerarRemessa(2); }).find("Arquivo de remessa já existe"), std::string::npos);
-  std::ifstream g(primeiro, std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(g)), {}), conteudo);
-  EXPECT_EQ(Arquivos(pasta).size(), 1u);
+  EXPECT_EQ(Bytes(fs::path(pasta) / "REM-1.txt"), primeiro);
+  EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{"REM-1.txt"});
 
+  for (const char* marca : {"", "../x", "a.b", "a b", "1-2-3/4"})
+    EXPECT_NE(MensagemDe([&] { (void)b.PrepararRemessa(3, marca); }).find("Marca do arquivo de remessa inválida"),
+              std::string::npos)
+        << marca;
+  EXPECT_EQ(Arquivos(pasta), std::vector<std::string>{"REM-1.txt"});
   b.DirArqRemessa = pasta + "/nao-existe";
   EXPECT_NE(MensagemDe([&] { (void)b.GerarRemessa(3); }).find("Não foi possível criar o arquivo de remessa"),
             std::string::npos);
+}
+
+// The temporary files a later run settles are told by their names alone:
+// hidden, ".pendente", a mark of letters, digits and '-'; anything else in
+// the folder (files of earlier versions, the clerk's own) is not one of them.
+TEST(RemessaBoleto, PendentesReconhecidosPeloNome) {
+  const fs::path pasta = fxtest::PastaTeste("remessa_pendentes");
+  struct Caso {
+    std::string nome, destino, marca;  // destino empty: not a temporary file
+  };
+  const Caso casos[] = {
+      {".REM-04032025_8.txt.16384-900-7.pendente", "REM-04032025_8.txt", "16384-900-7"},
+      {".04032025150607.TXT.1-2-3.pendente", "04032025150607.TXT", "1-2-3"},
+      {".REM-04032025_9.txt.AbC123", "", ""},  // an earlier version's
+      {"REM-04032025_9.txt.1-2-3.pendente", "", ""},
+      {".REM-x.txt.a b.pendente", "", ""},
+      {".REM-y.txt..pendente", "", ""},
+      {"..1-2-3.pendente", "", ""},
+      {"...1-2-3.pendente", "", ""},
+      {".pendente", "", ""},
+      {"REM-04032025_8.txt", "", ""},
+  };
+  for (const auto& c : casos) std::ofstream(pasta / c.nome) << "x";
+  fs::create_directory(pasta / ".pasta.txt.1-2-3.pendente");
+  fs::create_symlink(pasta / "REM-04032025_8.txt", pasta / ".link.txt.1-2-3.pendente");
+  std::map<std::string, std::pair<std::string, std::string>> achados;
+  for (const auto& p : pb::TRemessaPendente::Pendentes(pasta)) {
+    EXPECT_EQ(p.destino.parent_path(), pasta);
+    achados[p.temporario.filename().string()] = {p.destino.filename().string(), p.marca};
+  }
+  for (const auto& c : casos) {
+    if (c.destino.empty()) {
+      EXPECT_EQ(achados.count(c.nome), 0u) << c.nome;
+    } else {
+      EXPECT_EQ(achados[c.nome], std::make_pair(c.destino, c.marca)) << c.nome;
+    }
+  }
+  EXPECT_EQ(achados.size(), 2u);
+  EXPECT_TRUE(pb::TRemessaPendente::Pendentes(pasta / "nao-existe").empty());
+}
+
+// Naming never replaces a file, on a folder that refuses a taken name by
+// itself and on one that cannot (an exFAT disk: no hard links, no exclusive
+// rename), where the name is first reserved holding the mark.
+TEST(RemessaBoleto, NomearNuncaSubstituiNemEmDiscoSemLinks) {
+  const fs::path local = fxtest::PastaTeste("remessa_nomear");
+  std::unique_ptr<fxtest::DiscoExFat> disco;
+  const std::string impedimento = fxtest::DiscoExFat::Impedimento();
+  if (impedimento.empty())
+    disco = std::make_unique<fxtest::DiscoExFat>(fs::path(FX_TEST_TMP) /
+                                                 ("remessa_nomear_exfat-" + std::to_string(::getpid())));
+  struct Caso {
+    std::string nome;
+    bool temporario;    // the temporary file is there
+    std::string antes;  // what the name holds before ("" none)
+    std::string erro;   // "" named
+    std::string depois;
+  };
+  const std::string marca = "5-77-9", arquivo = "REMESSA INTEIRA\r\n";
+  const Caso casos[] = {
+      {"nome livre", true, "", "", arquivo},
+      {"nome de outro arquivo", true, "remessa de antes", "Arquivo de remessa já existe", "remessa de antes"},
+      {"reservado por uma estação morta", true, marca, "", arquivo},
+      {"nomeado por outra estação", false, arquivo, "", arquivo},
+      {"temporário sumido", false, "", "Não foi possível dar o nome", ""},
+  };
+  for (const fs::path& pasta : {local, disco ? disco->pasta() : fs::path()}) {
+    if (pasta.empty()) continue;
+    for (const auto& c : casos) {
+      SCOPED_TRACE((pasta == local ? "local: " : "exFAT: ") + c.nome);
+      const fs::path temporario = pasta / (".REM-1.txt." + marca + ".pendente"), destino = pasta / "REM-1.txt";
+      fs::remove(temporario);
+      fs::remove(destino);
+      if (c.temporario) std::ofstream(temporario, std::ios::binary) << arquivo;
+      if (!c.antes.empty()) std::ofstream(destino, std::ios::binary) << c.antes;
+      const std::string erro = MensagemDe([&] { pb::TRemessaPendente::Nomear(temporario, destino, marca); });
+      if (c.erro.empty()) {
+        EXPECT_EQ(erro, "");
+      } else {
+        EXPECT_NE(erro.find(c.erro), std::string::npos) << erro;
+      }
+      EXPECT_EQ(fs::exists(destino) ? Bytes(destino) : "", c.depois);
+      // A refused name leaves the temporary file as it was.
+      EXPECT_EQ(fs::exists(temporario), c.temporario && !c.erro.empty());
+    }
+  }
+  if (!disco) GTEST_SKIP() << "só a pasta local: " << impedimento;
 }
 
 TEST(RemessaBoleto, TextoViraAsciiMaiusculoSemPerderAPosicao) {

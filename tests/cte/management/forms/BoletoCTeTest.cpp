@@ -474,16 +474,18 @@ TEST_F(BoletoCTe, RemessaQueNaoSeCompletaDesfazSequenciaEStatus) {
 }
 
 // Two accounts of one bank registered under the same name: each remits into
-// its own folder with its own sequence; a file an earlier version left in the
-// bank's folder stays where it is.
+// its own folder with its own sequence; files earlier versions left in the
+// bank's folder and in the account's folder there stay where they are.
 TEST_F(BoletoCTe, DuasContasDoMesmoBancoComOMesmoNomeRemetemCadaUmaEmSuaPasta) {
   const int primeira = Banco(237, "Bradesco", "7");
   const int segunda = Banco(237, "Bradesco", "7");
   conn().ExecuteRaw("update banco set numconta = '54321', digconta = '0' where codbanco = " + std::to_string(segunda));
-  const fs::path banco = programa.pasta() / "Boleto" / "Remessa" / "Bradesco";
-  fs::create_directories(banco);
+  const fs::path antes = programa.pasta() / "Boleto" / "Remessa" / "Bradesco";
+  const fs::path banco = PastaRemessa("Bradesco").parent_path();
+  fs::create_directories(antes / "Agência 3390-1 Conta 12345-6");
   const std::string antigo = "REM-" + Hoje() + "_7.txt";
-  std::ofstream(banco / antigo) << "remessa de antes";
+  std::ofstream(antes / antigo) << "remessa de antes";
+  std::ofstream(antes / "Agência 3390-1 Conta 12345-6" / ("REM-" + Hoje() + "_8.txt")) << "remessa da conta";
   const int cte1 = Cte(111.11, Participante("Maria Souza", "12345678909"));
   const int cte2 = Cte(222.22, Participante("Ana Lima", "11122233344"));
   (void)Boleto(primeira, cte1, 111.11);
@@ -505,13 +507,15 @@ TEST_F(BoletoCTe, DuasContasDoMesmoBancoComOMesmoNomeRemetemCadaUmaEmSuaPasta) {
     EXPECT_EQ(l.at("titulo.1.valor"), c.valor);
   }
   EXPECT_EQ(Coluna("select string_agg(seqremessa, ',' order by codbanco) from banco"), "8,8");
-  std::ifstream in(banco / antigo);
+  std::ifstream in(antes / antigo);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "remessa de antes");
+  std::ifstream conta(antes / "Agência 3390-1 Conta 12345-6" / ("REM-" + Hoje() + "_8.txt"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(conta), {}), "remessa da conta");
 }
 
 TEST(PastaRemessaBoleto, UmaPastaPorContaDentroDaDoBanco) {
   testsupport::ProgramaTemporario programa("pasta-remessa");
-  const fs::path base = programa.pasta() / "Boleto" / "Remessa";
+  const fs::path base = programa.pasta() / "Boleto" / "Remessa" / "fretix";
   struct Caso {
     cte::gestao::TContaRemessa conta;
     fs::path pasta;
@@ -527,7 +531,37 @@ TEST(PastaRemessaBoleto, UmaPastaPorContaDentroDaDoBanco) {
       {{2, ".", "237", "1", "", "2", ""}, fs::path("Banco 237") / "Agência 1 Conta 2"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(TRemessaBoletoCTe::Pasta(c.conta), base / c.pasta) << c.conta.nome << " " << c.conta.conta;
+    EXPECT_EQ(TRemessaBoletoCTe::Pasta("fretix", c.conta), base / c.pasta) << c.conta.nome << " " << c.conta.conta;
+}
+
+// Each company database remits into a folder of its own, whatever its name:
+// what no folder name may hold is written as %XX, so no two databases share
+// one (their sequences and the lock that guards them are each database's).
+TEST(PastaRemessaBoleto, UmaPastaPorBancoDeDadosNuncaAMesma) {
+  testsupport::ProgramaTemporario programa("pasta-remessa-base");
+  const cte::gestao::TContaRemessa conta{7, "Bradesco", "237", "3390", "1", "12345", "6"};
+  const fs::path daConta = fs::path("Bradesco") / "Agência 3390-1 Conta 12345-6";
+  struct Caso {
+    std::string base, pasta;
+  };
+  const Caso casos[] = {
+      {"fretix", "fretix"},
+      {"Transportes São José", "Transportes São José"},
+      {"a/b", "a%2Fb"},
+      {"a_b", "a_b"},
+      {"a%2Fb", "a%252Fb"},
+      {"..", "%2E%2E"},
+      {".oculta", "%2Eoculta"},
+      {"fim. ", "fim.%20"},
+      {"x:y*z?\"<>|\\", "x%3Ay%2Az%3F%22%3C%3E%7C%5C"},
+      {"tab\tnova\nlinha", "tab%09nova%0Alinha"},
+  };
+  std::set<fs::path> vistas;
+  for (const auto& c : casos) {
+    const fs::path pasta = TRemessaBoletoCTe::Pasta(c.base, conta);
+    EXPECT_EQ(pasta, programa.pasta() / "Boleto" / "Remessa" / c.pasta / daConta) << c.base;
+    EXPECT_TRUE(vistas.insert(pasta).second) << c.base;
+  }
 }
 
 TEST_F(BoletoCTe, RemessaDoCTeUsaOPrimeiroNaoRemetidoSenaoOUltimo) {

@@ -162,13 +162,16 @@ class BoletoCTe : public RegistroTeste {
     const auto r = conn().ExecuteRaw(sql);
     return r.rowCount() == 0 || r.field(0, 0).IsNull() ? std::string("<nulo>") : r.field(0, 0).AsText();
   }
-  // The folder of the account registered under that name: the bank's, then the account's own.
-  fs::path PastaRemessa(const std::string& banco) {
-    const auto r = conn().Execute(
-        "select 'Agência ' || agencia || '-' || digagencia || ' Conta ' || numconta || '-' || digconta from banco "
-        "where nomebanco = :n order by codbanco limit 1",
-        {{"n", banco}});
-    return programa.pasta() / "Boleto" / "Remessa" / banco / (r.rowCount() > 0 ? r.field(0, 0).AsText() : "");
+  // The folder of the account registered under that name: the company
+  // database's, the bank's, then the account's own.
+  fs::path PastaRemessa(const std::string& banco, db::Connection* outra = nullptr) {
+    const auto r = (outra ? *outra : conn())
+                       .Execute("select current_database(), 'Agência ' || agencia || '-' || digagencia || ' Conta ' "
+                                "|| numconta || '-' || digconta from banco where nomebanco = :n order by codbanco "
+                                "limit 1",
+                                {{"n", banco}});
+    if (r.rowCount() == 0) return programa.pasta() / "Boleto" / "Remessa" / "<sem conta>";
+    return programa.pasta() / "Boleto" / "Remessa" / r.field(0, 0).AsText() / banco / r.field(0, 1).AsText();
   }
 
   int cidade = 0;
