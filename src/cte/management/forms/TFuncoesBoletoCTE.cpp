@@ -7,6 +7,7 @@
 
 #include "app/shell/IAlerta.h"
 #include "app/shell/TConexaoPrincipal.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/boleto/TBoletoCTe.h"
@@ -104,7 +105,7 @@ bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
       try {
         (void)TBoletoCTe::GerarContasReceberBoleto(c, codboleto);
       } catch (const std::exception& e) {
-        Mensagem(std::string("Erro ao Gerar Financeiro: ") + e.what());
+        Mensagem(std::string("Erro ao Gerar Financeiro: ") + app::TErroBanco::Texto(e));
       }
     }
     Mensagem("Gerado Com Sucesso!");
@@ -112,7 +113,7 @@ bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
     return true;
   } catch (const std::exception& e) {
     Log("GerarBoleto", e);
-    Mensagem(e.what());
+    Mensagem(app::TErroBanco::Texto(e));
     return false;
   }
 }
@@ -174,6 +175,11 @@ void TFuncoesBoletoCTE::ExcluirBoleto(int32_t codboleto) {
       Mensagem(TBoletoCTe::kRemetidoNaoExclui);
       return;
     }
+    // Said before the receivable is asked about; read again under the boleto's lock.
+    if (const auto recebidas = TBoletoCTe::Recebidas(c, codboleto); !recebidas.empty()) {
+      Mensagem(TBoletoCTe::MensagemRecebidas(c, codboleto, recebidas));
+      return;
+    }
     const bool excluirReceber =
         !TBoletoCTe::TemVinculosReceber(c, codboleto) && Pergunta("Você deseja Excluir o Contas a Receber do Boleto?");
     TBoletoCTe::ExcluirBoleto(c, codboleto, excluirReceber);
@@ -181,7 +187,7 @@ void TFuncoesBoletoCTE::ExcluirBoleto(int32_t codboleto) {
     Mensagem("Apagado com Sucesso!");
   } catch (const std::exception& e) {
     Log("ExcluirBoleto", e);
-    Mensagem(e.what());
+    Mensagem(app::TErroBanco::Texto(e));
   }
 }
 

@@ -632,6 +632,53 @@ TEST_F(BoletoCTe, ExclusaoRecusaRemetidoEDecideOReceber) {
   EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
 }
 
+// Money that came in through a boleto keeps it: its own receivable received,
+// or one linked to it by another program, refuses the deletion before the
+// receivable is asked about, naming it; the core refuses it too.
+TEST_F(BoletoCTe, ExclusaoRecusadaComReceberRecebido) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  struct Caso {
+    const char* nome;
+    bool vinculado;
+  };
+  for (const Caso c : {Caso{"its own receivable", false}, Caso{"a receivable linked to it", true}}) {
+    SCOPED_TRACE(c.nome);
+    const int boleto = Boleto(banco, codcte);
+    const std::string numero = Coluna("select numero from boleto where codboleto = " + std::to_string(boleto));
+    int cr = 0;
+    if (c.vinculado) {
+      cr = static_cast<int>(Contagem("insert into contasareceber (documento, parcela, valor, situacao) values "
+                                     "('Fatura 9', '2/4', 250.5, '1') returning codcontasareceber"));
+      conn().ExecuteRaw("insert into vinculocrboleto (codcontasareceber, codboleto, valor) values (" +
+                        std::to_string(cr) + ", " + std::to_string(boleto) + ", 250.5)");
+    } else {
+      cr = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+      conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " + std::to_string(cr));
+    }
+    const std::string recusa =
+        (c.vinculado ? "Parcela 2/4 (Fatura 9, R$ 250,50)" : "Parcela 1 (Boleto " + std::to_string(boleto) + "/1, R$ 1.234,56)") +
+        std::string(" já recebida: o boleto nº ") + numero + " não pode ser excluído.";
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);
+    TFuncoesBoletoCTE::ExcluirBoleto(boleto);
+    EXPECT_EQ(programa.alerta.Mensagens(),
+              (std::vector<std::string>{"Você deseja confirmar a exclusão do Boleto selecionado?", recusa}));
+    try {
+      TBoletoCTe::ExcluirBoleto(conn(), boleto, true);
+      ADD_FAILURE() << "deleted";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), recusa);
+    }
+    EXPECT_EQ(Contagem("select count(*) from boleto where codboleto = " + std::to_string(boleto)), 1);
+    EXPECT_EQ(Contagem("select count(*) from contasareceber where codcontasareceber = " + std::to_string(cr) +
+                       " and situacao = '1'"),
+              1);
+    EXPECT_EQ(Contagem("select count(*) from vinculocrboleto where codboleto = " + std::to_string(boleto)),
+              c.vinculado ? 1 : 0);
+  }
+}
+
 TEST_F(BoletoCTe, ListaMostraOsBoletosComCorPorStatus) {
   const int banco = Banco(237, "Bradesco");
   const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));

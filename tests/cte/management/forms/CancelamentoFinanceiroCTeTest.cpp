@@ -522,9 +522,9 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaNadaMuda) {
        "CT-e 1 já foi transmitido e não pode ser excluído."},
       {"held by another station",
        [](int cod, db::Connection& outra) {
-         ASSERT_TRUE(cte::gestao::TTravaCTe::CompartilharNaTransacao(outra, cod));
+         ASSERT_TRUE(cte::gestao::TTravaCTe::CompartilharNaTransacao(outra, cod).obtida);
        },
-       cte::gestao::TTravaCTe::MensagemOcupado(1)},
+       "Outra estação está gravando parcelas, boleto ou lançamento do CT-e 1."},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
