@@ -90,11 +90,14 @@ double TDinheiroCTe::Restante() const {
 
 TRecebidoCTe TFinanceiroCTe::Recebido(db::Connection& conexao, int32_t codcte) {
   const db::Params p{{"c", db::Value(codcte)}};
+  // Summed in cents, so two readings of the same rows compare equal whatever order they are added in.
   const auto r = conexao.Execute(
-      std::string("select count(*), coalesce(sum(valor), 0) from contasareceber where codcte = :c and ") +
+      std::string("select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8 from contasareceber "
+                  "where codcte = :c and ") +
           kParcelaRecebida,
       p);
-  const auto caixa = conexao.Execute("select count(*), coalesce(sum(valor), 0) from livrocaixa where codfrete = :c", p);
+  const auto caixa = conexao.Execute(
+      "select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8 from livrocaixa where codfrete = :c", p);
   return {r.field(0, 0).AsInt64(), r.field(0, 1).AsDouble(), caixa.field(0, 0).AsInt64(),
           caixa.field(0, 1).AsDouble()};
 }

@@ -136,12 +136,12 @@ class TFinanceiroCTe {
   [[nodiscard]] static std::string MensagemRecebidas(const std::vector<TParcelaRecebidaCTe>& recebidas,
                                                      const std::string& consequencia);
   // The receivables received among those `onde` selects ("codcte = :c", with
-  // its parameters), by key.
+  // its parameters: a condition of the program's own, never typed text), by key.
   [[nodiscard]] static std::vector<TParcelaRecebidaCTe> ParcelasRecebidas(platform::db::Connection& conexao,
                                                                          const std::string& onde,
                                                                          const platform::db::Params& params);
-  // "Já recebido: R$ 519,85 (1 parcela)." ("… em 2 parcelas e 1 lançamento no
-  // Livro Caixa."); empty when nothing was received.
+  // "Já recebido: R$ 519,85 (1 parcela)." ("… (2 parcelas e 1 lançamento no
+  // Livro Caixa)."); empty when nothing was received.
   [[nodiscard]] static std::string TextoRecebido(const TRecebidoCTe& recebido);
 
   // The CT-e's payment indicator as stored ("" for a CT-e that does not exist).

@@ -36,6 +36,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QDoubleSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -279,7 +280,7 @@ using fxtest::EstacaoFilha;
 // that is a client, in three instalments of R$ 519,85; a third connection
 // holds a lock (4343) that a station's work waits for, to fix the order of
 // events without racing a clock.
-class RecebidasEntreEstacoes : public EdicaoEntreEstacoes {
+class FinanceiroEntreEstacoes : public EdicaoEntreEstacoes {
  protected:
   void SetUp() override {
     EdicaoEntreEstacoes::SetUp();
@@ -379,7 +380,7 @@ const std::string kPerguntaReceber = "Deseja Gerar Contas à Receber para o Bole
 // edit window is open; A changes only a remark and saves. "Sim": the dialog
 // offers the rest, and the two new instalments follow the received one;
 // "Não": only the open ones go. Several rounds each.
-TEST_F(RecebidasEntreEstacoes, ParcelaRecebidaSobreviveAEdicao) {
+TEST_F(FinanceiroEntreEstacoes, ParcelaRecebidaSobreviveAEdicao) {
   for (const bool sim : {true, false}) {
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
       SCOPED_TRACE(std::string(sim ? "Sim" : "Não") + ", rodada " + std::to_string(rodada));
@@ -427,7 +428,7 @@ TEST_F(RecebidasEntreEstacoes, ParcelaRecebidaSobreviveAEdicao) {
 // Instalment 2 is received (station B) while A's clerk sits at the
 // receivables question: whatever A answers then, nothing is written nor
 // removed, and A is told why. Several rounds each.
-TEST_F(RecebidasEntreEstacoes, RecebidaDuranteAPerguntaNadaGravaNemExclui) {
+TEST_F(FinanceiroEntreEstacoes, RecebidaDuranteAPerguntaNadaGravaNemExclui) {
   for (const bool sim : {true, false}) {
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
       SCOPED_TRACE(std::string(sim ? "Sim" : "Não") + ", rodada " + std::to_string(rodada));
@@ -471,7 +472,7 @@ TEST_F(RecebidasEntreEstacoes, RecebidaDuranteAPerguntaNadaGravaNemExclui) {
 // While A's clerk sits at a question of the save (the receivables, the cash
 // book), the CT-e is free: station B, a process of its own, takes it for an
 // edit and for a transmission at once. Several rounds each.
-TEST_F(RecebidasEntreEstacoes, PerguntaDoSalvarComOCTeLivre) {
+TEST_F(FinanceiroEntreEstacoes, PerguntaDoSalvarComOCTeLivre) {
   struct Caso {
     const char* indicador;
     std::string pergunta;
@@ -505,10 +506,46 @@ TEST_F(RecebidasEntreEstacoes, PerguntaDoSalvarComOCTeLivre) {
   }
 }
 
+// The first CT-e of an empty series: its number is asked before the save
+// takes the CT-e, so station B takes it for an edit while the prompt is open.
+// Several rounds, each on an empty series.
+TEST_F(FinanceiroEntreEstacoes, PrimeiroNumeroPerguntadoComOCTeLivre) {
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    SCOPED_TRACE("rodada " + std::to_string(rodada));
+    conn().ExecuteRaw("truncate cte, xmlcte restart identity cascade");
+    Posicionar(Cte(1, Dia(QDate::currentDate()), serie67));
+    auto b = Estacao([](db::Connection& x) {
+      const int c = x.ExecuteRaw("select max(codcte) from cte").field(0, 0).AsInt32();
+      const cte::gestao::TAlteracaoCTe edicao(x, c, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
+      return edicao.Permitida() ? std::string("livre") : edicao.Motivo();
+    });
+    std::string naPergunta;
+    NoCadastro([&](app::forms::TFCadastroRegistro& f) {
+      QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr) << "no prompt";
+        naPergunta = b->Concluir();
+        registrostest::Filho<QLineEdit>(*w, "Edit1").setText("1");
+        registrostest::Filho<QPushButton>(*w, "btnConfirmar").click();
+      });
+      Clicar(f, "BtnConfirmar");
+    });
+    alerta.Limpar();
+    ASSERT_TRUE(TFuncoesModuloCTE::Novo("57", lista.get()));
+    EXPECT_EQ(naPergunta, "livre");
+    EXPECT_EQ(conn().ExecuteRaw("select count(*) from cte where numerocte = 1 and codmodeloserie = " +
+                                std::to_string(serie57))
+                  .field(0, 0)
+                  .AsInt64(),
+              1);
+    acoes.clear();
+  }
+}
+
 // Station B holds the CT-e the way each of its works does, and waits there
 // (for the third connection's lock); A opening the CT-e for an edit is told
 // what B is doing. B's work then ends as it would. Several rounds.
-TEST_F(RecebidasEntreEstacoes, RecusaDizQuemSeguraOCTe) {
+TEST_F(FinanceiroEntreEstacoes, RecusaDizQuemSeguraOCTe) {
   using cte::gestao::TAlteracaoCTe;
   struct Caso {
     const char* nome;
@@ -594,7 +631,7 @@ TEST_F(RecebidasEntreEstacoes, RecusaDizQuemSeguraOCTe) {
 // Station B cancels the money of the cancelled CT-e and holds its row (its
 // update waits for the third connection); A's instalments for it wait in the
 // open and give up after the stated time, saying what B does, writing nothing.
-TEST_F(RecebidasEntreEstacoes, EsperaPelaLinhaDizOCancelamento) {
+TEST_F(FinanceiroEntreEstacoes, EsperaPelaLinhaDizOCancelamento) {
   for (int rodada = 0; rodada < kRodadas; ++rodada) {
     SCOPED_TRACE("rodada " + std::to_string(rodada));
     const int numero = 1100 + rodada;

@@ -80,6 +80,29 @@ TEST(ParcelasCTe, VencimentosUmMesCalendarioDoAnterior) {
   }
 }
 
+// What the instalment dialog says was received, and the rest it offers (never below 0).
+TEST(RecebidoCTe, TextoEORestante) {
+  struct Caso {
+    cte::gestao::TRecebidoCTe recebido;
+    double total;
+    std::string texto;
+    double restante;
+  };
+  const Caso casos[] = {
+      {{}, 100.0, "", 100.0},
+      {{1, 519.85, 0, 0}, 1559.55, "Já recebido: R$ 519,85 (1 parcela).", 1039.70},
+      {{2, 1039.70, 1, 100.0}, 1559.55, "Já recebido: R$ 1.139,70 (2 parcelas e 1 lançamento no Livro Caixa).", 419.85},
+      {{0, 0, 2, 1600.0}, 1559.55, "Já recebido: R$ 1.600,00 (2 lançamentos no Livro Caixa).", 0.0},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(TFinanceiroCTe::TextoRecebido(c.recebido), c.texto);
+    cte::gestao::TDinheiroCTe d;
+    d.valortotal = c.total;
+    d.recebido = c.recebido;
+    EXPECT_DOUBLE_EQ(d.Restante(), c.restante) << c.texto;
+  }
+}
+
 class FinanceiroCTe : public RegistroTeste {
  protected:
   void SetUp() override {
