@@ -259,8 +259,12 @@ bool TModuloSubRegistro::Excluir(ds::DataSet* lista, long long codigoPai) {
   if (def_.travarPai && !(pai = def_.travarPai(codigoPai))) return false;
   try {
     CarregarTab(lista->FieldByName(def_.campoChave).AsInteger(), codigoPai);
-    // The audit entry and the DELETE go together (TProjeto::Excluir), or neither.
-    if (tab_->IsEmpty() || !TProjeto::Excluir(def_.modulo, def_.tabela, *tab_, def_.campoChave)) return false;
+    // The audit entry and the DELETE go together (TProjeto::Excluir), or
+    // neither; the parent is let go before anything is shown.
+    if (tab_->IsEmpty() ||
+        !TProjeto::Excluir(def_.modulo, def_.tabela, *tab_, def_.campoChave, [&pai] { pai.reset(); }))
+      return false;
+    pai.reset();
     // Only moves the sequence past keys typed above it; a freed key is never given again.
     TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
     lista->Prior();
@@ -270,6 +274,7 @@ bool TModuloSubRegistro::Excluir(ds::DataSet* lista, long long codigoPai) {
     if (def_.aposExcluir) def_.aposExcluir(DSPai());
     return true;
   } catch (const std::exception& e) {
+    pai.reset();
     TLogErro::GravaLog(def_.modulo, def_.tabela, "Excluir", e.what(), false, false);
     TShell::Alerta().Alerta("Não Foi Possível Excluir O Registro Selecionado!", TTipoAlerta::TAPressioneESC);
     return false;
@@ -293,6 +298,7 @@ bool TModuloSubRegistro::ExcluirPorPai(long long codigoPai) {
     TFuncoesFormulario::AtualizaSequencia(c, def_.tabela, def_.campoChave);
     return true;
   } catch (const std::exception& e) {
+    pai.reset();
     TLogErro::GravaLog(def_.modulo, def_.tabela, "Excluir", e.what(), false, false);
     TShell::Alerta().Alerta("Não Foi Possível Excluir O Registro Selecionado!", TTipoAlerta::TAPressioneESC);
     return false;
@@ -355,8 +361,10 @@ bool TModuloSubRegistro::ConfirmarCadastro(TFCadastroSubRegistro& formulario, bo
     return false;
   std::shared_ptr<void> pai;
   if (def_.travarPai && !(pai = def_.travarPai(formulario.CodigoPai))) return false;
+  // The parent is let go once written, before the message: no station waits on it.
   const bool gravou = TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
-                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar);
+                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar,
+                                       [&pai] { pai.reset(); });
   if (def_.aposGravar) def_.aposGravar(formulario.DSPai);
   return gravou;
 }

@@ -30,7 +30,11 @@ constexpr const char* kViolacaoChaveEstrangeira = "23503";
 }  // namespace
 
 bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::string_view tabela, ds::Query& dados,
-                      std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar) {
+                      std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar,
+                      const std::function<void()>& soltar) {
+  const auto terminou = [&soltar] {
+    if (soltar) soltar();
+  };
   try {
     long long chave = 0;
     if (dados.Editing()) {
@@ -43,9 +47,11 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
       (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, static_cast<int>(chave), 0, tipo);
       dados.ApplyUpdates();  // joins the transaction above
       if (tx) tx->Commit();
+      terminou();
     } else if (!dados.IsEmpty() && dados.FindField(campoChave) >= 0 && !dados.Eof()) {
       chave = dados.FieldByName(campoChave).AsInteger();
     }
+    terminou();
     if (fechar) {
       if (fecharFormulario) fecharFormulario();
       (void)TShell::Alerta().Alerta("Operação realizada com sucesso!", TTipoAlerta::TAPressioneESC);
@@ -56,6 +62,7 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
     }
     return true;
   } catch (const std::exception& e) {
+    terminou();
     TLogErro::GravaLog(modulo, tabela, "Gravar", e, true, false);
     return false;
   }
@@ -69,7 +76,11 @@ void TProjeto::Cancelar(std::string_view modulo, std::string_view tabela, ds::Da
   }
 }
 
-bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Query& dados, std::string_view campoChave) {
+bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Query& dados, std::string_view campoChave,
+                       const std::function<void()>& soltar) {
+  const auto terminou = [&soltar] {
+    if (soltar) soltar();
+  };
   db::Connection* conexao = nullptr;
   std::int64_t chave = 0;
   try {
@@ -77,6 +88,7 @@ bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Que
     conexao = &dados.connection();
     // A row still in use is refused before anything is written, naming who uses it.
     if (const std::string uso = TUsoRegistro::Mensagem(*conexao, tabela, campoChave, chave); !uso.empty()) {
+      terminou();
       (void)TShell::Alerta().Alerta(uso, TTipoAlerta::TAPressioneESC);
       return false;
     }
@@ -89,6 +101,7 @@ bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Que
     dados.Delete();
     dados.ApplyUpdates();
     if (tx) tx->Commit();
+    terminou();
     return true;
   } catch (const std::exception& e) {
     // A failed delete written at once left the row in the dataset; a cached one
@@ -108,6 +121,7 @@ bool TProjeto::Excluir(std::string_view modulo, std::string_view tabela, ds::Que
         TLogErro::GravaLog(modulo, tabela, "Excluir", outro.what(), false, false);
       }
     }
+    terminou();
     (void)TShell::Alerta().Alerta(texto, TTipoAlerta::TAPressioneESC);
     return false;
   }

@@ -22,10 +22,13 @@ class TProjeto {
   // With fechar, runs fecharFormulario and shows "Operação realizada com
   // sucesso!"; with a list, refreshes it and moves it to the saved key. A
   // failure is logged under the module and table (routine "Gravar") and shown;
-  // the dataset keeps what was typed. True when it saved.
+  // the dataset keeps what was typed. True when it saved. `soltar` runs once
+  // the write has ended, before anything is shown (a caller that holds
+  // another station's lock lets it go there: no one waits on a message box).
   [[nodiscard]] static bool Gravar(platform::dataset::DataSet* listaChamada, std::string_view modulo,
                                    std::string_view tabela, platform::dataset::Query& dados, std::string_view campoChave,
-                                   const std::function<void()>& fecharFormulario, bool fechar);
+                                   const std::function<void()>& fecharFormulario, bool fechar,
+                                   const std::function<void()>& soltar = {});
   // Shows "Operação Cancelada Com Sucesso!". The dataset itself is cancelled by
   // the form; a key drawn for an abandoned insert is not given back.
   static void Cancelar(std::string_view modulo, std::string_view tabela, platform::dataset::DataSet& dados,
@@ -35,9 +38,10 @@ class TProjeto {
   // whom ("Cidade usada por 3 participantes e 2 CT-e."), also when another
   // station put it to use meanwhile. On any other failure neither stays, the
   // error is logged (routine "Excluir") and the user sees "Não Foi Possível
-  // Excluir o Registro Selecionado!", one message either way. True when it deleted.
+  // Excluir o Registro Selecionado!", one message either way. True when it
+  // deleted. `soltar` as for Gravar.
   [[nodiscard]] static bool Excluir(std::string_view modulo, std::string_view tabela, platform::dataset::Query& dados,
-                                    std::string_view campoChave);
+                                    std::string_view campoChave, const std::function<void()>& soltar = {});
 
   // Gives freed heap memory back to the system, then lets pending window events run.
   static void LiberaMemoria();

@@ -139,6 +139,21 @@ bool VerificaAgencia(TFCadastroPadrao& f) {
   return false;
 }
 
+// The remittance adds 1 to "Sequência Remessa" as a number: anything else
+// there is refused here, once and in the clerk's words, before any statement
+// (an empty one is allowed: the bank keeps no sequence).
+bool VerificaSequenciaRemessa(TFCadastroPadrao& f) {
+  ds::DataSet* d = f.DSTabela->DataSet();
+  if (d == nullptr) return false;
+  ds::DataField& campo = d->FieldByName("seqremessa");
+  const std::string valor = app::TUteis::Trim(campo.AsString());
+  if (TFuncoesModuloBanco::SequenciaRemessaValida(valor)) return true;
+  app::TShell::Alerta().Alerta(campo.displayLabel() + ": informe somente números (\"" + valor + "\").",
+                               app::TTipoAlerta::TAPressioneESC);
+  if (auto* e = f.findChild<QWidget*>("edSeqRemessa")) e->setFocus();
+  return false;
+}
+
 void AoMostrar(TFCadastroPadrao& f) {
   try {
     if (auto* cidade = f.findChild<app::kit::TDBLookupComboBoxC*>("dlCidade")) {
@@ -176,6 +191,14 @@ void AoMostrar(TFCadastroPadrao& f) {
 }  // namespace
 
 std::function<long long(app::kit::TDBLookupComboBoxC&)> TFuncoesModuloBanco::PesquisaCidade;
+
+bool TFuncoesModuloBanco::SequenciaRemessaValida(const std::string& valor) {
+  // Digits only, few enough for the database's whole numbers (the column holds 15).
+  if (valor.size() > 15) return false;
+  for (const char c : valor)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 app::forms::TDefinicaoRegistro TFuncoesModuloBanco::Definicao() {
   for (const Segredo& s : kSegredos) app::THistoricoRegistro::DeclararSegredo(kTabela, s.campo);
@@ -248,7 +271,8 @@ app::forms::TDefinicaoRegistro TFuncoesModuloBanco::Definicao() {
       .colunaLookup = "nomebanco",
       .ordemLookup = "nomebanco",
       .aoMostrarCadastro = AoMostrar,
-      .verificarCadastro = [](TFCadastroPadrao& f) { return VerificaAgencia(f) && CifrarSegredos(f); },
+      .verificarCadastro =
+          [](TFCadastroPadrao& f) { return VerificaSequenciaRemessa(f) && VerificaAgencia(f) && CifrarSegredos(f); },
       .aposGravarCadastro =
           [](TFCadastroPadrao& f) {
             ds::DataSet* d = f.DSTabela->DataSet();

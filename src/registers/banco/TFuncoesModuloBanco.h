@@ -49,6 +49,11 @@ class TFuncoesModuloBanco : public app::forms::TRotinasCadastro<TFuncoesModuloBa
   // program's composition; the button does nothing without it).
   static std::function<long long(app::kit::TDBLookupComboBoxC&)> PesquisaCidade;
 
+  // Whether a "Sequência Remessa" (trimmed) is one the remittance can count
+  // on: empty, or digits only (at most 15). The save refuses any other
+  // ("Sequência Remessa: informe somente números ("12a").").
+  [[nodiscard]] static bool SequenciaRemessaValida(const std::string& valor);
+
   // On the bank edit form while its row is inserted or edited: the twelve
   // boleto controls are required exactly when "Tipo Boleto" is ticked
   // ("Carteira" and "Variação" always are). Nothing while the row is browsed.

@@ -64,7 +64,7 @@ class DuranteTransmissao : public AlteracaoDuranteTransmissao, public ::testing:
   }
   // What B is told: A holds the CT-e, or A has sent it.
   std::string Recusa(int numero, TAlteracaoCTe::TTipo tipo) const {
-    return GetParam().duranteAResposta ? TTravaCTe::MensagemOcupado(numero)
+    return GetParam().duranteAResposta ? TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::Transmissao)
                                        : TAlteracaoCTe::MensagemTransmitido(numero, tipo);
   }
 };

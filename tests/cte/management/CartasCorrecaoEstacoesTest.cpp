@@ -195,8 +195,8 @@ TEST_P(CartaDuranteEnvio, ExclusaoEEdicaoRecusadasEACartaEnviadaIntacta) {
     ASSERT_TRUE(ra.ok) << ra.mensagem;
     EXPECT_EQ(ra.mensagem, "Evento registrado e vinculado a CT-e");
     if (durante) {
-      EXPECT_EQ(exclusao, TTravaCTe::MensagemOcupado(numero) + " A CC-e nº 1 não foi excluída.");
-      EXPECT_EQ(edicao, TTravaCTe::MensagemOcupado(numero) + " A CC-e nº 1 não foi alterada.");
+      EXPECT_EQ(exclusao, TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::CartaCorrecao) + " A CC-e nº 1 não foi excluída.");
+      EXPECT_EQ(edicao, TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::CartaCorrecao) + " A CC-e nº 1 não foi alterada.");
     } else {
       EXPECT_EQ(exclusao, "A CC-e nº 1 já foi enviada à SEFAZ (status \"Enviado\") e não pode ser excluída.");
       EXPECT_EQ(edicao, "A CC-e nº 1 já foi enviada à SEFAZ (status \"Enviado\") e não pode ser alterada.");
@@ -290,7 +290,7 @@ TEST_F(CartasEmEstacoes, DuasCartasNovasAoMesmoTempo) {
     const Resultado ra = Concluir(a);
     const Resultado rb = Concluir(b);
 
-    const std::string ocupado = TTravaCTe::MensagemOcupado(numero);
+    const std::string ocupado = TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::CartaCorrecao);
     int enviadas = 0;
     for (const Resultado& r : {ra, rb}) {
       if (r.ok) {

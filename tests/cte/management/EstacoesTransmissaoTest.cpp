@@ -41,7 +41,7 @@ TEST_P(MesmoCTeAoMesmoTempo, UmaSoAutorizacaoRegistradaComOProcessado) {
     const Resultado& enviou = ra.ok ? ra : rb;
     const Resultado& outra = ra.ok ? rb : ra;
     EXPECT_EQ(enviou.mensagem, "Autorizado o uso do CT-e");
-    const std::string ocupado = TTravaCTe::MensagemOcupado(numero);
+    const std::string ocupado = TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::Transmissao);
     const std::string enviado =
         "CT-e " + std::to_string(numero) + " já está \"Transmitida\" e não pode ser transmitido novamente.";
     EXPECT_TRUE(outra.mensagem == ocupado || outra.mensagem == enviado) << outra.mensagem;
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Corridas, MesmoCTeAoMesmoTempo,
 TEST_F(EstacoesTransmissao, OperacaoDeOutraEstacaoRecusadaEnquantoUmaTransmite) {
   const int c = CTeRodoviario(4100);
   platform::db::Connection outraEstacao(database().params());
-  const auto trava = std::make_unique<TTravaCTe>(outraEstacao, c);
+  const auto trava = std::make_unique<TTravaCTe>(outraEstacao, c, cte::gestao::TAtividadeCTe::Transmissao);
   ASSERT_TRUE(trava->Obtida());
-  const std::string ocupado = TTravaCTe::MensagemOcupado(4100);
+  const std::string ocupado = TTravaCTe::MensagemOcupado(4100, cte::gestao::TAtividadeCTe::Transmissao);
   std::string msg;
   EXPECT_FALSE(Servico()->Transmitir(c, msg));
   EXPECT_EQ(msg, ocupado);

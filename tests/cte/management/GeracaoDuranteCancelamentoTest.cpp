@@ -70,7 +70,7 @@ TEST_P(GeracaoDuranteCancelamento, RecusadaENadaGravado) {
     ASSERT_TRUE(ra.ok) << ra.mensagem;
     EXPECT_EQ(Xml(original).status, "Cancelada");
     if (caso.duranteAResposta)
-      EXPECT_EQ(recusa, TTravaCTe::MensagemOcupado(numero));
+      EXPECT_EQ(recusa, TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::Transmissao));
     else
       EXPECT_EQ(recusa, caso.substituicao ? "CT-e Substituído deve estar Transmitido!"
                                           : "CT-e Complementado deve estar Transmitido!");

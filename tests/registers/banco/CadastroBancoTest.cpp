@@ -484,6 +484,47 @@ TEST_F(CadastroBanco, ABankEnteredAndFoundByKeysAlone) {
       << "F9, then F10";
 }
 
+// "Sequência Remessa" is counted by the remittance as a number: anything else
+// pasted there is refused at the save, once, in Portuguese, naming the field,
+// before anything reaches the database; digits (leading zeros too) are kept.
+TEST_F(CadastroBanco, SequenciaRemessaSoComNumeros) {
+  struct Caso {
+    const char* colado;
+    bool aceito;
+  };
+  const Caso casos[] = {{"12a", false}, {"1.5", false}, {"1,5", false}, {"7 8", false}, {"0007", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.colado);
+    conn().ExecuteRaw("delete from banco");
+    programa.alerta.Limpar();
+    acoes.push_back([&](QWidget& w) {
+      auto& f = static_cast<TFCadastroRegistro&>(w);
+      Preencher(f, {"Banco Remessa", "237", "3390", "12345"});
+      auto& sequencia = Filho<TDBEditC>(f, "edSeqRemessa");
+      Colar(sequencia, c.colado);
+      f.ui().BtnConfirmar->click();
+      if (c.aceito) {
+        EXPECT_FALSE(f.isVisible()) << Mensagem();
+        return;
+      }
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(programa.alerta.Mensagens(),
+                std::vector<std::string>{"Sequência Remessa: informe somente números (\"" + std::string(c.colado) +
+                                         "\")."});
+      EXPECT_EQ(QApplication::focusWidget(), &sequencia);
+      EXPECT_EQ(Contagem("select count(*) from banco"), 0);
+      f.ui().BtnCancelar->click();
+    });
+    TFuncoesModuloBanco::Novo(nullptr);
+    EXPECT_EQ(Contagem("select count(*) from banco"), c.aceito ? 1 : 0);
+    if (c.aceito) {
+      EXPECT_EQ(Coluna("seqremessa", Contagem("select max(codbanco) from banco")), "0007");
+    }
+  }
+  EXPECT_TRUE(TFuncoesModuloBanco::SequenciaRemessaValida(""));
+  EXPECT_FALSE(TFuncoesModuloBanco::SequenciaRemessaValida(std::string(16, '9')));
+}
+
 TEST_F(CadastroBanco, TextsTheFieldsCannotTakeAreRefusedAtTheEdit) {
   acoes.push_back([&](QWidget& w) {
     auto& f = static_cast<TFCadastroRegistro&>(w);

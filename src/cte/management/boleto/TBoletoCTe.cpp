@@ -456,6 +456,20 @@ bool TBoletoCTe::TemVinculosReceber(db::Connection& c, int32_t codboleto) {
       .AsBool();
 }
 
+std::vector<TParcelaRecebidaCTe> TBoletoCTe::Recebidas(db::Connection& c, int32_t codboleto) {
+  return TFinanceiroCTe::ParcelasRecebidas(
+      c, "codboleto = :b or codcontasareceber in (select codcontasareceber from vinculocrboleto where codboleto = :b)",
+      {{"b", db::Value(codboleto)}});
+}
+
+std::string TBoletoCTe::MensagemRecebidas(db::Connection& c, int32_t codboleto,
+                                          const std::vector<TParcelaRecebidaCTe>& recebidas) {
+  const auto r = c.Execute("select coalesce(trim(numero), '') from boleto where codboleto = :b",
+                           {{"b", db::Value(codboleto)}});
+  const std::string numero = r.rowCount() == 0 ? std::to_string(codboleto) : r.field(0, 0).AsText();
+  return TFinanceiroCTe::MensagemRecebidas(recebidas, "o boleto nº " + numero + " não pode ser excluído.");
+}
+
 void TBoletoCTe::ExcluirBoleto(db::Connection& c, int32_t codboleto, bool excluirReceber) {
   const db::Params p{{"b", db::Value(codboleto)}};
   db::Transaction tx(c);
@@ -463,9 +477,15 @@ void TBoletoCTe::ExcluirBoleto(db::Connection& c, int32_t codboleto, bool exclui
   const auto status = StatusTravado(c, codboleto);
   if (!status) return;
   if (*status == "R") throw pb::EBoletoException(kRemetidoNaoExclui);
+  // Money that came in through the boleto keeps it, whatever was answered.
+  if (const auto recebidas = Recebidas(c, codboleto); !recebidas.empty())
+    throw pb::EBoletoException(MensagemRecebidas(c, codboleto, recebidas));
   c.Execute("delete from boleto where codboleto = :b", p);
   const auto vinculos = c.Execute("delete from vinculocrboleto where codboleto = :b", p);
-  if (vinculos.affectedRows() == 0 && excluirReceber) c.Execute("delete from contasareceber where codboleto = :b", p);
+  if (vinculos.affectedRows() == 0 && excluirReceber)
+    c.Execute(std::string("delete from contasareceber where codboleto = :b and not (") +
+                  TFinanceiroCTe::kParcelaRecebida + ")",
+              p);
   tx.Commit();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/types/TDateTime.h"
 
 namespace platform::db {
@@ -131,10 +132,18 @@ class TBoletoCTe {
   static std::function<void(platform::boleto::TZORoBoleto&, platform::boleto::TZORoBoletoFC&)> imprimir;
 
   [[nodiscard]] static bool TemVinculosReceber(platform::db::Connection& c, int32_t codboleto);
+  // Its receivables already received, its own or linked to it: money that
+  // came in through it.
+  [[nodiscard]] static std::vector<TParcelaRecebidaCTe> Recebidas(platform::db::Connection& c, int32_t codboleto);
+  // One line per receivable received: "Parcela 1 (Boleto 7/1, R$ 1.000,00) já
+  // recebida: o boleto nº 0000000042 não pode ser excluído."
+  [[nodiscard]] static std::string MensagemRecebidas(platform::db::Connection& c, int32_t codboleto,
+                                                     const std::vector<TParcelaRecebidaCTe>& recebidas);
   // Deletes the boleto with its links to receivables, or with its receivables
   // when asked and it has no links, under the boleto's row lock (a remittance
   // in course is waited for). A remitted boleto is refused with
-  // kRemetidoNaoExclui (EBoletoException); one already gone is left so.
+  // kRemetidoNaoExclui, one with a receivable received with MensagemRecebidas
+  // (EBoletoException, nothing deleted); one already gone is left so.
   static void ExcluirBoleto(platform::db::Connection& c, int32_t codboleto, bool excluirReceber);
 };
 

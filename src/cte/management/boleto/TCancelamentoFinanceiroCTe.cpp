@@ -5,6 +5,7 @@
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TFinanceiroCTe.h"
+#include "cte/management/core/TTravaCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -85,6 +86,8 @@ TFinanceiroAbertoCTe TCancelamentoFinanceiroCTe::Cancelar(db::Connection& c, int
   db::Transaction tx(c);
   // The lock first: the statements after it see every boleto and instalment
   // a generation that held the CT-e's row before committed.
+  // Said first, so a station that waits for the row can tell why.
+  TTravaCTe::AnunciarNaTransacao(c, codcte, TAtividadeCTe::CancelamentoFinanceiro);
   if (!TFinanceiroCTe::TravarLinha(c, codcte, true) || !TFinanceiroCTe::Cancelado(c, codcte))
     throw EvxCTe(kCTeNaoCancelado);
   // Then its boletos' rows, the lock a remittance takes: one in course ends

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "cte/management/core/TFinanceiroCTe.h"
+
 namespace platform::db {
 class Connection;
 }
@@ -42,8 +44,9 @@ class TCancelamentoFinanceiroCTe {
  public:
   static constexpr const char* kSituacaoCancelada = "C";
   static constexpr const char* kCTeNaoCancelado = "O CT-e não está cancelado: parcelas e boletos mantidos.";
-  // Open: an instalment never paid nor cancelled, a boleto the bank does not have.
-  static constexpr const char* kParcelaAberta = "coalesce(trim(situacao), '0') = '0'";
+  // Open: an instalment never paid nor cancelled (the one rule of
+  // TFinanceiroCTe), a boleto the bank does not have.
+  static constexpr const char* kParcelaAberta = TFinanceiroCTe::kParcelaAberta;
   static constexpr const char* kBoletoAberto = "coalesce(trim(status), 'A') = 'A'";
 
   // Read as it stands, for the question.

@@ -17,9 +17,7 @@ constexpr const char* kSubRegistros[] = {"qtdcargacet", "ctenf", "cteoutrosvalor
 // The boletos of the CT-e the bank does not have, as the cancellation counts them.
 const std::string kBoletosAbertos =
     std::string("(select codboleto from boleto where codcte = :c and ") + TCancelamentoFinanceiroCTe::kBoletoAberto + ")";
-const std::string kParcelaAbertaTexto = TCancelamentoFinanceiroCTe::kParcelaAberta;
-// Money came in: neither open nor cancelled.
-constexpr const char* kParcelaRecebida = "coalesce(trim(situacao), '0') not in ('0', 'C')";
+const std::string kParcelaAbertaTexto = TFinanceiroCTe::kParcelaAberta;
 }  // namespace
 
 TCaixaCTe TExclusaoCTe::Caixa(db::Connection& conexao, int32_t codcte) {
@@ -29,26 +27,18 @@ TCaixaCTe TExclusaoCTe::Caixa(db::Connection& conexao, int32_t codcte) {
 }
 
 std::vector<TParcelaRecebidaCTe> TExclusaoCTe::Recebidas(db::Connection& conexao, int32_t codcte) {
-  const auto r = conexao.Execute(
-      std::string("select coalesce(documento, ''), coalesce(parcela, ''), coalesce(valor, 0) from contasareceber "
-                  "where (codcte = :c or codboleto in (select codboleto from boleto where codcte = :c)) and ") +
-          kParcelaRecebida + " order by codcontasareceber",
+  // Its own instalments, and the receivables of its boletos, their own or
+  // linked to them by other programs.
+  return TFinanceiroCTe::ParcelasRecebidas(
+      conexao,
+      "codcte = :c or codboleto in (select codboleto from boleto where codcte = :c) or codcontasareceber in "
+      "(select v.codcontasareceber from vinculocrboleto v join boleto b on b.codboleto = v.codboleto "
+      "where b.codcte = :c)",
       {{"c", db::Value(codcte)}});
-  std::vector<TParcelaRecebidaCTe> v;
-  for (int i = 0; i < r.rowCount(); ++i)
-    v.push_back({r.field(i, 0).AsText(), r.field(i, 1).AsText(), r.field(i, 2).AsDouble()});
-  return v;
 }
 
 std::string TExclusaoCTe::MensagemRecebidas(int32_t numerocte, const std::vector<TParcelaRecebidaCTe>& recebidas) {
-  std::string r;
-  for (const auto& p : recebidas) {
-    if (!r.empty()) r += "\r\n";
-    r += "Parcela " + p.parcela + " (" + (p.documento.empty() ? "" : p.documento + ", ") +
-         vx::NumeroTexto::Moeda(p.valor) + ") já recebida: o CT-e " + std::to_string(numerocte) +
-         " não pode ser excluído.";
-  }
-  return r;
+  return TFinanceiroCTe::MensagemRecebidas(recebidas, "o CT-e " + std::to_string(numerocte) + " não pode ser excluído.");
 }
 
 std::string TExclusaoCTe::Pergunta(int32_t numerocte, const TFinanceiroAbertoCTe& abertos, const TCaixaCTe& caixa) {

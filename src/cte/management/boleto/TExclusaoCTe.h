@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cte/management/boleto/TCancelamentoFinanceiroCTe.h"
+#include "cte/management/core/TFinanceiroCTe.h"
 
 namespace platform::db {
 class Connection;
@@ -30,13 +31,6 @@ struct TCaixaCTe {
   int64_t lancamentos = 0;
   double valor = 0;  // their sum
   friend bool operator==(const TCaixaCTe&, const TCaixaCTe&) = default;
-};
-
-// An instalment of the CT-e (or of its boleto) already received.
-struct TParcelaRecebidaCTe {
-  std::string documento;
-  std::string parcela;
-  double valor = 0;
 };
 
 class TExclusaoCTe {

@@ -224,6 +224,12 @@ std::optional<std::filesystem::path> TRemessaBoletoCTe::Gerar(db::Connection& c,
   if (status != "A" && !novamente) return std::nullopt;
   if (boleto->field(0, 1).AsInt32() != codbanco) throw pb::EBoletoException(kBoletoAlterado);
 
+  // A sequence that is not a number (stored before the bank register refused
+  // one) is said in the clerk's words, before the statement that counts on it.
+  const auto atual = c.Execute("select trim(coalesce(seqremessa, '')) from banco where codbanco = :c", pBanco);
+  if (const std::string s = atual.field(0, 0).AsText(); s.find_first_not_of("0123456789") != std::string::npos)
+    throw pb::EBoletoException("Sequência Remessa do banco " + TextoAparado(qual.field(0, 1)) + " não é um número (\"" +
+                               s + "\"): corrija-a no cadastro do banco. Nenhum arquivo foi gravado.");
   // An empty sequence stays empty and numbers the file 1.
   const auto seq = c.Execute(
       "update banco set seqremessa = (trim(seqremessa)::bigint + 1)::text where codbanco = :c "

@@ -26,7 +26,7 @@ const char* Verbo(TAlteracaoCCe::TTipo tipo) {
 }  // namespace
 
 TAlteracaoCCe::TAlteracaoCCe(db::Connection& conexao, int32_t codcte, int32_t codcte_cce, TTipo tipo)
-    : FTrava(std::make_unique<TTravaCTe>(conexao, codcte)) {
+    : FTrava(std::make_unique<TTravaCTe>(conexao, codcte, TAtividadeCTe::CartaCorrecao)) {
   // Everything read under the lock: a send that ended before it was taken has
   // committed its outcome, one still running keeps the lock.
   const auto r = conexao.Execute(
@@ -56,7 +56,7 @@ TAlteracaoCCe::TAlteracaoCCe(db::Connection& conexao, int32_t codcte, int32_t co
   }
   const std::string carta = tipo == TTipo::Nova ? std::string("a CC-e") : NomeCarta(FCarta.Nseqevento);
   if (!FTrava->Obtida()) {
-    FMotivo = TTravaCTe::MensagemOcupado(FNumero) + " " + (tipo == TTipo::Nova ? "A CC-e não foi gravada."
+    FMotivo = TTravaCTe::MensagemOcupado(FNumero, FTrava->Ocupante()) + " " + (tipo == TTipo::Nova ? "A CC-e não foi gravada."
                                                                                 : NomeCarta(FCarta.Nseqevento) +
                                                                                       " não foi " + Verbo(tipo) + ".");
     return;

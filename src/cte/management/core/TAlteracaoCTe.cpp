@@ -8,14 +8,18 @@ namespace cte::gestao {
 
 namespace db = platform::db;
 
-TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo, TAlcance alcance) {
-  bool obtida = false;
+TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo, TAlcance alcance,
+                             std::optional<TAtividadeCTe> atividade) {
+  const TAtividadeCTe oque =
+      atividade.value_or(tipo == TTipo::Exclusao ? TAtividadeCTe::Exclusao : TAtividadeCTe::Alteracao);
+  TTentativaTravaCTe tentativa;
   if (alcance == TAlcance::Sessao) {
-    FTrava = std::make_unique<TTravaCTe>(conexao, codcte);
-    obtida = FTrava->Obtida();
+    FTrava = std::make_unique<TTravaCTe>(conexao, codcte, oque);
+    tentativa = {FTrava->Obtida(), FTrava->Ocupante()};
   } else {
-    obtida = TTravaCTe::TravarNaTransacao(conexao, codcte);
+    tentativa = TTravaCTe::TravarNaTransacao(conexao, codcte, oque);
   }
+  const bool obtida = tentativa.obtida;
   // Read under the lock: a transmission that ended before it was taken has
   // committed its status, one still running keeps the lock.
   const auto r = conexao.Execute(
@@ -29,7 +33,7 @@ TAlteracaoCTe::TAlteracaoCTe(db::Connection& conexao, int32_t codcte, TTipo tipo
   }
   FNumero = r.field(0, 0).AsInt32();
   if (!obtida) {
-    FMotivo = TTravaCTe::MensagemOcupado(FNumero);
+    FMotivo = TTravaCTe::MensagemOcupado(FNumero, tentativa.ocupante);
     return;
   }
   const bool resultado = r.field(0, 1).AsBool();

@@ -7,15 +7,16 @@
 // have reached the authority keeps its fiscal values and its row.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "cte/management/core/TTravaCTe.h"
 
 namespace platform::db {
 class Connection;
 }
 
 namespace cte::gestao {
-
-class TTravaCTe;
 
 class TAlteracaoCTe {
  public:
@@ -37,15 +38,19 @@ class TAlteracaoCTe {
   };
 
   // Takes the CT-e's lock on the connection and reads its number and stored
-  // state. A failure of the database leaves as DbError.
-  TAlteracaoCTe(platform::db::Connection& conexao, int32_t codcte, TTipo tipo, TAlcance alcance = TAlcance::Sessao);
+  // state. `atividade` is what other stations refused meanwhile are told
+  // (by default Alteracao or Exclusao, as the kind). A failure of the
+  // database leaves as DbError.
+  TAlteracaoCTe(platform::db::Connection& conexao, int32_t codcte, TTipo tipo, TAlcance alcance = TAlcance::Sessao,
+                std::optional<TAtividadeCTe> atividade = std::nullopt);
   ~TAlteracaoCTe();
   TAlteracaoCTe(const TAlteracaoCTe&) = delete;
   TAlteracaoCTe& operator=(const TAlteracaoCTe&) = delete;
 
   [[nodiscard]] bool Permitida() const { return FMotivo.empty(); }
-  // Why the change is refused: "CT-e <n> está sendo transmitido por outra
-  // estação.", MensagemTransmitido, or kNaoExiste; empty when permitted.
+  // Why the change is refused: what another station holding the CT-e is
+  // doing (TTravaCTe::MensagemOcupado), MensagemTransmitido, or kNaoExiste;
+  // empty when permitted.
   [[nodiscard]] const std::string& Motivo() const { return FMotivo; }
   [[nodiscard]] int32_t NumeroCTe() const { return FNumero; }
   // For a writer without a dialog of its own (an import, a direct insert):

@@ -19,8 +19,9 @@ namespace {
 constexpr std::chrono::milliseconds kPausa{100};
 }  // namespace
 
-TEsperaOutraEstacao::TEsperaOutraEstacao(db::Connection& conexao, std::string oque)
-    : conexao_(conexao), oque_(std::move(oque)), serial_(conexao.serial()) {}
+TEsperaOutraEstacao::TEsperaOutraEstacao(db::Connection& conexao, std::string oque,
+                                         std::function<std::string()> fazendo)
+    : conexao_(conexao), oque_(std::move(oque)), fazendo_(std::move(fazendo)), serial_(conexao.serial()) {}
 
 TEsperaOutraEstacao::~TEsperaOutraEstacao() {
   if (sessao_.empty() || !conexao_.IsOpen() || conexao_.serial() != serial_) return;
@@ -36,7 +37,16 @@ TEsperaOutraEstacao::~TEsperaOutraEstacao() {
 
 std::string TEsperaOutraEstacao::Desistencia() const {
   const auto segundos = std::chrono::duration_cast<std::chrono::seconds>(limite).count();
-  return "Outra estação está usando " + oque_ + " há mais de " + std::to_string(segundos) +
+  std::string acao;
+  if (fazendo_) {
+    try {
+      acao = fazendo_();
+    } catch (const std::exception&) {
+      // Telling what the other station does is a courtesy: the plain text stands.
+    }
+  }
+  if (acao.empty()) acao = "usando " + oque_;
+  return "Outra estação está " + acao + " há mais de " + std::to_string(segundos) +
          " segundos: nada foi feito. Tente novamente.";
 }
 

@@ -9,6 +9,7 @@
 // a minute (the connections' keep-alive), so the default limit outlasts it.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,11 @@ class TEsperaOutraEstacao {
   static std::chrono::milliseconds limite;
 
   // `oque` names what may be busy in the message of a wait that gives up
-  // ("o banco Bradesco", "o boleto 0000000042").
-  TEsperaOutraEstacao(platform::db::Connection& conexao, std::string oque);
+  // ("o banco Bradesco", "o boleto 0000000042"). `fazendo`, when given, says
+  // at that moment what the other station is doing with it ("excluindo o
+  // CT-e 110"; "" when it cannot tell, and `oque` is used).
+  TEsperaOutraEstacao(platform::db::Connection& conexao, std::string oque,
+                      std::function<std::string()> fazendo = {});
   // Closes the notice, and lets go the session locks taken (on the session
   // that took them; a session that ended took them along).
   ~TEsperaOutraEstacao();
@@ -54,7 +58,8 @@ class TEsperaOutraEstacao {
   // object ends (across the caller's commit). Raises EvxCTe at the limit.
   void Sessao(int32_t classe, int32_t chave);
 
-  // "Outra estação está usando <oque> há mais de 90 segundos: nada foi feito. Tente novamente."
+  // "Outra estação está usando <oque> há mais de 90 segundos: nada foi feito.
+  // Tente novamente." (what `fazendo` says in place of "usando <oque>").
   [[nodiscard]] std::string Desistencia() const;
   [[nodiscard]] bool Esperou() const { return aviso_.has_value(); }
 
@@ -65,6 +70,7 @@ class TEsperaOutraEstacao {
 
   platform::db::Connection& conexao_;
   std::string oque_;
+  std::function<std::string()> fazendo_;
   std::chrono::steady_clock::time_point inicio_;
   bool esperando_ = false;
   std::optional<app::TAvisoEspera> aviso_;

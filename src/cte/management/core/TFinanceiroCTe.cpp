@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "cte/management/core/EvxCTe.h"
+#include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/core/TEsperaOutraEstacao.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace cte::gestao {
 
@@ -44,29 +46,124 @@ int32_t TFinanceiroCTe::GravarLivroCaixa(db::Connection& conexao, const TLancame
   return r.field(0, 0).AsInt32();
 }
 
-int64_t TFinanceiroCTe::RemoverLivroCaixa(db::Connection& conexao, int32_t codcte) {
-  return conexao.Execute("delete from livrocaixa where codfrete = :codfrete", {{"codfrete", db::Value(codcte)}})
-      .affectedRows();
-}
-
-int64_t TFinanceiroCTe::RemoverContasReceber(db::Connection& conexao, int32_t codcte) {
-  return conexao.Execute("delete from contasareceber where codcte = :codcte", {{"codcte", db::Value(codcte)}})
+int64_t TFinanceiroCTe::RemoverParcelasAbertas(db::Connection& conexao, int32_t codcte) {
+  return conexao
+      .Execute(std::string("delete from contasareceber where codcte = :codcte and ") + kParcelaAberta,
+               {{"codcte", db::Value(codcte)}})
       .affectedRows();
 }
 
 int64_t TFinanceiroCTe::RemoverPorIndicador(db::Connection& conexao, int32_t codcte, const std::string& indicador) {
-  if (indicador == kPago) return RemoverLivroCaixa(conexao, codcte);
-  if (indicador == kAPagar) return RemoverContasReceber(conexao, codcte);
+  if (indicador == kAPagar) return RemoverParcelasAbertas(conexao, codcte);
   return 0;
 }
 
 int32_t TFinanceiroCTe::SubstituirPorLivroCaixa(db::Connection& conexao, const TLancamentoCaixaCTe& l,
                                                 const std::string& substituido) {
   db::Transaction tx(conexao);
+  (void)TravarParaFinanceiro(conexao, l.codcte);
+  if (l.lido) ExigirComoLido(conexao, *l.lido);
+  // Asked once: another station's entry written since the question stands alone.
+  if (TemLivroCaixa(conexao, l.codcte)) throw EvxCTe(kJaTemLivroCaixa);
   (void)RemoverPorIndicador(conexao, l.codcte, substituido);
   const int32_t cod = GravarLivroCaixa(conexao, l);
   tx.Commit();
   return cod;
+}
+
+int64_t TFinanceiroCTe::RemoverSubstituidos(db::Connection& conexao, const TDinheiroCTe& lido,
+                                            const std::string& substituido) {
+  // Only instalments are ever replaced: nothing else to lock for.
+  if (substituido != kAPagar) return 0;
+  db::Transaction tx(conexao);
+  (void)TravarParaFinanceiro(conexao, lido.codcte);
+  ExigirComoLido(conexao, lido);
+  const int64_t n = RemoverPorIndicador(conexao, lido.codcte, substituido);
+  tx.Commit();
+  return n;
+}
+
+double TDinheiroCTe::Restante() const {
+  const auto centavos = std::llround(valortotal * 100.0) - std::llround(recebido.Total() * 100.0);
+  return centavos > 0 ? static_cast<double>(centavos) / 100.0 : 0.0;
+}
+
+TRecebidoCTe TFinanceiroCTe::Recebido(db::Connection& conexao, int32_t codcte) {
+  const db::Params p{{"c", db::Value(codcte)}};
+  // Summed in cents, so two readings of the same rows compare equal whatever order they are added in.
+  const auto r = conexao.Execute(
+      std::string("select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8 from contasareceber "
+                  "where codcte = :c and ") +
+          kParcelaRecebida,
+      p);
+  const auto caixa = conexao.Execute(
+      "select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8 from livrocaixa where codfrete = :c", p);
+  return {r.field(0, 0).AsInt64(), r.field(0, 1).AsDouble(), caixa.field(0, 0).AsInt64(),
+          caixa.field(0, 1).AsDouble()};
+}
+
+std::optional<TDinheiroCTe> TFinanceiroCTe::Ler(db::Connection& conexao, int32_t codcte) {
+  const auto r = conexao.Execute(
+      "select coalesce(numerocte, 0), coalesce(codremetente, 0), coalesce(coddestinatario, 0), "
+      "coalesce(valortotal, 0), cast(datahoraemissao as date), coalesce(indicadordepagamento, '') "
+      "from cte where codcte = :c",
+      {{"c", db::Value(codcte)}});
+  if (r.rowCount() == 0) return std::nullopt;
+  TDinheiroCTe d;
+  d.codcte = codcte;
+  d.numerocte = r.field(0, 0).AsInt32();
+  d.codremetente = r.field(0, 1).AsInt32();
+  d.coddestinatario = r.field(0, 2).AsInt32();
+  d.valortotal = r.field(0, 3).AsDouble();
+  if (!r.field(0, 4).IsNull()) d.dataemissao = r.field(0, 4).AsDate();
+  d.indicador = r.field(0, 5).AsText();
+  d.recebido = Recebido(conexao, codcte);
+  return d;
+}
+
+void TFinanceiroCTe::ExigirComoLido(db::Connection& conexao, const TDinheiroCTe& lido) {
+  const auto agora = Ler(conexao, lido.codcte);
+  if (!agora) throw EvxCTe(TAlteracaoCTe::kNaoExiste);
+  if (*agora != lido) throw EvxCTe(MensagemMudou(lido.numerocte));
+}
+
+std::string TFinanceiroCTe::MensagemMudou(int32_t numerocte) {
+  return "O CT-e " + std::to_string(numerocte) +
+         " foi alterado ou teve parcelas recebidas em outra estação desde a pergunta: nada foi gravado nem "
+         "excluído. Grave o CT-e de novo.";
+}
+
+std::string TFinanceiroCTe::MensagemRecebidas(const std::vector<TParcelaRecebidaCTe>& recebidas,
+                                             const std::string& consequencia) {
+  std::string r;
+  for (const auto& p : recebidas) {
+    if (!r.empty()) r += "\r\n";
+    r += "Parcela " + p.parcela + " (" + (p.documento.empty() ? "" : p.documento + ", ") +
+         vx::NumeroTexto::Moeda(p.valor) + ") já recebida: " + consequencia;
+  }
+  return r;
+}
+
+std::vector<TParcelaRecebidaCTe> TFinanceiroCTe::ParcelasRecebidas(db::Connection& conexao, const std::string& onde,
+                                                                   const db::Params& params) {
+  const auto r = conexao.Execute(
+      "select coalesce(documento, ''), coalesce(parcela, ''), coalesce(valor, 0) from contasareceber where (" + onde +
+          ") and " + kParcelaRecebida + " order by codcontasareceber",
+      params);
+  std::vector<TParcelaRecebidaCTe> v;
+  for (int i = 0; i < r.rowCount(); ++i)
+    v.push_back({r.field(i, 0).AsText(), r.field(i, 1).AsText(), r.field(i, 2).AsDouble()});
+  return v;
+}
+
+std::string TFinanceiroCTe::TextoRecebido(const TRecebidoCTe& r) {
+  if (r.Nada()) return {};
+  std::string partes;
+  if (r.parcelas > 0) partes = std::to_string(r.parcelas) + (r.parcelas == 1 ? " parcela" : " parcelas");
+  if (r.lancamentos > 0)
+    partes += (partes.empty() ? "" : " e ") + std::to_string(r.lancamentos) +
+              (r.lancamentos == 1 ? " lançamento" : " lançamentos") + " no Livro Caixa";
+  return "Já recebido: " + vx::NumeroTexto::Moeda(r.Total()) + " (" + partes + ").";
 }
 
 std::string TFinanceiroCTe::Indicador(db::Connection& conexao, int32_t codcte) {
@@ -90,7 +187,12 @@ bool TFinanceiroCTe::TravarLinha(db::Connection& conexao, int32_t codcte, bool e
   const db::Params p{{"c", db::Value(codcte)}};
   const auto n = conexao.Execute("select coalesce(numerocte, 0) from cte where codcte = :c", p);
   if (n.rowCount() == 0) return false;
-  TEsperaOutraEstacao espera(conexao, "o CT-e " + std::to_string(n.field(0, 0).AsInt32()));
+  const int32_t numero = n.field(0, 0).AsInt32();
+  // What the station that holds the row does, when it said so (TTravaCTe).
+  TEsperaOutraEstacao espera(conexao, "o CT-e " + std::to_string(numero), [&conexao, codcte, numero] {
+    const auto atividade = TTravaCTe::Ocupante(conexao, codcte);
+    return atividade ? TTravaCTe::Frase(atividade, numero) : std::string();
+  });
   return espera
       .Linha(exclusiva ? "select 1 from cte where codcte = :c for update skip locked"
                        : "select 1 from cte where codcte = :c for key share skip locked",
@@ -98,15 +200,19 @@ bool TFinanceiroCTe::TravarLinha(db::Connection& conexao, int32_t codcte, bool e
       .has_value();
 }
 
-bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
+bool TFinanceiroCTe::TravarParaFinanceiro(db::Connection& conexao, int32_t codcte) {
   // Not while another station sends or changes the CT-e (its deletion above all).
-  if (!TTravaCTe::CompartilharNaTransacao(conexao, codcte)) {
+  if (const auto t = TTravaCTe::CompartilharNaTransacao(conexao, codcte); !t) {
     const auto n = conexao.Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(codcte)}});
-    throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() > 0 ? n.field(0, 0).AsInt32() : 0));
+    throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() > 0 ? n.field(0, 0).AsInt32() : 0, t.ocupante));
   }
+  return TravarLinha(conexao, codcte, false);
+}
+
+bool TFinanceiroCTe::TravarECancelado(db::Connection& conexao, int32_t codcte) {
   // The lock first, the status in a statement of its own: only a statement
   // begun once the lock is held sees what the holder before it committed.
-  (void)TravarLinha(conexao, codcte, false);
+  (void)TravarParaFinanceiro(conexao, codcte);
   return Cancelado(conexao, codcte);
 }
 

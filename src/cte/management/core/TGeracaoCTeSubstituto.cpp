@@ -138,10 +138,10 @@ int32_t TGeracaoCTeSubstituto::Gerar(int32_t ref, bool substituicao, int32_t pri
   // The referenced CT-e held as a transmission or an event holds it, and its
   // status read again under that lock: a cancellation another station is
   // sending keeps it out, and one that ended meanwhile is seen.
-  const TTravaCTe trava(Conexao(), ref);
+  const TTravaCTe trava(Conexao(), ref, TAtividadeCTe::Substituicao);
   if (!trava.Obtida()) {
     const auto n = Conexao().Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(ref)}});
-    throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() == 0 ? 0 : n.field(0, 0).AsInt32()));
+    throw EvxCTe(TTravaCTe::MensagemOcupado(n.rowCount() == 0 ? 0 : n.field(0, 0).AsInt32(), trava.Ocupante()));
   }
   if (const std::string recusa = Recusa(ref, substituicao); !recusa.empty()) throw EvxCTe(recusa);
   int32_t novo = 0;

@@ -24,9 +24,9 @@ class TGeracaoCTeSubstituto {
 
   // Creates the new CT-e and returns its key while the referenced CT-e is held
   // under the lock its transmission and events take, with Recusa read again
-  // there: EvxCTe (nothing written) with Recusa's text, or "CT-e <n> está
-  // sendo transmitido por outra estação." while another station holds it
-  // (cancelling it, say). Returns 0 (nothing written) when the
+  // there: EvxCTe (nothing written) with Recusa's text, or what another
+  // station that holds it does (TTravaCTe::MensagemOcupado: "CT-e <n> está
+  // sendo transmitido por outra estação." while it cancels it, say). Returns 0 (nothing written) when the
   // series is still empty and primeiro is below 1. Its number is the series'
   // next one, taken under the lock inside the insert's transaction (primeiro
   // for an empty series). With the reform switch on, the default

@@ -91,7 +91,8 @@ TResultadoImportacaoNFe TImportacaoNFe::ImportarArquivos(int32_t codcte, const s
   // The files are read before the CT-e is held; its status is read under
   // the lock a transmission takes, and the rows are replaced while it is held.
   platform::db::Connection& conexao = vx::TConexaoDAO::GetConn();
-  const TAlteracaoCTe alteracao(conexao, codcte, TAlteracaoCTe::TTipo::Alteracao);
+  const TAlteracaoCTe alteracao(conexao, codcte, TAlteracaoCTe::TTipo::Alteracao, TAlteracaoCTe::TAlcance::Sessao,
+                                TAtividadeCTe::Importacao);
   alteracao.Exigir();
   platform::db::Transaction tx(conexao);
   TController_CteNf::ExcluirPorCte(codcte);

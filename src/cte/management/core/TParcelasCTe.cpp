@@ -32,11 +32,15 @@ std::string TParcelasCTe::MensagemEspera(int segundos) {
 std::vector<TParcelaReceber> TParcelasCTe::Previstas(const TGeracaoParcelas& g) {
   const auto valores = Valores(g.valor, g.parcelas);
   const auto vencimentos = Vencimentos(g.primeiroVencimento, g.parcelas);
-  const std::string n = std::to_string(g.parcelas);
+  // The received ones keep their numbers: the new ones follow them.
+  const int recebidas = g.lido ? static_cast<int>(g.lido->recebido.parcelas) : 0;
+  const std::string n = std::to_string(recebidas + g.parcelas);
   std::vector<TParcelaReceber> r;
-  for (int k = 1; k <= g.parcelas; ++k)
-    r.push_back({0, "CT-E Nº.: " + g.documento + "/" + std::to_string(k), std::to_string(k) + "/" + n,
-                 valores[static_cast<size_t>(k - 1)], vencimentos[static_cast<size_t>(k - 1)]});
+  for (int k = 1; k <= g.parcelas; ++k) {
+    const std::string numero = std::to_string(recebidas + k);
+    r.push_back({0, "CT-E Nº.: " + g.documento + "/" + numero, numero + "/" + n, valores[static_cast<size_t>(k - 1)],
+                 vencimentos[static_cast<size_t>(k - 1)]});
+  }
   return r;
 }
 
@@ -103,6 +107,8 @@ int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, 
     throw;
   }
   conexao.ExecuteRaw("set local lock_timeout = 0");
+  // What the clerk was shown (the total, what was received) is still so.
+  if (g.lido) TFinanceiroCTe::ExigirComoLido(conexao, *g.lido);
   if (anterior > 0) Remover(conexao, anterior, g.codcte);
   // The entries this generation replaces go with its writing: a failure keeps them.
   if (!g.substituir.empty()) (void)TFinanceiroCTe::RemoverPorIndicador(conexao, g.codcte, g.substituir);
@@ -130,7 +136,8 @@ int32_t TParcelasCTe::Gerar(db::Connection& conexao, const TGeracaoParcelas& g, 
 
 int64_t TParcelasCTe::Remover(db::Connection& conexao, int32_t codgeracaoparcela, int32_t codcte) {
   return conexao
-      .Execute("delete from contasareceber where codgeracaoparcela = :geracao and codcte = :codcte",
+      .Execute(std::string("delete from contasareceber where codgeracaoparcela = :geracao and codcte = :codcte and ") +
+                   TFinanceiroCTe::kParcelaAberta,
                {{"geracao", db::Value(codgeracaoparcela)}, {"codcte", db::Value(codcte)}})
       .affectedRows();
 }

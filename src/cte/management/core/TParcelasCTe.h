@@ -9,10 +9,12 @@
 // Due dates are a calendar month apart, each one from the previous (31/01,
 // then the last day of February, then that day of March).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cte/management/core/TFinanceiroCTe.h"
 #include "platform/types/TDateTime.h"
 
 namespace platform::db {
@@ -35,6 +37,11 @@ struct TGeracaoParcelas {
   // these instalments replace, removed in the same transaction: the entries
   // recorded before an edit; empty for none.
   std::string substituir;
+  // The CT-e as the clerk was asked about it: checked again under the locks
+  // (TFinanceiroCTe::ExigirComoLido), and the instalments already received
+  // come first in the numbering (2/3 and 3/3 after a received 1/3). None for
+  // a generation that asked nothing.
+  std::optional<TDinheiroCTe> lido;
 };
 
 // One instalment as the dialog's grid shows it.
@@ -67,7 +74,8 @@ class TParcelasCTe {
       platform::db::Connection& conexao, int32_t codparticipante);
 
   // In one transaction: removes the generation anterior of the same CT-e
-  // (0: none) and the entries of geracao.substituir, then writes the new one
+  // (0: none; its open instalments) and the entries of geracao.substituir,
+  // with the CT-e as geracao.lido (else EvxCTe, nothing changes), then writes the new one
   // under the next generation number, which it returns (unique per CT-e, the
   // pair a generation is removed by). A failure leaves the previous entries as
   // they were; a CT-e that is cancelled (read under its row's lock) is refused
@@ -80,7 +88,8 @@ class TParcelasCTe {
   // "Outra estação está gravando as parcelas deste CT-e há mais de <n> segundos: nada foi
   // gravado. Tente novamente." (the wait, 15 seconds unless changed)
   [[nodiscard]] static std::string MensagemEspera(int segundos);
-  // Deletes the instalments of the generation of that CT-e; the number deleted.
+  // Deletes the open instalments of the generation of that CT-e (one
+  // received stays); the number deleted.
   static int64_t Remover(platform::db::Connection& conexao, int32_t codgeracaoparcela, int32_t codcte);
   // The instalments of the generation of that CT-e, in order.
   [[nodiscard]] static std::vector<TParcelaReceber> Listar(platform::db::Connection& conexao,

@@ -79,8 +79,8 @@ class TvxCTe {
   [[nodiscard]] static std::string MensagemOutroDocumento(int32_t NumeroCTe, const std::string& Chave);
   // Builds, signs, sends and records one CT-e; True when authorised (100 or 150).
   // A missing CT-e raises to the caller. Refused, with nothing changed, while
-  // another station holds the CT-e ("CT-e <n> está sendo transmitido por outra
-  // estação.") and for a status StatusEncerrado names.
+  // another station holds the CT-e (what it does: TTravaCTe::MensagemOcupado)
+  // and for a status StatusEncerrado names.
   [[nodiscard]] bool Transmitir(int32_t CodCte, std::string& Mensagem);
   // True when the service answered 107; Mensagem "<code> - <reason>".
   [[nodiscard]] bool StatusServico(const std::string& Modelo, std::string& Mensagem);

@@ -106,9 +106,10 @@ bool TvxCTe::StatusEncerrado(const std::string& Status) {
 }
 
 std::unique_ptr<TTravaCTe> TvxCTe::Travar(const TCTE& CTe, std::string& Mensagem) const {
-  auto trava = std::make_unique<TTravaCTe>(vx::TConexaoDAO::GetConn(), CTe.Codcte);
+  auto& conexao = vx::TConexaoDAO::GetConn();
+  auto trava = std::make_unique<TTravaCTe>(conexao, CTe.Codcte, TAtividadeCTe::Transmissao);
   if (trava->Obtida()) return trava;
-  Mensagem = TTravaCTe::MensagemOcupado(CTe.Numerocte);
+  Mensagem = TTravaCTe::MensagemOcupado(CTe.Numerocte, trava->Ocupante());
   return nullptr;
 }
 

@@ -127,10 +127,10 @@ std::optional<std::string> TDMCTE::StatusXml(int32_t codcte) {
 std::string TDMCTE::GravarStatusXml(int32_t codcte, const std::string& status,
                                     const std::optional<std::string>& chave) {
   db::Connection& conexao = app::GetConn();
-  const TTravaCTe trava(conexao, codcte);
+  const TTravaCTe trava(conexao, codcte, TAtividadeCTe::Alteracao);
   if (!trava.Obtida()) {
     const auto n = conexao.Execute("select numerocte from cte where codcte = :c", {{"c", db::Value(codcte)}});
-    return TTravaCTe::MensagemOcupado(n.rowCount() == 0 ? 0 : n.field(0, 0).AsInt32());
+    return TTravaCTe::MensagemOcupado(n.rowCount() == 0 ? 0 : n.field(0, 0).AsInt32(), trava.Ocupante());
   }
   if (!status.empty() && !vx::Trim(StatusXml(codcte).value_or("")).empty()) return kSemStatus;
   db::Transaction tx(conexao);

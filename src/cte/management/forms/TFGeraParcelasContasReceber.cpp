@@ -51,6 +51,9 @@ void TFGeraParcelasContasReceber::showEvent(QShowEvent* e) {
   TFuncoesFinanceiroCTE::PreencherLista(*ui_->cbPlanoContas, TFuncoesFinanceiroCTE::PlanosConta());
   ui_->BtnConfirmar->setEnabled(geracao_.has_value());
   gerado = false;
+  const std::string recebido = lido ? TFinanceiroCTe::TextoRecebido(lido->recebido) : std::string();
+  ui_->lbRecebido->setText(QString::fromStdString(recebido));
+  ui_->lbRecebido->setVisible(!recebido.empty());
   QDialog::showEvent(e);
   // The value comes from the CT-e: the clerk starts on the number of instalments.
   ui_->edtparcelas->setFocus(Qt::OtherFocusReason);
@@ -102,6 +105,7 @@ void TFGeraParcelasContasReceber::Gerar() {
     g.valor = valor;
     g.parcelas = parcelas;
     g.substituir = substituir;
+    g.lido = lido;
     previstas_ = TParcelasCTe::Previstas(g);
     geracao_ = std::move(g);
   } catch (const std::exception& e) {

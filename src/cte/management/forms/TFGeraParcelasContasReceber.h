@@ -3,7 +3,7 @@
 // recipient: "Gerar" below computes them and shows them (pressed again, it
 // computes them anew); "Gerar" at the top writes them, with the removal of
 // the entries they replace, in one transaction, and closes; "Cancelar" closes
-// having written nothing. No close box, and Esc does nothing; a station that
+// having written nothing. What was already received is said above the grid. No close box, and Esc does nothing; a station that
 // stops while the dialog is open leaves the CT-e's entries as they were.
 #include <QDialog>
 #include <cstdint>
@@ -38,6 +38,9 @@ class TFGeraParcelasContasReceber : public QDialog {
   int32_t codfrete = 0;
   // The indicator whose entries the instalments replace (TGeracaoParcelas::substituir).
   std::string substituir;
+  // The CT-e as the clerk is asked about it (TGeracaoParcelas::lido): what
+  // was received is said above the grid, and the new instalments follow it.
+  std::optional<TDinheiroCTe> lido;
   void DefinirValor(double valor);
 
   // True after closing when the instalments were written.

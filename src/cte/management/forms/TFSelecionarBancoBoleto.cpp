@@ -54,8 +54,12 @@ std::optional<vx::TDate> TFSelecionarBancoBoleto::LerData(const QString& texto) 
 }
 
 void TFSelecionarBancoBoleto::Gravar() {
+  // Never closed as if a boleto were made: said, and the clerk stays to
+  // choose one or to cancel.
   if (CodBanco() <= 0) {
-    reject();
+    (void)app::TShell::Alerta().Alerta(ui_->cbBanco->count() == 0 ? kSemBancoCadastrado : kBancoNaoEscolhido,
+                                       app::TTipoAlerta::TAPressioneESC);
+    ui_->cbBanco->setFocus();
     return;
   }
   if (!Emissao() || !Vencimento()) {

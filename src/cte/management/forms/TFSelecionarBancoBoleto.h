@@ -1,9 +1,10 @@
 #pragma once
 // "Selecionar Banco": the bank, the payer among the CT-e's parties (the
-// CT-e's taker proposed) and the emission and due dates of a new boleto. "Gravar" without a bank, or
-// "Cancelar", closes it rejected and the generation is abandoned; "Gravar"
-// with a bank needs both dates ("Informe Uma data Válida!"), the due date not
-// before the emission date (TBoletoCTe::kVencimentoAntesDaEmissao).
+// CT-e's taker proposed) and the emission and due dates of a new boleto.
+// "Cancelar" closes it rejected and the generation is abandoned; "Gravar"
+// needs a bank (kBancoNaoEscolhido, or kSemBancoCadastrado when there is none
+// to choose: the dialog stays), both dates ("Informe Uma data Válida!"), the
+// due date not before the emission date (TBoletoCTe::kVencimentoAntesDaEmissao).
 #include <QDialog>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ namespace cte::gestao::telas {
 class TFSelecionarBancoBoleto : public QDialog {
   Q_OBJECT
  public:
+  static constexpr const char* kBancoNaoEscolhido = "Banco: escolha o banco do boleto.";
+  static constexpr const char* kSemBancoCadastrado =
+      "Banco: nenhum banco cadastrado (ou todos bloqueados). Cadastre o banco antes de gerar o boleto.";
   // clienteProposto: the client shown first (the first of the list when it is
   // not among them).
   TFSelecionarBancoBoleto(const std::vector<TItemBoletoCTe>& bancos, const std::vector<TItemBoletoCTe>& clientes,

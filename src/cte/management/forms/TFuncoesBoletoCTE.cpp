@@ -175,6 +175,11 @@ void TFuncoesBoletoCTE::ExcluirBoleto(int32_t codboleto) {
       Mensagem(TBoletoCTe::kRemetidoNaoExclui);
       return;
     }
+    // Said before the receivable is asked about; read again under the boleto's lock.
+    if (const auto recebidas = TBoletoCTe::Recebidas(c, codboleto); !recebidas.empty()) {
+      Mensagem(TBoletoCTe::MensagemRecebidas(c, codboleto, recebidas));
+      return;
+    }
     const bool excluirReceber =
         !TBoletoCTe::TemVinculosReceber(c, codboleto) && Pergunta("Você deseja Excluir o Contas a Receber do Boleto?");
     TBoletoCTe::ExcluirBoleto(c, codboleto, excluirReceber);

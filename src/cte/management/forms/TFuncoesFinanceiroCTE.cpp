@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <cmath>
 #include <exception>
 
 #include "app/shell/IAlerta.h"
@@ -11,6 +10,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/boleto/TCancelamentoFinanceiroCTe.h"
+#include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/forms/TFGeraParcelasContasReceber.h"
 #include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
 #include "registers/participante/TFuncoesModuloParticipante.h"
@@ -28,24 +28,23 @@ void Falha(const char* rotina, const std::exception& e) {
 
 bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
 
-// The entries of the indicator an edit replaces, when the user answers that
-// nothing is recorded in their place (one statement, all or nothing).
-void RemoverSubstituidos(int32_t codcte, const std::string& substituido) {
-  if (!substituido.empty()) (void)TFinanceiroCTe::RemoverPorIndicador(app::GetConn(), codcte, substituido);
+// The open entries an edit replaces, when nothing is recorded in their place:
+// removed under the CT-e's locks, the CT-e still as the clerk was asked about.
+void RemoverSubstituidos(const TDinheiroCTe& lido, const std::string& substituido) {
+  if (!substituido.empty()) (void)TFinanceiroCTe::RemoverSubstituidos(app::GetConn(), lido, substituido);
 }
 
 // Each returns what it recorded, for the save's one message; "" when nothing.
 // A dialog cancelled keeps the replaced entries as they were.
-std::string LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t coddestinatario, double valortotal,
-                             int32_t numerocte, vx::TDateTime datahoraemissao, const std::string& substituido) {
-  auto& conexao = app::GetConn();
-  // Asked once: a CT-e with its entry keeps it, unless this edit replaces it.
-  if (substituido != TFinanceiroCTe::kPago && TFinanceiroCTe::TemLivroCaixa(conexao, codcte)) {
-    RemoverSubstituidos(codcte, substituido);
-    return {};
+std::string LancarLivroCaixa(const TDinheiroCTe& lido, const std::string& substituido) {
+  // Asked once: a CT-e with its entry keeps it (money received is never
+  // removed by an edit), and so does one whose instalments covered it all.
+  if (lido.recebido.lancamentos > 0 || !(lido.Restante() > 0)) {
+    RemoverSubstituidos(lido, substituido);
+    return lido.recebido.lancamentos > 0 ? std::string() : TFuncoesFinanceiroCTE::kNadaAGerar;
   }
   if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) {
-    RemoverSubstituidos(codcte, substituido);
+    RemoverSubstituidos(lido, substituido);
     return {};
   }
   app::TShell::Alerta().Alerta("Informe a Forma de Pagamento e o Plano de Contas", app::TTipoAlerta::TAPressioneESC);
@@ -54,48 +53,60 @@ std::string LancarLivroCaixa(int32_t codcte, int32_t codremetente, int32_t codde
   dialogo.exec();
   if (dialogo.cancelado) return {};
   TLancamentoCaixaCTe l;
-  l.codcte = codcte;
-  l.codcliente = dialogo.tipoPagante == "Destinatário" ? coddestinatario : codremetente;
+  l.codcte = lido.codcte;
+  l.codcliente = dialogo.tipoPagante == "Destinatário" ? lido.coddestinatario : lido.codremetente;
   l.codplanoconta = dialogo.codplanoconta;
   l.codformapagamento = dialogo.codformapagamento;
-  l.valor = valortotal;
-  l.numerocte = numerocte;
-  l.datahoraemissao = datahoraemissao;
-  TFinanceiroCTe::SubstituirPorLivroCaixa(conexao, l, substituido);
+  // What instalments already brought in is not entered twice.
+  l.valor = lido.Restante();
+  l.numerocte = lido.numerocte;
+  l.datahoraemissao = vx::TDateTime(lido.dataemissao.value);
+  l.lido = lido;
+  TFinanceiroCTe::SubstituirPorLivroCaixa(app::GetConn(), l, substituido);
   return "Registro Inserido no Livro Caixa Com Sucesso!";
 }
 
-std::string GerarContasReceber(int32_t codcte, int32_t coddestinatario, double valortotal, int32_t numerocte,
-                               vx::TDateTime datahoraemissao, const std::string& substituido) {
+std::string GerarContasReceber(const TDinheiroCTe& lido, const std::string& substituido) {
+  if (!(lido.Restante() > 0)) {
+    RemoverSubstituidos(lido, substituido);
+    return TFuncoesFinanceiroCTE::kNadaAGerar;
+  }
   if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) {
-    RemoverSubstituidos(codcte, substituido);
+    RemoverSubstituidos(lido, substituido);
     return {};
   }
   TFGeraParcelasContasReceber dialogo(QApplication::activeWindow());
-  dialogo.codcliente = coddestinatario;
-  dialogo.dataemissao = vx::TDate(std::floor(datahoraemissao.value));
-  dialogo.documento = std::to_string(numerocte);
-  dialogo.codfrete = codcte;
+  dialogo.codcliente = lido.coddestinatario;
+  dialogo.dataemissao = lido.dataemissao;
+  dialogo.documento = std::to_string(lido.numerocte);
+  dialogo.codfrete = lido.codcte;
   dialogo.substituir = substituido;
-  dialogo.DefinirValor(valortotal);
+  dialogo.lido = lido;
+  // What came in stays: the new instalments cover the rest.
+  dialogo.DefinirValor(lido.Restante());
   if (TFuncoesFinanceiroCTE::aoCriarJanela) TFuncoesFinanceiroCTE::aoCriarJanela(dialogo);
   dialogo.exec();
   return dialogo.gerado ? "Contas A Receber Gerado com Sucesso!" : "";
 }
 }  // namespace
 
-std::string TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
-                                                      double valortotal, int32_t numerocte,
-                                                      vx::TDateTime datahoraemissao,
-                                                      const std::string& indicadordepagamento,
+std::string TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t, int32_t, double, int32_t,
+                                                      vx::TDateTime, const std::string& indicadordepagamento,
                                                       const std::string& substituido) {
   try {
-    if (indicadordepagamento == TFinanceiroCTe::kPago)
-      return LancarLivroCaixa(codcte, codremetente, coddestinatario, valortotal, numerocte, datahoraemissao,
-                              substituido);
-    if (indicadordepagamento == TFinanceiroCTe::kAPagar)
-      return GerarContasReceber(codcte, coddestinatario, valortotal, numerocte, datahoraemissao, substituido);
-    RemoverSubstituidos(codcte, substituido);
+    // Read again as stored, with what was received: the save has let the CT-e go.
+    const auto lido = TFinanceiroCTe::Ler(app::GetConn(), codcte);
+    if (!lido) {
+      Mensagem(TAlteracaoCTe::kNaoExiste);
+      return {};
+    }
+    if (lido->indicador != indicadordepagamento) {
+      Mensagem(TFinanceiroCTe::MensagemMudou(lido->numerocte));
+      return {};
+    }
+    if (lido->indicador == TFinanceiroCTe::kPago) return LancarLivroCaixa(*lido, substituido);
+    if (lido->indicador == TFinanceiroCTe::kAPagar) return GerarContasReceber(*lido, substituido);
+    RemoverSubstituidos(*lido, substituido);
   } catch (const std::exception& e) {
     Falha("GerarFinanceiroCTe", e);
   }

@@ -1,14 +1,20 @@
 #pragma once
 // The receivable and cash-book entries of a saved CT-e, run through the CT-e
-// module's hooks. GerarFinanceiroCTe runs after a successful save with the
-// saved values and the indicator as stored: a paid CT-e ("Pago") gets one
-// cash-book entry (asked once: a CT-e that has one is left alone), a CT-e to
-// be paid ("A Pagar") gets receivable instalments through the instalment
-// dialog; any other indicator records nothing. The entries an edit replaces
-// (by the indicator stored before it) go in the transaction that writes the
-// new ones, or when the user answers "Não"; a dialog cancelled, a failure or a
-// station that stops meanwhile keeps them. Errors are shown and written to the
-// error log (module "CTE") and never reach the save, which has stored the CT-e.
+// module's hooks. GerarFinanceiroCTe runs after a successful save, once the
+// save has let the CT-e go (no station waits on a question): it reads the
+// CT-e again as stored, with what was received, and goes by that. A paid CT-e
+// ("Pago") gets one cash-book entry (asked once: a CT-e that has one is left
+// alone), a CT-e to be paid ("A Pagar") gets receivable instalments through
+// the instalment dialog; any other indicator records nothing. What was
+// received (instalments marked received, cash-book entries) always stays, and
+// what is recorded anew covers the total less it; with nothing left, nothing
+// is asked. The open entries an edit replaces (by the indicator stored before
+// it) go in the transaction that writes the new ones, or when the user
+// answers "Não"; each write first checks, under the CT-e's locks, that the
+// CT-e and what was received are still what the clerk was asked about. A
+// dialog cancelled, a failure or a station that stops meanwhile keeps them.
+// Errors are shown and written to the error log (module "CTE") and never
+// reach the save, which has stored the CT-e.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,7 +33,11 @@ namespace cte::gestao::telas {
 class TFuncoesFinanceiroCTE {
  public:
   // What was recorded, for the save's success message: "Contas A Receber Gerado
-  // com Sucesso!", "Registro Inserido no Livro Caixa Com Sucesso!" or "".
+  // com Sucesso!", "Registro Inserido no Livro Caixa Com Sucesso!", kNadaAGerar
+  // or "". The values are those the save stored; a stored indicator that is
+  // no longer `indicadordepagamento` (another station saved meanwhile) is
+  // told (TFinanceiroCTe::MensagemMudou) and nothing is done.
+  static constexpr const char* kNadaAGerar = "Nada a receber: o valor do CT-e já foi recebido.";
   [[nodiscard]] static std::string GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                                       double valortotal, int32_t numerocte,
                                                       vx::TDateTime datahoraemissao,

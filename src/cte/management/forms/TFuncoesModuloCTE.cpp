@@ -34,6 +34,7 @@
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TUteis.h"
 #include "app/shell/TChaveSegredos.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TProjeto.h"
 #include "app/shell/TRelogio.h"
@@ -74,7 +75,10 @@ std::unique_ptr<cte::gestao::TAlteracaoCTe> Segurar(platform::db::Connection& co
                                                     cte::gestao::TAlteracaoCTe::TTipo tipo) {
   auto alteracao = std::make_unique<cte::gestao::TAlteracaoCTe>(conexao, codcte, tipo);
   if (alteracao->Permitida()) return alteracao;
-  Mensagem(alteracao->Motivo());
+  // Let go before the clerk reads why: no station waits on a message box.
+  const std::string motivo = alteracao->Motivo();
+  alteracao.reset();
+  Mensagem(motivo);
   return nullptr;
 }
 
@@ -477,23 +481,42 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   ds::Query& tab = Registro().Tab();
   if (RecusaICMS(tab, formulario)) return false;
   const auto codcte = static_cast<int32_t>(tab.FieldByName(kCampoChave).AsInteger());
-  // The CT-e is held from here to the end of the save and of its receivables:
-  // a transmission another station began after this window opened refuses the save.
-  std::unique_ptr<cte::gestao::TAlteracaoCTe> alteracao;
+  namespace g = cte::gestao;
+  // The first number of a series is asked before the CT-e is held: no
+  // station waits while the clerk types it.
+  int32_t primeiro = 0;
   try {
-    alteracao = Segurar(tab.connection(), codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao);
+    if (tab.FieldByName("numerocte").AsInteger() == 0) {
+      const auto serie = static_cast<int32_t>(tab.FieldByName("codmodeloserie").AsInteger());
+      if (TNumeracaoCTe::UltimoNumero(tab.connection(), serie) == 0) {
+        primeiro = ProximoNumeroCTe(serie);
+        if (primeiro < 1) return false;
+      }
+    }
+  } catch (const std::exception& e) {
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
+    return false;
+  }
+  // The CT-e is held from here to the end of the save: a transmission another
+  // station began after this window opened refuses the save. It is let go
+  // before anything is shown or asked (the receivables' questions included),
+  // so another station's work on it never waits on the clerk.
+  std::unique_ptr<g::TAlteracaoCTe> alteracao;
+  try {
+    alteracao = Segurar(tab.connection(), codcte, g::TAlteracaoCTe::TTipo::Alteracao);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
     return false;
   }
   if (!alteracao) return false;
-  namespace g = cte::gestao;
   // The entries recorded before this edit, by the indicator stored when it was
   // opened (the save checks the stored row is still what the window read):
   // they go in the transaction that records what replaces them, or in the
   // save's own when nothing replaces them, so a station that stops anywhere
   // before leaves them as they were.
   std::string substituido = edicao.alterando ? edicao.indicadorAnterior : std::string();
+  // What to tell the clerk once the CT-e is let go.
+  std::string recusa;
   try {
     if (!tab.Editing()) tab.Edit();
     db::Connection& conexao = tab.connection();
@@ -512,12 +535,6 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
     };
     if (tab.FieldByName("numerocte").AsInteger() == 0) {
       const auto serie = static_cast<int32_t>(tab.FieldByName("codmodeloserie").AsInteger());
-      // Asked before the transaction: no question while the series is locked.
-      int32_t primeiro = 0;
-      if (TNumeracaoCTe::UltimoNumero(conexao, serie) == 0) {
-        primeiro = ProximoNumeroCTe(serie);
-        if (primeiro < 1) return false;
-      }
       try {
         const int32_t numero = TNumeracaoCTe::NumerarEGravar(conexao, serie, primeiro, [&](int32_t n) {
           if (!tab.Editing()) tab.Edit();
@@ -527,8 +544,7 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
         if (numero < 1) {
           // Another station emptied the series meanwhile: ask again next time.
           tab.FieldByName("numerocte").SetValue(db::Value(0));
-          Mensagem("Número do CTe Não Informado!");
-          return false;
+          recusa = "Número do CTe Não Informado!";
         }
       } catch (...) {
         // Nothing was saved: the CT-e stays unnumbered.
@@ -551,25 +567,35 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   } catch (const g::EvxCTe& e) {
     // Refused under the lock: nothing was written, and the reason is the user's.
     app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), false, false);
-    Mensagem(app::TErroBanco::Texto(e));
-    return false;
+    recusa = app::TErroBanco::Texto(e);
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), false, false);
+    recusa = app::TErroBanco::Texto(e);
+  }
+  if (!recusa.empty()) {
+    alteracao.reset();
+    Mensagem(recusa);
     return false;
   }
-  // Saved: the receivable entries follow the row as now stored, read under
-  // the CT-e's lock (still held), never the window's copy.
+  // Saved: the receivable entries follow the row as now stored, its indicator
+  // read under the CT-e's lock, never the window's copy. The lock is let go
+  // first: the receivables ask the clerk, and their writes take the CT-e's
+  // locks again and check it is still as read.
   const bool alterando = std::exchange(edicao.alterando, false);
   std::string financeiro;
   std::string indicador = tab.FieldByName("indicadordepagamento").AsString();
   bool lido = false;
+  std::string naoLido;
   try {
     indicador = g::TFinanceiroCTe::Indicador(tab.connection(), codcte);
     lido = true;
   } catch (const std::exception& e) {
     // Unread, nothing is recorded nor removed: the old entries stay.
-    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e, true, false);
+    app::TLogErro::GravaLog(kModulo, kTabela, "Gravar", e.what(), false, false);
+    naoLido = app::TErroBanco::Texto(e);
   }
+  alteracao.reset();
+  if (!naoLido.empty()) Mensagem(naoLido);
   if (lido && TGanchosModuloCTE::GerarFinanceiroCTe) {
     const auto* data = tab.FieldByName("datahoraemissao").Value().get_if<vx::TDateTime>();
     financeiro = TGanchosModuloCTE::GerarFinanceiroCTe(
@@ -581,7 +607,6 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   // A later save of the same edit replaces what this one recorded.
   edicao.indicadorAnterior = indicador;
   edicao.alterando = alterando;
-  alteracao.reset();
   if (fechar) {
     formulario.done(QDialog::Accepted);
     // One message for the whole save, the receivables it recorded included.

@@ -114,7 +114,8 @@ TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::s
   platform::db::Connection& conexao = vx::TConexaoDAO::GetConn();
   std::optional<TAlteracaoCTe> alteracao;
   if (codcte > 0) {
-    alteracao.emplace(conexao, codcte, TAlteracaoCTe::TTipo::Alteracao);
+    alteracao.emplace(conexao, codcte, TAlteracaoCTe::TTipo::Alteracao, TAlteracaoCTe::TAlcance::Sessao,
+                      TAtividadeCTe::Importacao);
     alteracao->Exigir();
   }
   platform::db::Transaction tx(conexao);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "app/kit/TDBGridC.h"
 #include "cte/management/boleto/TRemessaBoletoCTe.h"
 #include "cte/management/forms/TFListaBoletoCTE.h"
+#include "cte/management/forms/TFSelecionarBancoBoleto.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/dataset/Query.h"
 
@@ -137,6 +139,32 @@ TEST_F(BoletoCTe, DialogoPropoeOTomadorDoCTe) {
   }
 }
 
+// No bank registered (or all blocked): "Gravar", by Enter in the last field,
+// says so naming the field and the dialog stays; only "Cancelar" leaves it.
+TEST_F(BoletoCTe, DialogoSemBancoCadastradoDizENaoFecha) {
+  const int codcte = Cte(500, Participante("Maria Souza", "12345678909"));
+  (void)Banco(237, "Bradesco");
+  conn().ExecuteRaw("update banco set bloqueado = true");
+  std::vector<std::string> estado;
+  acoes.push_back([&](QWidget& w) {
+    EXPECT_EQ(Filho<QComboBox>(w, "cbBanco").count(), 0);
+    Filho<QLineEdit>(w, "edEmissao").setText("20/02/2025");
+    auto& vencimento = Filho<QLineEdit>(w, "edVencimento");
+    vencimento.setText("10/03/2025");
+    Focar(vencimento);
+    QTest::keyClick(&vencimento, Qt::Key_Return);
+    estado.push_back(w.isVisible() ? "aberto" : "fechado");
+    EXPECT_EQ(QApplication::focusWidget(), &Filho<QComboBox>(w, "cbBanco"));
+    Foto(w, "boleto_selecionar_banco_sem_banco");
+    Filho<QPushButton>(w, "btnCancelar").click();
+  });
+  EXPECT_FALSE(TFuncoesBoletoCTE::GerarBoleto(codcte));
+  EXPECT_EQ(estado, std::vector<std::string>{"aberto"});
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            std::vector<std::string>{cte::gestao::telas::TFSelecionarBancoBoleto::kSemBancoCadastrado});
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 0);
+}
+
 TEST_F(BoletoCTe, DialogoSemBancoCanceladoOuSemDataNaoGeraNada) {
   (void)Banco(237, "Bradesco");
   const int codcte = Cte(500, Participante("Maria Souza", "12345678909"));
@@ -146,7 +174,8 @@ TEST_F(BoletoCTe, DialogoSemBancoCanceladoOuSemDataNaoGeraNada) {
     std::vector<std::string> mensagens, estado;
   };
   const Caso casos[] = {
-      {QString(), "20/02/2025", "10/03/2025", "btnGravar", {}, {"fechado"}},
+      {QString(), "20/02/2025", "10/03/2025", "btnGravar",
+       {cte::gestao::telas::TFSelecionarBancoBoleto::kBancoNaoEscolhido}, {"aberto"}},
       {"Bradesco", "20/02/2025", "10/03/2025", "btnCancelar", {}, {"fechado"}},
       {"Bradesco", "", "10/03/2025", "btnGravar", {"Informe Uma data Válida!"}, {"aberto"}},
       {"Bradesco", "20/02/2025", "31/02/2025", "btnGravar", {"Informe Uma data Válida!"}, {"aberto"}},
@@ -451,6 +480,19 @@ TEST_F(BoletoCTe, RemessaRecusadaNaoGravaNada) {
   TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
   EXPECT_TRUE(Arquivos(PastaRemessa("Bradesco")).empty());
   EXPECT_EQ(Coluna("select seqremessa from banco where codbanco = " + std::to_string(bradesco)), "2");
+
+  // A sequence that is no number (stored before the bank register refused
+  // one): said once in Portuguese, nothing counted, no file.
+  conn().ExecuteRaw("update banco set seqremessa = ' 2a' where codbanco = " + std::to_string(bradesco));
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::GerarArquivoRemessa(codcte);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Você deseja gerar a remessa?",
+                                      "Erro : Sequência Remessa do banco Bradesco não é um número (\"2a\"): corrija-a "
+                                      "no cadastro do banco. Nenhum arquivo foi gravado."}));
+  EXPECT_TRUE(Arquivos(PastaRemessa("Bradesco")).empty());
+  EXPECT_EQ(Coluna("select status from boleto where codbanco = " + std::to_string(bradesco)), "A");
 }
 
 TEST_F(BoletoCTe, RemessaQueNaoSeCompletaDesfazSequenciaEStatus) {
@@ -622,6 +664,53 @@ TEST_F(BoletoCTe, ExclusaoRecusaRemetidoEDecideOReceber) {
   EXPECT_EQ(Contagem("select count(*) from vinculocrboleto"), 0);
   EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(comVinculo)), 1);
   EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
+}
+
+// Money that came in through a boleto keeps it: its own receivable received,
+// or one linked to it by another program, refuses the deletion before the
+// receivable is asked about, naming it; the core refuses it too.
+TEST_F(BoletoCTe, ExclusaoRecusadaComReceberRecebido) {
+  const int banco = Banco(237, "Bradesco");
+  const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
+  struct Caso {
+    const char* nome;
+    bool vinculado;
+  };
+  for (const Caso c : {Caso{"its own receivable", false}, Caso{"a receivable linked to it", true}}) {
+    SCOPED_TRACE(c.nome);
+    const int boleto = Boleto(banco, codcte);
+    const std::string numero = Coluna("select numero from boleto where codboleto = " + std::to_string(boleto));
+    int cr = 0;
+    if (c.vinculado) {
+      cr = static_cast<int>(Contagem("insert into contasareceber (documento, parcela, valor, situacao) values "
+                                     "('Fatura 9', '2/4', 250.5, '1') returning codcontasareceber"));
+      conn().ExecuteRaw("insert into vinculocrboleto (codcontasareceber, codboleto, valor) values (" +
+                        std::to_string(cr) + ", " + std::to_string(boleto) + ", 250.5)");
+    } else {
+      cr = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+      conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " + std::to_string(cr));
+    }
+    const std::string recusa =
+        (c.vinculado ? "Parcela 2/4 (Fatura 9, R$ 250,50)" : "Parcela 1 (Boleto " + std::to_string(boleto) + "/1, R$ 1.234,56)") +
+        std::string(" já recebida: o boleto nº ") + numero + " não pode ser excluído.";
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);
+    TFuncoesBoletoCTE::ExcluirBoleto(boleto);
+    EXPECT_EQ(programa.alerta.Mensagens(),
+              (std::vector<std::string>{"Você deseja confirmar a exclusão do Boleto selecionado?", recusa}));
+    try {
+      TBoletoCTe::ExcluirBoleto(conn(), boleto, true);
+      ADD_FAILURE() << "deleted";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), recusa);
+    }
+    EXPECT_EQ(Contagem("select count(*) from boleto where codboleto = " + std::to_string(boleto)), 1);
+    EXPECT_EQ(Contagem("select count(*) from contasareceber where codcontasareceber = " + std::to_string(cr) +
+                       " and situacao = '1'"),
+              1);
+    EXPECT_EQ(Contagem("select count(*) from vinculocrboleto where codboleto = " + std::to_string(boleto)),
+              c.vinculado ? 1 : 0);
+  }
 }
 
 TEST_F(BoletoCTe, ListaMostraOsBoletosComCorPorStatus) {

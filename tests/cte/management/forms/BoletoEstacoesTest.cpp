@@ -40,6 +40,16 @@ class AlertaEstacao : public testsupport::AlertaGravador {
   }
 };
 
+// This station's alerts, running `aoPerguntar` at each question before answering.
+class AlertaComPergunta : public testsupport::AlertaGravador {
+ public:
+  std::function<void(std::string_view)> aoPerguntar;
+  bool Alerta(std::string_view texto, app::TTipoAlerta tipo, std::string_view a, std::string_view b) override {
+    if (tipo == app::TTipoAlerta::TASimNao && aoPerguntar) aoPerguntar(texto);
+    return AlertaGravador::Alerta(texto, tipo, a, b);
+  }
+};
+
 std::string Juntar(const std::vector<std::string>& v) {
   std::string r;
   for (const auto& s : v) r += (r.empty() ? "" : "|") + s;
@@ -426,6 +436,54 @@ TEST_F(BoletoEstacoes, BoletoDeCTeSeguradoAvisaEDesisteNoTempoDito) {
   EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
   EXPECT_EQ(Coluna("select nossonumero from banco"), nosso);
   EXPECT_GT(Boleto(banco, codcte), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The receivables program (station B, a process of its own) marks a boleto's
+// receivable received while the clerk is asked whether to delete it with the
+// boleto: "Sim" then deletes nothing and names it. Several rounds.
+TEST_F(BoletoEstacoes, ReceberRecebidoDuranteAPerguntaNaoEExcluido) {
+  const int banco = Banco(237, "Bradesco");
+  AlertaComPergunta alerta;
+  app::TShell::DefinirAlerta(&alerta);
+  struct Restaurar {
+    testsupport::ProgramaTemporario& programa;
+    ~Restaurar() { app::TShell::DefinirAlerta(&programa.alerta); }
+  } restaurar{programa};
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    SCOPED_TRACE("rodada " + std::to_string(rodada));
+    const auto [codcte, boleto] = CTeComBoleto(banco);
+    (void)codcte;
+    const int cr = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+    auto b = Estacao({}, [cr](db::Connection& c) {
+      c.ExecuteRaw("update contasareceber set situacao = '1', valorresto = 0 where codcontasareceber = " +
+                   std::to_string(cr));
+      return std::string("recebido");
+    });
+    const std::string pergunta = "Você deseja Excluir o Contas a Receber do Boleto?";
+    alerta.Limpar();
+    alerta.Responder(true);
+    alerta.Responder(true);
+    alerta.aoPerguntar = [&](std::string_view texto) {
+      if (texto == pergunta) {
+        EXPECT_EQ(b->Concluir(), "recebido");
+      }
+    };
+    TFuncoesBoletoCTE::ExcluirBoleto(boleto);
+    alerta.aoPerguntar = nullptr;
+    const std::string recusa = "Parcela 1 (Boleto " + std::to_string(boleto) + "/1, R$ 1.234,56) já recebida: o boleto nº " +
+                               Coluna("select numero from boleto where codboleto = " + std::to_string(boleto)) +
+                               " não pode ser excluído.";
+    EXPECT_EQ(alerta.Mensagens(),
+              (std::vector<std::string>{"Você deseja confirmar a exclusão do Boleto selecionado?", pergunta, recusa}));
+    EXPECT_EQ(Contagem("select count(*) from boleto where codboleto = " + std::to_string(boleto)), 1);
+    EXPECT_EQ(Contagem("select count(*) from contasareceber where codcontasareceber = " + std::to_string(cr) +
+                       " and situacao = '1'"),
+              1);
+  }
 }
 
 }  // namespace

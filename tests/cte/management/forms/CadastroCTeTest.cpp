@@ -295,8 +295,8 @@ TEST_F(CadastroCTe, GravacaoDeEdicaoAbertaAntesDoEnvioRecusada) {
   };
   std::unique_ptr<cte::gestao::TTravaCTe> trava;
   const Caso casos[] = {
-      {"another station sending", [&] { trava = std::make_unique<cte::gestao::TTravaCTe>(outraEstacao, c); },
-       cte::gestao::TTravaCTe::MensagemOcupado(40)},
+      {"another station sending", [&] { trava = std::make_unique<cte::gestao::TTravaCTe>(outraEstacao, c, cte::gestao::TAtividadeCTe::Transmissao); },
+       cte::gestao::TTravaCTe::MensagemOcupado(40, cte::gestao::TAtividadeCTe::Transmissao)},
       {"sent since the window opened",
        [&] {
          outraEstacao.ExecuteRaw("insert into xmlcte (codcte, status) values (" + std::to_string(c) +

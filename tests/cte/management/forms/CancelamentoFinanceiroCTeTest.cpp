@@ -125,7 +125,7 @@ class CancelamentoFinanceiro : public RegistroTeste {
   }
   // No CT-e, boleto or receivable; both counters where SetUp left them.
   void Recomecar() {
-    conn().ExecuteRaw("truncate boleto, contasareceber, cte, xmlcte restart identity cascade");
+    conn().ExecuteRaw("truncate boleto, contasareceber, vinculocrboleto, cte, xmlcte restart identity cascade");
     conn().ExecuteRaw("update banco set nossonumero = 0");
     conn().ExecuteRaw("update configuracao set boleto_sequencianumero = 41");
   }
@@ -461,15 +461,19 @@ TEST(ExclusaoCTe, PerguntaConcordaComOQueNomeia) {
 // Money already received on the CT-e (an instalment paid, or a boleto's
 // receivable paid) refuses the deletion, named: nothing changes.
 TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
+  enum class Origem { Parcela, Boleto, Vinculada };
   struct Caso {
     const char* nome;
-    bool doBoleto;  // the boleto's receivable paid, else the CT-e's first instalment
+    Origem pago;  // what was received: the CT-e's first instalment, the boleto's receivable, one linked to it
     const char* esperado;
   };
   const Caso casos[] = {
-      {"an instalment paid", false,
+      {"an instalment paid", Origem::Parcela,
        "Parcela 1/3 (CT-E Nº.: 1/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
-      {"a boleto's receivable paid", true, "Parcela 1 (Boleto <b>/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+      {"a boleto's receivable paid", Origem::Boleto,
+       "Parcela 1 (Boleto <b>/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+      {"a receivable another program linked to its boleto, paid", Origem::Vinculada,
+       "Parcela 2/4 (Fatura 9, R$ 250,50) já recebida: o CT-e 1 não pode ser excluído."},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -479,10 +483,17 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
     (void)Parcelas(cod, 3);
     const int boleto = Boleto(cod);
     const int receber = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
-    conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " +
-                      (caso.doBoleto ? std::to_string(receber)
-                                     : "(select min(codcontasareceber) from contasareceber where codcte = " +
-                                           std::to_string(cod) + ")"));
+    if (caso.pago == Origem::Vinculada) {
+      const auto fatura = Contagem("insert into contasareceber (documento, parcela, valor, situacao) values "
+                                   "('Fatura 9', '2/4', 250.5, '1') returning codcontasareceber");
+      conn().ExecuteRaw("insert into vinculocrboleto (codcontasareceber, codboleto, valor) values (" +
+                        std::to_string(fatura) + ", " + std::to_string(boleto) + ", 250.5)");
+    } else {
+      conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " +
+                        (caso.pago == Origem::Boleto ? std::to_string(receber)
+                                                     : "(select min(codcontasareceber) from contasareceber where "
+                                                       "codcte = " + std::to_string(cod) + ")"));
+    }
     cte::gestao::TLancamentoCaixaCTe l;
     l.codcte = cod;
     l.valor = 300;
@@ -522,9 +533,9 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaNadaMuda) {
        "CT-e 1 já foi transmitido e não pode ser excluído."},
       {"held by another station",
        [](int cod, db::Connection& outra) {
-         ASSERT_TRUE(cte::gestao::TTravaCTe::CompartilharNaTransacao(outra, cod));
+         ASSERT_TRUE(cte::gestao::TTravaCTe::CompartilharNaTransacao(outra, cod).obtida);
        },
-       cte::gestao::TTravaCTe::MensagemOcupado(1)},
+       "Outra estação está gravando parcelas, boleto ou lançamento do CT-e 1."},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -368,7 +368,8 @@ TEST_F(CartasCorrecao, ListaNaoAtualizadaNaoAlteraCartaQueOutraEstacaoEnvia) {
     const Resultado ra = Concluir(a);
     ASSERT_TRUE(ra.ok) << ra.mensagem;
     if (!durante) ditas = clicar();
-    const std::string ocupado = "CT-e " + std::to_string(numero) + " está sendo transmitido por outra estação. ";
+    const std::string ocupado =
+        "Outra estação está gravando ou enviando uma carta de correção do CT-e " + std::to_string(numero) + ". ";
     if (durante)
       EXPECT_EQ(ditas, (std::vector<std::string>{
                            ocupado + "A CC-e nº 1 não foi excluída.",

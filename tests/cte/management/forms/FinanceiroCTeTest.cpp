@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,12 +81,36 @@ TEST(ParcelasCTe, VencimentosUmMesCalendarioDoAnterior) {
   }
 }
 
+// What the instalment dialog says was received, and the rest it offers (never below 0).
+TEST(RecebidoCTe, TextoEORestante) {
+  struct Caso {
+    cte::gestao::TRecebidoCTe recebido;
+    double total;
+    std::string texto;
+    double restante;
+  };
+  const Caso casos[] = {
+      {{}, 100.0, "", 100.0},
+      {{1, 519.85, 0, 0}, 1559.55, "Já recebido: R$ 519,85 (1 parcela).", 1039.70},
+      {{2, 1039.70, 1, 100.0}, 1559.55, "Já recebido: R$ 1.139,70 (2 parcelas e 1 lançamento no Livro Caixa).", 419.85},
+      {{0, 0, 2, 1600.0}, 1559.55, "Já recebido: R$ 1.600,00 (2 lançamentos no Livro Caixa).", 0.0},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(TFinanceiroCTe::TextoRecebido(c.recebido), c.texto);
+    cte::gestao::TDinheiroCTe d;
+    d.valortotal = c.total;
+    d.recebido = c.recebido;
+    EXPECT_DOUBLE_EQ(d.Restante(), c.restante) << c.texto;
+  }
+}
+
 class FinanceiroCTe : public RegistroTeste {
  protected:
   void SetUp() override {
     RegistroTeste::SetUp();
     conn().ExecuteRaw(
-        "truncate contasareceber, livrocaixa, formapagamento, cliente, participante, planoconta restart identity cascade");
+        "truncate contasareceber, livrocaixa, formapagamento, cliente, participante, planoconta, cte restart identity "
+        "cascade");
     conn().ExecuteRaw("insert into planoconta (descicao, tipo) values ('Receita de Fretes', 'E'), ('Aluguel', 'S')");
     conn().ExecuteRaw("insert into formapagamento (descricao) values ('PIX'), ('Dinheiro')");
     remetente = Participante("Remetente Ltda", "11.222.333/0001-81");
@@ -133,10 +159,30 @@ class FinanceiroCTe : public RegistroTeste {
     g.parcelas = parcelas;
     return g;
   }
+  // The CT-e as a save stored it: the money steps read it again and go by it.
+  void CTe(int codcte, const std::string& indicador, double valor = 100.0) {
+    conn().Execute(
+        "insert into cte (codcte, numerocte, codremetente, coddestinatario, valortotal, datahoraemissao, "
+        "indicadordepagamento) values (:c, 15, :r, :d, :v, '2025-01-20 14:30', :i) on conflict (codcte) do update "
+        "set valortotal = excluded.valortotal, indicadordepagamento = excluded.indicadordepagamento",
+        {{"c", db::Value(codcte)},
+         {"r", db::Value(remetente)},
+         {"d", db::Value(destinatario)},
+         {"v", db::Value(valor)},
+         {"i", db::Value(indicador)}});
+  }
   // What the save's message is told was recorded.
-  std::string GerarFinanceiro(int codcte, const std::string& indicador, double valor = 100.0) {
+  std::string GerarFinanceiro(int codcte, const std::string& indicador, double valor = 100.0,
+                              const std::string& substituido = {}) {
+    CTe(codcte, indicador, valor);
     return TFuncoesFinanceiroCTE::GerarFinanceiroCTe(codcte, remetente, destinatario, valor, 15,
-                                                    vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador);
+                                                    vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador,
+                                                    substituido);
+  }
+  // An instalment marked received, as the receivables program does.
+  void MarcarRecebida(int codcontasareceber) {
+    conn().ExecuteRaw("update contasareceber set situacao = '1', valorresto = 0 where codcontasareceber = " +
+                      std::to_string(codcontasareceber));
   }
   // Fills the instalment dialog and presses the lower "Gerar".
   static void GerarNoDialogo(QWidget& w, const QString& valor, const QString& parcelas, const QString& data,
@@ -412,8 +458,10 @@ TEST_F(FinanceiroCTe, HomonimoNuncaRecebeAsParcelasDoDestinatario) {
             1);
 }
 
-// An edit replaces the entries of the indicator stored before it: they go
-// with what records the new ones, or on "Não"; a dialog cancelled keeps them.
+// An edit replaces the open instalments of the indicator stored before it:
+// they go with what records the new ones, or on "Não"; a dialog cancelled
+// keeps them. A cash-book entry records money received: no edit removes it,
+// and a CT-e that has one is not asked again.
 TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
   const int cliente = ClienteDe(destinatario);
   auto preparar = [&] {
@@ -430,8 +478,7 @@ TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
     }
   };
   auto gerar = [&](const std::string& indicador, const std::string& substituido) {
-    return TFuncoesFinanceiroCTE::GerarFinanceiroCTe(42, remetente, destinatario, 100.0, 15,
-                                                    vx::TDateTime::Encode(2025, 1, 20, 14, 30), indicador, substituido);
+    return GerarFinanceiro(42, indicador, 100.0, substituido);
   };
   const auto daCte42 = [&] {
     return std::to_string(Contagem("select count(*) from contasareceber where codcte = 42")) + " parcelas, " +
@@ -452,11 +499,6 @@ TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
     GerarNoDialogo(w, "100", "1", "31/01/2025", "30", "Receita de Fretes");
     Filho<QPushButton>(w, "BtnConfirmar").click();
   };
-  const auto confirmarCaixa = [](QWidget& w) {
-    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), "Receita de Fretes");
-    EscolherItem(Filho<QComboBox>(w, "cbFormaPagamento"), "PIX");
-    Filho<QPushButton>(w, "btnConfirmar").click();
-  };
   const Caso casos[] = {
       {"an indicator that records nothing, nothing replaced", "Outros", "Outros", true, {}, "2 parcelas, 1 caixa, 2+1 de outros"},
       {"to Outros: the instalments go", "Outros", "A Pagar", true, {}, "0 parcelas, 1 caixa, 2+1 de outros"},
@@ -467,20 +509,19 @@ TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
        "1 parcelas, 1 caixa, 2+1 de outros"},
       {"A Pagar to Pago with a cash entry already: not asked, the instalments go", "Pago", "A Pagar", true, {},
        "0 parcelas, 1 caixa, 2+1 de outros"},
-      {"Pago to Pago, new entry: it replaces the old one", "Pago", "Pago", true, confirmarCaixa,
+      {"Pago to Pago with its entry: not asked, the entry stays", "Pago", "Pago", true, {},
        "2 parcelas, 1 caixa, 2+1 de outros"},
-      {"Pago to Pago, dialog cancelled: the old entry stays", "Pago", "Pago", true, cancelar,
+      {"Pago to A Pagar, new instalments: the cash entry stays", "A Pagar", "Pago", true, gerarParcela,
+       "3 parcelas, 1 caixa, 2+1 de outros"},
+      {"Pago to A Pagar, answered Não: the cash entry stays", "A Pagar", "Pago", false, {},
        "2 parcelas, 1 caixa, 2+1 de outros"},
-      {"Pago to Pago, answered Não: the old entry goes", "Pago", "Pago", false, {}, "2 parcelas, 0 caixa, 2+1 de outros"},
-      {"Pago to A Pagar, new instalments: the cash entry goes", "A Pagar", "Pago", true, gerarParcela,
-       "3 parcelas, 0 caixa, 2+1 de outros"},
+      {"Pago to Outros: the cash entry stays", "Outros", "Pago", true, {}, "2 parcelas, 1 caixa, 2+1 de outros"},
   };
   for (const auto& c : casos) {
     preparar();
     programa.alerta.Limpar();
     // Answers only where a question comes: an answer left queued would answer the next case.
-    const bool pergunta = std::string(c.indicador) == "A Pagar" || (std::string(c.indicador) == "Pago" &&
-                                                                    std::string(c.substituido) == "Pago");
+    const bool pergunta = std::string(c.indicador) == "A Pagar";
     if (pergunta) programa.alerta.Responder(c.sim);
     if (c.dialogo) acoes.push_back(c.dialogo);
     (void)gerar(c.indicador, c.substituido);
@@ -488,6 +529,146 @@ TEST_F(FinanceiroCTe, EdicaoSubstituiOsLancamentosDoIndicadorAnterior) {
     EXPECT_TRUE(acoes.empty()) << c.nome;
     acoes.clear();
   }
+}
+
+// R$ 1.559,55 in 3 instalments, the first received by the receivables
+// program; an edit saved again. What came in stays whatever is answered; the
+// new instalments cover the rest and are numbered after it; with nothing
+// left, nothing is asked.
+TEST_F(FinanceiroCTe, ParcelaRecebidaFicaEAsNovasCobremORestante) {
+  const int cliente = ClienteDe(destinatario);
+  auto preparar = [&](int recebidas) {
+    conn().ExecuteRaw("truncate contasareceber, livrocaixa restart identity");
+    CTe(42, "A Pagar", 1559.55);
+    auto g = Geracao(42, cliente, 1559.55, 3);
+    g.documento = "15";
+    (void)TParcelasCTe::Gerar(conn(), g);
+    for (int k = 1; k <= recebidas; ++k) MarcarRecebida(k);
+  };
+  // "parcela|valor|situacao|documento" of CT-e 42, by key; then the cash book.
+  const auto linhas = [&] {
+    std::vector<std::string> r;
+    const auto res = conn().ExecuteRaw(
+        "select parcela || '|' || valor || '|' || situacao || '|' || documento from contasareceber where codcte = 42 "
+        "order by codcontasareceber");
+    for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
+    const auto caixa = conn().ExecuteRaw("select string_agg(valor::text, ',') from livrocaixa where codfrete = 42");
+    r.push_back("caixa " + (caixa.field(0, 0).IsNull() ? std::string("-") : caixa.field(0, 0).AsText()));
+    return r;
+  };
+  const std::string recebida = "1/3|519.85|1|CT-E Nº.: 15/1";
+  const auto duasNovas = [this](QWidget& w) {
+    // Offered: the total less what came in, said above the grid.
+    EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(w, "CurrencyEditvalor").value(), 1039.70);
+    EXPECT_EQ(Filho<QLabel>(w, "lbRecebido").text().toStdString(), "Já recebido: R$ 519,85 (1 parcela).");
+    EXPECT_TRUE(Filho<QLabel>(w, "lbRecebido").isVisible());
+    Colar(Filho<QLineEdit>(w, "edtparcelas"), "2");
+    Filho<QLineEdit>(w, "DateEditprimeiraparcela").setText("10/02/2025");
+    Colar(Filho<QLineEdit>(w, "edtintervalo"), "30");
+    Filho<QPushButton>(w, "btnGerar").click();
+    EXPECT_EQ(Grade(w), (std::vector<std::string>{"CT-E Nº.: 15/2|2/3|519,85|10/02/2025",
+                                                  "CT-E Nº.: 15/3|3/3|519,85|10/03/2025"}));
+    Foto(w, "financeiro-parcelas-recebida");
+    Filho<QPushButton>(w, "BtnConfirmar").click();
+  };
+  const auto cancelar = [](QWidget& w) { Filho<QPushButton>(w, "btnCancelar").click(); };
+  const auto caixa = [](QWidget& w) {
+    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), "Receita de Fretes");
+    EscolherItem(Filho<QComboBox>(w, "cbFormaPagamento"), "PIX");
+    Filho<QPushButton>(w, "btnConfirmar").click();
+  };
+  struct Caso {
+    const char* nome;
+    int recebidas;
+    const char* indicador;
+    std::optional<bool> resposta;  // none: nothing is asked
+    std::function<void(QWidget&)> dialogo;
+    std::string retorno;
+    std::vector<std::string> depois;
+  };
+  const Caso casos[] = {
+      {"Sim: two new instalments after the received one", 1, "A Pagar", true, duasNovas,
+       "Contas A Receber Gerado com Sucesso!",
+       {recebida, "2/3|519.85|0|CT-E Nº.: 15/2", "3/3|519.85|0|CT-E Nº.: 15/3", "caixa -"}},
+      {"Não: the open ones go, the received one stays", 1, "A Pagar", false, {}, "", {recebida, "caixa -"}},
+      {"dialog cancelled: all stay", 1, "A Pagar", true, cancelar, "",
+       {recebida, "2/3|519.85|0|CT-E Nº.: 15/2", "3/3|519.85|0|CT-E Nº.: 15/3", "caixa -"}},
+      {"to Pago: the cash entry is the rest", 1, "Pago", true, caixa, "Registro Inserido no Livro Caixa Com Sucesso!",
+       {recebida, "caixa 1039.7"}},
+      {"to Outros: the open ones go, the received one stays", 1, "Outros", std::nullopt, {}, "",
+       {recebida, "caixa -"}},
+      {"all received: nothing asked, nothing removed", 3, "A Pagar", std::nullopt, {},
+       TFuncoesFinanceiroCTE::kNadaAGerar,
+       {recebida, "2/3|519.85|1|CT-E Nº.: 15/2", "3/3|519.85|1|CT-E Nº.: 15/3", "caixa -"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(c.recebidas);
+    programa.alerta.Limpar();
+    if (c.resposta) programa.alerta.Responder(*c.resposta);
+    if (c.dialogo) acoes.push_back(c.dialogo);
+    EXPECT_EQ(GerarFinanceiro(42, c.indicador, 1559.55, TFinanceiroCTe::kAPagar), c.retorno);
+    EXPECT_EQ(linhas(), c.depois);
+    EXPECT_TRUE(acoes.empty());
+    acoes.clear();
+    if (!c.resposta) {
+      EXPECT_TRUE(programa.alerta.Mensagens().empty()) << ::testing::PrintToString(programa.alerta.Mensagens());
+    }
+  }
+}
+
+// The instalment dialog is open on what the clerk was told; meanwhile another
+// station changes the CT-e, or the receivables program marks an instalment
+// received. "Gerar" then writes and removes nothing and says why; the dialog
+// stays, to be cancelled.
+TEST_F(FinanceiroCTe, MudancaDuranteODialogoRecusadaSemGravar) {
+  const int cliente = ClienteDe(destinatario);
+  struct Caso {
+    const char* nome;
+    std::string mudanca;
+  };
+  const Caso casos[] = {
+      {"an instalment received", "update contasareceber set situacao = '1' where codcontasareceber = 2"},
+      {"the total changed", "update cte set valortotal = 1600 where codcte = 42"},
+      {"the indicator changed", "update cte set indicadordepagamento = 'Pago' where codcte = 42"},
+      {"a cash-book entry written", "insert into livrocaixa (codfrete, valor, tipo) values (42, 10, 'E')"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().ExecuteRaw("truncate contasareceber, livrocaixa restart identity");
+    CTe(42, "A Pagar", 1559.55);
+    (void)TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 1559.55, 3));
+    const auto antes = Receber();
+    programa.alerta.Limpar();
+    programa.alerta.Responder(true);
+    std::vector<std::string> depois;
+    acoes.push_back([&](QWidget& w) {
+      GerarNoDialogo(w, "1559.55", "1", "10/02/2025", "30", "Receita de Fretes");
+      db::Connection outra(database().params());
+      outra.ExecuteRaw(c.mudanca);
+      depois = Receber();
+      Filho<QPushButton>(w, "BtnConfirmar").click();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(Mensagem(), TFinanceiroCTe::MensagemMudou(15));
+      Filho<QPushButton>(w, "btnCancelar").click();
+    });
+    EXPECT_EQ(GerarFinanceiro(42, "A Pagar", 1559.55, TFinanceiroCTe::kAPagar), "");
+    EXPECT_EQ(Receber(), depois) << "nothing written nor removed";
+    EXPECT_EQ(depois.size(), antes.size());
+  }
+  EXPECT_EQ(TFinanceiroCTe::MensagemMudou(15),
+            "O CT-e 15 foi alterado ou teve parcelas recebidas em outra estação desde a pergunta: nada foi gravado "
+            "nem excluído. Grave o CT-e de novo.");
+}
+
+// A generation removed by its number (a dialog's earlier set) keeps an
+// instalment of it that was received meanwhile.
+TEST_F(FinanceiroCTe, RemocaoDaGeracaoPoupaARecebida) {
+  const int cliente = ClienteDe(destinatario);
+  const int g = TParcelasCTe::Gerar(conn(), Geracao(7, cliente, 90.0, 3));
+  MarcarRecebida(2);
+  EXPECT_EQ(TParcelasCTe::Remover(conn(), g, 7), 2);
+  EXPECT_EQ(Receber(), std::vector<std::string>{"7|1|1|2025-02-28|30|2/3|CT-E Nº.: 70/2"});
 }
 
 // The instalments' lock is the CT-e's own: while another session holds

@@ -107,7 +107,7 @@ class ImportacaoDuranteTransmissao : public ImportacaoEstacoes, public ::testing
  protected:
   // What B is told: A holds the CT-e, or A has sent it.
   std::string Recusa(int numero) const {
-    return GetParam().duranteAResposta ? TTravaCTe::MensagemOcupado(numero)
+    return GetParam().duranteAResposta ? TTravaCTe::MensagemOcupado(numero, cte::gestao::TAtividadeCTe::Transmissao)
                                        : TAlteracaoCTe::MensagemTransmitido(numero, TAlteracaoCTe::TTipo::Alteracao);
   }
 

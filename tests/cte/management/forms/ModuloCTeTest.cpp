@@ -158,9 +158,9 @@ TEST_F(ModuloCTe, StatusAMaoRecusadoEnquantoOutraEstacaoTransmite) {
   const int a = Cte(5);
   Posicionar(a);
   auto outraEstacao = std::make_unique<db::Connection>(database().params());
-  auto trava = std::make_unique<cte::gestao::TTravaCTe>(*outraEstacao, a);
+  auto trava = std::make_unique<cte::gestao::TTravaCTe>(*outraEstacao, a, cte::gestao::TAtividadeCTe::Transmissao);
   ASSERT_TRUE(trava->Obtida());
-  const std::string ocupado = cte::gestao::TTravaCTe::MensagemOcupado(5);
+  const std::string ocupado = cte::gestao::TTravaCTe::MensagemOcupado(5, cte::gestao::TAtividadeCTe::Transmissao);
 
   programa.alerta.Responder(true);
   Responder(QString(kChave44));

@@ -236,8 +236,8 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasEExclusaoPorCteSoComOCTeLivre) {
     std::string recusa;
   };
   const Caso casos[] = {
-      {"another station sending", [&] { trava = std::make_unique<cte::gestao::TTravaCTe>(outraEstacao, cteA); },
-       cte::gestao::TTravaCTe::MensagemOcupado(0)},
+      {"another station sending", [&] { trava = std::make_unique<cte::gestao::TTravaCTe>(outraEstacao, cteA, cte::gestao::TAtividadeCTe::Transmissao); },
+       cte::gestao::TTravaCTe::MensagemOcupado(0, cte::gestao::TAtividadeCTe::Transmissao)},
       {"sent",
        [&] {
          outraEstacao.ExecuteRaw("insert into xmlcte (codcte, status) values (" + std::to_string(cteA) +
@@ -274,7 +274,7 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasEExclusaoPorCteSoComOCTeLivre) {
     EXPECT_ANY_THROW(Anterior::InsereDocAnterior(cteB, Emissor(), std::string(45, '1')));
   }
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cteB)), 0);
-  EXPECT_TRUE(cte::gestao::TTravaCTe(outraEstacao, cteB).Obtida());
+  EXPECT_TRUE(cte::gestao::TTravaCTe(outraEstacao, cteB, cte::gestao::TAtividadeCTe::Alteracao).Obtida());
 }
 
 TEST_F(SubRegistrosCTe, ChaveDoDocumentoAnteriorUnicaNoCte) {

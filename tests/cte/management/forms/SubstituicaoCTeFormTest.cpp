@@ -73,14 +73,14 @@ TEST_F(SubstituicaoCTeForm, CTeDeOutraEstacaoRecusado) {
   const int ref = Cte(41, "2026-02-01 10:00:00");
   Xml(ref, "Transmitida");
   platform::db::Connection outraEstacao(database().params());
-  const cte::gestao::TTravaCTe trava(outraEstacao, ref);
+  const cte::gestao::TTravaCTe trava(outraEstacao, ref, cte::gestao::TAtividadeCTe::Transmissao);
   ASSERT_TRUE(trava.Obtida());
   for (const bool substituicao : {true, false}) {
     Posicionar(ref);
     programa.alerta.Limpar();
     programa.alerta.Responder(true);
     TSubstituicaoCTe::GerarCTeSubstitutoComplementar("57", lista.get(), substituicao);
-    EXPECT_EQ(Mensagem(), cte::gestao::TTravaCTe::MensagemOcupado(41));
+    EXPECT_EQ(Mensagem(), cte::gestao::TTravaCTe::MensagemOcupado(41, cte::gestao::TAtividadeCTe::Transmissao));
   }
   EXPECT_EQ(Contagem("select count(*) from cte"), 1);
   EXPECT_TRUE(modelos.empty());
