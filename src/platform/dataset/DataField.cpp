@@ -8,6 +8,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/ValueText.h"
 #include "platform/types/InteiroTexto.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace platform::dataset {
 namespace {
@@ -151,12 +152,17 @@ void DataField::SetText(std::string_view text) {
     case db::FieldType::Float: {
       double v = 0;
       if (!ReadDouble(std::string(text), v)) throw bad();
-      SetValue(v);
+      // Money takes the cents it shows: "100,455" is stored as the 100,46 on screen.
+      SetValue(currency_ ? vx::NumeroTexto::Centavos(v) : v);
       return;
     }
     case db::FieldType::Numeric: {
       double v = 0;
       if (!ReadDouble(std::string(text), v)) throw bad();
+      if (currency_ && std::isfinite(v)) {
+        SetValue(vx::NumeroTexto::Formatar(v, 2, '.'));
+        return;
+      }
       // Kept as exact text, the way numeric values are read.
       std::string t;
       for (char c : std::string(text))

@@ -64,7 +64,9 @@ class DataField {
   void SetValue(db::Value value);
   void Clear() { SetValue(db::Value()); }
   // Reads a typed text the way a user writes it (pt-BR dates and decimals);
-  // an empty text is null. Throws DataSetError when the text does not read.
+  // an empty text is null. A currency field takes the amount it shows, to the
+  // cent (vx::NumeroTexto::Centavos). Throws DataSetError when the text does
+  // not read.
   void SetText(std::string_view text);
 
   // The value as text ("" for null).

@@ -77,6 +77,12 @@ std::string NumeroTexto::Moeda(double valor, int casas) {
   return texto.front() == '-' ? "-R$ " + texto.substr(1) : "R$ " + texto;
 }
 
+double NumeroTexto::Centavos(double valor) {
+  if (!std::isfinite(valor)) return valor;
+  const std::optional<double> v = Ler(Formatar(valor, 2, '.'));
+  return v ? *v : valor;
+}
+
 std::string NumeroTexto::Curto(double valor) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, valor);

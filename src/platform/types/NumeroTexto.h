@@ -41,6 +41,11 @@ class NumeroTexto {
   [[nodiscard]] static std::string Brasileiro(double valor, int casas = 2) { return Formatar(valor, casas, ',', '.'); }
   // Money as the office reads it, the sign before the symbol: "R$ 1.555,50", "-R$ 0,01".
   [[nodiscard]] static std::string Moeda(double valor, int casas = 2);
+  // The amount a money field shows, as a number: `valor` to the cent, rounded
+  // as Arredondar rounds it (100.455 gives 100.46, -10.005 -10.01), so what is
+  // stored and computed is what the office reads. A value that is not finite
+  // is returned as it is.
+  [[nodiscard]] static double Centavos(double valor);
 
   // The shortest text with "." that reads back as the same double ("1555.5", "1e+20").
   [[nodiscard]] static std::string Curto(double valor);

@@ -301,7 +301,9 @@ TEST_F(TecladoTela, MoneyEditShowsReaisWithTwoDecimalsOnLeaving) {
                         Caso{"0,1", "0,10", "0,1"}, Caso{"-12", "-12,00", "-12"},
                         // The same value typed again changes nothing, and still reads formatted.
                         Caso{"-12", "-12,00", "-12"},
-                        Caso{"1234567,891", "1.234.567,89", "1234567,891"}, Caso{"", "", ""}}) {
+                        // Money keeps the cents it shows, half a cent away from zero.
+                        Caso{"1234567,891", "1.234.567,89", "1234567,89"}, Caso{"10,005", "10,01", "10,01"},
+                        Caso{"-10,005", "-10,01", "-10,01"}, Caso{"", "", ""}}) {
     valor->setFocus();
     valor->selectAll();
     if (*c.digitado == '\0') QTest::keyClick(valor, Qt::Key_Delete);

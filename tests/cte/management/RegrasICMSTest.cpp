@@ -19,22 +19,23 @@ TEST(RegrasICMS, CamposPorCST) {
   struct Caso {
     const char* cst;
     T tributacao;
-    bool reducao, reducaoObrigatoria, credito;
+    bool reducao, reducaoObrigatoria, credito, retido;
   };
   const Caso casos[] = {
-      {"00 - Tributação Normal ICMS", T::Tributada, false, false, false},
-      {"20 - Tributação Com BC Reduzida do ICMS", T::Tributada, true, true, false},
-      {"60 - ICMS Cobrado por Substituição Tributária", T::Tributada, false, false, true},
-      {"90 - ICMS Outros", T::Tributada, true, false, true},
+      {"00 - Tributação Normal ICMS", T::Tributada, false, false, false, false},
+      {"20 - Tributação Com BC Reduzida do ICMS", T::Tributada, true, true, false, false},
+      // The retained figures are the clerk's: only here.
+      {"60 - ICMS Cobrado por Substituição Tributária", T::Tributada, false, false, true, true},
+      {"90 - ICMS Outros", T::Tributada, true, false, true, false},
       // The other-state group has no vCred: no credit to type.
-      {"90 - ICMS Outra UF", T::Tributada, true, false, false},
-      {"40 - ICMS Isenção", T::SemICMS, false, false, false},
-      {"41 - ICMS Não Tributada", T::SemICMS, false, false, false},
-      {"51 - ICMS Diferido", T::SemICMS, false, false, false},
-      {"90 - ICMS Simples Nacional", T::SemICMS, false, false, false},
+      {"90 - ICMS Outra UF", T::Tributada, true, false, false, false},
+      {"40 - ICMS Isenção", T::SemICMS, false, false, false, false},
+      {"41 - ICMS Não Tributada", T::SemICMS, false, false, false, false},
+      {"51 - ICMS Diferido", T::SemICMS, false, false, false, false},
+      {"90 - ICMS Simples Nacional", T::SemICMS, false, false, false, false},
       // Only the form's own texts: a bare code or a blank is none of them.
-      {"00", T::Desconhecida, false, false, false},
-      {"", T::Desconhecida, false, false, false},
+      {"00", T::Desconhecida, false, false, false, false},
+      {"", T::Desconhecida, false, false, false, false},
   };
   for (const auto& c : casos) {
     const auto r = TRegrasICMSCTe::Regra(c.cst);
@@ -42,6 +43,7 @@ TEST(RegrasICMS, CamposPorCST) {
     EXPECT_EQ(r.reducao, c.reducao) << c.cst;
     EXPECT_EQ(r.reducaoObrigatoria, c.reducaoObrigatoria) << c.cst;
     EXPECT_EQ(r.credito, c.credito) << c.cst;
+    EXPECT_EQ(r.retido, c.retido) << c.cst;
   }
 }
 
@@ -152,7 +154,22 @@ TEST(RegrasICMS, RecusaPorCST) {
       {st, {12.0, 0.0, 1000, 120}, ""},
       {st, {12.0, 0.0, 1000, 120.01}, ""},
       {st, {12.0, 0.0, 1000, 119.98}, "Valor ICMS (119,98) não confere com Base ICMS × % ICMS (120,00)"},
-      {st, {12.0, 0.0, 0, 120}, "Valor ICMS (120,00) não confere com Base ICMS × % ICMS (0,00)"},
+      // A taxed CST on a base of nothing, whatever the value: never sent, under every taxed CST.
+      {st, {12.0, 0.0, 0, 120}, "Base ICMS Não Informado"},
+      {st, {12.0, 0.0, 0, 0}, "Base ICMS Não Informado"},
+      {st, {12.0, 0.0, 0.004, 0}, "Base ICMS Não Informado"},
+      {normal, {12.0, 0.0, 0, 0}, "Base ICMS Não Informado"},
+      {reduzida, {12.0, 10.0, 0, 0}, "Base ICMS Não Informado"},
+      {outros, {12.0, nenhuma, 0, 0}, "Base ICMS Não Informado"},
+      {outraUF, {12.0, 0.0, 0, 0}, "Base ICMS Não Informado"},
+      {st, {12.0, 0.0, -100, -12}, "Base ICMS não pode ser negativa"},
+      // The program computes the value of the other CSTs: it is the tax of the
+      // base's cents exactly, as the document writes both.
+      {normal, {12.0, 0.0, 1000, 120.01}, "Valor ICMS (120,01) não confere com Base ICMS × % ICMS (120,00)"},
+      {normal, {12.0, 0.0, 100.455, 12.05}, "Valor ICMS (12,05) não confere com Base ICMS × % ICMS (12,06)"},
+      {normal, {12.0, 0.0, 100.455, 12.06}, ""},
+      {outraUF, {12.0, 0.0, 1000, 119.99}, "Valor ICMS (119,99) não confere com Base ICMS × % ICMS (120,00)"},
+      {st, {12.0, 0.0, 100.455, 12.05}, ""},
   };
   for (const auto& c : casos)
     EXPECT_EQ(TRegrasICMSCTe::Recusa(c.cst, c.icms), c.recusa)

@@ -185,8 +185,15 @@ TEST_F(ValidacaoCTe, ICMS) {
       {{{"cst", "'20 - Tributação Com BC Reduzida do ICMS'"}, {"reducao", "100"}, {"baseicms", "0"}, {"valoricms", "0"}},
        "- % Redução deve estar entre 0,00 e 99,99.\r\n"},
       {{{"cst", st}, {"baseicms", "1000"}, {"aliquotaicms", "12"}, {"valoricms", "120"}}, ""},
-      {{{"cst", st}, {"baseicms", "0"}, {"aliquotaicms", "12"}, {"valoricms", "120"}},
-       "- Valor ICMS (120,00) não confere com Base ICMS × % ICMS (0,00).\r\n"},
+      // A taxed CST on a base of nothing: CST 60 with nothing typed, a Simples
+      // company's CST 00, as the form stored them before.
+      {{{"cst", st}, {"baseicms", "0"}, {"aliquotaicms", "12"}, {"valoricms", "120"}}, "- Base ICMS Não Informado.\r\n"},
+      {{{"cst", st}, {"baseicms", "0"}, {"aliquotaicms", "12"}, {"valoricms", "0"}}, "- Base ICMS Não Informado.\r\n"},
+      {{{"baseicms", "0"}, {"aliquotaicms", "12"}, {"valoricms", "0"}}, "- Base ICMS Não Informado.\r\n"},
+      // A base of fractions of a cent goes out as its cents: the value is their tax.
+      {{{"valorcte", "100.455"}, {"valortotal", "100.455"}, {"baseicms", "100.455"}, {"aliquotaicms", "12"},
+        {"valoricms", "12.05"}},
+       "- Valor ICMS (12,05) não confere com Base ICMS × % ICMS (12,06).\r\n"},
       // Without ICMS nothing of it is asked.
       {{{"cst", "'40 - ICMS Isenção'"}, {"aliquotaicms", "0"}, {"baseicms", "0"}, {"valoricms", "0"}}, ""},
   };

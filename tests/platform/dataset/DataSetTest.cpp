@@ -309,6 +309,41 @@ TEST(DataSetFields, AsFloatOfNumericTexts) {
   EXPECT_THROW((void)ds.FieldByName("valor").AsFloat(), DataSetError);
 }
 
+// A money field (declared currency) takes a typed amount as the cents it
+// shows, in a double and in a numeric column alike; a field that is no money
+// keeps every decimal typed.
+TEST(DataSetFields, AMoneyFieldTakesTheCentsItShows) {
+  struct Caso {
+    const char* digitado;
+    db::Value dinheiro, numeroDinheiro, numero;  // Float currency, Numeric currency, Float plain
+  };
+  const Caso casos[] = {
+      {"100,455", 100.46, "100.46", 100.455},
+      {"10,005", 10.01, "10.01", 10.005},
+      {"-10,005", -10.01, "-10.01", -10.005},
+      {"1.555,5", 1555.5, "1555.50", 1555.5},
+      {"0,004", 0.0, "0.00", 0.004},
+      {"25000.505", 25000.51, "25000.51", 25000.505},
+      {"", db::Value(), db::Value(), db::Value()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    MemDataSet ds;
+    ds.AddColumn("dinheiro", db::FieldType::Float);
+    ds.AddColumn("numerodinheiro", db::FieldType::Numeric);
+    ds.AddColumn("numero", db::FieldType::Float);
+    ds.AddRow({0.0, "0", 0.0});
+    ds.DeclareField("dinheiro", platform::dataset::FieldDeclaration().Currency(true));
+    ds.DeclareField("numerodinheiro", platform::dataset::FieldDeclaration().Currency(true));
+    ds.Open();
+    ds.Edit();
+    for (const char* campo : {"dinheiro", "numerodinheiro", "numero"}) ds.FieldByName(campo).SetText(c.digitado);
+    EXPECT_EQ(ds.FieldByName("dinheiro").Value(), c.dinheiro);
+    EXPECT_EQ(ds.FieldByName("numerodinheiro").Value(), c.numeroDinheiro);
+    EXPECT_EQ(ds.FieldByName("numero").Value(), c.numero);
+  }
+}
+
 TEST(DataSetFields, DeclarationsSurviveReopen) {
   MemDataSet ds;
   FillCities(ds);

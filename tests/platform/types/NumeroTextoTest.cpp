@@ -91,3 +91,23 @@ TEST(NumeroTexto, TextosLongos) {
   EXPECT_EQ(*pequeno, 1.0);
   EXPECT_FALSE(NumeroTexto::Ler(digitos + ".").has_value());
 }
+
+// The amount a money field shows is the amount it holds: the cent the display
+// rounds to (half away from zero on the decimal the double stands for), the
+// same for negatives, nothing made of what is no number.
+TEST(NumeroTexto, CentavosComoMostrados) {
+  const struct {
+    double valor, centavos;
+  } casos[] = {{100.455, 100.46}, {10.005, 10.01}, {-10.005, -10.01}, {2.675, 2.68},   {1.005, 1.01},
+               {100.4549, 100.45}, {0.004, 0},      {-0.004, 0},        {1555.5, 1555.5}, {99999999.995, 100000000},
+               {110.47000000000001, 110.47}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(NumeroTexto::Centavos(c.valor), c.centavos) << NumeroTexto::Curto(c.valor);
+    EXPECT_EQ(NumeroTexto::Brasileiro(NumeroTexto::Centavos(c.valor)), NumeroTexto::Brasileiro(c.valor))
+        << "what is shown does not move";
+  }
+  EXPECT_FALSE(std::signbit(NumeroTexto::Centavos(-0.004)));
+  EXPECT_TRUE(std::isnan(NumeroTexto::Centavos(std::numeric_limits<double>::quiet_NaN())));
+  EXPECT_EQ(NumeroTexto::Centavos(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(NumeroTexto::Centavos(1e300), 1e300);
+}

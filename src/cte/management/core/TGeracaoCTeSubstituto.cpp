@@ -9,11 +9,13 @@
 #include "cte/management/core/TController_CTE.h"
 #include "cte/management/core/TController_CteConfiguracao.h"
 #include "cte/management/core/TNumeracaoCTe.h"
+#include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/core/TTravaCTe.h"
 #include "cte/management/core/TomadorCTe.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "framework/controllers/TController_Configuracao2.h"
 #include "platform/db/Connection.h"
+#include "platform/types/NumeroTexto.h"
 
 namespace cte::gestao {
 
@@ -110,6 +112,29 @@ void AplicarReforma(int32_t novo) {
   GravarColunas(novo, TCalculoIBSCBSCTe::Calcular(total, cte->Ibscbs_cclasstrib));
 }
 
+// A complement carries none of its original's ICMS amounts. Under CST 60 its
+// retained base is its own total and its value base × rate, as the entry form
+// takes them while nobody typed others (the original's were retained on the
+// original's value); no presumed credit is carried (the original's was
+// claimed on the original's service). Under the other CSTs base and value are
+// those of the copied total, and the entry form computes them again from the
+// value the clerk gives the complement.
+void ICMSDoComplemento(int32_t novo) {
+  const auto r = Conexao().Execute(
+      "select coalesce(cst, ''), coalesce(valortotal, 0), coalesce(aliquotaicms, 0) from cte where codcte = :c",
+      {{"c", db::Value(novo)}});
+  // Only these columns: the rest of the copy stays as copied (nulls included).
+  if (!TRegrasICMSCTe::Regra(r.field(0, 0).AsText()).retido) {
+    Conexao().Execute("update cte set creditopresumido = 0 where codcte = :c", {{"c", db::Value(novo)}});
+    return;
+  }
+  const double base = vx::NumeroTexto::Centavos(r.field(0, 1).AsDouble());
+  Conexao().Execute("update cte set baseicms = :base, valoricms = :valor, creditopresumido = 0 where codcte = :c",
+                    {{"base", db::Value(base)},
+                     {"valor", db::Value(TRegrasICMSCTe::ValorDaBase(base, r.field(0, 2).AsDouble()))},
+                     {"c", db::Value(novo)}});
+}
+
 }  // namespace
 
 std::string TGeracaoCTeSubstituto::Recusa(int32_t ref, bool substituicao) {
@@ -150,6 +175,7 @@ int32_t TGeracaoCTeSubstituto::Gerar(int32_t ref, bool substituicao, int32_t pri
         novo = Inserir(ref, substituicao, n);
         CopiarSubRegistros(ref, novo);
         AplicarReforma(novo);
+        if (!substituicao) ICMSDoComplemento(novo);
       });
   return numero > 0 ? novo : 0;
 }

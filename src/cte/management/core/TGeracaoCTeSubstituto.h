@@ -32,8 +32,10 @@ class TGeracaoCTeSubstituto {
   // for an empty series). With the reform switch on, the default
   // classification of the model is set, the totals become valorcte +
   // outrosvalores, and the IBS/CBS columns are those the entry form computes
-  // for that total and classification (TCalculoIBSCBSCTe). Database and tax
-  // errors reach the caller with everything rolled back.
+  // for that total and classification (TCalculoIBSCBSCTe). A complement
+  // carries no presumed credit, and under CST 60 its retained base is its own
+  // total and its value base × rate; a substitute keeps the original's ICMS.
+  // Database and tax errors reach the caller with everything rolled back.
   [[nodiscard]] static int32_t Gerar(int32_t codReferenciado, bool substituicao, int32_t primeiro);
 };
 

@@ -5,6 +5,7 @@
 
 #include "framework/TFormatSettings.h"
 #include "platform/types/Currency.h"
+#include "platform/types/NumeroTexto.h"
 #include "tax/MotorFiscalUtil.h"
 
 namespace cte::gestao {
@@ -16,6 +17,8 @@ namespace {
 // Two amounts to the cent are the same when they differ by a cent at most; the
 // margin keeps a cent stored as a binary fraction from counting as more.
 constexpr double kToleranciaValor = 0.01 + 1e-9;
+// Two amounts written to the cent are the same cent when they differ by less than half of one.
+constexpr double kMeioCentavo = 0.005;
 // Rounded to cents with room to spare in the fixed-point range.
 constexpr double kMaiorPercentual = 1e9;
 
@@ -30,7 +33,7 @@ TRegrasICMSCTe::TRegra TRegrasICMSCTe::Regra(const std::string& cst) {
   static const std::map<std::string, TRegra> regras = {
       {"00 - Tributação Normal ICMS", {T::Tributada, false, false, false}},
       {"20 - Tributação Com BC Reduzida do ICMS", {T::Tributada, true, true, false}},
-      {"60 - ICMS Cobrado por Substituição Tributária", {T::Tributada, false, false, true}},
+      {"60 - ICMS Cobrado por Substituição Tributária", {T::Tributada, false, false, true, true}},
       {"90 - ICMS Outros", {T::Tributada, true, false, true}},
       {"90 - ICMS Outra UF", {T::Tributada, true, false, false}},
       {"40 - ICMS Isenção", {T::SemICMS, false, false, false}},
@@ -93,9 +96,18 @@ std::string TRegrasICMSCTe::Recusa(const std::string& cst, const TValores& icms)
   // A reduced base without a reduction is no CST 20 (and its group demands one).
   if (regra.reducaoObrigatoria && (!icms.reducao || Percentual(*icms.reducao) == 0))
     return std::string(kCampoReducao) + " Não Informado";
-  if (!ValorConfere(icms.valor, icms.base, *icms.aliquota))
+  // The document carries the base in cents: that is what the value is checked against.
+  const double base = vx::NumeroTexto::Centavos(icms.base);
+  if (base < 0) return std::string(kCampoBase) + " não pode ser negativa";
+  if (!(base > 0)) return std::string(kCampoBase) + " Não Informado";
+  const double devido = ValorDaBase(base, *icms.aliquota);
+  // A computed value is the tax of the stored cents to the cent: a tolerance
+  // would let a base of fractions of a cent go out with the tax of another.
+  const bool confere = regra.retido ? ValorConfere(icms.valor, base, *icms.aliquota)
+                                    : std::fabs(icms.valor - devido) < kMeioCentavo;
+  if (!confere)
     return std::string(kCampoValor) + " (" + Texto(icms.valor) + ") não confere com Base ICMS × % ICMS (" +
-           Texto(ValorDaBase(icms.base, *icms.aliquota)) + ")";
+           Texto(devido) + ")";
   return "";
 }
 

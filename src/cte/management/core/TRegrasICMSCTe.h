@@ -26,6 +26,10 @@ class TRegrasICMSCTe {
     bool reducao = false;  // "% Redução" may be typed
     bool reducaoObrigatoria = false;
     bool credito = false;  // "Credito Presumido" may be typed: only groups that carry vCred (60, 90 Outros)
+    // CST 60: base, rate and value are the ICMS retained earlier by the
+    // substitute, the clerk's figures (the value may differ from base × rate
+    // by a cent); under the other taxed CSTs the program computes them.
+    bool retido = false;
   };
   enum class TMomento {
     Escolhido,      // the clerk left the CST combo
@@ -41,6 +45,7 @@ class TRegrasICMSCTe {
   };
 
   // Field names the refusals use (the form's captions).
+  static constexpr const char* kCampoBase = "Base ICMS";
   static constexpr const char* kCampoAliquota = "% ICMS";
   static constexpr const char* kCampoReducao = "% Redução";
   static constexpr const char* kCampoValor = "Valor ICMS";
@@ -70,8 +75,11 @@ class TRegrasICMSCTe {
   // The first thing a save or the check before sending refuses in the ICMS of
   // a CT-e of that CST, naming the field; "" when nothing. A taxed CST needs
   // a rate as above; where "% Redução" is open it lies in [0, 100) (and is
-  // required above 0 where the CST is one of reduced base); "Valor ICMS" is
-  // base × rate to the cent (±0.01). A CST without ICMS or unknown: "".
+  // required above 0 where the CST is one of reduced base); a base above 0
+  // ("Base ICMS Não Informado": a taxed CST never goes out on a base of
+  // nothing); "Valor ICMS" is base × rate on the base's cents, the document's
+  // figures: exactly where the program computes it, within a cent where it
+  // is a retained value typed (CST 60). A CST without ICMS or unknown: "".
   [[nodiscard]] static std::string Recusa(const std::string& cst, const TValores& icms);
 };
 

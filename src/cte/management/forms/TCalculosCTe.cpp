@@ -13,6 +13,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/types/Currency.h"
+#include "platform/types/NumeroTexto.h"
 #include "tax/TMotorFiscal.h"
 #include "tax/rt/TController_TipoOperacao.h"
 
@@ -66,18 +67,32 @@ bool TCalculosCTe::AlteradoDesdeLeitura(const char* campo) const {
 void TCalculosCTe::CalcularTotais() {
   ds::DataSet& conf = dm_.TabConfiguracaoCTE();
   if (!conf.Active()) dm_.AbrirConfiguracao();
-  const double soma = tab_.FieldByName("valorcte").AsFloat() + tab_.FieldByName("outrosvalores").AsFloat();
+  // Sums of cents held as binary fractions: stored as the cents they stand for.
+  const double soma =
+      vx::NumeroTexto::Centavos(tab_.FieldByName("valorcte").AsFloat() + tab_.FieldByName("outrosvalores").AsFloat());
   double receber = soma;
   const double inss = tab_.FieldByName("vinss").AsFloat();
-  if (!conf.IsEmpty() && conf.FieldByName("subtrairinssdovalorareceber").AsBoolean() && inss > 0) receber -= inss;
+  if (!conf.IsEmpty() && conf.FieldByName("subtrairinssdovalorareceber").AsBoolean() && inss > 0)
+    receber = vx::NumeroTexto::Centavos(receber - inss);
   Gravar(tab_, "valortotal", soma);
   Gravar(tab_, "valorreceber", receber);
   Gravar(tab_, "vtotdfe", soma);
   CalcularIBSCBS();
 }
 
+void TCalculosCTe::ArredondarMoeda() {
+  if (!Editando()) return;
+  for (int i = 0; i < tab_.FieldCount(); ++i) {
+    ds::DataField& f = tab_.Fields(i);
+    if (!f.currency() || f.IsNull()) continue;
+    const double v = f.AsFloat();
+    if (const double c = vx::NumeroTexto::Centavos(v); c != v) f.SetValue(db::Value(c));
+  }
+}
+
 void TCalculosCTe::RecalcularParaGravar() {
   if (!Editando()) return;
+  ArredondarMoeda();
   const auto centavos = [this](const char* campo) { return std::llround(tab_.FieldByName(campo).AsFloat() * 100.0); };
   const long long soma = centavos("valorcte") + centavos("outrosvalores");
   if (centavos("valortotal") != soma || centavos("vtotdfe") != soma) CalcularTotais();
@@ -127,13 +142,23 @@ void TCalculosCTe::ArredondarPercentuais() {
 void TCalculosCTe::CalcularICMS() {
   if (!Editando()) return;
   ArredondarPercentuais();
-  if (CodigoCST() == "60") {
-    // The engine charges no own ICMS here: base and rate are the retained ones typed.
+  const TRegrasICMSCTe::TRegra regra = TRegrasICMSCTe::Regra(tab_.FieldByName("cst").AsString());
+  if (regra.retido || CodigoCST() == "60") {
+    // The engine charges no own ICMS here: the retained figures are the
+    // clerk's, and the base the CT-e's own total until the clerk types one
+    // (a complement's is its own value, never its original's).
+    if (!baseRetidaDigitada_)
+      Gravar(tab_, "baseicms", vx::NumeroTexto::Centavos(tab_.FieldByName("valortotal").AsFloat()));
     if (!valorRetidoDigitado_)
       Gravar(tab_, "valoricms",
              TRegrasICMSCTe::ValorDaBase(tab_.FieldByName("baseicms").AsFloat(), tab_.FieldByName("aliquotaicms").AsFloat()));
     return;
   }
+  // The CST names the document's ICMS group: a taxed one is computed as that
+  // CST whatever the issuer's regime (a Simples issuer's own group is "90 -
+  // ICMS Simples Nacional"; the Simples calculator gives a normal CST no base).
+  const tax::TRegimeTributario regime =
+      regra.tributacao == TRegrasICMSCTe::TTributacao::Tributada ? tax::rtNormal : RegimeEmitente();
   const tax::TMotorFiscal motor;
   tax::TItemFiscal item;
   item.VProd = Moeda(tab_.FieldByName("valortotal"));
@@ -141,7 +166,7 @@ void TCalculosCTe::CalcularICMS() {
   item.ICMS.PICMS = Moeda(tab_.FieldByName("aliquotaicms"));
   item.ICMS.PReducaoICMS = Moeda(tab_.FieldByName("reducao"));
   const std::unique_ptr<tax::TResultadoFiscal> r =
-      TCalculoIBSCBSCTe::CalcularItem(motor, item, RegimeEmitente(), tax::tiICMS);
+      TCalculoIBSCBSCTe::CalcularItem(motor, item, regime, tax::tiICMS);
   Gravar(tab_, "baseicms", r->ICMS.VBC);
   Gravar(tab_, "valoricms", r->ICMS.VICMS);
 }

@@ -27,7 +27,8 @@ class TCalculosCTe {
   TCalculosCTe(platform::dataset::DataSet& tabCTE, TDMCTE& dm, TDMCadastroCTE& consultas);
 
   // valortotal and vtotdfe := valorcte + outrosvalores; valorreceber the same,
-  // less a positive vinss when the configuration says so; then CalcularIBSCBS.
+  // less a positive vinss when the configuration says so, each to the cent;
+  // then CalcularIBSCBS.
   void CalcularTotais();
   // With the reform switch on and the row editing: the IBS/CBS columns of the
   // row's total and classification (TCalculoIBSCBSCTe, the calculation the
@@ -37,16 +38,26 @@ class TCalculosCTe {
   void LimparIBSCBS();
   // With the row editing: the rate and the reduction to two decimals
   // (ArredondarPercentuais), then baseicms and valoricms from the engine for
-  // the CST, rate and reduction of the row (issuer in the company's regime).
-  // CST 60 charges no own ICMS: its retained base and rate are the clerk's,
-  // and its retained value is base × rate unless the clerk typed one
-  // (ValorRetidoDigitado), which is kept.
+  // the CST, rate and reduction of the row. A taxed CST is computed as that
+  // CST whatever the issuer's regime; the others with the issuer in the
+  // company's regime. CST 60 charges no own ICMS: its retained base is the
+  // row's total to the cent unless the clerk typed one (BaseRetidaDigitada),
+  // its rate the clerk's, and its retained value base × rate unless the clerk
+  // typed one (ValorRetidoDigitado); what the clerk typed is kept.
   void CalcularICMS();
   // Rate and reduction of the row to two decimals, as the document writes them.
   void ArredondarPercentuais();
+  // Every money column of the row (the fields declared currency) to the cent
+  // it shows, as a typed amount is: a row stored with fractions of a cent is
+  // saved as the office reads it.
+  void ArredondarMoeda();
   // Whether the clerk typed CST 60's retained value (kept) or left it to the program.
   void ValorRetidoDigitado(bool digitado) { valorRetidoDigitado_ = digitado; }
-  // What a save stores whatever order the fields were filled in: the totals
+  // Whether the clerk typed CST 60's retained base (kept, an empty one
+  // included: the save refuses it) or left it to the program.
+  void BaseRetidaDigitada(bool digitada) { baseRetidaDigitada_ = digitada; }
+  // What a save stores whatever order the fields were filled in: the money
+  // columns to the cent (ArredondarMoeda), the totals
   // when they no longer add up (valortotal or vtotdfe other than valorcte +
   // outrosvalores, to the cent: an amount to receive typed after they ran is
   // kept), the IBS/CBS either way, the ICMS of the chosen CST (CalcularICMS),
@@ -79,6 +90,7 @@ class TCalculosCTe {
   TDMCTE& dm_;
   TDMCadastroCTE& consultas_;
   bool valorRetidoDigitado_ = false;
+  bool baseRetidaDigitada_ = false;
 };
 
 }  // namespace cte::gestao::telas

@@ -26,6 +26,7 @@
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Query.h"
+#include "platform/types/NumeroTexto.h"
 #include "registers/cfop/TFuncoesModuloCFOP.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/participante/TFuncoesModuloParticipante.h"
@@ -505,7 +506,8 @@ void TFCadastroCTE::dblTipoOperacaoCTe_OnChange() { calculos_->AlterarTipoOperac
 void TFCadastroCTE::PngSpeedButton1Click() {
   if (!ImportarXMLNFe) return;
   const std::optional<double> carga = ImportarXMLNFe(Campo("codcte").AsInteger());
-  if (carga && Editando()) Campo("valordacarga").SetValue(db::Value(*carga));
+  // The notes' values summed as binary fractions: the cargo value is the cents they add up to.
+  if (carga && Editando()) Campo("valordacarga").SetValue(db::Value(vx::NumeroTexto::Centavos(*carga)));
   // The documents list shows what the import added.
   TFuncoesModuloCTE_NF::AtualizaLista();
 }

@@ -166,8 +166,9 @@ class TFCadastroCTE : public app::forms::TFCadastroRegistro {
   // the form opens, while a routine writing several of them runs (adiado_),
   // without a CST or unless the row is editing.
   void MostrarICMS();
-  // Whether CST 60's retained value of the row opened is one the clerk set
-  // (it does not agree with base × rate), so that it is kept.
+  // Whether CST 60's retained value and base of the row opened are ones the
+  // clerk set (the value does not agree with base × rate, the base is neither
+  // 0 nor the total), so that they are kept.
   void ValorRetidoDoRegistro();
   // TCalculosCTe::RecalcularParaGravar with the shown ICMS held back: it computes it itself.
   void RecalcularParaGravar();

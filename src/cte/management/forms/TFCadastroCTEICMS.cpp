@@ -20,6 +20,7 @@
 #include "cte/management/forms/TCalculosCTe.h"
 #include "platform/dataset/DataField.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/types/NumeroTexto.h"
 #include "ui_TFCadastroCTE.h"
 
 namespace cte::gestao::telas {
@@ -42,15 +43,21 @@ void TFCadastroCTE::RecalcularParaGravar() {
 
 void TFCadastroCTE::ValorRetidoDoRegistro() {
   if (!Editando()) return;
-  calculos_->ValorRetidoDigitado(!TRegrasICMSCTe::ValorConfere(
-      Campo("valoricms").AsFloat(), Campo("baseicms").AsFloat(), Campo("aliquotaicms").AsFloat()));
+  const double base = Campo("baseicms").AsFloat();
+  calculos_->ValorRetidoDigitado(
+      !TRegrasICMSCTe::ValorConfere(Campo("valoricms").AsFloat(), base, Campo("aliquotaicms").AsFloat()));
+  // A base other than the total was typed for this CT-e; the total's, or none
+  // (stored so by an older version), is the program's and follows the total.
+  calculos_->BaseRetidaDigitada(base != 0 && vx::NumeroTexto::Centavos(base) !=
+                                                 vx::NumeroTexto::Centavos(Campo("valortotal").AsFloat()));
 }
 
 void TFCadastroCTE::ZeraCamposValores() {
   if (!Editando()) return;
   const QScopedValueRollback<bool> zerando(adiado_, true);
-  // The values of another CST go: CST 60's retained value is the program's again.
+  // The values of another CST go: CST 60's retained base and value are the program's again.
   calculos_->ValorRetidoDigitado(false);
+  calculos_->BaseRetidaDigitada(false);
   const double aliquota = calculos_->AliquotaICMSPadrao();
   Campo("reducao").SetValue(db::Value(0.0));
   Campo("baseicms").SetValue(db::Value(0.0));
@@ -146,6 +153,9 @@ void TFCadastroCTE::LigarRegrasICMS() {
   // CST 60's retained value typed by the clerk is kept; erased, it is the program's again.
   connect(p.dbValorICMS, &QLineEdit::textEdited, this,
           [this](const QString& texto) { calculos_->ValorRetidoDigitado(!texto.trimmed().isEmpty()); });
+  // Its retained base typed is kept, an erased one too: a base of nothing is
+  // refused by the save, never replaced behind the clerk's back.
+  connect(p.dbBaseICMS, &QLineEdit::textEdited, this, [this] { calculos_->BaseRetidaDigitada(true); });
 }
 
 }  // namespace cte::gestao::telas

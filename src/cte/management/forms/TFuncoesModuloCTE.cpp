@@ -82,9 +82,9 @@ std::unique_ptr<cte::gestao::TAlteracaoCTe> Segurar(platform::db::Connection& co
   return nullptr;
 }
 
-// A taxed CT-e is not stored without its rate, with a rate or reduction out
-// of range or with a value that is not base × rate, whatever the form marked
-// as required: said, and the field named focused.
+// A taxed CT-e is not stored without its rate or base, with a rate or
+// reduction out of range or with a value that is not base × rate, whatever
+// the form marked as required: said, and the field named focused.
 bool RecusaICMS(ds::DataSet& tab, QWidget& formulario) {
   const auto opcional = [&tab](const char* campo) {
     const ds::DataField& f = tab.FieldByName(campo);
@@ -96,8 +96,11 @@ bool RecusaICMS(ds::DataSet& tab, QWidget& formulario) {
   if (recusa.empty()) return false;
   Mensagem(recusa);
   const auto comeca = [&recusa](const char* campo) { return recusa.rfind(campo, 0) == 0; };
+  // A base the program computes follows "Valor CTE": that is where a missing one is typed.
+  const bool baseDigitada = TRegrasICMSCTe::Regra(tab.FieldByName("cst").AsString()).retido;
   const char* edicao = comeca(TRegrasICMSCTe::kCampoReducao) ? "edReducao"
                        : comeca(TRegrasICMSCTe::kCampoValor) ? "dbValorICMS"
+                       : comeca(TRegrasICMSCTe::kCampoBase)  ? (baseDigitada ? "dbBaseICMS" : "DBEditC11")
                                                              : "dbAliquotaICMS";
   if (auto* campo = formulario.findChild<QWidget*>(edicao)) campo->setFocus();
   return true;

@@ -6,6 +6,7 @@
 #include "cte/management/forms/Campos.h"
 #include "platform/dataset/DataField.h"
 #include "platform/db/Connection.h"
+#include "platform/types/NumeroTexto.h"
 #include "ui_PainelCadastroCTE_Outros_Valores.h"
 
 namespace cte::gestao::telas {
@@ -48,7 +49,9 @@ void TFuncoesModuloCTE_Outros_Valores::AtualizaOutrosValores() {
   app::kit::TDataSource* host = lista != nullptr ? lista->DSPai : nullptr;
   platform::dataset::DataSet* cte = host != nullptr ? host->DataSet() : nullptr;
   if (cte != nullptr && cte->Active()) {
-    const double total = ValorTotal(static_cast<int32_t>(cte->FieldByName("codcte").AsInteger()));
+    // The components' cents, summed as binary fractions: stored as the cents they add up to.
+    const double total =
+        vx::NumeroTexto::Centavos(ValorTotal(static_cast<int32_t>(cte->FieldByName("codcte").AsInteger())));
     if (cte->Editing()) cte->FieldByName("outrosvalores").SetValue(db::Value(total));
   }
   if (CalcularTotais) CalcularTotais();

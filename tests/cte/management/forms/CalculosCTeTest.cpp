@@ -211,33 +211,75 @@ TEST_F(CalculosCTe, ReformaDesligadaNavegandoOuSemClassificacao) {
   EXPECT_DOUBLE_EQ(Numero("ibscbs_gibscbs_gtribcompragov_vtribcbs"), 4);
 }
 
-TEST_F(CalculosCTe, IcmsPeloRegimeDaEmpresa) {
+// The ICMS of each CST in each regime of the company (1 Simples Nacional, 2
+// Simples over the limit, 3 normal, 4 MEI): a taxed CST is that CST's tax of
+// the total whatever the regime (the Simples calculator the engine takes for
+// 1 and 4 gave a normal CST no base); CST 60's retained base is the total
+// while nobody typed one; the Simples group and the CSTs without ICMS, at the
+// rate 0 their choice gives them, carry nothing.
+TEST_F(CalculosCTe, IcmsDoCSTEmCadaRegime) {
   struct Caso {
-    int codregime;
-    double base, valor;
+    const char* cst;
+    double aliquota, reducao, base, valor;
   };
-  // 1 and 4 are Simples Nacional: CST 00 computes nothing there.
+  const Caso casos[] = {
+      {"00 - Tributação Normal ICMS", 12, 0, 1150, 138},
+      {"20 - Tributação Com BC Reduzida do ICMS", 12, 10, 1035, 124.2},
+      {"60 - ICMS Cobrado por Substituição Tributária", 12, 0, 1150, 138},
+      {"90 - ICMS Outros", 12, 10, 1035, 124.2},
+      {"90 - ICMS Outra UF", 12, 0, 1150, 138},
+      {"90 - ICMS Simples Nacional", 0, 0, 0, 0},
+      {"40 - ICMS Isenção", 0, 0, 0, 0},
+  };
   conn().ExecuteRaw("insert into regimetributario (codregime, nomeregime) values (4, 'MEI') on conflict do nothing");
-  const Caso casos[] = {{3, 1150, 138}, {2, 1150, 138}, {1, 0, 0}, {4, 0, 0}};
-  for (const auto& c : casos) {
-    conn().ExecuteRaw("update emitente set codregime = " + std::to_string(c.codregime));
+  for (const int regime : {1, 2, 3, 4}) {
+    conn().ExecuteRaw("update emitente set codregime = " + std::to_string(regime));
     app::TConexaoPrincipal::Instancia().TabEmitente().Close();
-    TCalculosCTe& k = Calculos(Cte("valortotal, aliquotaicms, reducao", "1150, 12, 0"));
-    EXPECT_EQ(k.RegimeEmitente(), c.codregime == 1 || c.codregime == 4 ? tax::rtSimplesNacional : tax::rtNormal);
-    k.CalcularICMS();
-    EXPECT_DOUBLE_EQ(Numero("baseicms"), c.base) << c.codregime;
-    EXPECT_DOUBLE_EQ(Numero("valoricms"), c.valor) << c.codregime;
-    EXPECT_DOUBLE_EQ(Numero("aliquotaicms"), 12);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::to_string(regime) + " " + c.cst);
+      TCalculosCTe& k = Calculos(Cte("cst, valortotal, aliquotaicms, reducao, baseicms, valoricms",
+                                     std::string("'") + c.cst + "', 1150, " + std::to_string(c.aliquota) + ", " +
+                                         std::to_string(c.reducao) + ", 0, 0"));
+      EXPECT_EQ(k.RegimeEmitente(), regime == 1 || regime == 4 ? tax::rtSimplesNacional : tax::rtNormal);
+      k.CalcularICMS();
+      EXPECT_DOUBLE_EQ(Numero("baseicms"), c.base);
+      EXPECT_DOUBLE_EQ(Numero("valoricms"), c.valor);
+      EXPECT_DOUBLE_EQ(Numero("aliquotaicms"), c.aliquota);
+    }
   }
-  // CST 20 with 10% off the base; browsing computes nothing.
-  conn().ExecuteRaw("update emitente set codregime = 3");
-  app::TConexaoPrincipal::Instancia().TabEmitente().Close();
-  Calculos(Cte("cst, valortotal, aliquotaicms, reducao", "'20 - Tributação Com BC Reduzida do ICMS', 1000, 12, 10"))
-      .CalcularICMS();
-  EXPECT_DOUBLE_EQ(Numero("baseicms"), 900);
-  EXPECT_DOUBLE_EQ(Numero("valoricms"), 108);
+  // Browsing computes nothing.
   Calculos(Cte("valortotal, aliquotaicms, baseicms", "1000, 12, 5"), false).CalcularICMS();
   EXPECT_DOUBLE_EQ(Numero("baseicms"), 5);
+}
+
+// CST 60's retained base follows the total to the cent until the clerk types
+// one; a typed one, an empty one included, is kept, and so is a typed value.
+TEST_F(CalculosCTe, BaseRetidaSegueOTotalAteSerDigitada) {
+  const std::string st = "'60 - ICMS Cobrado por Substituição Tributária'";
+  TCalculosCTe& k = Calculos(Cte("cst, valortotal, aliquotaicms, baseicms, valoricms", st + ", 1000, 12, 0, 0"));
+  k.CalcularICMS();
+  EXPECT_DOUBLE_EQ(Numero("baseicms"), 1000);
+  EXPECT_DOUBLE_EQ(Numero("valoricms"), 120);
+  Definir("valortotal", 1500.005);
+  k.CalcularICMS();
+  EXPECT_DOUBLE_EQ(Numero("baseicms"), 1500.01);
+  EXPECT_DOUBLE_EQ(Numero("valoricms"), 180);
+  k.BaseRetidaDigitada(true);
+  Definir("baseicms", 2500.0);
+  Definir("valortotal", 100.0);
+  k.CalcularICMS();
+  EXPECT_DOUBLE_EQ(Numero("baseicms"), 2500);
+  EXPECT_DOUBLE_EQ(Numero("valoricms"), 300);
+  Definir("baseicms", db::Value());
+  k.CalcularICMS();
+  EXPECT_TRUE(Nulo("baseicms")) << "an erased base is the clerk's: the save refuses it";
+  EXPECT_DOUBLE_EQ(Numero("valoricms"), 0);
+  k.BaseRetidaDigitada(false);
+  k.ValorRetidoDigitado(true);
+  Definir("valoricms", 12.01);
+  k.CalcularICMS();
+  EXPECT_DOUBLE_EQ(Numero("baseicms"), 100);
+  EXPECT_DOUBLE_EQ(Numero("valoricms"), 12.01);
 }
 
 TEST_F(CalculosCTe, AliquotaPadraoPelaUfDoTomador) {
