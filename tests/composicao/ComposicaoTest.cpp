@@ -131,6 +131,7 @@ const std::set<std::string>& Costuras() {
       "TImportacaoXmlCTe::EscolherXmlsNFe",       // the open dialog
       "TFuncoesModuloCTE::aoCriarJanela",         // tests drive the windows
       "TFuncoesFinanceiroCTE::aoCriarJanela",     // tests drive the windows
+      "TRemessaBoletoCTe::aoRegistrar",           // tests stop a station after its commit
   };
   return costuras;
 }

@@ -235,7 +235,8 @@ TEST_F(TransmissaoServico, ErroDoBancoDepoisDaAutorizacaoAvisaEConsultarRegistra
   conn().ExecuteRaw("drop trigger recusa on xmlcte; drop function recusa_transmitida()");
   ASSERT_TRUE(ok) << msg;
   EXPECT_EQ(msg.rfind("Autorizado o uso do CT-e\r\nCT-e autorizado, mas o resultado não foi gravado: ", 0), 0u) << msg;
-  EXPECT_NE(msg.find("banco indisponível"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("O banco de dados recusou a operação, que não foi concluída"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find(".."), std::string::npos) << msg;
   const std::string fim = ". Use Consultar para registrá-lo.";
   EXPECT_EQ(msg.substr(msg.size() - fim.size()), fim);
   Linha l = Xml(c);

@@ -216,7 +216,10 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
     try {
       GravarRetornoEnvio(CodCte);
     } catch (const std::exception& e) {
-      naoGravado = "\r\nCT-e autorizado, mas o resultado não foi gravado: " + app::TErroBanco::Texto(e) +
+      // The server's words go to the log; the clerk reads them in Portuguese.
+      std::string motivo = app::TErroBanco::Registrado(e, "Transmitir");
+      while (!motivo.empty() && motivo.back() == '.') motivo.pop_back();
+      naoGravado = "\r\nCT-e autorizado, mas o resultado não foi gravado: " + motivo +
                    ". Use Consultar para registrá-lo.";
       Mensagem += naoGravado;
     }
