@@ -11,6 +11,7 @@
 #include "app/TFEmitente.h"
 #include "app/forms/TLayoutFormulario.h"
 #include "app/kit/TAjusteTela.h"
+#include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TCopiaSeguranca.h"
 #include "app/shell/TLogErro.h"
@@ -62,6 +63,8 @@ void TFPrincipal::Ligar(QObject* entrada, const std::string& nome, std::function
   const bool existe = static_cast<bool>(comando);
   auto executar = [comando, nome] {
     try {
+      // A station left open while a newer program updated the company opens nothing more.
+      if (!TAtivacaoEmpresa::VersaoConferida()) return;
       comando();
     } catch (const std::exception& e) {
       TLogErro::GravaLog("Principal", {}, nome, e, true, false);
