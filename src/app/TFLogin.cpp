@@ -121,7 +121,12 @@ void TFLogin::BtnConfirmarClick() {
     const std::string banco = ui_->DBLookupComboBox1->KeyValue().toString().toStdString();
     // The list follows the box: the activated company is its current row.
     (void)listaEmpresas_->Locate("banco", {platform::db::Value(banco)});
-    (void)TAtivacaoEmpresa::AtivarDB(banco);
+    // A company that could not be opened (its reason already shown, e.g. a
+    // database a newer program has updated) logs nobody in.
+    if (!TAtivacaoEmpresa::AtivarDB(banco)) {
+      ui_->DBLookupComboBox1->setFocus();
+      return;
+    }
   }
   auto resultado = TResultadoLogin::Recusado;
   try {

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
@@ -11,6 +13,7 @@
 #include "app/TFEmitente.h"
 #include "app/forms/TLayoutFormulario.h"
 #include "app/kit/TAjusteTela.h"
+#include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TCopiaSeguranca.h"
 #include "app/shell/TErroBanco.h"
@@ -52,6 +55,20 @@ TFPrincipal::TFPrincipal(QWidget* parent) : QMainWindow(parent), ui_(std::make_u
   ui_->RTAtualizarTabelas1->setEnabled(LerNumeroSerieCertificado && AtualizarTabelasReforma);
   connect(ui_->RTAtualizarTabelas1, &QAction::triggered, this, [this] { RTAtualizarTabelas1Click(); });
   connect(ui_->Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+  // F10 opens the menu bar's first menu, as on any desktop (Alt alone marks its
+  // first title, Alt+letter opens a menu by its underlined letter). Only here:
+  // in the edit windows F10 is "Cancelar".
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  f10->setObjectName("AtalhoMenuF10");
+  connect(f10, &QShortcut::activated, this, [this] { AbrirMenu(); });
+}
+
+void TFPrincipal::AbrirMenu() {
+  for (QAction* titulo : ui_->MainMenu1->actions())
+    if (titulo->isVisible() && titulo->isEnabled() && !titulo->isSeparator()) {
+      ui_->MainMenu1->setActiveAction(titulo);
+      return;
+    }
 }
 
 TFPrincipal::~TFPrincipal() = default;
@@ -63,6 +80,8 @@ void TFPrincipal::Ligar(QObject* entrada, const std::string& nome, std::function
   const bool existe = static_cast<bool>(comando);
   auto executar = [comando, nome] {
     try {
+      // A station left open while a newer program updated the company opens nothing more.
+      if (!TAtivacaoEmpresa::VersaoConferida()) return;
       comando();
     } catch (const std::exception& e) {
       TLogErro::GravaLog("Principal", {}, nome, e, true, false);

@@ -5,6 +5,9 @@
 // database server. Closing asks first, runs the backup the configuration asks
 // for and saves the window's per-user configuration.
 //
+// Every menu title and entry has its underlined letter (Alt+letter on the bar,
+// the letter inside an open menu); F10 and Alt alone reach the bar.
+//
 // Every menu entry and button runs one command. A module registers its own in
 // Comandos() under the entry's object name ("Cidade1", "CFOP1", "BtnCTe", ...);
 // an entry whose module is not in the program yet stays disabled.
@@ -46,6 +49,8 @@ class TFPrincipal : public QMainWindow {
   virtual bool FormClose();
   virtual void RTAtualizarTabelas1Click();
   virtual void Sair1Click();
+  // The menu bar's first menu opened (F10).
+  void AbrirMenu();
 
  protected:
   void showEvent(QShowEvent* e) override;

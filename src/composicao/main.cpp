@@ -42,7 +42,7 @@ int Verificar(const app::TConfiguracaoBanco& configuracao) {
   if (!app::TListaEmpresas::ListaEmpresas(configuracao, *empresas, app::TShell::Alerta())) return 1;
   if (empresas->Eof()) empresas->First();
   if (!app::TAtivacaoEmpresa::AtivarDB(*empresas)) return 1;
-  app::TAtivacaoEmpresa::VerificaAtualizacao();
+  if (!app::TAtivacaoEmpresa::VerificaAtualizacao()) return 1;
   std::cout << QApplication::applicationDisplayName().toStdString() << ": "
             << empresas->FieldByName("banco").AsString() << std::endl;
   return 0;
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     app::TFLogin login;
     if (login.exec() != QDialog::Accepted) return encerrar(login.ServidorInacessivel() ? 1 : 0);
   }
-  app::TAtivacaoEmpresa::VerificaAtualizacao();
+  // A newer program may have updated the company since it was activated.
+  if (!app::TAtivacaoEmpresa::VerificaAtualizacao()) return encerrar(1);
   app::TFPrincipal janela;
   janela.show();
   return encerrar(application.exec());

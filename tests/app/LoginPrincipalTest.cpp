@@ -13,11 +13,13 @@
 #include <QTimer>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "AplicacaoQt.h"
 #include "DbTestSuite.h"
@@ -29,6 +31,7 @@
 #include "app/kit/TDBEditC.h"
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/shell/TAtivacaoEmpresa.h"
+#include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
 #include "app/shell/TFuncionarios.h"
@@ -362,6 +365,50 @@ TEST_F(LoginPrincipalTest, MainWindowCaptionAndMenu) {
   EXPECT_FALSE(janela.ui().BtnCTe->isEnabled());
   programa_->alerta.Responder(false);
   janela.close();
+}
+
+// A newer program updated this company: a station of this one left open
+// opens no window from the main window and says why; the login does not open
+// the company and stays, saying the same.
+TEST_F(LoginPrincipalTest, ACompanyANewerProgramUpdatedIsNotWorkedOn) {
+  Ativar();
+  ASSERT_TRUE(app::TFuncionarios::Login("admin", kSenhaAdmin));
+  const int programa = app::TAtualizacaoBanco::VersaoDoPrograma();
+  const std::string aviso = app::TAtualizacaoBanco::AvisoBancoMaisNovo(programa + 1, programa);
+  int abertas = 0;
+  auto& comandos = app::TFPrincipal::Comandos();
+  const auto antes = comandos.find("BtnParticipante") != comandos.end()
+                         ? std::optional<std::function<void()>>(comandos["BtnParticipante"])
+                         : std::nullopt;
+  comandos["BtnParticipante"] = [&abertas] { ++abertas; };
+  {
+    app::TFPrincipal janela;
+    janela.show();
+    janela.ui().BtnParticipante->click();
+    EXPECT_EQ(abertas, 1) << "up to date, the command runs";
+    (void)app::GetConn().Execute("update configuracao set versaobanco = :v", {{"v", std::to_string(programa + 1)}});
+    programa_->alerta.Limpar();
+    janela.ui().BtnParticipante->click();
+    EXPECT_EQ(abertas, 1) << "the window opened on a newer program's database";
+    EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{aviso});
+    programa_->alerta.Responder(false);
+    janela.close();
+  }
+  if (antes) comandos["BtnParticipante"] = *antes;
+  else comandos.erase("BtnParticipante");
+
+  app::TConexaoPrincipal::Instancia().FuncionarioLogado() = {};
+  programa_->alerta.Limpar();
+  app::TFLogin login;
+  login.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
+  EXPECT_FALSE(Entrar(login, "admin", kSenhaAdmin));
+  EXPECT_NE(login.result(), QDialog::Accepted);
+  const auto msgs = programa_->alerta.Mensagens();
+  EXPECT_NE(std::find(msgs.begin(), msgs.end(), aviso), msgs.end()) << ::testing::PrintToString(msgs);
+  EXPECT_EQ(app::TConexaoPrincipal::Instancia().FuncionarioLogado().codfuncionario, 0) << "somebody was let in";
+  EXPECT_EQ(app::TAtualizacaoBanco::VersaoAtual(app::GetConn()), programa + 1);
+  Foto(login, "login-banco-mais-novo");
 }
 
 TEST_F(LoginPrincipalTest, ClosingFollowsTheTwoBackupFlags) {

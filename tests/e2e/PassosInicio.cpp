@@ -143,7 +143,7 @@ void Escritorio::EntrarPeloLogin() {
   }
   Atendido("login");
   EXPECT_EQ(balcao_->Tomar(), std::vector<std::string>{"Operação realizada com sucesso!"});
-  app::TAtivacaoEmpresa::VerificaAtualizacao();
+  ASSERT_TRUE(app::TAtivacaoEmpresa::VerificaAtualizacao());
   principal_ = std::make_unique<app::TFPrincipal>();
   principal_->show();
   QApplication::setActiveWindow(principal_.get());

@@ -8,7 +8,9 @@
 #include <iostream>
 
 #include "app/kit/TAjusteTela.h"
+#include "app/kit/TEnterNoBotao.h"
 #include "app/kit/TEstiloFoco.h"
+#include "app/kit/TMenuPorTeclado.h"
 #include "app/kit/TOrdemFoco.h"
 #include "app/kit/TRodaSoComFoco.h"
 #include "app/kit/TTabEntreCampos.h"
@@ -23,6 +25,8 @@ TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
   installEventFilter(new TRodaSoComFoco(this));
   installEventFilter(new TTabEntreCampos(this));
   installEventFilter(new TOrdemFoco(this));
+  installEventFilter(new TEnterNoBotao(this));
+  installEventFilter(new TMenuPorTeclado(this));
   // Qt's dialogs write dates and numbers as the office reads them, whatever the machine's locale.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   if (!CarregarTraducoes(*this))

@@ -4,8 +4,10 @@
 // loop. It speaks Portuguese from the start: Qt's own pt_BR texts (file
 // dialogs, standard buttons, the print preview) are loaded before any window.
 // Every window it shows fits the screen (TAjusteTela); the wheel changes only
-// the focused control (TRodaSoComFoco) and Tab leaves multi-line texts
-// (TTabEntreCampos).
+// the focused control (TRodaSoComFoco), Tab leaves multi-line texts
+// (TTabEntreCampos), Enter clicks a focused button (TEnterNoBotao) and
+// Shift+F10 opens the focused control's menu (TMenuPorTeclado); whatever has
+// the focus is outlined (TEstiloFoco).
 #include <QApplication>
 #include <exception>
 

@@ -31,6 +31,11 @@ bool Campo(const QWidget& w) {
          qobject_cast<const QTabBar*>(&w) == nullptr && qobject_cast<const QScrollArea*>(&w) == nullptr;
 }
 
+constexpr const char* kParadaDeEnter = "fxParadaDeEnter";
+
+// A field, or a button its window made a stop of Enter.
+bool ParaEnter(const QWidget& w) { return Campo(w) || w.property(kParadaDeEnter).toBool(); }
+
 using Trocas = std::vector<std::pair<QTabWidget*, int>>;
 
 // Whether Enter may take the focus from `de` to `c`. A field on a tab page
@@ -39,7 +44,7 @@ using Trocas = std::vector<std::pair<QTabWidget*, int>>;
 bool Alcancavel(QWidget& c, const QWidget& de, const QWidget& janela, Trocas& trocas) {
   trocas.clear();
   if (!(c.focusPolicy() & Qt::TabFocus) || c.focusProxy() != nullptr || !c.isEnabled() || c.window() != &janela ||
-      !Campo(c) || TSomenteLeitura::Campo(c))
+      !ParaEnter(c) || TSomenteLeitura::Campo(c))
     return false;
   for (QWidget* filho = &c; filho != &janela; filho = filho->parentWidget()) {
     QWidget* pai = filho->parentWidget();
@@ -90,6 +95,8 @@ TEnterTabC::TEnterTabC(QWidget* formulario) : QObject(formulario), formulario_(f
 
 TEnterTabC::~TEnterTabC() { SetEnterAsTab(false); }
 
+void TEnterTabC::ParadaDeEnter(QAbstractButton& botao) { botao.setProperty(kParadaDeEnter, true); }
+
 void TEnterTabC::SetEnterAsTab(bool on) {
   if (on == ativo_) return;
   ativo_ = on;
@@ -133,8 +140,11 @@ bool TEnterTabC::eventFilter(QObject* alvo, QEvent* evento) {
   if ((qobject_cast<QPlainTextEdit*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr) &&
       !TSomenteLeitura::Campo(*w))
     return false;
-  if (auto* botao = qobject_cast<QPushButton*>(w); botao != nullptr && AllowDefault) {
-    botao->click();
+  // A push button or a tool button ("...") with the focus is clicked; a check
+  // box or radio button is a field, which Enter leaves unchanged.
+  if (auto* botao = qobject_cast<QAbstractButton*>(w);
+      botao != nullptr && !Campo(*botao) && AllowDefault) {
+    if (!static_cast<QKeyEvent*>(evento)->isAutoRepeat()) botao->click();
     return true;
   }
   // The next field of the chain; passing the window itself means the chain

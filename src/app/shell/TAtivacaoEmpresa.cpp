@@ -26,7 +26,7 @@ bool TAtivacaoEmpresa::AtivarDB(const std::string& banco) {
   try {
     auto& conexao = TConexaoPrincipal::Instancia();
     conexao.AtivarBanco(banco);
-    VerificaAtualizacao();
+    if (!VerificaAtualizacao()) return false;
     AtivaRegrasReforma();
     AbreConfiguracao();
     auto& emitente = conexao.TabEmitente();
@@ -39,9 +39,27 @@ bool TAtivacaoEmpresa::AtivarDB(const std::string& banco) {
   }
 }
 
-void TAtivacaoEmpresa::VerificaAtualizacao() {
+bool TAtivacaoEmpresa::VerificaAtualizacao() {
   TAtualizacaoBanco atualizacao;
-  (void)atualizacao.AtualizaBanco(TConexaoPrincipal::Instancia().Parametros(), TShell::Alerta());
+  const auto resultado = atualizacao.AtualizaBanco(TConexaoPrincipal::Instancia().Parametros(), TShell::Alerta());
+  if (!resultado.bancoMaisNovo) return true;
+  (void)TShell::Alerta().Alerta(resultado.erro, TTipoAlerta::TAPressioneESC);
+  return false;
+}
+
+bool TAtivacaoEmpresa::VersaoConferida() {
+  int versao = -1;
+  try {
+    versao = TAtualizacaoBanco::VersaoAtual(TConexaoPrincipal::Instancia().GetConn());
+  } catch (const std::exception&) {
+    return true;
+  }
+  const int programa = TAtualizacaoBanco::VersaoDoPrograma();
+  if (versao <= programa) return true;
+  const std::string aviso = TAtualizacaoBanco::AvisoBancoMaisNovo(versao, programa);
+  TLogErro::GravaLog("ConexaoBanco", "configuracao", "VersaoConferida", aviso, false, false);
+  (void)TShell::Alerta().Alerta(aviso, TTipoAlerta::TAPressioneESC);
+  return false;
 }
 
 void TAtivacaoEmpresa::AtivaRegrasReforma() {

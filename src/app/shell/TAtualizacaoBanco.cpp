@@ -51,6 +51,14 @@ void ValidarReferencias(db::Connection& conexao, TAtualizacaoBanco::Resultado& r
 
 TAtualizacaoBanco::TAtualizacaoBanco(const std::vector<std::string_view>& scripts) : scripts_(scripts) {}
 
+int TAtualizacaoBanco::VersaoDoPrograma() { return static_cast<int>(ScriptsEsquema().size()) - 1; }
+
+std::string TAtualizacaoBanco::AvisoBancoMaisNovo(int versaoBanco, int versaoPrograma) {
+  return "O banco de dados desta empresa foi atualizado por uma versão mais nova do programa (versão " +
+         std::to_string(versaoBanco) + " do banco; este programa vai até a versão " + std::to_string(versaoPrograma) +
+         "). Feche o programa nesta estação e atualize-o (git pull e scripts/run) antes de continuar.";
+}
+
 int TAtualizacaoBanco::VersaoAtual(db::Connection& conexao) {
   if (conexao.ExecuteRaw("select to_regclass('configuracao') is null").field(0, 0).AsBool()) return -1;
   const db::Result r = conexao.ExecuteRaw("select versaobanco::text from configuracao limit 1");
@@ -77,6 +85,12 @@ TAtualizacaoBanco::Resultado TAtualizacaoBanco::AtualizaBanco(const db::Connecti
     // Read after the lock: another program may have run the scripts meanwhile.
     resultado.versaoInicial = VersaoAtual(conexao);
     resultado.versaoFinal = resultado.versaoInicial;
+    if (resultado.versaoInicial > n - 1) {
+      resultado.bancoMaisNovo = true;
+      resultado.erro = AvisoBancoMaisNovo(resultado.versaoInicial, n - 1);
+      Log(resultado.erro);
+      return resultado;
+    }
     if (resultado.versaoInicial >= n - 1) {
       ValidarReferencias(conexao, resultado);
       resultado.concluido = true;

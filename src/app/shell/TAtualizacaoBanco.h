@@ -12,6 +12,11 @@
 // The update runs on a connection of its own holding a PostgreSQL advisory
 // lock, so two programs activating the same company at once never run the
 // scripts twice: the second waits and then finds nothing left to do.
+//
+// A database a newer version of the program has updated (its stored version
+// beyond the last script carried here) is left alone and said to be so: this
+// station's program would write it as an older schema and fail later on rows
+// it does not know; it must be updated first.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +45,7 @@ class TAtualizacaoBanco {
     int scriptsExecutados = 0;
     int comandosComFalha = 0;         // statements skipped (each one logged)
     bool concluido = false;           // every pending script ran and was recorded
+    bool bancoMaisNovo = false;       // updated by a newer program: nothing was done (erro says so)
     std::string erro;                 // why it stopped early (also logged)
     // The foreign keys still unvalidated because rows point at nothing, each
     // with those rows (also logged); see TReferenciasPendentes.
@@ -55,6 +61,11 @@ class TAtualizacaoBanco {
   // The stored version on an open connection: -1 without configuracao or with
   // an empty versaobanco. Throws std::runtime_error for a value that is not a number.
   [[nodiscard]] static int VersaoAtual(platform::db::Connection& conexao);
+  // The version the carried scripts reach (the last one's position).
+  [[nodiscard]] static int VersaoDoPrograma();
+  // What the clerk is told on a database of a newer program: in Portuguese,
+  // with both versions and what to do.
+  [[nodiscard]] static std::string AvisoBancoMaisNovo(int versaoBanco, int versaoPrograma);
 
  private:
   const std::vector<std::string_view>& scripts_;

@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 
@@ -169,6 +170,13 @@ void TSaidaRelatorio::Visualizar(TRelatorio& primeiro, const QString& titulo, co
   if (auto* barra = dialogo.findChild<QToolBar*>()) {
     QAction* salvar = barra->addAction(QStringLiteral("Salvar PDF"));
     salvar->setObjectName(QStringLiteral("acaoSalvarPdf"));
+    salvar->setShortcut(QKeySequence::Save);
+    salvar->setToolTip(QStringLiteral("Salvar PDF (Ctrl+S)"));
+    // The preview's tool buttons take no focus of their own: Tab passes them,
+    // and a clerk without a mouse could neither print nor save. They join the
+    // Tab order (the focused one outlined), and Space or Enter presses them.
+    for (QToolButton* botao : barra->findChildren<QToolButton*>())
+      if (botao->focusPolicy() == Qt::NoFocus) botao->setFocusPolicy(Qt::TabFocus);
     QObject::connect(salvar, &QAction::triggered, &dialogo, [&]() {
       // Without a proposed file, the data folder's PDF folder.
       QString proposto = QString::fromStdString(formatoSalvar.sugerido);
@@ -192,6 +200,10 @@ void TSaidaRelatorio::Visualizar(TRelatorio& primeiro, const QString& titulo, co
       }
     });
   }
+  // Maximized: the page is read at its largest, and the toolbar shows every
+  // button (a narrower window folds the last ones, "Salvar PDF" among them,
+  // into a menu Tab never reaches).
+  dialogo.setWindowState(dialogo.windowState() | Qt::WindowMaximized);
   dialogo.exec();
 }
 

@@ -34,7 +34,8 @@ class TSaidaRelatorio {
   // Prints with the first report's printer settings. False when the printer dialog was
   // cancelled.
   [[nodiscard]] static bool Imprimir(TRelatorio& primeiro);
-  // Modal preview; its "Salvar PDF" action writes the pages with 'formatoSalvar'.
+  // Modal preview, maximized; its "Salvar PDF" action (Ctrl+S) writes the pages
+  // with 'formatoSalvar'. Its tool buttons are in the Tab order.
   static void Visualizar(TRelatorio& primeiro, const QString& titulo, const TDocumentoPdf& formatoSalvar);
   // XMP packet with title, keywords and creator tool (texts escaped).
   static QByteArray MontarXmp(const TDocumentoPdf& documento);

@@ -4,18 +4,22 @@
 // exists in the chain), a shown dialog has its tab titles right before their
 // pages and its buttons after the last field; a clicked title takes the focus
 // and Tab or Enter goes on into its page. A focused closed combo is outlined
-// as a focused edit is. Pictures go to test-tmp/kit.
+// as a focused edit is, and so is a focused button of every kind. Pictures go
+// to test-tmp/kit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <memory>
@@ -193,6 +197,54 @@ TEST_F(OrdemFoco, AFocusedClosedComboIsOutlinedAsAFocusedEdit) {
   Foto(janela, "combo-com-foco");
   janela.setStyle(nullptr);
   for (QWidget* w : std::initializer_list<QWidget*>{edit, combo, outro}) w->setStyle(nullptr);
+  delete estilo;
+}
+
+// A focused button of every kind is outlined too, also when the focus came
+// by Enter or by the program (the base style marks a button only after a Tab
+// pressed in its window): the clerk sees which button a Space or Enter presses.
+TEST_F(OrdemFoco, AFocusedButtonOfEveryKindIsOutlined) {
+  auto* estilo = new TEstiloFoco(QApplication::style()->name());
+  struct Caso {
+    const char* tipo;
+    const char* arquivo;
+    QAbstractButton* (*criar)();
+  };
+  const std::vector<Caso> casos = {
+      {"push button", "push", []() -> QAbstractButton* { return new QPushButton("Confirmar"); }},
+      {"tool button", "tool", []() -> QAbstractButton* {
+         auto* b = new QToolButton;
+         b->setText("...");
+         b->setFocusPolicy(Qt::TabFocus);
+         return b;
+       }},
+      {"check box", "check", []() -> QAbstractButton* { return new QCheckBox("Aceite"); }},
+      {"radio button", "radio", []() -> QAbstractButton* { return new QRadioButton("Homologação"); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    QWidget janela;
+    janela.setStyle(estilo);
+    auto* l = new QVBoxLayout(&janela);
+    auto* edit = new QLineEdit;
+    QAbstractButton* botao = c.criar();
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, botao}) {
+      w->setStyle(estilo);
+      l->addWidget(w);
+    }
+    janela.resize(300, 100);
+    Mostrar(janela);
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(BordaAzul(*botao)) << "a button without the focus is outlined";
+    botao->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), botao);
+    EXPECT_TRUE(BordaAzul(*botao)) << "the focused button shows no mark";
+    Foto(janela, std::string("botao-com-foco-") + c.arquivo);
+    janela.setStyle(nullptr);
+    for (QWidget* w : janela.findChildren<QWidget*>()) w->setStyle(nullptr);
+  }
   delete estilo;
 }
 

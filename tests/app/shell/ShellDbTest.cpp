@@ -127,6 +127,36 @@ TEST_F(ShellDb, SchemaUpdateFromEmptyToCurrent) {
   EXPECT_TRUE(programa.alerta.Eventos().empty()) << "up to date: no window";
 }
 
+// A database a newer program has updated (its version beyond the last script
+// carried here) is left as it is and said to be so, in Portuguese with both
+// versions; nothing runs and no progress window shows.
+TEST_F(ShellDb, ADatabaseANewerProgramUpdatedIsLeftAloneAndSaidSo) {
+  Esquema();
+  const int programa_ = TAtualizacaoBanco::VersaoDoPrograma();
+  ASSERT_EQ(programa_, static_cast<int>(app::ScriptsEsquema().size()) - 1);
+  conn().Execute("update configuracao set versaobanco = :v", {{"v", std::to_string(programa_ + 3)}});
+  programa.alerta.Limpar();
+  const auto r = TAtualizacaoBanco().AtualizaBanco(database().params(), programa.alerta);
+  EXPECT_TRUE(r.bancoMaisNovo);
+  EXPECT_FALSE(r.concluido);
+  EXPECT_EQ(r.scriptsExecutados, 0);
+  EXPECT_EQ(r.erro, "O banco de dados desta empresa foi atualizado por uma versão mais nova do programa (versão " +
+                        std::to_string(programa_ + 3) + " do banco; este programa vai até a versão " +
+                        std::to_string(programa_) +
+                        "). Feche o programa nesta estação e atualize-o (git pull e scripts/run) antes de continuar.");
+  EXPECT_TRUE(programa.alerta.Eventos().empty()) << "a progress window for nothing";
+  EXPECT_EQ(TAtualizacaoBanco::VersaoAtual(conn()), programa_ + 3) << "the newer version was written over";
+  EXPECT_NE(programa.LerLog().find("versão mais nova do programa"), std::string::npos);
+  // The same program's own version, and an older one, are opened as always.
+  for (const int versao : {programa_, programa_ - 1}) {
+    conn().Execute("update configuracao set versaobanco = :v", {{"v", std::to_string(versao)}});
+    const auto ok = TAtualizacaoBanco().AtualizaBanco(database().params(), programa.alerta);
+    EXPECT_FALSE(ok.bancoMaisNovo) << versao;
+    EXPECT_TRUE(ok.concluido) << versao << ": " << ok.erro;
+    EXPECT_EQ(TAtualizacaoBanco::VersaoAtual(conn()), programa_);
+  }
+}
+
 TEST_F(ShellDb, FailingStatementIsLoggedAndSkipped) {
   const std::vector<std::string_view> scripts{
       "create table configuracao (versaobanco varchar(20)); insert into configuracao values (null)",

@@ -10,6 +10,8 @@
 #include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "FerramentasPdf.h"
@@ -214,6 +216,75 @@ TEST_F(TSaidaRelatorioTest, SalvarPdfDaVisualizacaoPropoeAPastaEONomeDoDocumento
   EXPECT_EQ(nomeProposto.toStdString(), "35260311222333000181570010000000011000000015-cte.pdf");
   ASSERT_TRUE(salvou);
   EXPECT_NE(fxtest::PdfTexto(doc.sugerido).find("Conhecimento"), std::string::npos);
+}
+
+// "Salvar PDF" without a mouse, in every preview (DACTE, events, boleto,
+// reports): Ctrl+S, or Tab through the preview's tool buttons to it and Space.
+TEST_F(TSaidaRelatorioTest, SalvarPdfPeloTeclado) {
+  struct Caso {
+    const char* oque;
+    bool porTab;
+  };
+  for (const Caso& c : {Caso{"Ctrl+S", false}, Caso{"Tab, Space", true}}) {
+    SCOPED_TRACE(c.oque);
+    const std::string pasta = fxtest::PastaTeste(std::string("salvar_pdf_teclado_") + (c.porTab ? "tab" : "ctrl_s"));
+    std::filesystem::remove_all(pasta);
+    TRelatorio r;
+    Montar(r, "Pelo Teclado");
+    TDocumentoPdf doc;
+    doc.sugerido = pasta + "/documento-cte.pdf";
+    bool pedido = false, salvou = false;
+    int tabs = -1;
+    QTimer vigia;
+    vigia.setInterval(25);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (auto* arquivo = qobject_cast<QFileDialog*>(w); arquivo != nullptr && arquivo->isVisible()) {
+        QMetaObject::invokeMethod(arquivo, "accept");
+        salvou = true;
+        return;
+      }
+      auto* previa = qobject_cast<QPrintPreviewDialog*>(w);
+      if (previa == nullptr || !previa->isVisible()) return;
+      if (salvou || pedido) {
+        if (salvou) previa->reject();
+        return;
+      }
+      pedido = true;
+      QTimer::singleShot(0, previa, [&, previa] {
+        // As wide as the laptop's screen, where the preview opens maximized
+        // (this test's screen is narrower): the toolbar holds every button.
+        previa->setWindowState(Qt::WindowNoState);
+        previa->resize(1366, 700);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(previa);
+        if (!c.porTab) {
+          QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : previa, Qt::Key_S,
+                          Qt::ControlModifier);
+          return;
+        }
+        for (int i = 0; i < 60; ++i) {
+          auto* botao = qobject_cast<QToolButton*>(QApplication::focusWidget());
+          if (botao != nullptr && botao->defaultAction() != nullptr &&
+              botao->defaultAction()->objectName() == "acaoSalvarPdf") {
+            tabs = i;
+            QTest::keyClick(botao, Qt::Key_Space);
+            return;
+          }
+          QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : previa, Qt::Key_Tab);
+        }
+        previa->reject();  // never reached: the test fails below
+      });
+    });
+    vigia.start();
+    TSaidaRelatorio::Visualizar(r, "Prévia", doc);
+    vigia.stop();
+    EXPECT_TRUE(salvou) << "the save dialog never opened";
+    if (c.porTab) {
+      EXPECT_GE(tabs, 0) << "Tab never reached \"Salvar PDF\"";
+    }
+    EXPECT_NE(fxtest::PdfTexto(doc.sugerido).find("Pelo Teclado"), std::string::npos);
+  }
 }
 
 namespace {

@@ -35,6 +35,10 @@ TFGeraParcelasContasReceber::TFGeraParcelasContasReceber(QWidget* parent)
   ui_->edtparcelas->setValidator(new QIntValidator(0, 999, this));
   ui_->edtintervalo->setValidator(new QIntValidator(0, 9999, this));
   new app::kit::TEnterTabC(this);
+  // Enter goes field by field to the lower "Gerar" (not past it into the
+  // grid), and Enter there computes; Tab leaves the grid instead of walking
+  // its cells, so the clerk reaches the upper "Gerar" and "Cancelar".
+  app::kit::TEnterTabC::ParadaDeEnter(*ui_->btnGerar);
   connect(ui_->btnGerar, &QPushButton::clicked, this, &TFGeraParcelasContasReceber::Gerar);
   connect(ui_->BtnConfirmar, &QPushButton::clicked, this, &TFGeraParcelasContasReceber::Confirmar);
   connect(ui_->btnCancelar, &QPushButton::clicked, this, &TFGeraParcelasContasReceber::Cancelar);
@@ -89,6 +93,7 @@ void TFGeraParcelasContasReceber::Gerar() {
     return;
   }
   const QDate primeira = QDate::fromString(textoData, "dd/MM/yyyy");
+  bool calculadas = false;
   try {
     const int32_t cliente = TFuncoesFinanceiroCTE::ClienteDoDestinatario(codcliente);
     if (cliente <= 0) {
@@ -108,11 +113,14 @@ void TFGeraParcelasContasReceber::Gerar() {
     g.lido = lido;
     previstas_ = TParcelasCTe::Previstas(g);
     geracao_ = std::move(g);
+    calculadas = true;
   } catch (const std::exception& e) {
     TFuncoesFinanceiroCTE::Mensagem(TFuncoesFinanceiroCTE::TextoErro(e));
   }
   ui_->BtnConfirmar->setEnabled(geracao_.has_value());
   MostrarParcelas();
+  // The rows shown, the next Enter writes them.
+  if (calculadas) ui_->BtnConfirmar->setFocus(Qt::TabFocusReason);
 }
 
 void TFGeraParcelasContasReceber::MostrarParcelas() {

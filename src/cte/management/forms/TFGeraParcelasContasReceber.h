@@ -1,9 +1,13 @@
 #pragma once
 // Splits a CT-e still to be paid into receivable instalments of its
 // recipient: "Gerar" below computes them and shows them (pressed again, it
-// computes them anew); "Gerar" at the top writes them, with the removal of
-// the entries they replace, in one transaction, and closes; "Cancelar" closes
-// having written nothing. What was already received is said above the grid. No close box, and Esc does nothing; a station that
+// computes them anew); "Gerar" at the top (named "Gerar (gravar as
+// parcelas)" for screen readers and in its hint) writes them, with the
+// removal of the entries they replace, in one transaction, and closes;
+// "Cancelar" closes having written nothing. What was already received is said
+// above the grid. By keyboard: Enter from field to field reaches "Gerar",
+// Enter there computes and moves to the upper "Gerar", whose Enter writes;
+// Tab leaves the grid. No close box, and Esc does nothing; a station that
 // stops while the dialog is open leaves the CT-e's entries as they were.
 #include <QDialog>
 #include <cstdint>
