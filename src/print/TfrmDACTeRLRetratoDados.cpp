@@ -39,6 +39,16 @@ TElemento& Coluna(TBanda& b, const std::string& nome, QRectF r, const std::strin
   return m;
 }
 
+// A tax situation's text whole in its cell: it wraps, and its font goes down half a
+// point at a time (not below the names' smallest) while its lines need more than the
+// cell; the longest text ("90 - ICMS DEVIDO A UF DE ORIGEM DA PRESTACAO, QUANDO
+// DIFERENTE DA UF DO EMITENTE") takes two lines.
+void SituacaoTributariaInteira(TElemento& e, const std::string& texto) {
+  e.texto = texto;
+  e.fonte = FonteValor();
+  while (e.fonte.tamanho > kFonteMinimaNome && e.AlturaNecessaria() > e.area.height()) e.fonte.tamanho -= 0.5;
+}
+
 // Design heights of the bands that keep empty room, and what the remarks keep at least
 // when a page needs that room: two lines under their captions, where the tax
 // authority may write.
@@ -144,6 +154,7 @@ void TfrmDACTeRLRetrato::MontarValorPrestacao() {
   b.Elemento("rllValorReceber").fonte = TFonte::Arial(8, true);
   Titulo(b, "rllTituloImposto", QRectF(0, 72, L, 11), "INFORMAÇÕES RELATIVAS AO IMPOSTO");
   Celula(b, "SitTrib", QRectF(0, 83, 250, 34), "SITUAÇÃO TRIBUTÁRIA");
+  b.Elemento("rllSitTrib").tipo = TTipoElemento::Memo;
   Celula(b, "BaseCalc", QRectF(250, 83, 112, 34), "BASE DE CÁLCULO", TAlinhamento::Direita);
   Celula(b, "AliqICMS", QRectF(362, 83, 112, 34), "ALÍQ. ICMS", TAlinhamento::Direita);
   Celula(b, "ValorICMS", QRectF(474, 83, 112, 34), "VALOR ICMS", TAlinhamento::Direita);
@@ -370,7 +381,7 @@ void TfrmDACTeRLRetrato::PrepararValores() {
       break;
     default: break;  // exempt, not taxed, Simples Nacional and the rest print no values
   }
-  b.Elemento("rllSitTrib").texto = dfe::DescricaoCSTIcms(icms.SituTrib);
+  SituacaoTributariaInteira(b.Elemento("rllSitTrib"), dfe::DescricaoCSTIcms(icms.SituTrib));
   b.Elemento("rllBaseCalc").texto = base;
   b.Elemento("rllAliqICMS").texto = aliq;
   b.Elemento("rllValorICMS").texto = valor;
@@ -431,8 +442,11 @@ void TfrmDACTeRLRetrato::PrepararAnuladoSubstituido() {
   if (c.ide.tpCTe == cte::tcAnulacao) {
     texto = legenda("  ANUALADO") + "\n" + linha(c.infCteAnu.chCTe);
   } else if (c.ide.tpCTe == cte::tcSubstituto) {
-    texto = legenda("  SUBSTITUÍDO") + "\n" + linha(c.infCteSub.chCte) + "\n\n" + legenda("  DE ANULAÇÃO") + "\n" +
-            linha(c.infCteSub.refCteAnu);
+    // A substitute CT-e or CT-e OS names the CT-e it replaces in its normal
+    // content; the group under the root is the simplified CT-e's.
+    const cte::TInfCteSub& sub = c.infCTeNorm.infCteSub;
+    texto = legenda("  SUBSTITUÍDO") + "\n" + linha(sub.chCte) + "\n\n" + legenda("  DE ANULAÇÃO") + "\n" +
+            linha(sub.refCteAnu);
   }
   Banda("rlb_Cte_Anulado_Substituido").Elemento("rlmAnulado").texto = texto;
 }

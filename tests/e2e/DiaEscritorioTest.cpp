@@ -15,6 +15,8 @@ void Escritorio::Dia(Autoridade autoridade) {
   ASSERT_FALSE(HasFatalFailure());
   ConfigurarCTe();
   ASSERT_FALSE(HasFatalFailure());
+  AtualizarTabelasDaReforma();
+  ASSERT_FALSE(HasFatalFailure());
   CadastrarParticipantes();
   ASSERT_FALSE(HasFatalFailure());
   CadastrarPlanoDeContas();

@@ -60,6 +60,7 @@ class Escritorio : public testsupport::DbTestSuite {
   void AbrirPrograma();
   void EntrarPeloLogin();
   void ConfigurarCTe();
+  void AtualizarTabelasDaReforma();
   void CadastrarParticipantes();
   void CadastrarCFOP();
   // One row typed through a register's list "Novo", from the main window's entry.

@@ -284,7 +284,11 @@ void Escritorio::TransmitirPrimeiroCTe() {
   for (const char* t : {"<xNome>FRETE PESO</xNome>", "<vComp>1500.00</vComp>", "<xNome>PEDAGIO</xNome>",
                         "<vTPrest>1555.50</vTPrest>", "ENTREGAR NO PERIODO DA MANHA",
                         "<ICMS00><CST>00</CST><vBC>1555.50</vBC><pICMS>12.00</pICMS><vICMS>186.66</vICMS></ICMS00>",
-                        "<xMunIni>São Paulo</xMunIni>", "<xMunFim>Rio de Janeiro</xMunFim>", "<RNTRC>12345678</RNTRC>"})
+                        "<xMunIni>São Paulo</xMunIni>", "<xMunFim>Rio de Janeiro</xMunFim>", "<RNTRC>12345678</RNTRC>",
+                        // The IBS/CBS of the classification the configuration gives, at 2026's rates:
+                        // 0,1 % of state IBS and 0,9 % of CBS on 1.555,50.
+                        "<CST>000</CST><cClassTrib>000001</cClassTrib>", "<vBC>1555.50</vBC><gIBSUF>",
+                        "<vIBSUF>1.56</vIBSUF>", "<vIBS>1.56</vIBS>", "<vCBS>14.00</vCBS>"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
   EXPECT_EQ(Numero("select count(*) from ctenf where codcte = " + cod), 2);
 }

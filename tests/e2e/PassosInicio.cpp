@@ -80,8 +80,11 @@ void Escritorio::AbrirPrograma() {
   fs::create_directories(dia_.pastaDados);
   EscreverTabela(dia_.pastaDados / "ZORoCTeServicos.ini", sefaz_->Port(),
                  autoridade_ == Autoridade::FalhaDepoisDeAutorizar ? "reset-depois" : "");
-  // The office's settings name its company database on the server of the libpq variables.
-  std::ofstream(dia_.pastaDados / "arquivo.ini") << "[bd]\nnome=" << database().name() << "\n";
+  // The office's settings name its company database on the server of the libpq variables,
+  // and the reform's classification service at the local authority, as the README writes it.
+  std::ofstream(dia_.pastaDados / "arquivo.ini")
+      << "[bd]\nnome=" << database().name() << "\n[reformatributaria]\nurl=https://127.0.0.1:" << sefaz_->Port()
+      << "\ncabundle=" << (pastaUsuario_ / "FretixCTe" / "ICP-Brasil.pem").string() << "\n";
 
   // The program's own start, in its order.
   auto& aplicacao = *qobject_cast<app::kit::TAplicacao*>(QApplication::instance());
@@ -200,6 +203,28 @@ void Escritorio::ConfigurarCTe() {
             "12345678|SP|Homologação|Normal");
   const std::string ini = Ler(dia_.pastaDados / "configcte.ini");
   EXPECT_NE(ini.find("[CertificadoCTe]"), std::string::npos) << ini;
+}
+
+// The reform's tables from the classification service with the certificate
+// of step 6 (its password is the session's, asked there): the new company's
+// first CT-e carries its IBS/CBS.
+void Escritorio::AtualizarTabelasDaReforma() {
+  EXPECT_EQ(Numero("select count(*) from rt_cclasstrib"), 0) << "a new company has none";
+  balcao_->Responder("Atualizar as tabelas da Reforma Tributária", true);
+  Comando("RTAtualizarTabelas1");
+  Atendido("tabelas da reforma");
+  const auto alertas = balcao_->Tomar();
+  ASSERT_FALSE(alertas.empty());
+  EXPECT_EQ(alertas.back(), "Tabelas da Reforma atualizadas com sucesso:\r\nCST, Classificação Tributária, Anexos, "
+                            "Crédito Presumido e Indicadores de Operação.")
+      << ::testing::PrintToString(alertas);
+  EXPECT_EQ(Numero("select count(*) from rt_cclasstrib c join rt_cst s using (cst) where c.cclasstrib = '000001' and "
+                   "c.indcte"),
+            1);
+  int pedidos = 0;
+  for (const auto& p : sefaz_->Requests())
+    if (p.path.rfind("/api/v1/consultas/", 0) == 0) ++pedidos;
+  EXPECT_EQ(pedidos, 4) << "classTrib, anexos, credPresumido and indOper";
 }
 
 }  // namespace e2e

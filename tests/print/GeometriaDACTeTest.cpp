@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cctype>
 #include <functional>
 #include <map>
 
 #include "FerramentasDACTe.h"
 #include "FixturasCTe.h"
+#include "dfe/codes/ConversaoLegada.h"
 #include "print/ElementosDACTe.h"
 
 using platform::report::TElemento;
@@ -106,6 +108,47 @@ TEST_F(GeometriaDACTe, NomesDe60CaracteresCabemSemInvadirALegendaVizinha) {
         EXPECT_NE(t.find(caso.nome), std::string::npos) << caso.nome << "\n" << t;
       }
     }
+  }
+}
+
+// Every tax situation's text prints whole inside its cell: on the laid-out band (its
+// lines need no more than the cell, at 5 points or more) and, for the texts that wrap,
+// as pdftotext reads the cell's rectangle back from the PDF. The situation of another
+// state's ICMS was cut at "... DA PRESTACAO, QU".
+TEST_F(GeometriaDACTe, SituacaoTributariaInteiraNaCelula) {
+  for (int i = 0; i <= static_cast<int>(dfe::cstPart20); ++i) {
+    const auto cst = static_cast<dfe::TCSTIcms>(i);
+    const std::string descricao = dfe::DescricaoCSTIcms(cst);
+    if (descricao.empty()) continue;
+    SCOPED_TRACE(descricao);
+    auto c = fxtest::NovoCTe();
+    c->imp.ICMS.SituTrib = cst;
+    const auto prep = fxtest::PrepararDACTe(dacte, *c);
+    const auto* banda = prep.Banda(0, "rlb_06_ValorPrestacao");
+    ASSERT_NE(banda, nullptr);
+    const TElemento& celula = fxtest::ElementoDe(*banda, "shpSitTrib");
+    const TElemento& texto = fxtest::ElementoDe(*banda, "rllSitTrib");
+    EXPECT_EQ(texto.texto, descricao);
+    EXPECT_GE(texto.fonte.tamanho, print::dacte::kFonteMinimaNome);
+    EXPECT_LE(texto.AlturaNecessaria(), texto.area.height());
+    EXPECT_TRUE(celula.area.contains(texto.area));
+    // One line at the design size needs no reading back.
+    if (texto.fonte.tamanho == print::dacte::FonteValor().tamanho &&
+        texto.fonte.LarguraTexto(QString::fromStdString(descricao)) <= texto.area.width())
+      continue;
+    const std::string pdf = Pdf(*c, "situacao_" + std::to_string(i));
+    const QRectF r = fxtest::AreaNaImagem(prep.paginas[0], *banda, celula.area, 72);
+    const auto lido = fxtest::Executar(
+        "pdftotext", {"-r", "72", "-x", QString::number(static_cast<int>(r.left())), "-y",
+                      QString::number(static_cast<int>(r.top())), "-W", QString::number(static_cast<int>(r.width()) + 1),
+                      "-H", QString::number(static_cast<int>(r.height()) + 1), QString::fromStdString(pdf), "-"});
+    // pdftotext joins a line ending in " -" to the next as a hyphenated word: blanks
+    // and hyphens are left out of the comparison.
+    const auto sem = [](std::string t) {
+      std::erase_if(t, [](unsigned char ch) { return std::isspace(ch) != 0 || ch == '-'; });
+      return t;
+    };
+    EXPECT_EQ(sem(lido.texto), sem("SITUAÇÃO TRIBUTÁRIA " + descricao)) << lido.texto;
   }
 }
 

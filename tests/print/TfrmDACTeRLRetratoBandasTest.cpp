@@ -180,15 +180,28 @@ TEST_F(BandasDACTe, ConteudoDasBandas) {
        },
        {"OUTRO TOMADOR SA", "RUA DO OUTRO, 45 - FUNDOS - JARDIM"},
        {}},
+      // The replaced CT-e as a substitute carries it, in its normal content (the
+      // group under the root is the simplified CT-e's, not printed here).
       {"substituto_com_as_duas_chaves",
        [](cte::TCTe& c) {
          c.ide.tpCTe = cte::tcSubstituto;
-         c.infCteSub.chCte = ChaveDoc(57, 4321);
-         c.infCteSub.refCteAnu = ChaveDoc(57, 8765);
+         c.infCTeNorm.infCteSub.chCte = ChaveDoc(57, 4321);
+         c.infCTeNorm.infCteSub.refCteAnu = ChaveDoc(57, 8765);
+         c.infCteSub.chCte = ChaveDoc(57, 9999);
        },
        {"NÚMERO CHAVE CT-E SUBSTITUÍDO", "000004321 " + dfe::FormatarChaveAcesso(ChaveDoc(57, 4321)),
         "NÚMERO CHAVE CT-E DE ANULAÇÃO", "000008765 " + dfe::FormatarChaveAcesso(ChaveDoc(57, 8765))},
-       {"ANUALADO"}},
+       {"ANUALADO", dfe::FormatarChaveAcesso(ChaveDoc(57, 9999))}},
+      {"substituto_cte_os",
+       [](cte::TCTe& c) {
+         c.ide.modelo = 67;
+         c.infCTe.Id = "CTe" + ChaveDoc(67, 1235);
+         c.ide.tpCTe = cte::tcSubstituto;
+         c.infCTeNorm.infCteSub.chCte = ChaveDoc(67, 4322);
+       },
+       {"NÚMERO CHAVE CT-E OS SUBSTITUÍDO", "000004322 " + dfe::FormatarChaveAcesso(ChaveDoc(67, 4322)),
+        "NÚMERO CHAVE CT-E OS DE ANULAÇÃO"},
+       {}},
       {"anulacao",
        [](cte::TCTe& c) {
          c.ide.tpCTe = cte::tcAnulacao;

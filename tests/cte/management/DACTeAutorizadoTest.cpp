@@ -2,14 +2,18 @@
 // into PDF files and read back with pdftotext: the one shown right after a
 // homologation CT-e whose taker is "Outros" was authorised, whose names must
 // be those of the authorised document (checked against the official schema),
-// and the reprint of a CT-e once its cancellation was registered, whose
-// protocol box must carry the cancellation's protocol and time.
+// the reprint of a CT-e once its cancellation was registered, whose
+// protocol box must carry the cancellation's protocol and time, and the
+// DACTE of a substitute CT-e (and CT-e OS), on print and reprint, naming the
+// CT-e it replaces.
 #include <fstream>
 #include <regex>
 
 #include "Comando.h"
 #include "FerramentasPdf.h"
 #include "ServicoComPeer.h"
+#include "cte/management/core/TGeracaoCTeSubstituto.h"
+#include "dfe/core/ChaveAcesso.h"
 #include "print/TZORoCTeDACTeRL.h"
 
 using namespace ctetest;
@@ -197,6 +201,66 @@ TEST_F(DACTeAutorizado, CanceladoMostraOProtocoloEAHoraDoCancelamento) {
       EXPECT_NE(texto.find(autorizado.protocolo), std::string::npos) << texto;
       EXPECT_EQ(texto.find(protocolo), std::string::npos);
     }
+  }
+}
+
+// A substitute generated from an authorised CT-e carries the replaced key in
+// infCTeNorm/infCteSub; its DACTE prints that key with its number under
+// "NÚMERO CHAVE CT-E SUBSTITUÍDO" right after the authorisation and on every
+// reprint, for model 57 and model 67.
+TEST_F(DACTeAutorizado, SubstitutoMostraOCTeQueSubstitui) {
+  struct Caso {
+    const char* nome;
+    bool os;
+    const char* legenda;
+  };
+  for (const Caso& caso : {Caso{"cte", false, "NÚMERO CHAVE CT-E SUBSTITUÍDO"},
+                           Caso{"cteos", true, "NÚMERO CHAVE CT-E OS SUBSTITUÍDO"}}) {
+    SCOPED_TRACE(caso.nome);
+    const int original = caso.os ? CTeOS(77) : CTeRodoviario(1234);
+    std::string msg;
+    ASSERT_TRUE(ServicoPdf(pasta + "/original-" + caso.nome + ".pdf")->Transmitir(original, msg)) << msg;
+    const std::string chave = Xml(original).chave;
+    ASSERT_EQ(chave.size(), 44u);
+    const int substituto = cte::gestao::TGeracaoCTeSubstituto::Gerar(original, true, 1);
+    ASSERT_GT(substituto, 0);
+    // What the entry form, opened on the new CT-e OS, is given of the service
+    // (the generation copies none of it).
+    if (caso.os)
+      conn().ExecuteRaw("update cte n set (xdescserv, qcarga, taf, nroregestadual, codveiculonomdfe, tpfretamento, "
+                        "dhviagem) = (select xdescserv, qcarga, taf, nroregestadual, codveiculonomdfe, tpfretamento, "
+                        "dhviagem from cte o where o.codcte = " + std::to_string(original) +
+                        ") where n.codcte = " + std::to_string(substituto));
+
+    const std::string pdf = pasta + "/substituto-" + caso.nome + ".pdf";
+    auto s = ServicoPdf(pdf);
+    ASSERT_TRUE(s->Transmitir(substituto, msg)) << msg;
+    const Linha l = Xml(substituto);
+    ASSERT_EQ(l.status, "Transmitida");
+    const fs::path arquivo = TvxCTeAcesso(*s).CaminhoXmlCTe(l.chave);
+    EXPECT_EQ(cte::teste::ErrosSchema(arquivo.string(), caso.os ? "procCTeOS_v4.00.xsd" : "procCTe_v4.00.xsd"), "");
+    EXPECT_EQ(NoGrupo(Ler(arquivo), "infCteSub", "chCte"), chave);
+
+    // Number and key of the replaced CT-e, as the caption's columns line them up.
+    std::string linha = chave.substr(25, 9) + dfe::FormatarChaveAcesso(chave);
+    std::erase_if(linha, [](unsigned char ch) { return std::isspace(ch) != 0; });
+    std::string legenda = caso.legenda;
+    std::erase_if(legenda, [](unsigned char ch) { return std::isspace(ch) != 0; });
+    // Read with the page's layout: the caption's columns and the line under them stay in order.
+    const auto confere = [&](const std::string& pdf, const std::string& quando) {
+      const auto lido = fxtest::ExecutarComando({"pdftotext", "-layout", pdf, "-"});
+      ASSERT_EQ(lido.codigo, 0) << lido.erros;
+      const std::string& texto = lido.saida;
+      std::string compacto = texto;
+      std::erase_if(compacto, [](unsigned char ch) { return std::isspace(ch) != 0; });
+      const size_t a = compacto.find(legenda);
+      ASSERT_NE(a, std::string::npos) << quando << "\n" << texto;
+      EXPECT_EQ(compacto.find(linha, a), a + legenda.size()) << quando << ": the key right under its caption\n" << texto;
+    };
+    confere(pdf, "printed after the authorisation");
+    const std::string reimpresso = pasta + "/substituto-" + caso.nome + "-reimpresso.pdf";
+    ASSERT_TRUE(ServicoPdf(reimpresso)->Imprimir(substituto, msg)) << msg;
+    confere(reimpresso, "reprinted");
   }
 }
 

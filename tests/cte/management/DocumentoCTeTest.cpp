@@ -288,6 +288,59 @@ TEST_F(DocumentoCTe, ObservacaoDoSimplesNacional) {
   EXPECT_EQ(Construir(c)->compl_.xObs, "");
 }
 
+// The CRT the document carries is the code of the issuer's regime (1 Simples
+// Nacional, 2 over the sub-limit, 3 normal, 4 MEI), and 1 and 4 carry the
+// Simples remark. Every company database holds "Lucro Presumido", a normal
+// regime, under code 2: that row goes out as 3 unless its name says Simples.
+TEST_F(DocumentoCTe, CRTPeloCodigoDoRegime) {
+  conn().ExecuteRaw("update configuracaocte set cte_aliqsn = 3.5, cte_obssn = 'ICMS SN [alisn]%: R$ [vlsn]'");
+  const int c = NovoCTe({{"cst", "'90 - ICMS Simples Nacional'"}, {"observacoesgerais", "''"}});
+  Quantidade(c);
+  struct Caso {
+    const char* nome;
+    const char* regime;  // SQL run before: the issuer's regime and the registered regimes
+    cte::TCRT crt;
+    const char* xml;
+    bool observacao;
+  };
+  const Caso casos[] = {
+      {"1 Simples", "update emitente set codregime = 1", cte::crtSimplesNacional, "<CRT>1</CRT>", true},
+      {"2 Lucro Presumido, as every database holds it", "update emitente set codregime = 2", cte::crtRegimeNormal,
+       "<CRT>3</CRT>", false},
+      {"2 named as the Simples over the sub-limit",
+       "update regimetributario set nomeregime = 'Simples Nacional - Excesso de Sublimite' where codregime = 2; "
+       "update emitente set codregime = 2",
+       cte::crtSimplesExcessoReceita, "<CRT>2</CRT>", false},
+      {"2 named by the sub-limit alone",
+       "update regimetributario set nomeregime = 'EXCESSO DE SUBLIMITE' where codregime = 2", cte::crtSimplesExcessoReceita,
+       "<CRT>2</CRT>", false},
+      {"3 Lucro Real", "update emitente set codregime = 3", cte::crtRegimeNormal, "<CRT>3</CRT>", false},
+      {"4 MEI", "insert into regimetributario (codregime, nomeregime) values (4, 'MEI'); "
+                "update emitente set codregime = 4",
+       cte::crtSimplesNacionalMEI, "<CRT>4</CRT>", true},
+      {"3 renamed Simples: the code decides",
+       "update regimetributario set nomeregime = 'Simples Nacional (antigo)' where codregime = 3; "
+       "update emitente set codregime = 3",
+       cte::crtRegimeNormal, "<CRT>3</CRT>", false},
+      {"a code outside the four keeps what its name gave",
+       "insert into regimetributario (codregime, nomeregime) values (7, 'Simples Nacional'), (8, 'Imune'); "
+       "update emitente set codregime = 7",
+       cte::crtSimplesNacional, "<CRT>1</CRT>", true},
+      {"another code, another name", "update emitente set codregime = 8", cte::crtRegimeNormal, "<CRT>3</CRT>",
+       false},
+      {"no regime", "update emitente set codregime = null", cte::crtRegimeNormal, "<CRT>3</CRT>", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    conn().ExecuteRaw(caso.regime);
+    auto d = Construir(c);
+    EXPECT_EQ(d->emit.CRT, caso.crt);
+    EXPECT_EQ(d->compl_.xObs, caso.observacao ? "ICMS SN 3,50%: R$ 52,50" : "");
+    const std::string xml = AssinarEValidar(d, std::string("crt-") + caso.xml[5]);
+    EXPECT_NE(xml.find(caso.xml), std::string::npos);
+  }
+}
+
 TEST_F(DocumentoCTe, CST60LevaOGrupoDoICMSRetido) {
   const int c = NovoCTe({{"cst", "'60 - ICMS Cobrado por Substituição Tributária'"},
                          {"baseicms", "1500"},

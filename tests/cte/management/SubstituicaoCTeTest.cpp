@@ -234,6 +234,26 @@ TEST_F(SubstituicaoCTe, ReformaLigadaClassificacaoDoModeloETotaisRecalculados) {
             "-|1030|1030|123.6|0");
 }
 
+// With the reform on and the classification tables still empty (a new
+// company), the new CT-e takes its classification and totals but no IBS/CBS:
+// nothing is computed from tables that are not there, where the engine would
+// have given 0,00 of a full taxation (the check before sending names it).
+TEST_F(SubstituicaoCTe, ReformaSemTabelasNadaCalculado) {
+  tax::rt::TCacheRT::Instancia().Limpar();
+  conn().ExecuteRaw("truncate rt_cst, rt_cclasstrib");
+  conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
+  conn().ExecuteRaw("update configuracaocte set cclasstribpadraocte = '000001'");
+  for (const bool substituicao : {true, false}) {
+    SCOPED_TRACE(substituicao ? "substituição" : "complemento");
+    const int novo = TGeracaoCTeSubstituto::Gerar(ref, substituicao, 1);
+    EXPECT_EQ(Valor("select concat_ws('|', ibscbs_cclasstrib, ibscbs_cst, valortotal, "
+                    "coalesce(ibscbs_gibscbs_vbc::text, 'nulo'), coalesce(ibscbs_gibscbs_gibsuf_pibs::text, 'nulo'), "
+                    "coalesce(ibscbs_gibscbs_vibs::text, 'nulo'), coalesce(ibscbs_gibscbs_gcbs_vcbs::text, 'nulo')) "
+                    "from cte where codcte = " + std::to_string(novo)),
+              "000001||1030|nulo|nulo|nulo|nulo");
+  }
+}
+
 // A failure of the reform calculation (here its tables are gone) fails the
 // whole generation: no CT-e and no number are left behind.
 TEST_F(SubstituicaoCTe, FalhaDoCalculoDaReformaNaoDeixaCTe) {

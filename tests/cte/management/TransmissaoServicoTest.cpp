@@ -16,6 +16,7 @@
 #include "cte/management/core/EvxCTe.h"
 #include "cte/transmission/EZORoCTeExceptionResultadoIncerto.h"
 #include "print/TZORoCTeDACTeRL.h"
+#include "tax/rt/TCacheRT.h"
 
 using namespace ctetest;
 using cte::gestao::TvxCTe;
@@ -56,6 +57,10 @@ TEST_P(AutorizacaoServico, GravaTransmitidaArquivoProcessadoEImprime) {
   const Forma& f = GetParam();
   const int c = f.os ? CTeOS() : CTeRodoviario();
   auto s = Servico();
+  // The check before sending finds nothing: a CT-e OS is not asked for the
+  // sender, recipient or RNTRC it does not have.
+  std::vector<std::string> erros, avisos;
+  EXPECT_TRUE(s->ValidarCTeAntesTransmissao(c, erros, avisos)) << ::testing::PrintToString(erros);
   std::string msg;
   ASSERT_TRUE(s->Transmitir(c, msg)) << msg;
   EXPECT_EQ(msg, "Autorizado o uso do CT-e");
@@ -115,6 +120,26 @@ TEST_F(TransmissaoServico, ValoresInconsistentesNaoSaoEnviadosNemSorteiamONumero
             "- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n"
             "- Valor a receber não pode ser negativo.\r\n"
             "\r\nCorrija os valores antes de transmitir.");
+  EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 0);
+  EXPECT_FALSE(Xml(c).existe);
+  EXPECT_EQ(Coluna(c, "cnf"), "") << "nothing is drawn for a CT-e that is not sent";
+  EXPECT_EQ(Coluna(c, "datahoraemissao"), emissao);
+}
+
+// With the reform rules on and the classification tables still empty (a new
+// company), the sending refuses the CT-e before anything is drawn or built,
+// naming the classification and the command that downloads the tables.
+TEST_F(TransmissaoServico, ReformaSemTabelasNaoEEnviada) {
+  tax::rt::TCacheRT::Instancia().Limpar();
+  conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
+  const int c = CTeRodoviario();
+  conn().ExecuteRaw("update cte set ibscbs_cclasstrib = '000001', ibscbs_cst = '', cnf = null where codcte = " +
+                    std::to_string(c));
+  const std::string emissao = Coluna(c, "datahoraemissao");
+  std::string msg;
+  ASSERT_FALSE(Servico()->Transmitir(c, msg));
+  EXPECT_EQ(msg, "Classificação Tributária 000001 não está nas tabelas da Reforma Tributária: baixe-as em "
+                 "Configurações > Fiscais > Reforma Tributária > Atualizar Tabelas Oficiais.");
   EXPECT_EQ(Pedidos("/ws/cte/recepcao"), 0);
   EXPECT_FALSE(Xml(c).existe);
   EXPECT_EQ(Coluna(c, "cnf"), "") << "nothing is drawn for a CT-e that is not sent";

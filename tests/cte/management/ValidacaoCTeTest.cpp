@@ -9,6 +9,7 @@
 #include "DocumentoBase.h"
 #include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TvxCTe.h"
+#include "tax/rt/TCacheRT.h"
 
 using namespace cte::gestao;
 
@@ -77,8 +78,10 @@ TEST_F(ValidacaoCTe, CadaRegraSozinha) {
       {{{"rntrc", "''"}}, {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
       {{{"rntrc", "null"}, {"tipomodal", "'Rodoviario'"}}, {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
       {{{"rntrc", "null"}, {"tipomodal", "'Aéreo'"}}, {}},
-      {{{"rntrc", "'1234567'"}, {"codmodeloserie", std::to_string(codSerie67)}},
-       {"RNTRC inválido (deve ter 8 dígitos numéricos)."}},
+      // A CT-e OS has no sender, recipient or RNTRC: what model 57's defaults say is not asked of it.
+      {{{"rntrc", "'1234567'"}, {"codmodeloserie", std::to_string(codSerie67)}}, {}},
+      {{{"rntrc", "null"}, {"codremetente", "null"}, {"coddestinatario", "null"}, {"codmodeloserie", std::to_string(codSerie67)}},
+       {}},
       {{{"valortotal", "0"}},
        {"Valores inconsistentes: \r\n- Valor total da prestação (vTPrest) deve ser maior que zero.\r\n"}},
   };
@@ -100,11 +103,54 @@ TEST_F(ValidacaoCTe, VariosErrosNaOrdemDasRegras) {
 }
 
 TEST_F(ValidacaoCTe, ClassificacaoTributariaSoComRegrasDaReforma) {
+  TabelasReforma();
   const int cod = CTe({{"ibscbs_cclasstrib", "'  '"}});
   EXPECT_EQ(Erros(cod), std::vector<std::string>{}) << "reform rules off: a blank classification is accepted";
   conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
   EXPECT_EQ(Erros(cod), std::vector<std::string>{"Classificação Tributária do IBS/CBS (cClassTrib) não informada."});
-  EXPECT_EQ(Erros(CTe({{"ibscbs_cclasstrib", "'000001'"}})), std::vector<std::string>{});
+  EXPECT_EQ(Erros(CTe({{"ibscbs_cclasstrib", "'000001'"}, {"ibscbs_cst", "'000'"}})), std::vector<std::string>{});
+}
+
+// With the reform rules on, a classification the reform tables do not hold (a
+// new company before "Atualizar Tabelas Oficiais"), or whose CST they do not
+// hold, would go out as a full taxation at 0 %: the check names it and the
+// command; so does a CT-e whose values were stored before the tables came.
+TEST_F(ValidacaoCTe, ReformaSemAsTabelasDaClassificacao) {
+  const std::string comando = "Configurações > Fiscais > Reforma Tributária > Atualizar Tabelas Oficiais";
+  const std::string fora = " não está nas tabelas da Reforma Tributária: baixe-as em " + comando + ".";
+  const std::string semCalculo =
+      "IBS/CBS da Classificação Tributária 000001 não calculado (o CT-e foi gravado sem as tabelas da Reforma "
+      "Tributária): abra o CT-e e grave-o novamente.";
+  struct Caso {
+    const char* nome;
+    const char* tabelas;  // SQL over the filled tables; nullptr leaves them empty
+    std::string cst;      // ibscbs_cst as stored
+    std::vector<std::string> erros;
+  };
+  const std::vector<Caso> casos = {
+      {"new company, empty tables", nullptr, "''", {"Classificação Tributária 000001" + fora}},
+      {"the classification's CST missing", "delete from rt_cst where cst = '000'", "'000'",
+       {"CST 000 da Classificação Tributária 000001" + fora}},
+      {"tables there, values stored before them", "select 1", "''", {semCalculo}},
+      {"tables there, values stored before them (null)", "select 1", "null", {semCalculo}},
+      {"computed from the tables", "select 1", "'000'", {}},
+  };
+  conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = true");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    tax::rt::TCacheRT::Instancia().Limpar();
+    conn().ExecuteRaw("truncate rt_cst, rt_cclasstrib");
+    if (c.tabelas != nullptr) {
+      ctetest::PreencherTabelasReforma(conn());
+      conn().ExecuteRaw(c.tabelas);
+    }
+    EXPECT_EQ(Erros(CTe({{"ibscbs_cclasstrib", "'000001'"}, {"ibscbs_cst", c.cst}})), c.erros);
+  }
+  // The rules off: the tables are not asked for.
+  conn().ExecuteRaw("update configuracao2 set ativaregrasreforma = false");
+  conn().ExecuteRaw("truncate rt_cst, rt_cclasstrib");
+  tax::rt::TCacheRT::Instancia().Limpar();
+  EXPECT_EQ(Erros(CTe({{"ibscbs_cclasstrib", "'000001'"}, {"ibscbs_cst", "''"}})), std::vector<std::string>{});
 }
 
 TEST_F(ValidacaoCTe, Valores) {

@@ -15,6 +15,9 @@ With --schemas FOLDER (the official CT-e schemas) it also answers the CT-e
 reception and status services under /ws/cte/ (see cte_sefaz.py):
   [--tpamb 1|2] [--sem-checagem]
 
+It always answers the reform classification service (RT_DATA below) under
+/api/v1/consultas/ and, with its test scenarios, under /rt/.
+
 A time-out is met by a path that never answers (/ws/silent, the "silent"
 behaviour of /rt/, "mudo" of the CT-e services): the peer reads the request and
 holds the connection without a byte until the client closes it, so that the
@@ -162,10 +165,14 @@ HANDLERS = {
 
 
 # The tax authority's classification service: JSON arrays shaped like the
-# official ones, members in mixed letter case. Paths are
+# official ones, members in mixed letter case, holding the public codes the
+# tests and the README's first CT-e use (CST 000 with classification 000001,
+# CST 200 with 200001 and 200002). Paths are
 # /rt/<scenario>/api/v1/consultas/<resource>; the scenario "ok" serves every
 # resource, "<resource>-<behaviour>" changes that one resource, and "auth401" /
-# "auth403" refuse a request that came without a client certificate.
+# "auth403" refuse a request that came without a client certificate. The
+# service's own path, /api/v1/consultas/<resource>, is the scenario "ok": the
+# program's address setting names the peer as it names the real service.
 RT_DATA = {
     'classTrib': [
         {'CST': '000', 'DescricaoCST': 'Tributação integral', 'IndIBSCBS': True, 'IndRedBC': False,
@@ -312,6 +319,9 @@ class Handler(BaseHTTPRequestHandler):
                 'body': body.decode('utf-8', 'replace'), 'client': subject})
         if path.startswith('/rt/'):
             rt_service(self, path, subject)
+            return
+        if path.startswith('/api/v1/consultas/'):
+            rt_service(self, '/rt/ok' + path, subject)
             return
         HANDLERS.get(path, lambda h: reply(h, 404, 'sem servico', 'text/plain'))(self)
 

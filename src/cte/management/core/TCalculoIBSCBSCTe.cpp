@@ -43,9 +43,36 @@ std::unique_ptr<tax::TResultadoFiscal> TCalculoIBSCBSCTe::CalcularItem(const tax
   return motor.Calcular(item, emitente, destinatario, operacao);
 }
 
+std::string TCalculoIBSCBSCTe::ForaDasTabelas(const std::string& classificacao) {
+  const std::string classe = vx::Trim(classificacao);
+  if (classe.empty()) return {};
+  tax::rt::TProvedorRegrasRT_ORM provedor;
+  const std::string fim = std::string(" não está nas tabelas da Reforma Tributária: baixe-as em ") + kComandoTabelas +
+                          ".";
+  // A code the table does not hold comes back as an empty rule.
+  const tax::TRegraClassTrib regra = provedor.ObterClassTrib(classe);
+  if (vx::Trim(regra.CClassTrib).empty()) return "Classificação Tributária " + classe + fim;
+  if (vx::Trim(provedor.ObterCST(regra.Cst).Cst).empty())
+    return "CST " + vx::Trim(regra.Cst) + " da Classificação Tributária " + classe + fim;
+  return {};
+}
+
+TColunasCTe TCalculoIBSCBSCTe::SemTabelas() {
+  TColunasCTe c;
+  c.emplace_back("ibscbs_cst", db::Value(std::string()));
+  for (const char* p : kPrincipais) c.emplace_back(Coluna(p), db::Value());
+  for (const char* g : kGrupos)
+    for (const char* s : kColunasGrupo) c.emplace_back(Coluna(std::string(g) + s), db::Value());
+  c.emplace_back(Coluna("gtribregular_cstreg"), db::Value(std::string()));
+  for (const char* v : kTribRegular) c.emplace_back(Coluna(std::string("gtribregular_") + v), db::Value());
+  for (const char* v : kCompraGov) c.emplace_back(Coluna(std::string("gtribcompragov_") + v), db::Value());
+  return c;
+}
+
 TColunasCTe TCalculoIBSCBSCTe::Calcular(double valortotal, const std::string& classificacao) {
   const std::string classe = vx::Trim(classificacao);
   if (classe.empty()) return Limpar();
+  if (!ForaDasTabelas(classe).empty()) return SemTabelas();
   auto provedor = std::make_shared<tax::rt::TProvedorRegrasRT_ORM>();
   const tax::TMotorFiscal motor(provedor);
   tax::TItemFiscal item;

@@ -126,7 +126,8 @@ class TvxCTe {
   // encontrado." reach the caller.
   // The amounts: one line per failed rule, each ended by CR LF.
   [[nodiscard]] bool ValidarValoresCTe(int32_t CodCte, std::string& Erros);
-  // Identification, parties, RNTRC and the amounts; no rule gives a warning.
+  // Identification, parties, RNTRC (model 57), the reform tables and the
+  // amounts; no rule gives a warning.
   [[nodiscard]] bool ValidarCTeAntesTransmissao(int32_t CodCte, std::vector<std::string>& Erros,
                                                 std::vector<std::string>& Avisos);
 
@@ -252,6 +253,12 @@ class TvxCTe {
   void PreencherServicoOS(const TCTE& CTe, cte::TCTe& doc) const;
   void PreencherVeiculoOS(int32_t codveiculomdfe, cte::TCTe& doc) const;
   [[nodiscard]] bool RegrasReformaAtivas() const;
+  // With the reform rules on, what keeps the CT-e's IBS/CBS from going out:
+  // its classification, or the classification's CST, missing from the reform
+  // tables, or values never computed from them (a CT-e stored before the
+  // tables were there). Empty when nothing does, and for a blank
+  // classification (a rule of its own).
+  [[nodiscard]] std::string RecusaReforma(const TCTE& CTe) const;
   // A new document in the emptied collection, filled up to its value components.
   [[nodiscard]] cte::TCTe& DocumentoNovo(TCTE& CTe);
 

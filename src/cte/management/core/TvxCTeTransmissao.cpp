@@ -152,6 +152,12 @@ bool TvxCTe::Transmitir(int32_t CodCte, std::string& Mensagem) {
       Mensagem = "Inconsistência nos valores do CT-e:\r\n" + erros + "\r\n" + "Corrija os valores antes de transmitir.";
       return false;
     }
+    // Nor does an IBS/CBS that no reform table gave: the document would
+    // declare the classification's taxation at 0 %.
+    if (const std::string recusa = RecusaReforma(*cte); !recusa.empty()) {
+      Mensagem = recusa;
+      return false;
+    }
 
     cte::TZORoCTe& zoro = FDM->ZORoCTe1();
     const vx::TDateTime emissaoAnterior = cte->Datahoraemissao;

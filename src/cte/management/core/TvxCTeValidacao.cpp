@@ -1,10 +1,12 @@
 // The checks run before a CT-e is built and sent: what the tax authority would
 // refuse on sight (missing identification, parties, RNTRC, amounts that do not
-// add up), and an ICMS the entry form would not store (a taxed CST at 0 % or
-// out of range, a value that is not base × rate).
+// add up), an ICMS the entry form would not store (a taxed CST at 0 % or out
+// of range, a value that is not base × rate), and an IBS/CBS that the reform
+// tables never gave.
 #include <cmath>
 
 #include "cte/management/core/ConversoesCTe.h"
+#include "cte/management/core/TCalculoIBSCBSCTe.h"
 #include "cte/management/core/TController_CteOutrosValores.h"
 #include "cte/management/core/TRegrasICMSCTe.h"
 #include "cte/management/core/TvxCTe.h"
@@ -68,20 +70,38 @@ bool TvxCTe::ValidarCTeAntesTransmissao(int32_t CodCte, std::vector<std::string>
   if (vx::Trim(CTe->Tiposervico).empty()) erro("Tipo de serviço não definido.");
   if (vx::Trim(CTe->Ibscbs_cclasstrib).empty() && RegrasReformaAtivas())
     erro("Classificação Tributária do IBS/CBS (cClassTrib) não informada.");
+  if (const std::string recusa = RecusaReforma(*CTe); !recusa.empty()) erro(recusa);
   if (vx::Trim(CTe->Tipotomador).empty())
     erro("Tipo de tomador não definido.");
   else if (MesmoTexto(CTe->Tipotomador, "Outros") && CTe->Codtomador <= 0)
     erro("Tipo de tomador = \"Outros\" exige cadastro do tomador.");
-  if (CTe->Tiporemetente == "Com Remetente" && CTe->Codremetente <= 0)
-    erro("Remetente marcado como \"Com Remetente\" mas não cadastrado.");
-  if (CTe->Tipodestinatario == "Com Destinatário" && CTe->Coddestinatario <= 0)
-    erro("Destinatário marcado como \"Com Destinatário\" mas não cadastrado.");
-  if ((CTe->Tipomodal == "Rodoviario" || CTe->Tipomodal == "Rodoviário") &&
-      vx::Utf8Length(NormalizarRNTRC(CTe->Rntrc)) != 8)
-    erro("RNTRC inválido (deve ter 8 dígitos numéricos).");
+  // A CT-e OS carries no sender, recipient or RNTRC (its road group has the
+  // TAF instead): the columns' defaults of a model-57 CT-e say nothing of it.
+  if (ModeloDoCTe(CTe.get()) != "67") {
+    if (CTe->Tiporemetente == "Com Remetente" && CTe->Codremetente <= 0)
+      erro("Remetente marcado como \"Com Remetente\" mas não cadastrado.");
+    if (CTe->Tipodestinatario == "Com Destinatário" && CTe->Coddestinatario <= 0)
+      erro("Destinatário marcado como \"Com Destinatário\" mas não cadastrado.");
+    if ((CTe->Tipomodal == "Rodoviario" || CTe->Tipomodal == "Rodoviário") &&
+        vx::Utf8Length(NormalizarRNTRC(CTe->Rntrc)) != 8)
+      erro("RNTRC inválido (deve ter 8 dígitos numéricos).");
+  }
   std::string valores;
   if (!ValidarValoresCTe(CodCte, valores)) erro("Valores inconsistentes: \r\n" + valores);
   return Erros.empty();
+}
+
+std::string TvxCTe::RecusaReforma(const TCTE& CTe) const {
+  const std::string classe = vx::Trim(CTe.Ibscbs_cclasstrib);
+  if (classe.empty() || !RegrasReformaAtivas()) return {};
+  if (std::string fora = TCalculoIBSCBSCTe::ForaDasTabelas(classe); !fora.empty()) return fora;
+  // The calculation stores the classification's CST with its values; a CT-e
+  // stored while the tables lacked it (or before the reform rules were on)
+  // holds none, and its values are no calculation.
+  if (vx::Trim(CTe.Ibscbs_cst).empty())
+    return "IBS/CBS da Classificação Tributária " + classe +
+           " não calculado (o CT-e foi gravado sem as tabelas da Reforma Tributária): abra o CT-e e grave-o novamente.";
+  return {};
 }
 
 }  // namespace cte::gestao

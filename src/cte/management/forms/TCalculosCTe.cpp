@@ -116,6 +116,11 @@ void TCalculosCTe::CalcularIBSCBS() {
 
 void TCalculosCTe::LimparIBSCBS() { GravarColunas(TCalculoIBSCBSCTe::Limpar()); }
 
+std::string TCalculosCTe::AvisoReforma() {
+  if (!tab_.Active() || (tab_.IsEmpty() && !tab_.Editing()) || !ReformaAtiva()) return {};
+  return TCalculoIBSCBSCTe::ForaDasTabelas(tab_.FieldByName("ibscbs_cclasstrib").AsString());
+}
+
 void TCalculosCTe::GravarColunas(const TColunasCTe& colunas) {
   for (const auto& [coluna, valor] : colunas) tab_.FieldByName(coluna).SetValue(valor);
 }

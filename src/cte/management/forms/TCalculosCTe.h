@@ -36,6 +36,10 @@ class TCalculosCTe {
   // classification clears them (LimparIBSCBS).
   void CalcularIBSCBS();
   void LimparIBSCBS();
+  // With the reform switch on and the row shown: why the row's classification
+  // has no IBS/CBS (it or its CST is not in the reform tables, naming the
+  // command that downloads them); empty otherwise.
+  [[nodiscard]] std::string AvisoReforma();
   // With the row editing: the rate and the reduction to two decimals
   // (ArredondarPercentuais), then baseicms and valoricms from the engine for
   // the CST, rate and reduction of the row. A taxed CST is computed as that

@@ -523,6 +523,17 @@ void TFCadastroCTE::MostrarAliquotas() {
   mostrar(p.edPIbsUF, "ibscbs_gibscbs_gibsuf_pibs");
   mostrar(p.edPIbsMun, "ibscbs_gibscbs_gibsmun_pibs");
   mostrar(p.edPCbs, "ibscbs_gibscbs_gcbs_pcbs");
+  // A classification the reform tables lack has no IBS/CBS: the empty fields say
+  // nothing of why, this line does. It only tells: a table that cannot be read
+  // now fails the calculation, the save or the check that needs it, with its message.
+  std::string aviso;
+  try {
+    if (ativo) aviso = calculos_->AvisoReforma();
+  } catch (const std::exception&) {
+    aviso.clear();
+  }
+  p.lbAvisoReforma->setText(QString::fromStdString(aviso));
+  p.lbAvisoReforma->setVisible(!aviso.empty());
 }
 
 // ---- the sub-record lists

@@ -184,6 +184,56 @@ TEST_F(CalculosCTe, GravarCalculaIBSCBSMesmoComTotaisCertos) {
   EXPECT_EQ(Valor("ibscbs_cst"), "999");
 }
 
+// A classification the reform tables do not hold, or whose CST they do not
+// hold, gets no values at all (null, the CST empty) where the engine would
+// have given 0,00 of a full taxation, and the form's notice says which and
+// where the tables are downloaded; with both rows the values are computed
+// and there is no notice.
+TEST_F(CalculosCTe, ClassificacaoForaDasTabelasNaoCalculaNada) {
+  Reforma(true);
+  const std::string fim = " não está nas tabelas da Reforma Tributária: baixe-as em Configurações > Fiscais > "
+                          "Reforma Tributária > Atualizar Tabelas Oficiais.";
+  const struct {
+    const char* nome;
+    const char* sql;  // run on the filled tables
+    std::string aviso;
+  } casos[] = {
+      {"the tables empty", "truncate rt_cst, rt_cclasstrib", "Classificação Tributária 000001" + fim},
+      {"no classification row", "delete from rt_cclasstrib where cclasstrib = '000001'",
+       "Classificação Tributária 000001" + fim},
+      {"no row of its CST", "delete from rt_cst where cst = '000'", "CST 000 da Classificação Tributária 000001" + fim},
+      {"both rows", "select 1", ""},
+  };
+  const char* colunas[] = {"ibscbs_gibscbs_vbc",        "ibscbs_gibscbs_gibsuf_pibs",
+                           "ibscbs_gibscbs_gibsuf_vibs", "ibscbs_gibscbs_vibs",
+                           "ibscbs_gibscbs_gcbs_pcbs",   "ibscbs_gibscbs_gcbs_vcbs",
+                           "ibscbs_gibscbs_gcbs_gred_predaliq", "ibscbs_gibscbs_gtribregular_vtribregcbs",
+                           "ibscbs_gibscbs_gtribcompragov_vtribcbs"};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().ExecuteRaw("truncate rt_cst, rt_cclasstrib, rt_aliquota");
+    ctetest::PreencherTabelasReforma(conn());
+    conn().ExecuteRaw(c.sql);
+    tax::rt::TCacheRT::Instancia().Limpar();
+    TCalculosCTe& k = Calculos(Cte("valorcte, outrosvalores, ibscbs_cclasstrib, ibscbs_cst, ibscbs_gibscbs_vibs",
+                                   "1000, 150, '000001', '999', 7"));
+    k.CalcularTotais();
+    EXPECT_EQ(k.AvisoReforma(), c.aviso);
+    if (!c.aviso.empty()) {
+      EXPECT_EQ(Valor("ibscbs_cst"), "");
+      for (const char* coluna : colunas) EXPECT_TRUE(Nulo(coluna)) << coluna;
+    } else {
+      EXPECT_EQ(Valor("ibscbs_cst"), "000");
+      EXPECT_NEAR(Numero("ibscbs_gibscbs_gcbs_vcbs"), 10.35, 1e-9);
+    }
+  }
+  // The rules off: no notice, whatever the tables hold.
+  Reforma(false);
+  conn().ExecuteRaw("truncate rt_cst, rt_cclasstrib");
+  tax::rt::TCacheRT::Instancia().Limpar();
+  EXPECT_EQ(Calculos(Cte("ibscbs_cclasstrib", "'000001'")).AvisoReforma(), "");
+}
+
 TEST_F(CalculosCTe, ReformaDesligadaNavegandoOuSemClassificacao) {
   const std::string colunas = "valortotal, ibscbs_cclasstrib, ibscbs_cst, ibscbs_gibscbs_vibs, "
                               "ibscbs_gibscbs_gcbs_vcbs, ibscbs_gibscbs_gtribregular_cstreg, "
@@ -343,6 +393,8 @@ TEST_F(CalculosCTe, ErroDoProvedorChegaAoTratadorDaAplicacao) {
   Reforma(true);
   const int cod = Cte("valorcte, outrosvalores, ibscbs_cclasstrib", "1000, 150, '000001'");
   auto& f = Abrir(cod, "57");
+  // Nothing of the tables known yet, as on a station that has not read them.
+  tax::rt::TCacheRT::Instancia().Limpar();
   conn().ExecuteRaw("alter table rt_cclasstrib rename to rt_cclasstrib_fora");
   programa.alerta.Limpar();
   bool lancou = false;
