@@ -220,6 +220,15 @@ std::string Query::Unchanged(std::size_t column, const std::string& known, const
       // Times are read to the millisecond: a stored 10:00:00.123456 is known as
       // 10:00:00.123, and is the same value.
       return "(abs(extract(epoch from " + name + " - " + as(known) + ")) < 0.00051 OR " + already + ")";
+    case 700:   // real
+    case 701: {  // double precision
+      // A server that writes floats with fewer digits than they hold gives back
+      // a value a rounding away from the stored one: the same value all the
+      // same (a relative difference no amount of money shows).
+      const char* folga = col.typeOid == 700 ? "1e-6" : "1e-12";
+      return "(" + name + " IS NOT DISTINCT FROM " + as(known) + " OR abs(" + name + " - " + as(known) + ") <= " +
+             folga + " * greatest(abs(" + name + "), abs(" + as(known) + ")) OR " + already + ")";
+    }
     case 114:  // json
     case 142:  // xml: no equality of their own, compared as written
       return "(CAST(" + name + " AS text) IS NOT DISTINCT FROM CAST(" + as(known) + " AS text) OR CAST(" + name +

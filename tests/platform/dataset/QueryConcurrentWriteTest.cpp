@@ -172,7 +172,20 @@ TEST_F(QueryConcurrentWrite, ARefusedWriteLeavesEveryRowKnowingWhatItKnew) {
             "primeira nova,segunda nova");
 }
 
-// A row gone meanwhile is refused as before; a write of nothing changed touches nothing.
+// A server that writes doubles to 15 digits reads 0.30000000000000004 as 0.3:
+// still the value stored, not another station's change; a real change is.
+TEST_F(QueryConcurrentWrite, ADoubleReadToFewerDigitsIsStillTheValueStored) {
+  conn().ExecuteRaw("set extra_float_digits = 0");
+  Query q(conn());
+  Abrir(q, true);
+  EXPECT_EQ(q.FieldByName("valor").Value(), db::Value(0.3));
+  EXPECT_NO_THROW(Gravar(q, "valor", db::Value(1.5)));
+  outra->ExecuteRaw("update linha set valor = 1.5000001");
+  EXPECT_THROW(Gravar(q, "valor", db::Value(2.5)), RowGoneError);
+  conn().ExecuteRaw("reset extra_float_digits");
+}
+
+// A row gone meanwhile is refused as before.
 TEST_F(QueryConcurrentWrite, RowDeletedElsewhereIsRefused) {
   Query q(conn());
   Abrir(q, true);
