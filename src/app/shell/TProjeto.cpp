@@ -30,7 +30,8 @@ constexpr const char* kViolacaoChaveEstrangeira = "23503";
 }  // namespace
 
 bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::string_view tabela, ds::Query& dados,
-                      std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar) {
+                      std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar,
+                      const std::function<bool()>& naTransacao) {
   try {
     long long chave = 0;
     if (dados.Editing()) {
@@ -40,6 +41,7 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
       db::Connection& conexao = dados.connection();
       std::unique_ptr<db::Transaction> tx;
       if (!conexao.InTransaction()) tx = std::make_unique<db::Transaction>(conexao);
+      if (naTransacao && !naTransacao()) return false;  // the transaction ends with nothing written
       (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, static_cast<int>(chave), 0, tipo);
       dados.ApplyUpdates();  // joins the transaction above
       if (tx) tx->Commit();
