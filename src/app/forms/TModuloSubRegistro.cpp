@@ -321,6 +321,19 @@ void TModuloSubRegistro::InserirDireto(long long codigoPai,
   q.ApplyUpdates();
 }
 
+bool TModuloSubRegistro::PaiTem(long long codigoPai, const std::string& coluna, const db::Value& valor) {
+  Conectar();
+  db::Connection& c = GetConn();
+  // The table, parent and column are the module's constants, quoted as identifiers.
+  return c
+      .Execute("select exists (select 1 from " + c.QuoteIdentifier(def_.tabela) + " where " +
+                   c.QuoteIdentifier(def_.campoPai) + " = :pai and trim(cast(" + c.QuoteIdentifier(coluna) +
+                   " as text)) = trim(cast(:valor as text)))",
+               {{"pai", Inteiro(codigoPai)}, {"valor", valor}})
+      .field(0, 0)
+      .AsBool();
+}
+
 void TModuloSubRegistro::ChamaCadastro(ds::DataSet* lista, long long codigoPai) {
   try {
     Conectar();
