@@ -62,7 +62,11 @@ TFEmitente::~TFEmitente() = default;
 void TFEmitente::ChamaEmitente() {
   try {
     auto& tab = TConexaoPrincipal::Instancia().TabEmitente();
-    if (!tab.Active()) tab.Open();
+    // Read anew, as every edit window reads its row when it opens: the row the
+    // company was opened with may have been changed by another station since,
+    // and a save refuses to write over what this window never saw.
+    tab.Close();
+    tab.Open();
     if (tab.IsEmpty()) tab.Append();
     else if (!tab.Editing()) tab.Edit();
     TFEmitente formulario(QApplication::activeWindow());

@@ -207,8 +207,20 @@ bool TModuloRegistro::ConfirmarCadastro(TFCadastroPadrao& formulario, bool fecha
   if (!TVerificaFormulario::VerificaCamposObrigatorios(formulario)) return false;
   if (!TVerificaFormulario::VerificaRegistroExistente(def_.tabela, def_.campoChave, "", formulario)) return false;
   if (def_.verificarCadastro && !def_.verificarCadastro(formulario)) return false;
+  // Checked again under each value's lock in the save's transaction: another
+  // station may have stored the same value since the check above.
+  std::string duplicado;
+  QWidget* controle = nullptr;
+  const auto semDuplicado = [&] {
+    duplicado = TVerificaFormulario::RegistroDuplicadoNaGravacao(def_.tabela, def_.campoChave, "", formulario, controle);
+    return duplicado.empty();
+  };
   const bool gravou = TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
-                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar);
+                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar, semDuplicado);
+  if (!duplicado.empty()) {
+    (void)TShell::Alerta().Alerta(duplicado, TTipoAlerta::TAPressioneESC);
+    TVerificaFormulario::FocarControle(controle);
+  }
   if (def_.aposGravarCadastro) def_.aposGravarCadastro(formulario);
   return gravou;
 }

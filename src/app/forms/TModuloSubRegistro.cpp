@@ -327,6 +327,19 @@ void TModuloSubRegistro::InserirDireto(long long codigoPai,
   q.ApplyUpdates();
 }
 
+bool TModuloSubRegistro::PaiTem(long long codigoPai, const std::string& coluna, const db::Value& valor) {
+  Conectar();
+  db::Connection& c = GetConn();
+  // The table, parent and column are the module's constants, quoted as identifiers.
+  return c
+      .Execute("select exists (select 1 from " + c.QuoteIdentifier(def_.tabela) + " where " +
+                   c.QuoteIdentifier(def_.campoPai) + " = :pai and trim(cast(" + c.QuoteIdentifier(coluna) +
+                   " as text)) = trim(cast(:valor as text)))",
+               {{"pai", Inteiro(codigoPai)}, {"valor", valor}})
+      .field(0, 0)
+      .AsBool();
+}
+
 void TModuloSubRegistro::ChamaCadastro(ds::DataSet* lista, long long codigoPai) {
   try {
     Conectar();
@@ -363,7 +376,7 @@ bool TModuloSubRegistro::ConfirmarCadastro(TFCadastroSubRegistro& formulario, bo
   if (def_.travarPai && !(pai = def_.travarPai(formulario.CodigoPai))) return false;
   // The parent is let go once written, before the message: no station waits on it.
   const bool gravou = TProjeto::Gravar(formulario.ListaChamada, def_.modulo, def_.tabela, *tab_, def_.campoChave,
-                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar,
+                                       [&formulario] { formulario.done(QDialog::Accepted); }, fechar, {},
                                        [&pai] { pai.reset(); });
   if (def_.aposGravar) def_.aposGravar(formulario.DSPai);
   return gravou;

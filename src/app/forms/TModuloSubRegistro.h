@@ -172,6 +172,10 @@ class TModuloSubRegistro {
   // stores nothing. Throws platform::db::DbError (or std::exception) when the
   // row cannot be stored, so that a caller's transaction is rolled back whole.
   void InserirDireto(long long codigoPai, const std::vector<std::pair<std::string, platform::db::Value>>& valores);
+  // Whether a row of codigoPai holds the value in that column of the module's
+  // table (compared as text, without the blanks around): a key its parent may
+  // hold once. Throws platform::db::DbError when it cannot be read.
+  [[nodiscard]] bool PaiTem(long long codigoPai, const std::string& coluna, const platform::db::Value& valor);
 
   // The dialog for the row already loaded in Tab (see Novo, Alterar).
   void ChamaCadastro(platform::dataset::DataSet* lista, long long codigoPai);

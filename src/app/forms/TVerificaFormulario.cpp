@@ -65,36 +65,68 @@ bool TVerificaFormulario::GravaTextosDigitados(QWidget& formulario) {
   return true;
 }
 
+namespace {
+
+// The first control marked for the duplicate check whose value another row
+// holds: its message ("" when none) and the control. With travar (inside the
+// save's transaction) each value is first locked, so a row another station is
+// storing with it is waited for and seen.
+std::string PrimeiroDuplicado(std::string_view tabela, std::string_view campoChave, std::string_view campoPai,
+                              QWidget& formulario, bool travar, kit::IControleDados*& controle) {
+  for (kit::IControleDados* c : Controles(formulario)) {
+    if (!c->VerificaDuplicado() || c->Vazio()) continue;
+    ds::DataField* valor = c->Campo();
+    if (valor == nullptr) continue;
+    ds::DataSet& dados = valor->dataSet();
+    if (auto* lookup = dynamic_cast<kit::TDBLookupComboBoxC*>(c)) {
+      // The value compared is the list's key of the chosen entry, in the column of that name.
+      ds::DataSet* lista = lookup->ListSource() != nullptr ? lookup->ListSource()->DataSet() : nullptr;
+      if (lista == nullptr) continue;
+      valor = &lista->FieldByName(lookup->KeyField().toStdString());
+    }
+    ds::DataField& chave = dados.FieldByName(campoChave);
+    // A control may limit its check to the rows that share another field with
+    // this one (a city's name within its state), set in Designer.
+    const std::string por = c->Widget()->property("_04VerificaDuplicadoPor").toString().toStdString();
+    const std::string_view segunda = por.empty() ? campoPai : std::string_view(por);
+    ds::DataField* pai = segunda.empty() ? nullptr : &dados.FieldByName(segunda);
+    if (travar) TFuncoesFormulario::TravarValor(GetConn(), tabela, valor->name(), valor->AsString());
+    std::string duplicado = TFuncoesFormulario::CampoDuplicado(GetConn(), tabela, pai, chave, *valor);
+    if (duplicado.empty()) continue;
+    controle = c;
+    return duplicado;
+  }
+  return {};
+}
+
+}  // namespace
+
 bool TVerificaFormulario::VerificaRegistroExistente(std::string_view tabela, std::string_view campoChave,
                                                     std::string_view campoPai, QWidget& formulario) {
   try {
-    for (kit::IControleDados* c : Controles(formulario)) {
-      if (!c->VerificaDuplicado() || c->Vazio()) continue;
-      ds::DataField* valor = c->Campo();
-      if (valor == nullptr) continue;
-      ds::DataSet& dados = valor->dataSet();
-      if (auto* lookup = dynamic_cast<kit::TDBLookupComboBoxC*>(c)) {
-        // The value compared is the list's key of the chosen entry, in the column of that name.
-        ds::DataSet* lista = lookup->ListSource() != nullptr ? lookup->ListSource()->DataSet() : nullptr;
-        if (lista == nullptr) continue;
-        valor = &lista->FieldByName(lookup->KeyField().toStdString());
-      }
-      ds::DataField& chave = dados.FieldByName(campoChave);
-      // A control may limit its check to the rows that share another field with
-      // this one (a city's name within its state), set in Designer.
-      const std::string por = c->Widget()->property("_04VerificaDuplicadoPor").toString().toStdString();
-      const std::string_view segunda = por.empty() ? campoPai : std::string_view(por);
-      ds::DataField* pai = segunda.empty() ? nullptr : &dados.FieldByName(segunda);
-      if (!TFuncoesFormulario::TestaCampoDuplicado(GetConn(), tabela, pai, chave, *valor)) {
-        Focar(*c);
-        return false;
-      }
-    }
-    return true;
+    kit::IControleDados* controle = nullptr;
+    const std::string duplicado = PrimeiroDuplicado(tabela, campoChave, campoPai, formulario, false, controle);
+    if (duplicado.empty()) return true;
+    (void)TShell::Alerta().Alerta(duplicado, TTipoAlerta::TAPressioneESC);
+    Focar(*controle);
+    return false;
   } catch (const std::exception& e) {
     TLogErro::GravaLog("FuncoesFormularioPadrao", tabela, "VerificaRegistroExistente", e, true, false);
     return false;
   }
+}
+
+std::string TVerificaFormulario::RegistroDuplicadoNaGravacao(std::string_view tabela, std::string_view campoChave,
+                                                             std::string_view campoPai, QWidget& formulario,
+                                                             QWidget*& controle) {
+  kit::IControleDados* c = nullptr;
+  std::string duplicado = PrimeiroDuplicado(tabela, campoChave, campoPai, formulario, true, c);
+  controle = c != nullptr ? c->Widget() : nullptr;
+  return duplicado;
+}
+
+void TVerificaFormulario::FocarControle(QWidget* controle) {
+  if (auto* c = dynamic_cast<kit::IControleDados*>(controle)) Focar(*c);
 }
 
 void TVerificaFormulario::PesquisaPadrao(long long codigo, kit::TDBLookupComboBoxC& combo) {

@@ -3,6 +3,7 @@
 // duplicate check, the positioning of a lookup after a search and the hints
 // switch. Controls are visited in creation order (the kit's controls only).
 #include <QString>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -32,6 +33,17 @@ class TVerificaFormulario {
   // A lookup takes part with its list's key field. The first duplicate is focused.
   [[nodiscard]] static bool VerificaRegistroExistente(std::string_view tabela, std::string_view campoChave,
                                                       std::string_view campoPai, QWidget& formulario);
+  // The same check as a step inside the save's transaction: each value is
+  // first locked (TFuncoesFormulario::TravarValor), so another station saving
+  // the same value at the same moment is waited for and its row seen, and two
+  // rows of one value are never both written. Shows nothing (a message must not
+  // be read while the lock is held): the first duplicate's message, "" when
+  // none, and its control. Database errors are thrown.
+  [[nodiscard]] static std::string RegistroDuplicadoNaGravacao(std::string_view tabela, std::string_view campoChave,
+                                                               std::string_view campoPai, QWidget& formulario,
+                                                               QWidget*& controle);
+  // Focuses a control of the form when it can take the focus (enabled, shown).
+  static void FocarControle(QWidget* controle);
   // Writes the chosen key into the lookup and its field (the dataset goes into
   // edit when it is browsing); a key of 0 or less does nothing.
   static void PesquisaPadrao(long long codigo, kit::TDBLookupComboBoxC& combo);

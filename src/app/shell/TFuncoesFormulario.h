@@ -51,6 +51,24 @@ class TFuncoesFormulario {
                                                 const platform::dataset::DataField* campoPai,
                                                 const platform::dataset::DataField& campoChave,
                                                 const platform::dataset::DataField& campoValor);
+  // The same check without showing anything or catching: its message, "" when
+  // no other row holds the value.
+  [[nodiscard]] static std::string CampoDuplicado(platform::db::Connection& conexao, std::string_view tabela,
+                                                  const platform::dataset::DataField* campoPai,
+                                                  const platform::dataset::DataField& campoChave,
+                                                  const platform::dataset::DataField& campoValor);
+  // Holds, to the end of the caller's transaction, the lock of one value of a
+  // table's column, its text compared as the duplicate check compares it
+  // (blanks around, case and accents aside): two stations that find or create
+  // a row by that value (a participant's CNPJ/CPF, a city's name) do it one
+  // after the other, so the second finds the first's row. Another station's
+  // hold is waited for with "Aguardando outra estação…" and given up after
+  // segundosEspera (lock_not_available, which the clerk reads as a wait given
+  // up). Outside a transaction throws std::logic_error: the lock would end
+  // with the statement.
+  static void TravarValor(platform::db::Connection& conexao, std::string_view tabela, std::string_view coluna,
+                          const std::string& valor);
+  static inline int segundosEspera = 30;
 
   // Positions the list on the key (exact match); when the row is not loaded,
   // refreshes the list and tries once more. A key of 0 or less does nothing.

@@ -31,7 +31,7 @@ constexpr const char* kViolacaoChaveEstrangeira = "23503";
 
 bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::string_view tabela, ds::Query& dados,
                       std::string_view campoChave, const std::function<void()>& fecharFormulario, bool fechar,
-                      const std::function<void()>& soltar) {
+                      const std::function<bool()>& naTransacao, const std::function<void()>& soltar) {
   const auto terminou = [&soltar] {
     if (soltar) soltar();
   };
@@ -44,6 +44,11 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
       db::Connection& conexao = dados.connection();
       std::unique_ptr<db::Transaction> tx;
       if (!conexao.InTransaction()) tx = std::make_unique<db::Transaction>(conexao);
+      if (naTransacao && !naTransacao()) {
+        tx.reset();  // the transaction ends with nothing written
+        terminou();
+        return false;
+      }
       (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, static_cast<int>(chave), 0, tipo);
       dados.ApplyUpdates();  // joins the transaction above
       if (tx) tx->Commit();

@@ -16,8 +16,9 @@ class DataSetError : public std::runtime_error {
 };
 
 // A cached update or delete that found its row no more (another session
-// deleted it, or changed its key, since it was read): nothing of the row was
-// written. Callers tell the user to reopen what they were editing.
+// deleted it, or changed its key, since it was read), or an update of a column
+// another session changed since (Query): nothing of the row was written.
+// Callers tell the user to reopen what they were editing.
 class RowGoneError : public DataSetError {
  public:
   using DataSetError::DataSetError;

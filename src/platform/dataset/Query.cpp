@@ -5,6 +5,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/WhereEditor.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorObserverPause.h"
 #include "platform/db/NamedSql.h"
 #include "platform/db/Transaction.h"
 
@@ -18,6 +19,7 @@ void Query::SetConnection(db::Connection& connection) {
   Close();
   prepared_.reset();
   defaults_.reset();
+  tableColumns_.reset();  // another database may type a column otherwise
   connection_ = &connection;
 }
 
@@ -63,6 +65,7 @@ void Query::OpenResult(db::Result rows) {
 }
 
 void Query::Load(std::vector<Column>& columns, std::vector<std::vector<db::Value>>& rows) {
+  stored_.clear();  // rows read anew are known as read
   db::Result result = given_ ? std::move(*given_) : Run();
   given_.reset();
   const int ncol = result.columnCount();
@@ -83,7 +86,10 @@ void Query::ReadRow(int source, std::vector<db::Value>& values) const {
     values[c] = db::Field(*result_, source, static_cast<int>(c)).AsValue(cols[c].type);
 }
 
-void Query::Closed() { result_.reset(); }
+void Query::Closed() {
+  result_.reset();
+  stored_.clear();
+}
 
 int Query::SourceRow(const db::Result*& result) const {
   const int row = CurrentSourceRow();
@@ -166,20 +172,89 @@ void Query::DrawDefaults(std::vector<db::Value>& values, std::vector<bool>& assi
   }
 }
 
+void Query::ReadTableColumns() {
+  if (tableColumns_) return;
+  const db::Result r = connection_->Execute(
+      "select attname::text, format_type(atttypid, atttypmod) from pg_attribute "
+      "where attrelid = to_regclass(:tabela) and attnum > 0 and not attisdropped",
+      {{"tabela", updateTable_}});
+  tableColumns_.emplace();
+  for (int i = 0; i < r.rowCount(); ++i)
+    tableColumns_->emplace_back(db::NamedSql::FoldName(r.field(i, 0).AsText()), r.field(i, 1).AsText());
+}
+
 bool Query::Writable(const std::string& column) {
   if (!tableColumnsOnly_) return true;
-  if (!tableColumns_) {
-    const db::Result r = connection_->Execute(
-        "select attname::text from pg_attribute where attrelid = to_regclass(:tabela) and attnum > 0 "
-        "and not attisdropped",
-        {{"tabela", updateTable_}});
-    tableColumns_.emplace();
-    for (int i = 0; i < r.rowCount(); ++i) tableColumns_->push_back(db::NamedSql::FoldName(r.field(i, 0).AsText()));
-  }
+  ReadTableColumns();
   const std::string folded = db::NamedSql::FoldName(column);
   for (const auto& c : *tableColumns_)
-    if (c == folded) return true;
+    if (c.first == folded) return true;
   return false;
+}
+
+std::string Query::ColumnType(const std::string& column) {
+  ReadTableColumns();
+  const std::string folded = db::NamedSql::FoldName(column);
+  for (const auto& c : *tableColumns_)
+    if (c.first == folded) return c.second;
+  return {};
+}
+
+std::string Query::Unchanged(std::size_t column, const std::string& known, const std::string& written,
+                             bool knownNull) {
+  const Column& col = columns()[column];
+  const std::string name = connection_->QuoteIdentifier(col.name);
+  // Cast to the column's own type, precision included, so a value compares as
+  // the column stores it: 1.005 written to a numeric(15,2) is its 1.01. The
+  // type text is the server's catalogue's, never input.
+  const std::string type = ColumnType(col.name);
+  const auto as = [&type](const std::string& parameter) {
+    return type.empty() ? ":" + parameter : "CAST(:" + parameter + " AS " + type + ")";
+  };
+  const std::string already = name + " IS NOT DISTINCT FROM " + as(written);
+  if (knownNull) return "(" + name + " IS NULL OR " + already + ")";
+  switch (col.typeOid) {
+    case 1083:  // time
+    case 1114:  // timestamp
+    case 1184:  // timestamptz
+      // Times are read to the millisecond: a stored 10:00:00.123456 is known as
+      // 10:00:00.123, and is the same value.
+      return "(abs(extract(epoch from " + name + " - " + as(known) + ")) < 0.00051 OR " + already + ")";
+    case 700:   // real
+    case 701: {  // double precision
+      // A server that writes floats with fewer digits than they hold gives back
+      // a value a rounding away from the stored one: the same value all the
+      // same (a relative difference no amount of money shows).
+      const char* folga = col.typeOid == 700 ? "1e-6" : "1e-12";
+      return "(" + name + " IS NOT DISTINCT FROM " + as(known) + " OR abs(" + name + " - " + as(known) + ") <= " +
+             folga + " * greatest(abs(" + name + "), abs(" + as(known) + ")) OR " + already + ")";
+    }
+    case 114:  // json
+    case 142:  // xml: no equality of their own, compared as written
+      return "(CAST(" + name + " AS text) IS NOT DISTINCT FROM CAST(" + as(known) + " AS text) OR CAST(" + name +
+             " AS text) IS NOT DISTINCT FROM CAST(" + as(written) + " AS text))";
+    default:
+      return "(" + name + " IS NOT DISTINCT FROM " + as(known) + " OR " + already + ")";
+  }
+}
+
+std::string Query::WhyUnchanged(const std::string& conditions, const std::vector<std::size_t>& checked,
+                                const std::string& key, const db::Params& params) {
+  // Only for the log: asked once the write found nothing to change, a failure
+  // of its own shown to nobody.
+  try {
+    const db::ErrorObserverPause quiet(*connection_);
+    const db::Result r = connection_->Execute("SELECT " + conditions + " FROM " + updateTable_ + " WHERE " + key, params);
+    if (r.rowCount() == 0) return "the row is gone (deleted, or its key changed, by another session)";
+    std::string changed;
+    for (std::size_t k = 0; k < checked.size(); ++k)
+      if (r.field(0, static_cast<int>(k)).IsNull() || !r.field(0, static_cast<int>(k)).AsBool())
+        changed += (changed.empty() ? "" : ", ") + columns()[checked[k]].name;
+    return "another session changed " + (changed.empty() ? std::string("the row") : "column(s) " + changed) +
+           " since it was read";
+  } catch (const std::exception& e) {
+    return std::string("the row is gone or changed (") + e.what() + ")";
+  }
 }
 
 std::string Query::KeyCondition(const Row& row, db::Params& params) const {
@@ -202,11 +277,14 @@ std::string Query::KeyCondition(const Row& row, db::Params& params) const {
   return where;
 }
 
-void Query::WriteRow(const Row& row, RowState kind) {
+void Query::WriteRow(const Row& row, RowState kind, std::vector<Stored>& stored) {
   const db::Connection& c = *connection_;
   const auto& cols = columns();
   db::Params params;
   std::string sql;
+  // The columns written, in the order the statement returns them.
+  std::vector<std::size_t> written;
+  std::string returning;
   if (kind == RowState::Inserted) {
     std::string names, vals;
     for (std::size_t i = 0; i < cols.size(); ++i) {
@@ -220,32 +298,58 @@ void Query::WriteRow(const Row& row, RowState kind) {
       names += c.QuoteIdentifier(cols[i].name);
       vals += ":" + name;
       params.Set(name, row.values[i]);
+      written.push_back(i);
     }
     sql = names.empty() ? "INSERT INTO " + updateTable_ + " DEFAULT VALUES"
-                        : "INSERT INTO " + updateTable_ + " (" + names + ") VALUES (" + vals + ")";
-    (void)connection_->Execute(sql, params);
+                        : "INSERT INTO " + updateTable_ + " (" + names + ") VALUES (" + vals + ") RETURNING " + names;
+    const db::Result r = connection_->Execute(sql, params);
+    for (std::size_t k = 0; k < written.size() && r.rowCount() == 1; ++k)
+      stored.push_back({row.id, written[k], db::Field(r, 0, static_cast<int>(k)).AsValue(cols[written[k]].type)});
     return;
   }
   if (kind == RowState::Deleted) {
     sql = "DELETE FROM " + updateTable_ + " WHERE " + KeyCondition(row, params);
-  } else {
-    std::string sets;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-      if (row.values[i] == row.original[i]) continue;
-      if (!Writable(cols[i].name)) continue;
-      const std::string name = "v" + std::to_string(i);
-      if (!sets.empty()) sets += ", ";
-      sets += c.QuoteIdentifier(cols[i].name) + " = :" + name;
-      params.Set(name, row.values[i]);
-    }
-    if (sets.empty()) return;
-    sql = "UPDATE " + updateTable_ + " SET " + sets + " WHERE " + KeyCondition(row, params);
+    const db::Result r = connection_->Execute(sql, params);
+    if (r.affectedRows() == 0) throw RowGoneError("the statement changed no row: the row is gone", sql);
+    if (r.affectedRows() != 1)
+      throw DataSetError("the statement changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
+    return;
   }
+  std::string sets, conditions, checks;
+  // What this query last knew the store held: its own last write, or else the value read.
+  const auto lastWrite = stored_.find(row.id);
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    if (row.values[i] == row.original[i]) continue;
+    if (!Writable(cols[i].name)) continue;
+    const std::string name = "v" + std::to_string(i);
+    const std::string known = "o" + std::to_string(i);
+    const std::string column = c.QuoteIdentifier(cols[i].name);
+    if (!sets.empty()) {
+      sets += ", ";
+      returning += ", ";
+      conditions += ", ";
+    }
+    sets += column + " = :" + name;
+    returning += column;
+    params.Set(name, row.values[i]);
+    const db::Value& before = lastWrite != stored_.end() && i < lastWrite->second.size() && lastWrite->second[i]
+                                  ? *lastWrite->second[i]
+                                  : row.original[i];
+    params.Set(known, before);
+    const std::string same = Unchanged(i, known, name, before.IsNull());
+    checks += " AND " + same;
+    conditions += same;
+    written.push_back(i);
+  }
+  if (sets.empty()) return;
+  const std::string key = KeyCondition(row, params);
+  sql = "UPDATE " + updateTable_ + " SET " + sets + " WHERE " + key + checks + " RETURNING " + returning;
   const db::Result r = connection_->Execute(sql, params);
-  if (r.affectedRows() == 0)
-    throw RowGoneError("the statement changed no row: the row is gone", sql);
+  if (r.affectedRows() == 0) throw RowGoneError(WhyUnchanged(conditions, written, key, params) + ": nothing written", sql);
   if (r.affectedRows() != 1)
     throw DataSetError("the statement changed " + std::to_string(r.affectedRows()) + " rows instead of one", sql);
+  for (std::size_t k = 0; k < written.size(); ++k)
+    stored.push_back({row.id, written[k], db::Field(r, 0, static_cast<int>(k)).AsValue(cols[written[k]].type)});
 }
 
 std::vector<std::size_t> Query::StoredColumns() {
@@ -301,8 +405,15 @@ void Query::Write(const std::vector<Change>& changes) {
       if (ch.kind != RowState::Inserted) throw DataSetError("changes of table " + updateTable_ + " without key columns", sql_);
   std::unique_ptr<db::Transaction> tx;
   if (!connection_->InTransaction()) tx = std::make_unique<db::Transaction>(*connection_);
-  for (const Change& ch : changes) WriteRow(*ch.row, ch.kind);
+  std::vector<Stored> stored;
+  for (const Change& ch : changes) WriteRow(*ch.row, ch.kind, stored);
   if (tx) tx->Commit();
+  // Only once all is written: a failed call leaves each row knowing what it knew.
+  for (Stored& s : stored) {
+    auto& row = stored_[s.row];
+    if (row.size() < columns().size()) row.resize(columns().size());
+    row[s.column] = std::move(s.value);
+  }
 }
 
 void Query::AddWhere(std::string_view condition) { SetSQL(WhereEditor::AddWhere(sql_, condition)); }

@@ -7,6 +7,13 @@
 // together in one transaction at ApplyUpdates (or in the caller's, when one is
 // open).
 //
+// A row written back (UPDATE) changes only the columns edited, and only while
+// each still holds what this dataset last knew of it (as read, or as its own
+// last write left it) or already holds the new value: a column another session
+// changed since is never overwritten unseen. Such a row, like one deleted
+// meanwhile, raises RowGoneError with nothing of it written; other columns of
+// the row, changed by other sessions, stay as they are.
+//
 // Parameters are ":name" markers in the text with values in Params(). With
 // automatic preparation the statement is prepared on the server once and reused
 // while the text stays the same.
@@ -20,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dataset/DataSet.h"
@@ -118,7 +126,20 @@ class Query : public DataSet {
 
  private:
   db::Result Run();
-  void WriteRow(const Row& row, RowState kind);
+  // What the store made of one written column of a row (by the row's id),
+  // kept in stored_ once every change of the call is written.
+  struct Stored {
+    std::uint64_t row;
+    std::size_t column;
+    db::Value value;
+  };
+  void WriteRow(const Row& row, RowState kind, std::vector<Stored>& stored);
+  // The condition that the column (of the current statement's table) still
+  // holds the value of parameter `known` or already the value of `written`.
+  std::string Unchanged(std::size_t column, const std::string& known, const std::string& written, bool knownNull);
+  // Why a checked UPDATE changed no row, for the log: the row gone, or the columns changed.
+  std::string WhyUnchanged(const std::string& conditions, const std::vector<std::size_t>& checked,
+                           const std::string& key, const db::Params& params);
   std::vector<std::size_t> StoredColumns();
   std::string KeyCondition(const Row& row, db::Params& params) const;
 
@@ -133,9 +154,18 @@ class Query : public DataSet {
   std::vector<std::string> keyColumns_;
   bool drawDefaults_ = false;
   bool tableColumnsOnly_ = false;
-  // Columns of the update table (folded names), read from the catalogue once.
-  std::optional<std::vector<std::string>> tableColumns_;
+  // Columns of the update table (folded names) with their types as the server
+  // writes them (precision included), read from the catalogue once.
+  std::optional<std::vector<std::pair<std::string, std::string>>> tableColumns_;
+  void ReadTableColumns();
   [[nodiscard]] bool Writable(const std::string& column);
+  // The column's type text; empty when the catalogue does not name it.
+  [[nodiscard]] std::string ColumnType(const std::string& column);
+  // Per row written by this query (by row id), per column, what the store holds
+  // since: a column's precision, type or trigger may have made something else
+  // of the value written, and the next write of the row compares with that.
+  // Unset: as read. Dropped when the rows are read again.
+  std::unordered_map<std::uint64_t, std::vector<std::optional<db::Value>>> stored_;
   // Default expressions of the update table by column, read from the catalogue once.
   std::optional<std::vector<std::pair<std::string, std::string>>> defaults_;
 };

@@ -45,12 +45,16 @@ app::forms::TDefinicaoRegistro TFuncoesModuloCidade::Definicao() {
   };
 }
 
+int TFuncoesModuloCidade::CodcidadeMunicipio(platform::db::Connection& conexao, int codigomunicipio) {
+  const auto r = conexao.Execute(
+      "select codcidade from cidade where codigomunicipio = :codigomunicipio order by codcidade limit 1",
+      {{"codigomunicipio", codigomunicipio}});
+  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : static_cast<int>(r.field(0, 0).AsInt64());
+}
+
 int TFuncoesModuloCidade::CodcidadeMunicipio(int codigomunicipio) {
   try {
-    const auto r = app::GetConn().Execute(
-        "select codcidade from cidade where codigomunicipio = :codigomunicipio order by codcidade limit 1",
-        {{"codigomunicipio", codigomunicipio}});
-    return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : static_cast<int>(r.field(0, 0).AsInt64());
+    return CodcidadeMunicipio(app::GetConn(), codigomunicipio);
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "CodcidadeMunicipio", e, true, false);
     return 0;

@@ -5,6 +5,10 @@
 // IBGE municipality code.
 #include "app/forms/TFuncoesModulo.h"
 
+namespace platform::db {
+class Connection;
+}
+
 namespace registers {
 
 class TFuncoesModuloCidade : public app::forms::TRotinasCadastro<TFuncoesModuloCidade>,
@@ -24,6 +28,8 @@ class TFuncoesModuloCidade : public app::forms::TRotinasCadastro<TFuncoesModuloC
   // The city of that IBGE code (the lowest key when two cities have it); 0 when
   // none has it, or on an error (logged and shown).
   [[nodiscard]] static int CodcidadeMunicipio(int codigomunicipio);
+  // The same on that connection (a caller's transaction), raising what fails.
+  [[nodiscard]] static int CodcidadeMunicipio(platform::db::Connection& conexao, int codigomunicipio);
 };
 
 }  // namespace registers

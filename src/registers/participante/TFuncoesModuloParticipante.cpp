@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "app/forms/TFCadastroPadrao.h"
 #include "app/forms/TFListaPadrao.h"
@@ -11,6 +12,7 @@
 #include "app/kit/TDBLookupComboBoxC.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TErroBanco.h"
+#include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
@@ -18,6 +20,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
 #include "ui_PainelCadastroParticipante.h"
@@ -168,36 +171,54 @@ int TFuncoesModuloParticipante::LocalizaOuInsereParticipante(
   // stop it, but it must not vanish either.
   try {
     (void)CriarDM();
-    const std::string documento = TFuncoesDocumentos::FormataCPFCNPJ(cnpjcpf);
     platform::db::Connection& c = app::GetConn();
     const SemAvisoDaConexao silencio(c);
-    const auto achado = c.Execute(
-        "select p.codparticipante from participante p where p.cnpjcpf = :cnpjcpf order by p.codparticipante limit 1",
-        {{"cnpjcpf", documento}});
-    if (achado.rowCount() > 0 && !achado.field(0, 0).IsNull() && achado.field(0, 0).AsInt64() >= 1)
-      return static_cast<int>(achado.field(0, 0).AsInt64());
-    const int codcidade = TFuncoesModuloCidade::CodcidadeMunicipio(codigomunicipio);
-    const auto novo = c.Execute(
-        "insert into participante (cnpjcpf, inscricaoestadualrg, razaossocialnome, nomefantasia, telefone1, "
-        "logradouro, numero, bairro, complemento, codcidade, cep, email) values (:cnpjcpf, :ie, :razao, :fantasia, "
-        ":telefone, :logradouro, :numero, :bairro, :complemento, :codcidade, :cep, :email) returning codparticipante",
-        {{"cnpjcpf", documento},
-         {"ie", inscricaoestadualrg},
-         {"razao", razaossocialnome},
-         {"fantasia", nomefantasia},
-         {"telefone", telefone},
-         {"logradouro", logradouro},
-         {"numero", numero},
-         {"bairro", bairro},
-         {"complemento", complemento},
-         {"codcidade", codcidade > 0 ? platform::db::Value(codcidade) : platform::db::Value()},
-         {"cep", cep},
-         {"email", email}});
-    return static_cast<int>(novo.field(0, 0).AsInt64());
+    // The document's lock lasts to the end of a transaction: the caller's, or one of its own.
+    std::optional<platform::db::Transaction> propria;
+    if (!c.InTransaction()) propria.emplace(c);
+    const int cod = LocalizaOuInsereNaTransacao(c, cnpjcpf, inscricaoestadualrg, razaossocialnome, nomefantasia,
+                                                telefone, logradouro, numero, bairro, complemento, codigomunicipio,
+                                                cep, email);
+    if (propria) propria->Commit();
+    return cod;
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(kModulo, kTabela, "LocalizaOuInsereParticipante", e.what(), false, false);
     return 0;
   }
+}
+
+int TFuncoesModuloParticipante::LocalizaOuInsereNaTransacao(
+    platform::db::Connection& c, const std::string& cnpjcpf, const std::string& inscricaoestadualrg,
+    const std::string& razaossocialnome, const std::string& nomefantasia, const std::string& telefone,
+    const std::string& logradouro, const std::string& numero, const std::string& bairro,
+    const std::string& complemento, int codigomunicipio, const std::string& cep, const std::string& email) {
+  const std::string documento = TFuncoesDocumentos::FormataCPFCNPJ(cnpjcpf);
+  // Another station finding or creating the same party waits here, and then
+  // finds the row this one stores.
+  app::TFuncoesFormulario::TravarValor(c, kTabela, "cnpjcpf", documento);
+  const auto achado = c.Execute(
+      "select p.codparticipante from participante p where p.cnpjcpf = :cnpjcpf order by p.codparticipante limit 1",
+      {{"cnpjcpf", documento}});
+  if (achado.rowCount() > 0 && !achado.field(0, 0).IsNull() && achado.field(0, 0).AsInt64() >= 1)
+    return static_cast<int>(achado.field(0, 0).AsInt64());
+  const int codcidade = TFuncoesModuloCidade::CodcidadeMunicipio(c, codigomunicipio);
+  const auto novo = c.Execute(
+      "insert into participante (cnpjcpf, inscricaoestadualrg, razaossocialnome, nomefantasia, telefone1, "
+      "logradouro, numero, bairro, complemento, codcidade, cep, email) values (:cnpjcpf, :ie, :razao, :fantasia, "
+      ":telefone, :logradouro, :numero, :bairro, :complemento, :codcidade, :cep, :email) returning codparticipante",
+      {{"cnpjcpf", documento},
+       {"ie", inscricaoestadualrg},
+       {"razao", razaossocialnome},
+       {"fantasia", nomefantasia},
+       {"telefone", telefone},
+       {"logradouro", logradouro},
+       {"numero", numero},
+       {"bairro", bairro},
+       {"complemento", complemento},
+       {"codcidade", codcidade > 0 ? platform::db::Value(codcidade) : platform::db::Value()},
+       {"cep", cep},
+       {"email", email}});
+  return static_cast<int>(novo.field(0, 0).AsInt64());
 }
 
 void TFuncoesModuloParticipante::TransformaremCliente(int codparticipante, const std::string& razaossocialnome,

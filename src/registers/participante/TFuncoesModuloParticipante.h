@@ -9,6 +9,10 @@
 
 #include "app/forms/TFuncoesModulo.h"
 
+namespace platform::db {
+class Connection;
+}
+
 namespace registers {
 
 class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesModuloParticipante>,
@@ -27,7 +31,11 @@ class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesM
 
   // The participant of that CPF/CNPJ (compared in its mask, as stored), or a new
   // one made of the other arguments (its city found by the IBGE code: none
-  // when no city has it). A participant already stored is returned unchanged. Never
+  // when no city has it). A participant already stored is returned unchanged.
+  // Found or created under the lock of its document (TFuncoesFormulario::
+  // TravarValor, the one the register's save takes too), held to the end of
+  // the transaction (the caller's, or its own): two stations importing the
+  // same party at once make one participant. Never
   // throws and never shows anything: a failure is written to the error log and
   // gives 0 (no participant).
   [[nodiscard]] static int LocalizaOuInsereParticipante(const std::string& cnpjcpf,
@@ -38,6 +46,14 @@ class TFuncoesModuloParticipante : public app::forms::TRotinasCadastro<TFuncoesM
                                                         const std::string& bairro, const std::string& complemento,
                                                         int codigomunicipio, const std::string& cep,
                                                         const std::string& email);
+  // The same inside the caller's transaction, on its connection, raising what
+  // fails (a wait for another station given up included): for an import that
+  // stores everything or nothing.
+  [[nodiscard]] static int LocalizaOuInsereNaTransacao(
+      platform::db::Connection& conexao, const std::string& cnpjcpf, const std::string& inscricaoestadualrg,
+      const std::string& razaossocialnome, const std::string& nomefantasia, const std::string& telefone,
+      const std::string& logradouro, const std::string& numero, const std::string& bairro,
+      const std::string& complemento, int codigomunicipio, const std::string& cep, const std::string& email);
 
   // Copies the participant into the client table, asking first when a client
   // of that name (or else of that document) exists; says what came of it (the

@@ -290,12 +290,19 @@ TEST_F(ImportacaoNFe, PesoInfinitoOuNaoNumeroRecusado) {
   }
 }
 
-TEST_F(ImportacaoNFe, MesmaNotaDuasVezesUmaLinhaValorEPesoEmDobro) {
-  const std::string nota = Gravar("a.xml", Processada(Nota("150.25", {{"2", "CAIXA", "10.5"}}), Chave(1)));
-  const auto r = TImportacaoNFe::ImportarArquivos(codcte, {nota, nota});
-  EXPECT_EQ(r.total, Currency::Parse("300.50"));
-  EXPECT_EQ(Documentos().size(), 1u);
-  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|21", "UNIDADE|CAIXA|4"}));
+// The same note chosen twice (the same file, or a copy of it): one document
+// row, its value and weight counted once, the later file named in the report.
+TEST_F(ImportacaoNFe, MesmaNotaDuasVezesContadaUmaVez) {
+  const std::string texto = Processada(Nota("150.25", {{"2", "CAIXA", "10.5"}}), Chave(1));
+  const std::string nota = Gravar("a.xml", texto), copia = Gravar("copia.xml", texto);
+  const std::string outra = Gravar("b.xml", Processada(Nota("9.75", {{"1", "CAIXA", "1.5"}}), Chave(2)));
+  const auto r = TImportacaoNFe::ImportarArquivos(codcte, {nota, outra, nota, copia});
+  EXPECT_EQ(r.importadas, 2);
+  EXPECT_EQ(r.total, Currency::Parse("160.00"));
+  EXPECT_EQ(Documentos().size(), 2u);
+  EXPECT_EQ(Quantidades(), (std::vector<std::string>{"KG|KG|12", "UNIDADE|CAIXA|3"}));
+  const std::string repetida = "\r\nErro   : NF-e " + Chave(1) + " já importada pelo arquivo " + nota + "\r\n";
+  EXPECT_EQ(r.relatorio, "Arquivo: " + nota + repetida + "Arquivo: " + copia + repetida);
 }
 
 // Each file left out is two report lines, whatever made it fail; nothing

@@ -10,4 +10,13 @@ std::unique_ptr<vx::TvxEntidadeLista<TCteDocAnterior>> TController_CteDocAnterio
   return ListarPor<TCteDocAnterior>(GetDao(), "codcte", codcte, "codinfodocanterior");
 }
 
+bool TController_CteDocAnterior::TemChave(int32_t codcte, const std::string& chave) {
+  return GetDao()
+             ->AddWhere("codcte", codcte, vx::twIgual)
+             ->AddWhere("chave", chave, vx::twIgual)
+             ->Find(1)
+             ->First()
+             ->Codinfodocanterior > 0;
+}
+
 }  // namespace cte::gestao

@@ -25,6 +25,10 @@ std::unique_ptr<TCteNf> TController_CteNf::GetPorChave(int32_t codcte, const std
   return nf;
 }
 
+bool TController_CteNf::TemChave(int32_t codcte, const std::string& chaveacesso) {
+  return GetPorChave(codcte, chaveacesso)->Codctenf > 0;
+}
+
 void TController_CteNf::Salvar(TCteNf& nf) { GetDao()->InsertOrUpdate(nf, 0); }
 
 }  // namespace cte::gestao

@@ -17,6 +17,8 @@ class TController_CteNf {
   // The first row of the CT-e with that access key, or an empty one; either way
   // its codcte is the given CT-e.
   static std::unique_ptr<TCteNf> GetPorChave(int32_t codcte, const std::string& chaveacesso);
+  // Whether the CT-e lists that access key already.
+  [[nodiscard]] static bool TemChave(int32_t codcte, const std::string& chaveacesso);
   // Inserts a row with a new key, otherwise updates it.
   static void Salvar(TCteNf& nf);
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <map>
+#include <string>
 
 #include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/core/TController_CteNf.h"
@@ -71,6 +73,9 @@ std::string Especie(const std::string& esp) {
 TResultadoImportacaoNFe TImportacaoNFe::ImportarArquivos(int32_t codcte, const std::vector<std::string>& arquivos) {
   TResultadoImportacaoNFe r;
   std::vector<nfe::TNFe> notas;
+  // A note is counted once: chosen twice (two copies of its file), its value and
+  // weight would go into the CT-e twice. The key and the file that brought it.
+  std::map<std::string, std::string> importadas;
   for (const std::string& arquivo : arquivos) {
     nfe::TNotasFiscais leitura;
     try {
@@ -84,6 +89,12 @@ TResultadoImportacaoNFe TImportacaoNFe::ImportarArquivos(int32_t codcte, const s
       Relatar(r.relatorio, arquivo, recusa);
       continue;
     }
+    const std::string chave = Aparado(nota.procNFe.chDFe);
+    if (const auto antes = importadas.find(chave); antes != importadas.end()) {
+      Relatar(r.relatorio, arquivo, "NF-e " + chave + " já importada pelo arquivo " + antes->second);
+      continue;
+    }
+    importadas.emplace(chave, arquivo);
     notas.push_back(nota);
   }
   if (notas.empty()) return r;

@@ -29,7 +29,9 @@ class TImportacaoNFe {
   // reader); a file that cannot be read, holds an NFC-e (model 65), a note
   // without a protocol that authorises it (cStat 100 or 150, for this note's
   // key), a note whose key is not its own or a signed note whose signature
-  // fails (nfe::TConferenciaNFe) goes to the report with the reason, and nothing of it is imported. When at least one note is left, deletes
+  // fails (nfe::TConferenciaNFe) goes to the report with the reason, and nothing of it is imported; so does
+  // a note an earlier file of the selection brought already ("NF-e <key> já
+  // importada pelo arquivo <file>"): its value and weight count once. When at least one note is left, deletes
   // every document and cargo-quantity row of the CT-e and imports the notes,
   // all in one transaction on the controllers' connection, under the CT-e's
   // lock (TAlteracaoCTe): a CT-e another station is sending, or one already

@@ -40,12 +40,12 @@ app::forms::TDefinicaoSubRegistro TFuncoesModuloCET_Doc_Anterior::Definicao() {
   return d;
 }
 
-void TFuncoesModuloCET_Doc_Anterior::InsereDocAnterior(int32_t codcte, int32_t codparticipante,
+bool TFuncoesModuloCET_Doc_Anterior::InsereDocAnterior(int32_t codcte, int32_t codparticipante,
                                                        const std::string& chave) {
   std::vector<std::pair<std::string, db::Value>> valores;
   valores.emplace_back("codparticipante", db::Value(codparticipante));
   valores.emplace_back("chave", db::Value(chave));
-  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, valores);
+  return TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, valores, "chave");
 }
 
 }  // namespace cte::gestao::telas

@@ -28,8 +28,9 @@ class TFuncoesModuloCET_Doc_Anterior
   // Stores one previous document of the CT-e at once (the previous-CT-e
   // import), under the CT-e's lock (TFuncoesModuloCTE::InserirNoCTe). codcte
   // <= 0 stores nothing; throws when the row cannot be stored, and EvxCTe
-  // while another station holds the CT-e or once it has a status.
-  static void InsereDocAnterior(int32_t codcte, int32_t codparticipante, const std::string& chave);
+  // while another station holds the CT-e or once it has a status. A key the
+  // CT-e holds already is not stored again: false.
+  [[nodiscard]] static bool InsereDocAnterior(int32_t codcte, int32_t codparticipante, const std::string& chave);
 
   // The participant register's lookup and search for the dialog's combo, given
   // by the program's composition (the combo stays empty / the button does nothing without them).

@@ -638,9 +638,10 @@ std::shared_ptr<void> TFuncoesModuloCTE::TravarParaAlterar(long long codcte) {
   return nullptr;
 }
 
-void TFuncoesModuloCTE::InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int32_t codcte,
-                                     const std::vector<std::pair<std::string, db::Value>>& valores) {
-  if (codcte <= 0) return;
+bool TFuncoesModuloCTE::InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int32_t codcte,
+                                     const std::vector<std::pair<std::string, db::Value>>& valores,
+                                     const std::string& unica) {
+  if (codcte <= 0) return false;
   db::Connection& conexao = app::GetConn();
   // A lock of the transaction, not of the session: a failed insert spoils the
   // caller's transaction, where a session lock could not be let go.
@@ -649,8 +650,13 @@ void TFuncoesModuloCTE::InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int
   cte::gestao::TAlteracaoCTe(conexao, codcte, cte::gestao::TAlteracaoCTe::TTipo::Alteracao,
                              cte::gestao::TAlteracaoCTe::TAlcance::Transacao)
       .Exigir();
-  modulo.InserirDireto(codcte, valores);
+  // Read under the CT-e's lock: no other station adds the same key meanwhile.
+  bool tem = false;
+  for (const auto& [coluna, valor] : valores)
+    if (!unica.empty() && coluna == unica) tem = modulo.PaiTem(codcte, coluna, valor);
+  if (!tem) modulo.InserirDireto(codcte, valores);
   if (propria) propria->Commit();
+  return !tem;
 }
 
 void TFuncoesModuloCTE::CancelarCadastro(app::forms::TFCadastroPadrao& formulario) {

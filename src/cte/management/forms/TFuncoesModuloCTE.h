@@ -81,8 +81,12 @@ class TFuncoesModuloCTE {
   // of its own, with the CT-e held to that transaction's end and its status
   // read under the lock: EvxCTe with the reason, nothing stored, while another
   // station holds the CT-e or once it has a status. codcte <= 0 stores nothing.
-  static void InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int32_t codcte,
-                           const std::vector<std::pair<std::string, platform::db::Value>>& valores);
+  // unica names the column of a document key the CT-e may hold once (an NF-e,
+  // a previous document): a CT-e that holds the row's value there already is
+  // left as it is. True when the row was stored.
+  [[nodiscard]] static bool InserirNoCTe(app::forms::TModuloSubRegistro& modulo, int32_t codcte,
+                                         const std::vector<std::pair<std::string, platform::db::Value>>& valores,
+                                         const std::string& unica = {});
   // The entry form's Cancelar: drops the edits; a CT-e never numbered is
   // deleted with its sub-records in one transaction.
   static void CancelarCadastro(app::forms::TFCadastroPadrao& formulario);

@@ -80,8 +80,8 @@ void TFuncoesModuloCTE_NF::AtualizaLista() {
   if (q.Active()) q.Refresh();
 }
 
-void TFuncoesModuloCTE_NF::InsereChaveNFe(int32_t codcte, const std::string& chave) {
-  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"chaveacesso", db::Value(chave)}});
+bool TFuncoesModuloCTE_NF::InsereChaveNFe(int32_t codcte, const std::string& chave) {
+  return TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, {{"chaveacesso", db::Value(chave)}}, "chaveacesso");
 }
 
 }  // namespace cte::gestao::telas

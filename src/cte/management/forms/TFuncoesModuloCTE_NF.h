@@ -24,8 +24,9 @@ class TFuncoesModuloCTE_NF : public app::forms::TRotinasSubRegistro<TFuncoesModu
   // Stores one NF-e key of the CT-e at once (the previous-CT-e import).
   // Under the CT-e's lock (TFuncoesModuloCTE::InserirNoCTe): codcte <= 0
   // stores nothing; throws when the row cannot be stored, and EvxCTe while
-  // another station holds the CT-e or once it has a status.
-  static void InsereChaveNFe(int32_t codcte, const std::string& chave);
+  // another station holds the CT-e or once it has a status. A key the CT-e
+  // holds already is not stored again: false.
+  [[nodiscard]] static bool InsereChaveNFe(int32_t codcte, const std::string& chave);
 
   using TRotinasSubRegistro::Excluir;
   using TRotinasSubRegistroExcluirPorCte::Excluir;

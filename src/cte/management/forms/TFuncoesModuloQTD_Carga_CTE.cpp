@@ -36,7 +36,9 @@ void TFuncoesModuloQTD_Carga_CTE::InsereQuantidadeCarga(int32_t codcte, dfe::TUn
   valores[1] = {"tipomedida", db::Value(tipomedida)};
   valores[2].first = "quantidade";
   valores[2].second = quantidade;
-  TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, valores);
+  // A quantity carries no document key of its own: the import that brings it
+  // leaves it out with the document it came with.
+  (void)TFuncoesModuloCTE::InserirNoCTe(CriarDM(), codcte, valores);
 }
 
 }  // namespace cte::gestao::telas

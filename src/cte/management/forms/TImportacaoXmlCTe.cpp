@@ -12,8 +12,11 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
+#include "app/shell/TErroBanco.h"
+#include "app/shell/TFuncoesFormulario.h"
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/core/EvxCTe.h"
@@ -31,6 +34,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/files/Pastas.h"
 #include "registers/cidade/TFuncoesModuloCidade.h"
+#include "registers/documentos/TFuncoesDocumentos.h"
 #include "registers/participante/TFuncoesModuloParticipante.h"
 
 // This file emits no signal; the issuer group is read below by its name.
@@ -50,13 +54,13 @@ std::string TextoCep(int32_t cep) {
   return buf;
 }
 
-int32_t Participante(const char* papel, const std::string& cnpjcpf, const std::string& ie, const std::string& nome,
-                     const std::string& fantasia, const std::string& fone, const std::string& lgr,
-                     const std::string& nro, const std::string& bairro, const std::string& cpl, int32_t cMun,
-                     int32_t cep) {
-  const int cod = TFuncoesModuloParticipante::LocalizaOuInsereParticipante(cnpjcpf, ie, nome, fantasia, fone, lgr, nro,
-                                                                          bairro, cpl, cMun, TextoCep(cep), "");
-  // The register logged why; the import must not name a party that is not there.
+int32_t Participante(platform::db::Connection& conexao, const char* papel, const std::string& cnpjcpf,
+                     const std::string& ie, const std::string& nome, const std::string& fantasia,
+                     const std::string& fone, const std::string& lgr, const std::string& nro, const std::string& bairro,
+                     const std::string& cpl, int32_t cMun, int32_t cep) {
+  const int cod = TFuncoesModuloParticipante::LocalizaOuInsereNaTransacao(conexao, cnpjcpf, ie, nome, fantasia, fone,
+                                                                         lgr, nro, bairro, cpl, cMun, TextoCep(cep), "");
+  // The import must not name a party that is not there.
   if (cod <= 0) throw std::runtime_error(std::string("Participante não gravado: ") + papel + " " + cnpjcpf);
   return cod;
 }
@@ -119,19 +123,26 @@ TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::s
     alteracao->Exigir();
   }
   platform::db::Transaction tx(conexao);
+  // The parties' documents are held in one order: two imports naming the same
+  // parties in other roles never wait for each other in a circle.
+  std::set<std::string> documentos;
+  for (const std::string& doc : {d.rem.CNPJCPF, d.dest.CNPJCPF, d.emit.CNPJ})
+    documentos.insert(registers::TFuncoesDocumentos::FormataCPFCNPJ(doc));
+  for (const std::string& doc : documentos)
+    app::TFuncoesFormulario::TravarValor(conexao, TFuncoesModuloParticipante::kTabela, "cnpjcpf", doc);
   TDadosCTeAnterior r;
-  r.codcidadeinicioprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(d.ide.cMunIni);
-  r.codcidadefimprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(d.ide.cMunFim);
+  r.codcidadeinicioprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(conexao, d.ide.cMunIni);
+  r.codcidadefimprestacao = registers::TFuncoesModuloCidade::CodcidadeMunicipio(conexao, d.ide.cMunFim);
   const auto& er = d.rem.enderReme;
-  r.codremetente = Participante("remetente", d.rem.CNPJCPF, d.rem.IE, d.rem.xNome, d.rem.xFant, d.rem.fone, er.xLgr,
-                                er.nro, er.xBairro, er.xCpl, er.cMun, er.CEP);
+  r.codremetente = Participante(conexao, "remetente", d.rem.CNPJCPF, d.rem.IE, d.rem.xNome, d.rem.xFant, d.rem.fone,
+                                er.xLgr, er.nro, er.xBairro, er.xCpl, er.cMun, er.CEP);
   const auto& ed = d.dest.enderDest;
-  r.coddestinatario = Participante("destinatário", d.dest.CNPJCPF, d.dest.IE, d.dest.xNome, "", d.dest.fone, ed.xLgr,
-                                   ed.nro, ed.xBairro, ed.xCpl, ed.cMun, ed.CEP);
+  r.coddestinatario = Participante(conexao, "destinatário", d.dest.CNPJCPF, d.dest.IE, d.dest.xNome, "", d.dest.fone,
+                                   ed.xLgr, ed.nro, ed.xBairro, ed.xCpl, ed.cMun, ed.CEP);
   // The carrier that issued the previous CT-e ships the cargo to this one.
   const auto& ee = d.emit.enderEmit;
-  r.codexpeditor = Participante("expedidor", d.emit.CNPJ, d.emit.IE, d.emit.xNome, d.emit.xFant, ee.fone, ee.xLgr,
-                                ee.nro, ee.xBairro, ee.xCpl, ee.cMun, ee.CEP);
+  r.codexpeditor = Participante(conexao, "expedidor", d.emit.CNPJ, d.emit.IE, d.emit.xNome, d.emit.xFant, ee.fone,
+                                ee.xLgr, ee.nro, ee.xBairro, ee.xCpl, ee.cMun, ee.CEP);
   r.tiporemetente = "Com Remetente";
   r.tipodestinatario = "Com Destinatário";
   r.tipoexpeditor = "Com Expeditor";
@@ -142,7 +153,11 @@ TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::s
   r.outrosDocumentos = docs.RestaramDocumentos();
 
   if (codcte > 0) {
-    for (int i = 0; i < carga.infQ.Count(); ++i) {
+    // Read under the CT-e's lock: a key it holds (this file imported before, an
+    // NF-e typed or listed by another document) is not added a second time.
+    // The quantities come with the previous document, and stay out with it.
+    const bool anteriorNovo = !TController_CteDocAnterior::TemChave(codcte, d.procCTe.chCTe);
+    for (int i = 0; anteriorNovo && i < carga.infQ.Count(); ++i) {
       const auto& q = carga.infQ.Items(i);
       TQtdCargaCet linha;
       linha.Codcte = codcte;
@@ -152,17 +167,29 @@ TDadosCTeAnterior TImportacaoXmlCTe::LerCTeAnterior(int32_t codcte, const std::s
       TController_QtdCargaCet::GetDao()->InsertOrUpdate(linha, 0);
     }
     const auto& nfes = d.infCTeNorm.infDoc.infNFe;
+    std::set<std::string> doArquivo;
     for (int i = 0; i < nfes.Count(); ++i) {
+      const std::string& chave = nfes.Items(i).chave;
+      // A key the file lists again is the same note: once is what it says.
+      if (!doArquivo.insert(chave).second) continue;
+      if (TController_CteNf::TemChave(codcte, chave)) {
+        r.jaNoCTe.push_back("NF-e " + chave);
+        continue;
+      }
       TCteNf linha;
       linha.Codcte = codcte;
-      linha.Chaveacesso = nfes.Items(i).chave;
+      linha.Chaveacesso = chave;
       TController_CteNf::Salvar(linha);
     }
-    TCteDocAnterior anterior;
-    anterior.Codcte = codcte;
-    anterior.Codparticipante = r.codexpeditor;
-    anterior.Chave = d.procCTe.chCTe;
-    TController_CteDocAnterior::GetDao()->InsertOrUpdate(anterior, 0);
+    if (anteriorNovo) {
+      TCteDocAnterior anterior;
+      anterior.Codcte = codcte;
+      anterior.Codparticipante = r.codexpeditor;
+      anterior.Chave = d.procCTe.chCTe;
+      TController_CteDocAnterior::GetDao()->InsertOrUpdate(anterior, 0);
+    } else {
+      r.jaNoCTe.insert(r.jaNoCTe.begin(), "CT-e anterior " + d.procCTe.chCTe + " e suas quantidades de carga");
+    }
   }
   tx.Commit();
   return r;
@@ -194,13 +221,21 @@ void TImportacaoXmlCTe::ImportarCTeAnterior(int32_t codcte,
   } catch (const std::exception& e) {
     app::TLogErro::GravaLog(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, "ImportarCTeAnterior", e.what(),
                             false, false);
-    (void)alerta.Alerta("Arquivos Inválido", app::TTipoAlerta::TAPressioneESC);
+    // What the clerk can act on (a wait for another station given up, a lost
+    // connection) is said as such; anything else is the file's.
+    const std::string banco = app::TErroBanco::Texto(e);
+    (void)alerta.Alerta(banco != e.what() ? banco : std::string("Arquivos Inválido"), app::TTipoAlerta::TAPressioneESC);
     return;
   }
   if (aplicar) aplicar(dados);
   if (dados.outrosDocumentos)
     (void)alerta.Alerta("O arquivo tem mais de um CT-e: foram importados os dados do primeiro.",
                         app::TTipoAlerta::TAPressioneESC);
+  if (!dados.jaNoCTe.empty()) {
+    std::string texto = "Já estavam neste CT-e e não foram importados de novo:";
+    for (const std::string& linha : dados.jaNoCTe) texto += "\r\n" + linha;
+    (void)alerta.Alerta(texto, app::TTipoAlerta::TAPressioneESC);
+  }
 }
 
 std::optional<double> TImportacaoXmlCTe::ImportarXMLNFe(int32_t codcte) {

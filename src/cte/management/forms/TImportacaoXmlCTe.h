@@ -27,6 +27,9 @@ struct TDadosCTeAnterior {
   std::string produtopredominante;
   // The file held more documents after the one imported (never read).
   bool outrosDocumentos = false;
+  // The document keys of the file the CT-e held already, left out ("NF-e
+  // <key>", "CT-e anterior <key>", the latter with the quantities it brings).
+  std::vector<std::string> jaNoCTe;
 };
 
 class TImportacaoXmlCTe {
@@ -41,7 +44,11 @@ class TImportacaoXmlCTe {
   // fails (a file that is not a CT-e, a participant that cannot be found or
   // created, a database error) with nothing written; ECTeAnteriorRecusado for
   // a document with a value that is no number ("qCarga: Conteúdo inválido
-  // [nan]"), naming the field.
+  // [nan]"), naming the field. A key the CT-e holds already is not added
+  // again: an NF-e key it lists, or the previous document with the cargo
+  // quantities that come with it (the file imported once more); they are
+  // named in jaNoCTe. An NF-e key the file lists several times is added once. The parties are found or created one CNPJ/CPF at a
+  // time across stations, their locks taken in the documents' order.
   [[nodiscard]] static TDadosCTeAnterior LerCTeAnterior(int32_t codcte, const std::string& arquivo);
 
   // The user's routine: asks, lets the user pick the file, imports it and
@@ -50,7 +57,8 @@ class TImportacaoXmlCTe {
   // Inválido" for any failure of the import (with the reason on a second line
   // for a refused value); a CT-e held or sent elsewhere is refused with that
   // reason alone. A file of several documents imports the first and says so
-  // afterwards.
+  // afterwards, as it says which of its keys the CT-e held already
+  // ("Já estavam neste CT-e e não foram importados de novo:" and one line each).
   static void ImportarCTeAnterior(int32_t codcte, const std::function<void(const TDadosCTeAnterior&)>& aplicar);
 
   // The user's routine behind "Importar XML Nf-e": asks, lets the user pick

@@ -75,6 +75,11 @@ class ImportacaoXmlCTe : public RegistroTeste {
   int codcte = 0;
 };
 
+std::string Ler(const std::string& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct CasoAmostra {
   const char* prefixo;
   int cMunIni, cMunFim;
@@ -91,9 +96,10 @@ TEST_F(ImportacaoXmlCTe, CTeAnteriorDasAmostras) {
       {"02_", 2301000, 2211001, "07526557000886", "07526557001858", "10594397000140", 52585.10,
        "GUARANA CHP ANTARCTICA PET 200ML SH C/12", "KG|PESO BRUTO|26968.92", 1,
        "26200110594397000140571910000000171000000087"},
-      // An unregistered municipality (9999999) gives city 0.
+      // An unregistered municipality (9999999) gives city 0. The file lists one
+      // NF-e 31 times: the CT-e lists it once.
       {"03_", 4108403, 9999999, "01234567890", "00000000000000", "28796029000140", 0, "PRODUTO FRETE",
-       "UNIDADE|PESO BRUTO|10", 31, "41181028796029000140570260000000081486169211"},
+       "UNIDADE|PESO BRUTO|10", 1, "41181028796029000140570260000000081486169211"},
       {"07_", 4216305, 3556453, "23924902942209", "02394820392092", "92382301841312", 3016.92,
        "FITA GOMADA SEMI-KRAFT 80MM C/REFORCO CADEADO",
        "UNIDADE|UNIDADE|14;UNIDADE|PARES|0;M3|M3|0;KG|PESO REAL|209.8;KG|PESO BASE DE CALCULO|209.8", 1,
@@ -137,6 +143,47 @@ TEST_F(ImportacaoXmlCTe, CTeAnteriorDasAmostras) {
   EXPECT_EQ(Contagem("select count(*) from participante"), participantes);
 }
 
+// The same previous-CT-e file imported again into one CT-e: its previous
+// document with its quantities, and its NF-e key, stay once each, and the
+// clerk is told which were there. A file one of whose NF-e keys the CT-e holds
+// already (typed before) adds all the rest and names that key.
+TEST_F(ImportacaoXmlCTe, ArquivoImportadoDeNovoNaoRepeteChaves) {
+  const std::string c = std::to_string(codcte);
+  const auto linhas = [&](const std::string& cte) {
+    return Tabela("qtdcargacet", "unidade, tipomedida, quantidade", std::stoi(cte)) + " / " +
+           Tabela("ctenf", "chaveacesso", std::stoi(cte)) + " / " + Tabela("infodocanterior", "chave", std::stoi(cte));
+  };
+  ASSERT_TRUE(Importar(Amostra("02_"), codcte).has_value());
+  const std::string umaVez = linhas(c);
+  const std::vector<std::string> nfe = Linhas("select chaveacesso from ctenf where codcte = " + c);
+  ASSERT_EQ(nfe.size(), 1u);
+  const auto d = Importar(Amostra("02_"), codcte);
+  ASSERT_TRUE(d.has_value()) << Mensagem();
+  EXPECT_EQ(linhas(c), umaVez);
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Deseja Importar os Dados Do CT-e Anterior",
+                                      "Já estavam neste CT-e e não foram importados de novo:\r\n"
+                                      "CT-e anterior 26200110594397000140571910000000171000000087 e suas quantidades "
+                                      "de carga\r\nNF-e " + nfe[0]}));
+  EXPECT_EQ(Contagem("select count(*) from participante"), 3);
+
+  // A file of two NF-e, one of them typed into another CT-e before: the new
+  // one, the previous document and its quantity are added, the known one named.
+  const std::string conhecida = nfe[0], nova = "23200107526557000886550010001724221771152261";
+  std::string texto = Ler(Amostra("02_"));
+  const std::string uma = "<infNFe><chave>" + conhecida + "</chave></infNFe>";
+  ASSERT_NE(texto.find(uma), std::string::npos);
+  texto.replace(texto.find(uma), uma.size(), uma + "<infNFe><chave>" + nova + "</chave></infNFe>");
+  const int outro = Novo();
+  conn().Execute("insert into ctenf (codcte, chaveacesso) values (:c, :k)",
+                 {{"c", platform::db::Value(outro)}, {"k", platform::db::Value(conhecida)}});
+  ASSERT_TRUE(Importar(Gravar("duas_nfe.xml", texto), outro).has_value()) << Mensagem();
+  EXPECT_EQ(Mensagem(), "Já estavam neste CT-e e não foram importados de novo:\r\nNF-e " + conhecida);
+  EXPECT_EQ(Tabela("ctenf", "chaveacesso", outro), conhecida + ";" + nova);
+  EXPECT_EQ(Tabela("qtdcargacet", "unidade, tipomedida, quantidade", outro), "KG|PESO BRUTO|26968.92");
+  EXPECT_EQ(Tabela("infodocanterior", "chave", outro), "26200110594397000140571910000000171000000087");
+}
+
 TEST_F(ImportacaoXmlCTe, ArquivoQueNaoECTeNadaGrava) {
   const std::string nfe = Gravar("nota.xml", nfetest::Processada(nfetest::Nota("1.00", {})));
   const std::string texto = Gravar("texto.xml", "isto não é XML");
@@ -154,11 +201,6 @@ TEST_F(ImportacaoXmlCTe, ArquivoQueNaoECTeNadaGrava) {
   EXPECT_EQ(programa.alerta.Mensagens().size(), 1u);
   for (const char* t : {"participante", "qtdcargacet", "ctenf", "infodocanterior"})
     EXPECT_EQ(Contagem(std::string("select count(*) from ") + t), 0) << t;
-}
-
-std::string Ler(const std::string& arquivo) {
-  std::ifstream in(arquivo, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A file of 40,000 documents after the first (5.5 MB): the first is imported

@@ -169,7 +169,7 @@ TEST_F(SubRegistrosCTe, ExcluirPorCteApagaSoAsLinhasDoCteSemAuditoria) {
   Quantidade(cteA, "A");
   Quantidade(cteA, "B");
   Quantidade(cteB, "C");
-  Anterior::InsereDocAnterior(cteA, Emissor(), "123");
+  EXPECT_TRUE(Anterior::InsereDocAnterior(cteA, Emissor(), "123"));
   EXPECT_TRUE(Qtd::Excluir(cteA));
   EXPECT_TRUE(Anterior::Excluir(cteA));
   EXPECT_EQ(Linhas("select tipomedida from qtdcargacet"), (std::vector<std::string>{"C"}));
@@ -197,8 +197,14 @@ TEST_F(SubRegistrosCTe, ExcluirPorCteApagaSoAsLinhasDoCteSemAuditoria) {
 TEST_F(SubRegistrosCTe, InsercoesDiretasDaImportacao) {
   const int32_t emissor = Emissor();
   Qtd::InsereQuantidadeCarga(cteA, dfe::uKG, "PESO BRUTO", 1500.5);
-  t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345");
-  Anterior::InsereDocAnterior(cteA, emissor, "35240111222333000181570010000000011000000011");
+  EXPECT_TRUE(t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345"));
+  EXPECT_TRUE(Anterior::InsereDocAnterior(cteA, emissor, "35240111222333000181570010000000011000000011"));
+  // A key the CT-e holds already is not stored again, however it was typed;
+  // another CT-e takes it.
+  EXPECT_FALSE(t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, " 35240111222333000181550010000012341000012345"));
+  EXPECT_FALSE(Anterior::InsereDocAnterior(cteA, emissor, "35240111222333000181570010000000011000000011"));
+  EXPECT_TRUE(t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteB, "35240111222333000181550010000012341000012345"));
+  conn().Execute("delete from ctenf where codcte = :c", {{"c", db::Value(cteB)}});
   EXPECT_EQ(Linhas("select unidade || '|' || tipomedida || '|' || quantidade from qtdcargacet"),
             (std::vector<std::string>{"KG|PESO BRUTO|1500.5"}));
   EXPECT_EQ(Linhas("select chaveacesso || '|' || coalesce(numero::text, '-') from ctenf where codcte = " +
@@ -214,7 +220,7 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasDaImportacao) {
     // The import's transaction, on the program's connection the modules use.
     db::Transaction tx(app::GetConn());
     Qtd::InsereQuantidadeCarga(cteB, dfe::uM3, "VOLUME", 2);
-    EXPECT_ANY_THROW(Anterior::InsereDocAnterior(cteB, emissor, std::string(45, '1')));
+    EXPECT_ANY_THROW((void)Anterior::InsereDocAnterior(cteB, emissor, std::string(45, '1')));
   }
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cteB)), 0);
   EXPECT_EQ(Contagem("select count(*) from infodocanterior where codcte = " + std::to_string(cteB)), 0);
@@ -255,9 +261,9 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasEExclusaoPorCteSoComOCTeLivre) {
     } catch (const cte::gestao::EvxCTe& e) {
       EXPECT_EQ(std::string(e.what()), caso.recusa);
     }
-    EXPECT_THROW(t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345"),
+    EXPECT_THROW((void)t::TFuncoesModuloCTE_NF::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345"),
                  cte::gestao::EvxCTe);
-    EXPECT_THROW(Anterior::InsereDocAnterior(cteA, Emissor(), "1"), cte::gestao::EvxCTe);
+    EXPECT_THROW((void)Anterior::InsereDocAnterior(cteA, Emissor(), "1"), cte::gestao::EvxCTe);
     programa.alerta.Limpar();
     EXPECT_FALSE(Qtd::Excluir(cteA));
     EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{caso.recusa});
@@ -271,7 +277,7 @@ TEST_F(SubRegistrosCTe, InsercoesDiretasEExclusaoPorCteSoComOCTeLivre) {
   {
     db::Transaction tx(app::GetConn());
     Qtd::InsereQuantidadeCarga(cteB, dfe::uM3, "VOLUME", 2);
-    EXPECT_ANY_THROW(Anterior::InsereDocAnterior(cteB, Emissor(), std::string(45, '1')));
+    EXPECT_ANY_THROW((void)Anterior::InsereDocAnterior(cteB, Emissor(), std::string(45, '1')));
   }
   EXPECT_EQ(Contagem("select count(*) from qtdcargacet where codcte = " + std::to_string(cteB)), 0);
   EXPECT_TRUE(cte::gestao::TTravaCTe(outraEstacao, cteB, cte::gestao::TAtividadeCTe::Alteracao).Obtida());
@@ -290,7 +296,7 @@ TEST_F(SubRegistrosCTe, ChaveDoDocumentoAnteriorUnicaNoCte) {
     combo.SetLista(&dsParticipantes, "codparticipante", "razaossocialnome");
   };
   const std::string chave = "35240111222333000181570010000000011000000011";
-  Anterior::InsereDocAnterior(cteA, static_cast<int32_t>(participante), chave);
+  ASSERT_TRUE(Anterior::InsereDocAnterior(cteA, static_cast<int32_t>(participante), chave));
   auto* lista = Anterior::ChamaLista(*aba, cteA, &dsHost);
   ASSERT_NE(lista, nullptr);
   // Every column shows, the key and the CT-e's included.

@@ -108,7 +108,7 @@ TEST_F(SubRegistrosLogica, NotaFiscalAlteradaComoNFeExigeAChave) {
   EXPECT_EQ(Auditoria(), (std::vector<std::string>{"CTE NF|ctenf|1|Inserção", "CTE NF|ctenf|1|Alteração"}));
 
   // An import's rows appear in the list without reopening it.
-  Nf::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345");
+  ASSERT_TRUE(Nf::InsereChaveNFe(cteA, "35240111222333000181550010000012341000012345"));
   Nf::AtualizaLista();
   EXPECT_EQ(l.RecordCount(), 2);
 }
@@ -144,6 +144,34 @@ TEST_F(SubRegistrosLogica, NovaNFeGravaOQueFoiDigitado) {
             (std::vector<std::string>{"55|1|3210|2026-11-20|25000.5|" + chave.toStdString() + "|" +
                                       std::to_string(cteA)}));
   EXPECT_EQ(Auditoria(), (std::vector<std::string>{"CTE NF|ctenf|1|Inserção"}));
+}
+
+// An NF-e key the CT-e lists already (imported, or typed before) typed again
+// by hand: refused naming the row that has it, nothing written; the dialog
+// stays open to correct it.
+TEST_F(SubRegistrosLogica, MesmaChaveNFeDigitadaDuasVezesRecusada) {
+  const std::string chave = "35261111111111000191550010000032101123456780";
+  ASSERT_TRUE(Nf::InsereChaveNFe(cteA, chave));
+  auto* lista = Nf::ChamaLista(*aba, cteA, &dsHost);
+  ASSERT_NE(lista, nullptr);
+  TipoDocumentos("NF-e");
+  bool aberto = false;
+  NoDialogo([&](TFCadastroSubRegistro& d) {
+    const std::pair<const char*, const char*> valores[] = {{"edModelo", "55"},          {"edSerie", "1"},
+                                                           {"edNumero", "3210"},        {"edDataEmissao", "20112026"},
+                                                           {"edValorTotal", "25000,5"}};
+    for (const auto& [nome, texto] : valores) Digitar(Filho<QLineEdit>(d, nome), texto);
+    Digitar(Filho<QLineEdit>(d, "edChaveAcesso"), QString::fromStdString(chave));
+    programa.alerta.Limpar();
+    Confirmar(d);
+    aberto = d.isVisible();
+    Cancelar(d);
+  });
+  lista->BtnNovo->click();
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(programa.alerta.Mensagens().front(), "Chave de Acesso " + chave + " já Informado no Código 1");
+  EXPECT_EQ(Linhas("select chaveacesso from ctenf"), std::vector<std::string>{chave});
+  EXPECT_TRUE(Auditoria().empty());
 }
 
 TEST_F(SubRegistrosLogica, ComponentesSomadosNoCteETotaisRecalculados) {
