@@ -10,6 +10,7 @@
 #include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TFuncionarios.h"
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TLogErro.h"
@@ -97,7 +98,7 @@ void TFLogin::MostrarAvisoTls(const TConfiguracaoBanco& configuracao) {
 }
 
 void TFLogin::Recusar(const std::string& mensagem, QWidget* campo, bool limparSenha) {
-  (void)TShell::Alerta().Alerta(mensagem, TTipoAlerta::TAPressioneESC);
+  if (!mensagem.empty()) (void)TShell::Alerta().Alerta(mensagem, TTipoAlerta::TAPressioneESC);
   if (limparSenha) ui_->EdtSenha->clear();
   campo->setFocus();
 }
@@ -117,11 +118,12 @@ void TFLogin::BtnConfirmarClick() {
             falta == TResultadoLogin::UsuarioNaoInformado ? ui_->EdtUsuario : ui_->EdtSenha, false);
     return;
   }
+  bool ativada = true;
   if (!ui_->DBLookupComboBox1->currentText().isEmpty()) {
     const std::string banco = ui_->DBLookupComboBox1->KeyValue().toString().toStdString();
     // The list follows the box: the activated company is its current row.
     (void)listaEmpresas_->Locate("banco", {platform::db::Value(banco)});
-    (void)TAtivacaoEmpresa::AtivarDB(banco);
+    ativada = TAtivacaoEmpresa::AtivarDB(banco);
   }
   auto resultado = TResultadoLogin::Recusado;
   try {
@@ -130,8 +132,12 @@ void TFLogin::BtnConfirmarClick() {
       TPrimeiroAdministrador::Esquecer();
     resultado = TFuncionarios::Entrar(usuario, senha);
   } catch (const std::exception& e) {
-    // A database without users' table (nothing activated) cannot log anybody in.
+    // The check did not run (a lost connection, a database without the users'
+    // table): no password was judged, so no attempt is counted. One message:
+    // the activation's when it failed (it said why), else this one.
     TLogErro::GravaLog("Login", "funcionario", "BtnConfirmarClick", e.what(), false, false);
+    Recusar(ativada ? TErroBanco::Texto(e) : std::string(), ui_->EdtSenha, false);
+    return;
   }
   if (resultado == TResultadoLogin::Recusado) {
     const bool espera = tentativas_.Falhou();
