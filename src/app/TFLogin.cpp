@@ -10,6 +10,7 @@
 #include "app/shell/TAtivacaoEmpresa.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TFuncionarios.h"
 #include "app/shell/TListaEmpresas.h"
 #include "app/shell/TLogErro.h"
@@ -97,7 +98,7 @@ void TFLogin::MostrarAvisoTls(const TConfiguracaoBanco& configuracao) {
 }
 
 void TFLogin::Recusar(const std::string& mensagem, QWidget* campo, bool limparSenha) {
-  (void)TShell::Alerta().Alerta(mensagem, TTipoAlerta::TAPressioneESC);
+  if (!mensagem.empty()) (void)TShell::Alerta().Alerta(mensagem, TTipoAlerta::TAPressioneESC);
   if (limparSenha) ui_->EdtSenha->clear();
   campo->setFocus();
 }
@@ -135,8 +136,12 @@ void TFLogin::BtnConfirmarClick() {
       TPrimeiroAdministrador::Esquecer();
     resultado = TFuncionarios::Entrar(usuario, senha);
   } catch (const std::exception& e) {
-    // A database without users' table (nothing activated) cannot log anybody in.
+    // The check did not run (a lost connection, a database without the users'
+    // table): no password was judged, so no attempt is counted. One message:
+    // a failed activation has already said why and returned above.
     TLogErro::GravaLog("Login", "funcionario", "BtnConfirmarClick", e.what(), false, false);
+    Recusar(TErroBanco::Texto(e), ui_->EdtSenha, false);
+    return;
   }
   if (resultado == TResultadoLogin::Recusado) {
     const bool espera = tentativas_.Falhou();

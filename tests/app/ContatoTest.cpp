@@ -110,6 +110,23 @@ TEST(ContatoPortasTest, SecurityByPortAndOneRetryOnTheOtherPort) {
   }
 }
 
+// A port the settings write is read whole: "2525x" is no port 2525, and no
+// other port stands in for one that is not a port. Nothing is attempted.
+TEST(ContatoPortasTest, APortThatIsNoWholeNumberIsRefusedBeforeAnyAttempt) {
+  testsupport::ProgramaTemporario programa("contato-porta-invalida");
+  for (const char* porta : {"2525x", "25.5", "2,525", "0", "65536", "-25", "porta"}) {
+    SCOPED_TRACE(porta);
+    programa.alerta.Limpar();
+    TransporteGravador t;
+    EXPECT_FALSE(TEmailContato::EnviarEmail("a@x", "", "", "", "assunto", "", "", "corpo", "smtp.x", porta, "conta@x",
+                                            "segredo", false));
+    EXPECT_TRUE(t.tentativas.empty());
+    EXPECT_EQ(programa.alerta.Mensagens(),
+              std::vector<std::string>{std::string("Erro ao enviar E-Mail:\r\nPorta do servidor de e-mail inválida: \"") +
+                                       porta + "\" (um número de 1 a 65535)."});
+  }
+}
+
 TEST(ContatoSmtpTest, StartTlsAndImplicitTlsPeersReceiveTheMessage) {
   testsupport::ProgramaTemporario programa("contato-smtp");
   TEmailContato::CaExtra = fxtest::TestCert("ca.pem");

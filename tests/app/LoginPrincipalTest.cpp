@@ -20,6 +20,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "AplicacaoQt.h"
 #include "DbTestSuite.h"
@@ -34,6 +36,7 @@
 #include "app/shell/TAtualizacaoBanco.h"
 #include "app/shell/TConexaoPrincipal.h"
 #include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TFuncionarios.h"
 #include "app/shell/TPrimeiroAdministrador.h"
 #include "platform/crypto/PasswordHash.h"
@@ -324,9 +327,12 @@ TEST_F(LoginPrincipalTest, ConfirmWithoutACompanyActivatesNoDatabase) {
   login.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return login.ui().DBLookupComboBox1->count() > 0; }, 10000));
   login.ui().DBLookupComboBox1->SetKeyValue(QVariant());
+  programa_->alerta.Limpar();
   EXPECT_FALSE(Entrar(login, "admin", kSenhaAdmin));
   EXPECT_EQ(app::TConexaoPrincipal::Instancia().Parametros().database, "postgres");
-  EXPECT_EQ(programa_->alerta.Mensagens().back(), "Senha ou Usuário incorreto, por favor tente novamente.");
+  // A database without the users' table judged no password: the clerk reads
+  // once what the database refused, never a wrong password.
+  EXPECT_EQ(programa_->alerta.Mensagens(), std::vector<std::string>{app::TErroBanco::kRecusado});
 }
 
 TEST_F(LoginPrincipalTest, CancelClosesWithoutLoggingIn) {

@@ -1,22 +1,23 @@
 #include "app/contato/TEmailContato.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "platform/mail/SmtpMail.h"
+#include "platform/types/InteiroTexto.h"
 
 namespace app {
 
 namespace {
 
+// The port as the settings write it, whole or not at all ("2525x" is no port
+// 2525); 0 for a blank one, -1 for one that is no port.
 int NumeroPorta(const std::string& porta) {
-  try {
-    const int n = std::stoi(porta);
-    return n > 0 && n < 65536 ? n : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
+  if (porta.empty()) return 0;
+  const auto n = vx::InteiroTexto::Ler(porta);
+  return n && *n > 0 && *n < 65536 ? static_cast<int>(*n) : -1;
 }
 
 void EnviarPelaPlataforma(const TTentativaEmail& t, const TMensagemEmail& m) {
@@ -46,7 +47,7 @@ TTentativaEmail TEmailContato::Primeira(const std::string& host, const std::stri
   const std::string p = TUteis::Trim(porta);
   if (p == "587") return {host, 587, false};
   if (p == "465") return {host, 465, true};
-  return {host, NumeroPorta(p), ssl};
+  return {host, std::max(0, NumeroPorta(p)), ssl};
 }
 
 TTentativaEmail TEmailContato::Retentativa(const std::string& host, const std::string& porta) {
@@ -71,6 +72,13 @@ bool TEmailContato::EnviarEmail(const std::string& destinatario1, const std::str
   std::error_code ec;
   for (const auto* a : {&anexo, &anexo2})
     if (!TUteis::Trim(*a).empty() && std::filesystem::is_regular_file(*a, ec)) m.anexos.push_back(*a);
+  if (NumeroPorta(TUteis::Trim(porta)) < 0) {
+    // Refused before any connection: no other port stands in for the one typed.
+    (void)TShell::Alerta().Alerta("Erro ao enviar E-Mail:\r\nPorta do servidor de e-mail inválida: \"" +
+                                      TUteis::Trim(porta) + "\" (um número de 1 a 65535).",
+                                  TTipoAlerta::TAPressioneESC);
+    return false;
+  }
   std::string erro;
   for (const auto& tentativa : {Primeira(host, porta, ssl), Retentativa(host, porta)}) {
     try {

@@ -38,7 +38,9 @@ class TEmailContato {
 
   // Sends the message; true when it was sent. Blank recipients are skipped,
   // attachments are added when named and present. When both attempts fail the
-  // alert "Erro ao enviar E-Mail:" with the reason is shown and the answer is false.
+  // alert "Erro ao enviar E-Mail:" with the reason is shown and the answer is
+  // false; so it is, before any attempt, for a port that is not a whole
+  // number from 1 to 65535 ("2525x").
   static bool EnviarEmail(const std::string& destinatario1, const std::string& destinatario2,
                           const std::string& destinatario3, const std::string& destinatario4,
                           const std::string& assunto, const std::string& anexo, const std::string& anexo2,

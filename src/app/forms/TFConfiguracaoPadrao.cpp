@@ -69,7 +69,7 @@ void TFConfiguracaoPadrao::keyPressEvent(QKeyEvent* e) {
       default: break;
     }
   } catch (const std::exception& erro) {
-    TLogErro::GravaLog("FConfiguracaoPadrao", "", "FormKeyDown", erro.what(), true, false);
+    TLogErro::GravaLog("FConfiguracaoPadrao", "", "FormKeyDown", erro, true, false);
     return;
   }
   QDialog::keyPressEvent(e);

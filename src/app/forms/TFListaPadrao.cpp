@@ -173,7 +173,7 @@ void TFListaPadrao::keyPressEvent(QKeyEvent* e) {
       return;
     }
   } catch (const std::exception& erro) {
-    TLogErro::GravaLog("TFListaPadrao", "", "FormKeyDown", erro.what(), true, false);
+    TLogErro::GravaLog("TFListaPadrao", "", "FormKeyDown", erro, true, false);
     return;
   }
   QDialog::keyPressEvent(e);

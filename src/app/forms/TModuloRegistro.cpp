@@ -171,14 +171,13 @@ bool TModuloRegistro::Excluir(ds::DataSet* lista) {
     if (tab_->IsEmpty() || !TProjeto::Excluir(def_.modulo, def_.tabela, *tab_, def_.campoChave)) return false;
     // Only moves the sequence past keys typed above it; a freed key is never given again.
     TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
-    if (lista->IsEmpty()) {
-      lista->Refresh();
-    } else {
+    std::int64_t anterior = 0;
+    if (!lista->IsEmpty()) {
       lista->Prior();
-      const std::int64_t anterior = lista->RecNo() > 0 ? lista->FieldByName(def_.campoChave).AsInteger() : 0;
-      lista->Refresh();
-      if (anterior > 0) (void)lista->Locate(def_.campoChave, {db::Value(anterior)});
+      anterior = lista->RecNo() > 0 ? lista->FieldByName(def_.campoChave).AsInteger() : 0;
     }
+    // Deleted: a list that cannot be read again never says otherwise.
+    TProjeto::RelerLista(def_.modulo, def_.tabela, *lista, def_.campoChave, anterior);
     return true;
   } catch (const std::exception& e) {
     TLogErro::GravaLog(def_.modulo, def_.tabela, "Excluir", e.what(), false, false);

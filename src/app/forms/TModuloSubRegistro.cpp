@@ -269,8 +269,8 @@ bool TModuloSubRegistro::Excluir(ds::DataSet* lista, long long codigoPai) {
     TFuncoesFormulario::AtualizaSequencia(tab_->connection(), def_.tabela, def_.campoChave);
     lista->Prior();
     const std::int64_t anterior = !lista->IsEmpty() && lista->RecNo() > 0 ? lista->FieldByName(def_.campoChave).AsInteger() : 0;
-    lista->Refresh();
-    if (anterior > 0) (void)lista->Locate(def_.campoChave, {db::Value(anterior)});
+    // Deleted: a list that cannot be read again never says otherwise.
+    TProjeto::RelerLista(def_.modulo, def_.tabela, *lista, def_.campoChave, anterior);
     if (def_.aposExcluir) def_.aposExcluir(DSPai());
     return true;
   } catch (const std::exception& e) {

@@ -106,7 +106,7 @@ void TPesquisaLista::PesquisaFiltrarLista(platform::dataset::DataSet& dados, std
     // typed is better served by the first match in the list's order.
     if (!e.empty()) dados.First();
   } catch (const std::exception& erro) {
-    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "PesquisaFiltrarLista", erro.what(), true, false);
+    TLogErro::GravaLog("UFuncoesFormularioPadrao", "", "PesquisaFiltrarLista", erro, true, false);
   }
 }
 

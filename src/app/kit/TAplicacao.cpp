@@ -76,8 +76,8 @@ void TAplicacao::TratarExcecao(const char* mensagem) {
   try {
     TLogErro::GravaLog("Aplicacao", "", "notify", mensagem, true, false);
   } catch (...) {
-    // The log itself failed (disk full, folder gone): nothing more can be done
-    // here, and throwing would end the program.
+    // The log never throws, but showing the message may (memory): nothing
+    // more can be done here, and throwing would end the program.
   }
 }
 

@@ -214,12 +214,9 @@ void TFuncoesRelatorio::ImprimeLista(forms::TFPesquisaPadrao& p) {
   const std::string avancada = p.ui().edtPesquisaAvancada->text().toStdString();
   if (!avancada.empty()) pesquisa += (pesquisa.empty() ? "" : " ") + avancada;
   const std::string filtro = p.ui().mFiltroAplicado->toPlainText().toStdString();
-  std::string razao;
-  try {
-    razao = TImpressaoRelatorio::RazaoSocial(GetConn());
-  } catch (const std::exception&) {
-    // A list prints also without a company row to head it.
-  }
+  // A list prints also without a company row to head it (no row reads as "");
+  // a database that fails the read stops the print, with its one message.
+  const std::string razao = TImpressaoRelatorio::RazaoSocial(GetConn());
   TCabecalhoRelatorio cab{p.Modulo, razao, QDateTime::currentDateTime()};
   dados->DisableControls();
   try {

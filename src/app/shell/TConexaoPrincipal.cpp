@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
-#include "app/shell/TShell.h"
 #include "framework/controllers/TConexaoDAO.h"
 #include "platform/db/DbError.h"
 
@@ -39,11 +37,12 @@ TConexaoPrincipal& TConexaoPrincipal::Instancia() {
 TConexaoPrincipal::TConexaoPrincipal() = default;
 
 void TConexaoPrincipal::DBPostgresError(const std::exception& erro) {
-  // The log keeps the server's words and the statement; the clerk reads
-  // what happened in Portuguese.
+  // The log keeps the server's words and the statement, and the picture of
+  // the windows at the moment of the error. Nothing is shown here: the error
+  // still reaches the step that ran the statement, which tells the clerk in
+  // Portuguese; a second message from here would make two for one action.
   TLogErro::GravaLog({}, {}, "Conexao Banco de Dados", std::string("Erro de Conexão com o Banco de Dados\r\n") + erro.what(),
                      false, true);
-  (void)TShell::Alerta().Alerta(TErroBanco::Texto(erro), TTipoAlerta::TAPressioneESC);
 }
 
 void TConexaoPrincipal::Abrir(const db::ConnectionParams& parametros) {

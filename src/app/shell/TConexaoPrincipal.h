@@ -63,7 +63,10 @@ class TConexaoPrincipal {
   // The point-of-sale version of the company database (dadospaf); "" when it has none.
   [[nodiscard]] std::string VersaoPdv();
 
-  // The main connection's error event: logs (screenshot, shown) and returns.
+  // The main connection's error event: logs the error with a screenshot of the
+  // windows as they stood, and returns. It shows nothing: the step that met
+  // the error tells the clerk (or the application's last-resort handler does,
+  // for what no step catches), so one failed action is one message.
   static void DBPostgresError(const std::exception& erro);
 
  private:

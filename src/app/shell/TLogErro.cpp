@@ -1,7 +1,10 @@
 #include "app/shell/TLogErro.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -67,6 +70,21 @@ void TLogErro::GravaLog(std::string_view funcao, const std::exception& erro, boo
 
 void TLogErro::GravaLog(std::string_view modulo, std::string_view tabela, std::string_view funcao, std::string_view erro,
                         bool mostrar, bool foto) {
+  // The log only records: a disk that is full, a log file that cannot be
+  // opened or written, never turns into an error of its own that would hide
+  // the one being recorded. Standard error gets one short line instead.
+  try {
+    Gravar(modulo, tabela, funcao, erro, foto);
+  } catch (const std::exception& e) {
+    Avisar(e.what());
+  } catch (...) {
+    Avisar("erro desconhecido");
+  }
+  if (mostrar) (void)TShell::Alerta().Alerta(erro, TTipoAlerta::TAPressioneESC);
+}
+
+void TLogErro::Gravar(std::string_view modulo, std::string_view tabela, std::string_view funcao, std::string_view erro,
+                      bool foto) {
   const auto log = ArquivoLog();
   Rotacionar(log);
   std::error_code ec;
@@ -95,6 +113,7 @@ void TLogErro::GravaLog(std::string_view modulo, std::string_view tabela, std::s
   linha("Erro        : ", erro);
   linha(kTraco, "");
 
+  errno = 0;
   std::ofstream out(log, std::ios::binary | std::ios::app);
   out.write(texto.data(), static_cast<std::streamsize>(texto.size()));
   out.flush();
@@ -102,7 +121,18 @@ void TLogErro::GravaLog(std::string_view modulo, std::string_view tabela, std::s
     throw std::filesystem::filesystem_error("cannot write the error log", log,
                                             std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
   out.close();
-  if (mostrar) (void)TShell::Alerta().Alerta(erro, TTipoAlerta::TAPressioneESC);
+  if (out.fail())
+    throw std::filesystem::filesystem_error("cannot write the error log", log,
+                                            std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+}
+
+void TLogErro::Avisar(const char* motivo) noexcept {
+  // One line, written straight to the descriptor: no stream state, nothing
+  // allocated that could fail in turn.
+  static constexpr char kInicio[] = "fretixcte: o log de erros não pôde ser gravado: ";
+  (void)!::write(STDERR_FILENO, kInicio, sizeof kInicio - 1);
+  (void)!::write(STDERR_FILENO, motivo, std::strlen(motivo));
+  (void)!::write(STDERR_FILENO, "\n", 1);
 }
 
 }  // namespace app

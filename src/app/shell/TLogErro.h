@@ -13,8 +13,9 @@
 //   Erro        : the message, unchanged
 //   ----------------------------------------------------------------------
 //
-// Lines end with CR LF; the text is UTF-8. A log that cannot be written throws
-// std::filesystem::filesystem_error (and nothing is shown).
+// Lines end with CR LF; the text is UTF-8. A log that cannot be written (a
+// full disk, a file that cannot be opened) never throws: one short line goes
+// to standard error, and a message asked to be shown is shown all the same.
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -41,6 +42,13 @@ class TLogErro {
 
   [[nodiscard]] static std::filesystem::path ArquivoLog();
   [[nodiscard]] static std::filesystem::path PastaFotos();
+
+ private:
+  // The entry appended to the log; throws what kept it from being written.
+  static void Gravar(std::string_view modulo, std::string_view tabela, std::string_view funcao, std::string_view erro,
+                     bool foto);
+  // The short line on standard error for an entry that was not written.
+  static void Avisar(const char* motivo) noexcept;
 };
 
 }  // namespace app

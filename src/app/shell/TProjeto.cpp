@@ -61,15 +61,26 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
       if (fecharFormulario) fecharFormulario();
       (void)TShell::Alerta().Alerta("Operação realizada com sucesso!", TTipoAlerta::TAPressioneESC);
     }
-    if (listaChamada != nullptr) {
-      listaChamada->Refresh();
-      (void)listaChamada->Locate(campoChave, {static_cast<std::int64_t>(chave)});
-    }
+    if (listaChamada != nullptr) RelerLista(modulo, tabela, *listaChamada, campoChave, chave);
     return true;
   } catch (const std::exception& e) {
     terminou();
     TLogErro::GravaLog(modulo, tabela, "Gravar", e, true, false);
     return false;
+  }
+}
+
+void TProjeto::RelerLista(std::string_view modulo, std::string_view tabela, ds::DataSet& lista,
+                          std::string_view campoChave, long long chave) {
+  try {
+    lista.Refresh();
+    if (chave > 0) (void)lista.Locate(campoChave, {static_cast<std::int64_t>(chave)});
+  } catch (const std::exception& e) {
+    // The step has told the clerk how it ended; its list read again is a
+    // courtesy, and a second message for it (a connection lost after the
+    // commit) would make two for one action. F5 reads the list again, and
+    // says why when it cannot.
+    TLogErro::GravaLog(modulo, tabela, "RelerLista", e.what(), false, false);
   }
 }
 

@@ -20,19 +20,24 @@ class TProjeto {
   // While the dataset is inserting or editing: the audit entry (insert or
   // update, key = the key field's value) and the cached updates, together.
   // With fechar, runs fecharFormulario and shows "Operação realizada com
-  // sucesso!"; with a list, refreshes it and moves it to the saved key. A
-  // failure is logged under the module and table (routine "Gravar") and shown;
-  // the dataset keeps what was typed. True when it saved. naTransacao, when
-  // given, runs first inside the save's transaction: false (or a throw) writes
-  // nothing; it shows nothing itself, its caller tells the clerk afterwards.
-  // `soltar` runs once the write has ended, before anything is shown (a caller
-  // that holds another station's lock lets it go there: no one waits on a
-  // message box).
+  // sucesso!"; with a list, refreshes it and moves it to the saved key
+  // (RelerLista). A failure is logged under the module and table (routine
+  // "Gravar") and shown; the dataset keeps what was typed. True when it saved.
+  // naTransacao, when given, runs first inside the save's transaction: false
+  // (or a throw) writes nothing; it shows nothing itself, its caller tells the
+  // clerk afterwards. `soltar` runs once the write has ended, before anything
+  // is shown (a caller that holds another station's lock lets it go there: no
+  // one waits on a message box).
   [[nodiscard]] static bool Gravar(platform::dataset::DataSet* listaChamada, std::string_view modulo,
                                    std::string_view tabela, platform::dataset::Query& dados, std::string_view campoChave,
                                    const std::function<void()>& fecharFormulario, bool fechar,
                                    const std::function<bool()>& naTransacao = {},
                                    const std::function<void()>& soltar = {});
+  // A list read again after a step that has told the clerk how it ended, moved
+  // to the key (when above 0): a failure is logged (routine "RelerLista"), never shown, so
+  // the step stays one message; the list keeps what it showed.
+  static void RelerLista(std::string_view modulo, std::string_view tabela, platform::dataset::DataSet& lista,
+                         std::string_view campoChave, long long chave);
   // Shows "Operação Cancelada Com Sucesso!". The dataset itself is cancelled by
   // the form; a key drawn for an abandoned insert is not given back.
   static void Cancelar(std::string_view modulo, std::string_view tabela, platform::dataset::DataSet& dados,

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -103,6 +104,27 @@ bool FormatoData(const std::string& codigo) {
   return false;
 }
 
+// A number the file's markup gives (an index, an id): digits only, within an
+// int, or the file is refused naming it (oque(): what it is and where); an
+// absent attribute is `ausente`. Read as atoi would, "12abc" would point at
+// entry 12 and "x" at entry 0.
+template <class Oque>
+int NumeroMarcacao(const std::string& texto, int ausente, const Oque& oque) {
+  if (texto.empty()) return ausente;
+  int n = 0;
+  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), n);
+  if (r.ec != std::errc() || r.ptr != texto.data() + texto.size() || n < 0)
+    throw EvxExcel(oque() + " não é um número inteiro válido: \"" + texto + "\"");
+  return n;
+}
+
+// 1 -> "A", 27 -> "AA", 16384 -> "XFD".
+std::string LetrasColuna(int coluna) {
+  std::string letras;
+  for (; coluna > 0; coluna = (coluna - 1) / 26) letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
+  return letras;
+}
+
 bool IdData(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58); }
 
 // "BC12" -> (12, 55). False for text that is no cell reference; a reference
@@ -182,15 +204,16 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
   if (LeEntrada(z.get(), "xl/styles.xml", xml, AFileName)) {
     Doc st = Analisa(xml, "xl/styles.xml", AFileName);
     std::set<int> formatosData;
+    const auto formato = [&AFileName] { return "Um numFmtId de \"xl/styles.xml\" em " + AFileName; };
     Percorre(Elemento::Raiz(st), [&](const Elemento& n) {
       if (n.E("numFmt") && FormatoData(n.Atributo("formatCode")))
-        formatosData.insert(std::atoi(n.Atributo("numFmtId").c_str()));
+        formatosData.insert(NumeroMarcacao(n.Atributo("numFmtId"), 0, formato));
     });
     Percorre(Elemento::Raiz(st), [&](const Elemento& n) {
       if (!n.E("cellXfs")) return;
       for (Elemento x = n.PrimeiroFilho(); x; x = x.Proximo()) {
         if (!x.E("xf")) continue;
-        const int id = std::atoi(x.Atributo("numFmtId").c_str());
+        const int id = NumeroMarcacao(x.Atributo("numFmtId"), 0, formato);
         estiloData.push_back(IdData(id) || formatosData.count(id) > 0);
       }
     });
@@ -228,8 +251,9 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
     }
     if (!temV) return;
     TVariant valor;
+    const auto celula = [&](const char* oque) { return std::string(oque) + " da célula " + c.Atributo("r") + " em " + AFileName; };
     if (t == "s") {
-      const size_t i = static_cast<size_t>(std::atol(v.c_str()));
+      const auto i = static_cast<size_t>(NumeroMarcacao(v, -1, [&] { return celula("O índice de texto"); }));
       valor = i < compartilhados.size() ? compartilhados[i] : std::string();
     } else if (t == "str" || t == "inlineStr" || t == "e") {
       valor = v;
@@ -237,8 +261,14 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
       valor = v == "1";
     } else {
       double d = 0;
-      if (!TryStrToFloat(v, d, FormatoPonto())) return;
-      const size_t estilo = static_cast<size_t>(std::atol(s.c_str()));
+      if (!TryStrToFloat(v, d, FormatoPonto())) {
+        // A number cell that holds no number is refused rather than read as
+        // blank (0); another kind of cell ("d", an ISO date) stays unread.
+        if ((t.empty() || t == "n") && !Trim(v).empty())
+          throw EvxExcel(celula("O número") + " não é um número: \"" + v + "\"");
+        return;
+      }
+      const auto estilo = static_cast<size_t>(NumeroMarcacao(s, 0, [&] { return celula("O estilo"); }));
       if (!s.empty() && estilo < estiloData.size() && estiloData[estilo]) valor = TDateTime(d);
       else valor = d;
     }
@@ -253,7 +283,9 @@ void TvxExcelReader::Abrir(const std::string& AFileName) {
   // are empty titles no name matches.
   for (auto it = FCells.lower_bound({1, 1}); it != FCells.end() && it->first.first == 1; ++it) {
     FHeader.resize(static_cast<std::size_t>(it->first.second));
-    FHeader.back() = Upper(Trim(it->second.ToText()));
+    FTitulos.resize(FHeader.size());
+    FTitulos.back() = Trim(it->second.ToText());
+    FHeader.back() = Upper(FTitulos.back());
   }
 }
 
@@ -273,7 +305,10 @@ TvxExcelField* TvxExcelReader::FieldByName(const std::string& AName) {
   const int i = Indice(AName);
   if (i < 0) return nullptr;
   auto it = FCells.find({CurrentRow(), i + 1});
-  FLastField = std::make_unique<TvxExcelField>(it == FCells.end() ? TVariant() : it->second);
+  FLastField = std::make_unique<TvxExcelField>(
+      it == FCells.end() ? TVariant() : it->second,
+      "da coluna \"" + FTitulos[static_cast<std::size_t>(i)] + "\" (célula " + LetrasColuna(i + 1) +
+          std::to_string(CurrentRow()) + ")");
   return FLastField.get();
 }
 

@@ -13,15 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/EvxException.h"
+#include "framework/dao/EvxExcel.h"
 #include "framework/dao/TvxExcelField.h"
 
 namespace vx {
-
-class EvxExcel : public EvxException {
- public:
-  using EvxException::EvxException;
-};
 
 class TvxExcelReader {
  public:
@@ -37,8 +32,9 @@ class TvxExcelReader {
   static constexpr std::size_t kMaxNosParte = std::size_t{1} << 22;
 
   // Throws EvxExcel naming the file and the part that could not be read, also
-  // for a part above kMaxBytesParte or kMaxNosParte, a DTD, or a cell past the
-  // limits above.
+  // for a part above kMaxBytesParte or kMaxNosParte, a DTD, a cell past the
+  // limits above, or a number the file's markup gives that is not a whole
+  // number in range (a shared text's index, a style, a number format).
   explicit TvxExcelReader(const std::string& AFileName);
   ~TvxExcelReader();
 
@@ -49,7 +45,8 @@ class TvxExcelReader {
   [[nodiscard]] int CurrentRow() const { return Eof() ? 0 : FLinhas[FPosicao]; }
   [[nodiscard]] bool FieldExists(const std::string& AName) const;
   // The current row's cell under that title; nullptr when no title matches. The
-  // object stays valid until the next call or the reader's end.
+  // object stays valid until the next call or the reader's end, and names
+  // its column (the sheet's title) and cell ("B7") in its errors.
   TvxExcelField* FieldByName(const std::string& AName);
 
   // The last row and column that hold a cell (their numbers in the sheet).
@@ -67,7 +64,8 @@ class TvxExcelReader {
   // The rows walked, ascending, and the current one's place.
   std::vector<int> FLinhas;
   std::size_t FPosicao = 0;
-  std::vector<std::string> FHeader;
+  std::vector<std::string> FHeader;   // compared: trimmed, upper-cased
+  std::vector<std::string> FTitulos;  // as the sheet writes them, trimmed
   std::map<std::pair<int, int>, TVariant> FCells;  // (row, column), 1-based
   std::unique_ptr<TvxExcelField> FLastField;
 };

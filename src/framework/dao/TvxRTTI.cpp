@@ -560,7 +560,19 @@ TvxRTTI& TvxRTTI::ExcelToEntity(TvxExcelReader& Excel, const std::map<std::strin
   for (const auto& [coluna, titulo] : aMapFields) {
     const TPropriedade* p = FindProperty(*FTipo, coluna);
     if (p == nullptr || !Excel.FieldExists(titulo)) continue;
-    SetValueFromVariant(*p, Excel.FieldByName(titulo)->Valor(), aEntity);
+    const TvxExcelField& campo = *Excel.FieldByName(titulo);
+    // An integer property takes the cell's exact reading, which names the
+    // cell when it holds no whole number in range: through the variant, a
+    // number cell of 2,5 would round to 2.
+    const std::optional<TValorTipo> nulavel = IsNullable(*p) ? NullableValueType(p->Tipo) : std::nullopt;
+    const TValorTipo tipo = nulavel ? *nulavel : p->Tipo.Valor;
+    if (tipo == V::Integer || tipo == V::Int64) {
+      if (campo.GetIsBlank()) SetValueFromVariant(*p, TVariant(), aEntity);
+      else if (tipo == V::Integer) SetValueFromVariant(*p, TVariant(campo.GetAsInteger()), aEntity);
+      else SetValueFromVariant(*p, TVariant(campo.GetAsInt64()), aEntity);
+      continue;
+    }
+    SetValueFromVariant(*p, campo.Valor(), aEntity);
   }
   return *this;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// While alive, the connection's error observer (the main window's "show every
-// error" hook) is set aside: a routine that logs and tells its own error keeps
-// it from being shown twice. The observer comes back on every way out.
+// While alive, the connection's error observer (the program's "log every
+// error" hook) is set aside: a routine that expects a failure, or logs its own
+// entry for it, keeps it out of the log twice. The observer comes back on
+// every way out.
 #include <functional>
 #include <utility>
 

@@ -92,7 +92,8 @@ void TFuncoesModuloBanco_Conta::FiltraBanco(int codbanco) {
     q.Params().Set("codbanco", codbanco);
     q.Open();
   } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "FiltraBanco", e.what(), false, false);
+    // The lookup may still offer another bank's accounts: the clerk is told.
+    app::TLogErro::GravaLog(kModulo, kTabela, "FiltraBanco", e, true, false);
   }
 }
 

@@ -28,7 +28,7 @@ class TFuncoesModuloBanco_Conta {
   // FiltraBanco no longer holds. Errors logged under "Lista" and shown.
   static void Lista(app::kit::TDBLookupComboBoxC& combo);
   // The lookup then holds only the accounts of that bank; 0 or a negative
-  // bank changes nothing. Errors are logged under "FiltraBanco", not shown.
+  // bank changes nothing. Errors logged under "FiltraBanco" and shown.
   static void FiltraBanco(int codbanco);
   // Every bank account's saldatual := the signed sum of the cash-book entries
   // of the chart-of-accounts accounts that point to it ("E" adds, "S"

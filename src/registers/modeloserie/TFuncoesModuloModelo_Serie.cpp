@@ -100,14 +100,9 @@ void TFuncoesModuloModelo_Serie::Lista(app::kit::TDBLookupComboBoxC& combo, cons
 }
 
 int TFuncoesModuloModelo_Serie::NumeroProximaNota(int codmodeloserie) {
-  try {
-    const db::Result r = app::GetConn().Execute(
-        "select numeroinicionf from modeloserie where codmodeloserie = :codmodeloserie", {{"codmodeloserie", codmodeloserie}});
-    return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : std::max(0, r.field(0, 0).AsInt32());
-  } catch (const std::exception& e) {
-    app::TLogErro::GravaLog(kModulo, kTabela, "NumeroProximaNota", e.what(), false, false);
-    return 0;
-  }
+  const db::Result r = app::GetConn().Execute(
+      "select numeroinicionf from modeloserie where codmodeloserie = :codmodeloserie", {{"codmodeloserie", codmodeloserie}});
+  return r.rowCount() == 0 || r.field(0, 0).IsNull() ? 0 : std::max(0, r.field(0, 0).AsInt32());
 }
 
 }  // namespace registers

@@ -31,8 +31,9 @@ class TFuncoesModuloModelo_Serie : public app::forms::TRotinasCadastro<TFuncoesM
   static void Lista(app::kit::TDBLookupComboBoxC& combo, const std::string& filtro, bool exibevazio);
 
   // "Nº Próx. Nota" of the series, which the first document of the series
-  // offers as its number; 0 when the series does not exist or holds none, and
-  // on an error (logged, not shown).
+  // offers as its number; 0 when the series does not exist or holds none. A
+  // database error reaches the caller: the save that asks stops and says so,
+  // rather than offer no number as if the series held none.
   [[nodiscard]] static int NumeroProximaNota(int codmodeloserie);
 };
 

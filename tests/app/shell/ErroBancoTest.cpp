@@ -141,8 +141,9 @@ TEST_F(ErroBanco, ErrosNaoDoBancoComSeuProprioTexto) {
 }
 
 // What the server refuses, on the program's main connection as a window's
-// step meets it: the clerk reads Portuguese (shown once, by the connection's
-// observer), never the server's English or the statement; the log keeps both.
+// step meets it: the clerk reads Portuguese (shown once, by the step:
+// TLogErro with the error), never the server's English or the statement; the
+// connection itself shows nothing, and the log keeps both.
 TEST_F(ErroBanco, ErrosDoServidorChegamEmPortugues) {
   auto& principal = app::TConexaoPrincipal::Instancia();
   principal.Conectar(database().params());
@@ -170,6 +171,7 @@ TEST_F(ErroBanco, ErrosDoServidorChegamEmPortugues) {
       (void)principal.GetConn().ExecuteRaw(c.sql);
     } catch (const db::DbError& e) {
       texto = TErroBanco::Texto(e);
+      app::TLogErro::GravaLog("Teste", "registro", "Passo", e, true, false);
     }
     EXPECT_EQ(texto, c.esperado);
     EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{c.esperado}));

@@ -157,14 +157,14 @@ TEST_F(FuncoesFormulario, SequenceMovesForwardOnlyNeverBack) {
   EXPECT_NE(programa.LerLog().find("Função      : AtualizaSequencia"), std::string::npos);
 }
 
-TEST_F(FuncoesFormulario, MainConnectionErrorsAreLoggedWithAPictureAndShown) {
+TEST_F(FuncoesFormulario, MainConnectionErrorsAreLoggedWithAPictureAndLeftToTheStep) {
   auto& principal = app::TConexaoPrincipal::Instancia();
   principal.Conectar(database().params());
   EXPECT_EQ(&vx::TConexaoDAO::GetConn(), &principal.GetConn()) << "the data-access objects use the main connection";
   {
     ds::Query q(principal.GetConn());
     EXPECT_EQ(q.LastInsertId(), 0) << "no sequence drawn yet";
-    EXPECT_TRUE(programa.alerta.Mensagens().empty()) << "an expected failure is not reported";
+    EXPECT_EQ(programa.LerLog(), "") << "an expected failure is not reported";
   }
   EXPECT_THROW(principal.GetConn().ExecuteRaw("select * from tabela_que_nao_existe"), db::DbError)
       << "the error still reaches the operation";
@@ -173,8 +173,9 @@ TEST_F(FuncoesFormulario, MainConnectionErrorsAreLoggedWithAPictureAndShown) {
   EXPECT_NE(log.find("Erro        : Erro de Conexão com o Banco de Dados\r\n"), std::string::npos);
   EXPECT_NE(log.find("Foto        : "), std::string::npos);
   EXPECT_NE(log.find("tabela_que_nao_existe"), std::string::npos) << "the server's words and the statement";
-  // The clerk reads Portuguese, without the statement.
-  EXPECT_EQ(programa.alerta.Mensagens(), (std::vector<std::string>{app::TErroBanco::kRecusado}));
+  // Nothing is shown from here: the step that ran the statement tells the
+  // clerk, once (a second message from the connection made two for one action).
+  EXPECT_TRUE(programa.alerta.Mensagens().empty()) << programa.alerta.Mensagens().front();
   principal.Desconectar();
 }
 

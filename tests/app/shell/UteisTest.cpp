@@ -1,21 +1,27 @@
-// Text, date and field helpers; the error log's layout and rotation; the
-// connection settings.
+// Text, date and field helpers; the error log's layout and rotation, and a
+// log that cannot be written; the connection settings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "DiscoCheio.h"
 #include "ShellTestSupport.h"
 #include "app/shell/TConfiguracaoBanco.h"
+#include "app/shell/TErroBanco.h"
 #include "app/shell/TLogErro.h"
+#include "app/shell/TShell.h"
 #include "app/shell/TTentativasLogin.h"
 #include "app/shell/TUteis.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/db/DbError.h"
 
 using app::TUteis;
 namespace db = platform::db;
@@ -138,6 +144,97 @@ TEST(LogErro, ScreenshotLineAndShownMessage) {
 
   app::TLogErro::GravaLog("../../fora", "", "", "erro z", false, true);
   EXPECT_FALSE(std::filesystem::exists(programa.pasta().parent_path() / "fora_14-12-2026_18-59-00.bmp"));
+}
+
+// A message that arrives while the log cannot be written: the entry the log
+// could not take is lost, never the message the clerk was to see.
+struct MensagemPerdida {};
+
+// The log only records. A full disk, a log that is read-only or not a file
+// never turns into an error of its own: nothing is thrown, the message asked
+// to be shown is shown (a database error in Portuguese), and standard error
+// gets one short line per entry not written.
+TEST(LogErro, AFullDiskOrAnUnwritableLogNeverHidesTheMessage) {
+  testsupport::ProgramaTemporario programa("log-falha");
+  const auto log = programa.pasta() / "fretixcte.log";
+  const std::string aviso = "fretixcte: o log de erros não pôde ser gravado: ";
+  const platform::db::DbError perdida(platform::db::DbError::Kind::ConnectionLost,
+                                      "server closed the connection unexpectedly", "", "COMMIT");
+  // Both ways in: a text shown as it is, a database error shown in Portuguese.
+  const auto registrar = [&] {
+    app::TLogErro::GravaLog("Cidade", "cidade", "Gravar", "erro a mostrar", true, false);
+    app::TLogErro::GravaLog("CTE", "cte", "Gravar", perdida, true, true);
+  };
+  const std::vector<std::string> mostradas{"erro a mostrar", app::TErroBanco::kConexaoPerdida};
+  auto linhasDeAviso = [&](const std::string& erros) {
+    int n = 0;
+    for (auto p = erros.find(aviso); p != std::string::npos; p = erros.find(aviso, p + 1)) ++n;
+    return n;
+  };
+
+  // A full disk: the log already holds more than the little the save may
+  // still write. The save runs in a child (a file size limit stands in for the
+  // disk) whose standard error is a pipe, which no such limit reaches.
+  {
+    std::ofstream(log, std::ios::binary) << std::string(200, 'x');
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const int fim = fxtest::GravarComDiscoCheio<MensagemPerdida>(64, [&] {
+      ::dup2(tubo[1], STDERR_FILENO);
+      programa.alerta.Limpar();
+      registrar();
+      if (programa.alerta.Mensagens() != mostradas) throw MensagemPerdida{};
+    });
+    ::close(tubo[1]);
+    std::string erros;
+    char bloco[512];
+    for (ssize_t n; (n = ::read(tubo[0], bloco, sizeof bloco)) > 0;) erros.append(bloco, static_cast<size_t>(n));
+    ::close(tubo[0]);
+    EXPECT_EQ(fim, 1) << "0: a message was lost; 2: the log threw";
+    EXPECT_EQ(linhasDeAviso(erros), 2) << erros;
+    EXPECT_EQ(std::filesystem::file_size(log), 200u) << "nothing half written";
+  }
+
+  // A log that cannot be opened: read-only (root writes through a file's mode
+  // bits, so for root the data folder is one of the kernel's, where no file
+  // can be made), and a folder in the log's place.
+  const bool root = ::geteuid() == 0;
+  struct Caso {
+    const char* oque;
+    std::function<void()> preparar;
+  } casos[] = {
+      {"read-only",
+       [&] {
+         if (root) {
+           app::TShell::DefinirPastaDados("/sys/kernel");
+           return;
+         }
+         std::filesystem::remove_all(log);
+         std::ofstream(log) << "antes\n";
+         std::filesystem::permissions(log, std::filesystem::perms::owner_read);
+       }},
+      {"a folder in its place",
+       [&] {
+         app::TShell::DefinirPastaDados(programa.pasta());
+         std::filesystem::remove_all(log);
+         std::filesystem::create_directory(log);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.oque);
+    c.preparar();
+    programa.alerta.Limpar();
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(registrar());
+    const std::string erros = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(programa.alerta.Mensagens(), mostradas);
+    EXPECT_EQ(linhasDeAviso(erros), 2) << erros;
+  }
+  app::TShell::DefinirPastaDados(programa.pasta());
+  std::filesystem::remove_all(log);
+  // Writable again: the next entry is written.
+  app::TLogErro::GravaLog("Cidade", "", "", "de novo", false, false);
+  EXPECT_NE(programa.LerLog().find("Erro        : de novo"), std::string::npos);
 }
 
 TEST(LogErro, RotatesAtTwentyMebibytes) {

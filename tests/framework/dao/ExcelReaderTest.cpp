@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -69,7 +71,7 @@ TEST(ExcelReader, TitlesCellsAndConversions) {
   EXPECT_FALSE(r.FieldExists("errada")) << "only the first sheet counts";
   EXPECT_EQ(r.FieldByName("nome")->GetAsString(), "Ana");
   EXPECT_DOUBLE_EQ(r.FieldByName("qtd")->GetAsFloat(), 2.5);
-  EXPECT_EQ(r.FieldByName("qtd")->GetAsInteger(), 0) << "2,5 is no integer";
+  EXPECT_THROW((void)r.FieldByName("qtd")->GetAsInteger(), EvxExcel) << "2,5 is no integer";
   EXPECT_DOUBLE_EQ(r.FieldByName("data")->GetAsDateTime(), 45292) << "date-formatted cell";
   EXPECT_TRUE(r.FieldByName("ok")->GetAsBoolean());
   EXPECT_EQ(r.FieldByName("texto")->GetAsDateTime(), 0) << "a text that looks like a date is no date";
@@ -269,6 +271,162 @@ TEST(ExcelReader, ClaimedSizesAreNotTrusted) {
   std::string erro;
   EXPECT_NO_THROW(erro = ErroAoAbrir(pequeno));
   EXPECT_FALSE(erro.empty());
+}
+
+// An integer cell is a whole number its type holds, or the reader says which
+// cell holds what: never a 0, a rounded or a cut-off number the sheet does not
+// hold. A blank cell reads 0.
+TEST(ExcelReader, IntegersAreWholeAndInRangeOrNameTheCell) {
+  DefineFormatoRegional(TFormatSettings{});
+  struct Caso {
+    const char* celula;  // column A of its row
+    std::optional<int64_t> int32, int64;
+  };
+  const std::vector<Caso> casos = {
+      {R"(<v>7</v>)", 7, 7},
+      {R"(<v>-3</v>)", -3, -3},
+      {R"(<v>2.5</v>)", {}, {}},
+      {R"(<v>-0.5</v>)", {}, {}},
+      {R"(<v>1E+20</v>)", {}, {}},
+      {R"(<v>2147483647</v>)", 2147483647, 2147483647},
+      {R"(<v>2147483648</v>)", {}, 2147483648},
+      {R"(<v>-2147483649</v>)", {}, -2147483649LL},
+      {R"(t="str"><v>+12</v>)", 12, 12},
+      {R"(t="str"><v>-0012</v>)", -12, -12},
+      {R"(t="str"><v>12,00</v>)", 12, 12},
+      {R"(t="str"><v>12.0</v>)", 12, 12},
+      {R"(t="str"><v>12,50</v>)", {}, {}},
+      {R"(t="str"><v>1.234</v>)", {}, {}},
+      {R"(t="str"><v> 12 </v>)", 12, 12},
+      {R"(t="str"><v>   </v>)", 0, 0},
+      {nullptr, 0, 0},
+      {R"(t="str"><v>12 caixas</v>)", {}, {}},
+      {R"(t="str"><v>doze</v>)", {}, {}},
+      {R"(t="str"><v>9223372036854775808</v>)", {}, {}},
+      {R"(t="str"><v>-9223372036854775808</v>)", {}, std::numeric_limits<int64_t>::min()},
+      {R"(t="b"><v>1</v>)", {}, {}},
+      {R"(s="1"><v>45292</v>)", {}, {}},
+  };
+  std::string linhas = R"(<row r="1"><c r="A1" t="str"><v>Qtd</v></c></row>)";
+  for (size_t i = 0; i < casos.size(); ++i) {
+    const std::string n = std::to_string(i + 2);
+    linhas += "<row r=\"" + n + "\">";
+    if (casos[i].celula != nullptr) {
+      std::string c = casos[i].celula;
+      // A plain number cell: its <v> right after the reference.
+      linhas += "<c r=\"A" + n + "\"" + (c.rfind("<v>", 0) == 0 ? ">" + c : " " + c) + "</c>";
+    }
+    linhas += "</row>";
+  }
+  TvxExcelReader r(PlanilhaCom("inteiros.xlsx", {{"xl/worksheets/sheet1.xml", Folha(linhas)}}));
+  r.First();
+  for (size_t i = 0; i < casos.size(); ++i, r.Next()) {
+    const Caso& c = casos[i];
+    SCOPED_TRACE(c.celula == nullptr ? "blank" : c.celula);
+    ASSERT_FALSE(r.Eof());
+    const TvxExcelField& campo = *r.FieldByName("qtd");
+    const std::string onde = "da coluna \"Qtd\" (célula A" + std::to_string(i + 2) + ")";
+    for (const bool de32 : {true, false}) {
+      const std::optional<int64_t>& esperado = de32 ? c.int32 : c.int64;
+      try {
+        const int64_t lido = de32 ? campo.GetAsInteger() : campo.GetAsInt64();
+        EXPECT_EQ(std::optional<int64_t>(lido), esperado) << (de32 ? "32" : "64");
+      } catch (const EvxExcel& e) {
+        EXPECT_FALSE(esperado.has_value()) << e.what();
+        EXPECT_NE(std::string(e.what()).find(onde), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(de32 ? "de -2147483648 a 2147483647" : "de -9223372036854775808"),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+  }
+  // What the clerk reads for a fraction: the value as the sheet shows it, the column and the cell.
+  r.First();
+  r.Next();
+  r.Next();
+  try {
+    (void)r.FieldByName("QTD")->GetAsInteger();
+    ADD_FAILURE() << "2,5 read as an integer";
+  } catch (const EvxExcel& e) {
+    EXPECT_STREQ(e.what(),
+                 "O valor \"2,5\" da coluna \"Qtd\" (célula A4) não é um número inteiro de -2147483648 a 2147483647.");
+  }
+}
+
+// The numbers of the file's own markup (a shared text's index, a cell's
+// style, a number format's id, a number cell) are read whole or the file is
+// refused naming them: read as atoi did, "1x" pointed at entry 1 and "x" at 0.
+TEST(ExcelReader, MarkupNumbersAreWholeOrTheFileIsRefused) {
+  const std::string estilos =
+      R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts>)"
+      R"(<numFmt numFmtId="164x" formatCode="dd/mm/yyyy"/></numFmts><cellXfs><xf numFmtId="0"/></cellXfs></styleSheet>)";
+  struct Caso {
+    const char* nome;
+    std::map<std::string, std::string> partes;
+    const char* mensagem;
+  } casos[] = {
+      {"shared text index", {{"xl/worksheets/sheet1.xml", Folha(R"(<row r="2"><c r="B2" t="s"><v>1x</v></c></row>)")}},
+       "O índice de texto da célula B2 em "},
+      {"negative shared text index",
+       {{"xl/worksheets/sheet1.xml", Folha(R"(<row r="2"><c r="B2" t="s"><v>-1</v></c></row>)")}},
+       "O índice de texto da célula B2 em "},
+      {"style", {{"xl/worksheets/sheet1.xml", Folha(R"(<row r="2"><c r="C2" s="1x"><v>45292</v></c></row>)")}},
+       "O estilo da célula C2 em "},
+      {"number cell", {{"xl/worksheets/sheet1.xml", Folha(R"(<row r="2"><c r="D2"><v>12abc</v></c></row>)")}},
+       "O número da célula D2 em "},
+      {"number format id", {{"xl/styles.xml", estilos}}, "Um numFmtId de \"xl/styles.xml\" em "},
+  };
+  for (const auto& c : casos) {
+    const std::string erro = ErroAoAbrir(PlanilhaCom("marcacao.xlsx", c.partes));
+    EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.nome << ": " << erro;
+  }
+  // Well-formed numbers still read: an index, a style and an empty number cell (blank).
+  TvxExcelReader r(PlanilhaCom(
+      "marcacao-boa.xlsx",
+      {{"xl/worksheets/sheet1.xml",
+        Folha(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="str"><v>Data</v></c><c r="C1" t="str"><v>N</v></c></row>)"
+              R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" s="1"><v>45292</v></c><c r="C2"><v></v></c></row>)")}}));
+  EXPECT_EQ(r.FieldByName("nome")->GetAsString(), "Ana");
+  EXPECT_DOUBLE_EQ(r.FieldByName("data")->GetAsDateTime(), 45292);
+  EXPECT_TRUE(r.FieldByName("n")->GetIsNull());
+}
+
+// The import fills an integer property through the cell's exact reading: a
+// number cell of 2,5 is refused naming its cell, never stored as 2; blank
+// cells leave a plain integer at 0 and a nullable one empty.
+TEST_F(ExcelDao, IntegerPropertiesTakeTheCellsExactReading) {
+  DefineFormatoRegional(TFormatSettings{});
+  const std::string titulos =
+      R"(<row r="1"><c r="A1" t="str"><v>Nome</v></c><c r="B1" t="str"><v>Qtd</v></c><c r="C1" t="str"><v>Grupo</v></c></row>)";
+  auto dao = TvxDAO<daotest::TItemT>::New(conn(), true);
+  const std::map<std::string, std::string> mapa{{"nome", "Nome"}, {"qtd", "Qtd"}, {"grupo", "Grupo"}};
+  auto lista = dao->LoadFromExcel(
+      PlanilhaCom("importa.xlsx",
+                  {{"xl/worksheets/sheet1.xml",
+                    Folha(titulos + R"(<row r="2"><c r="A2" t="str"><v>Ana</v></c><c r="B2"><v>4</v></c>)"
+                                    R"(<c r="C2" t="str"><v>7,00</v></c></row>)"
+                                    R"(<row r="3"><c r="A3" t="str"><v>Bia</v></c><c r="C3" t="str"><v> </v></c></row>)")}}),
+      mapa);
+  ASSERT_EQ(lista->Count(), 2u);
+  EXPECT_EQ((*lista)[0].Qtd, 4);
+  EXPECT_EQ((*lista)[0].Grupo.GetValueOrDefault(0), 7);
+  EXPECT_EQ((*lista)[1].Qtd, 0);
+  EXPECT_FALSE((*lista)[1].Grupo.HasValue());
+  for (const char* qtd : {R"(<v>2.5</v>)", R"(<v>3000000000</v>)", R"(t="str"><v>12 caixas</v>)"}) {
+    SCOPED_TRACE(qtd);
+    const std::string celula = std::string(qtd).rfind("<v>", 0) == 0 ? std::string(">") + qtd : std::string(" ") + qtd;
+    const std::string arquivo = PlanilhaCom(
+        "importa-mal.xlsx",
+        {{"xl/worksheets/sheet1.xml",
+          Folha(titulos + R"(<row r="2"><c r="A2" t="str"><v>Ana</v></c></row><row r="3"><c r="B3")" + celula +
+                "</c></row>")}});
+    try {
+      (void)dao->LoadFromExcel(arquivo, mapa);
+      ADD_FAILURE() << "imported";
+    } catch (const EvxExcel& e) {
+      EXPECT_NE(std::string(e.what()).find("da coluna \"Qtd\" (célula B3)"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/kit/TDelegadoCorLinha.h"
 #include "app/kit/TFObterCampo.h"
 #include "app/shell/IAlerta.h"
+#include "app/shell/TProjeto.h"
 #include "app/shell/TShell.h"
 #include "app/shell/TUteis.h"
 #include "cte/management/core/TvxCTe.h"
@@ -211,8 +212,9 @@ std::string TFListaCTE::StatusAtual() const {
 void TFListaCTE::AtualizarNoCTe(int codcte) {
   ds::DataSet* d = Lista();
   if (d == nullptr || !d->Active()) return;
-  d->Refresh();
-  (void)d->Locate("codcte", {platform::db::Value(codcte)});
+  // Every caller has just told the clerk how its step ended: a list that
+  // cannot be read again is logged, not a second message (RelerLista).
+  app::TProjeto::RelerLista(TFuncoesModuloCTE::kModulo, TFuncoesModuloCTE::kTabela, *d, "codcte", codcte);
   PreencheStatusBar();
 }
 

@@ -101,14 +101,17 @@ bool TFuncoesBoletoCTE::GerarBoleto(int32_t codcte) {
     n.codcliente = TBoletoCTe::ClientePagador(c, dialogo.CodParticipante());
     const int32_t codboleto = TBoletoCTe::GerarBoleto(c, n);
     RelerLista(codboleto);
+    // The boleto stands whatever becomes of its receivable: one message says both.
+    std::string financeiro;
     if (Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) {
       try {
         (void)TBoletoCTe::GerarContasReceberBoleto(c, codboleto);
       } catch (const std::exception& e) {
-        Mensagem(std::string("Erro ao Gerar Financeiro: ") + app::TErroBanco::Texto(e));
+        Log("GerarContasReceberBoleto", e);
+        financeiro = std::string("\r\nErro ao Gerar Financeiro: ") + app::TErroBanco::Texto(e);
       }
     }
-    Mensagem("Gerado Com Sucesso!");
+    Mensagem("Gerado Com Sucesso!" + financeiro);
     ImprimirBoleto(codboleto);
     return true;
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "app/shell/TLogErro.h"
 #include "app/shell/TShell.h"
 #include "cte/management/boleto/TCancelamentoFinanceiroCTe.h"
+#include "cte/management/core/EvxCTe.h"
 #include "cte/management/core/TAlteracaoCTe.h"
 #include "cte/management/forms/TFGeraParcelasContasReceber.h"
 #include "cte/management/forms/TFSelecionaPagamentoPlanoContas.h"
@@ -20,8 +21,8 @@ namespace cte::gestao::telas {
 std::function<void(QWidget&)> TFuncoesFinanceiroCTE::aoCriarJanela;
 
 namespace {
-// The save that runs these routines has already stored the CT-e: a failure
-// here is shown and logged and goes no further.
+// The cancellation that runs CTeCancelado is already registered: a failure
+// there is shown and logged and goes no further.
 void Falha(const char* rotina, const std::exception& e) {
   app::TLogErro::GravaLog("CTE", "cte", rotina, e, true, false);
 }
@@ -95,20 +96,20 @@ std::string TFuncoesFinanceiroCTE::GerarFinanceiroCTe(int32_t codcte, int32_t, i
                                                       const std::string& substituido) {
   try {
     // Read again as stored, with what was received: the save has let the CT-e go.
+    // What stops it is told in the save's one message, never in one of its own.
     const auto lido = TFinanceiroCTe::Ler(app::GetConn(), codcte);
-    if (!lido) {
-      Mensagem(TAlteracaoCTe::kNaoExiste);
-      return {};
-    }
-    if (lido->indicador != indicadordepagamento) {
-      Mensagem(TFinanceiroCTe::MensagemMudou(lido->numerocte));
-      return {};
-    }
+    if (!lido) return TAlteracaoCTe::kNaoExiste;
+    if (lido->indicador != indicadordepagamento) return TFinanceiroCTe::MensagemMudou(lido->numerocte);
     if (lido->indicador == TFinanceiroCTe::kPago) return LancarLivroCaixa(*lido, substituido);
     if (lido->indicador == TFinanceiroCTe::kAPagar) return GerarContasReceber(*lido, substituido);
     RemoverSubstituidos(*lido, substituido);
+  } catch (const EvxCTe& e) {
+    // Refused under the CT-e's locks: the reason says what was kept.
+    app::TLogErro::GravaLog("CTE", "cte", "GerarFinanceiroCTe", e.what(), false, false);
+    return app::TErroBanco::Texto(e);
   } catch (const std::exception& e) {
-    Falha("GerarFinanceiroCTe", e);
+    app::TLogErro::GravaLog("CTE", "cte", "GerarFinanceiroCTe", e.what(), false, false);
+    return std::string(kNaoGravado) + app::TErroBanco::Texto(e);
   }
   return {};
 }

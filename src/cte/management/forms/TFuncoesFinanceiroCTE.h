@@ -13,8 +13,9 @@
 // answers "Não"; each write first checks, under the CT-e's locks, that the
 // CT-e and what was received are still what the clerk was asked about. A
 // dialog cancelled, a failure or a station that stops meanwhile keeps them.
-// Errors are shown and written to the error log (module "CTE") and never
-// reach the save, which has stored the CT-e.
+// Errors are written to the error log (module "CTE") and never reach the
+// save, which has stored the CT-e: GerarFinanceiroCTe returns what the clerk
+// reads of them for the save's one message; CTeCancelado shows them.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,9 +36,12 @@ class TFuncoesFinanceiroCTE {
   // What was recorded, for the save's success message: "Contas A Receber Gerado
   // com Sucesso!", "Registro Inserido no Livro Caixa Com Sucesso!", kNadaAGerar
   // or "". The values are those the save stored; a stored indicator that is
-  // no longer `indicadordepagamento` (another station saved meanwhile) is
-  // told (TFinanceiroCTe::MensagemMudou) and nothing is done.
+  // no longer `indicadordepagamento` (another station saved meanwhile) gives
+  // TFinanceiroCTe::MensagemMudou, a CT-e gone TAlteracaoCTe::kNaoExiste, a
+  // refusal under the CT-e's locks its reason, any other failure kNaoGravado
+  // and what the clerk reads of it; nothing is done then.
   static constexpr const char* kNadaAGerar = "Nada a receber: o valor do CT-e já foi recebido.";
+  static constexpr const char* kNaoGravado = "O financeiro do CT-e não foi gravado: ";
   [[nodiscard]] static std::string GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                                       double valortotal, int32_t numerocte,
                                                       vx::TDateTime datahoraemissao,

@@ -464,8 +464,8 @@ bool TFuncoesModuloCTE::Excluir(ds::DataSet* lista) {
     app::TFuncoesFormulario::AtualizaSequencia(app::GetConn(), kTabela, kCampoChave);
     lista->Prior();
     const std::int64_t anterior = lista->RecNo() > 0 && !lista->IsEmpty() ? lista->FieldByName(kCampoChave).AsInteger() : 0;
-    lista->Refresh();
-    if (anterior > 0 && anterior != codcte) (void)lista->Locate(kCampoChave, {db::Value(anterior)});
+    // Deleted: a list that cannot be read again never says otherwise.
+    app::TProjeto::RelerLista(kModulo, kTabela, *lista, kCampoChave, anterior != codcte ? anterior : 0);
     return true;
   } catch (const cte::gestao::EvxCTe& e) {
     // Refused under the locks: nothing was deleted, and the reason is the user's.
@@ -617,11 +617,10 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   } else if (!financeiro.empty()) {
     Mensagem(financeiro);
   }
+  // The save has told how it ended: the list read again adds no message.
+  if (ds::DataSet* lista = formulario.ListaChamada; lista != nullptr && lista->Active())
+    app::TProjeto::RelerLista(kModulo, kTabela, *lista, kCampoChave, codcte);
   try {
-    if (ds::DataSet* lista = formulario.ListaChamada; lista != nullptr && lista->Active()) {
-      lista->Refresh();
-      (void)lista->Locate(kCampoChave, {db::Value(codcte)});
-    }
     if (!fechar && !tab.Editing()) tab.Edit();
   } catch (const std::exception& e) {
     Log("ConfirmarCadastro", e);

@@ -6,6 +6,7 @@
 
 #include "app/kit/TDBComboBoxC.h"
 #include "app/kit/TDataSource.h"
+#include "app/shell/TLogErro.h"
 #include "cte/management/forms/Campos.h"
 #include "framework/controllers/TController_Cidade.h"
 #include "platform/dataset/DataField.h"
@@ -58,8 +59,10 @@ std::string TFuncoesModuloCTE_Percurso::UFDaCidade(app::kit::TDataSource* host, 
     platform::dataset::DataField* campo = host != nullptr ? host->Campo(QString::fromStdString(coluna)) : nullptr;
     if (campo == nullptr || campo->IsNull()) return {};
     return vx::TController_Cidade::GetUF(static_cast<int32_t>(campo->AsInteger()));
-  } catch (const std::exception&) {
-    // A city that cannot be read leaves nothing out at its end of the route.
+  } catch (const std::exception& e) {
+    // A city that cannot be read leaves nothing out at its end of the route;
+    // the clerk is told why every state is offered.
+    app::TLogErro::GravaLog(kModulo, kTabela, "UFDaCidade", e, true, false);
     return {};
   }
 }

@@ -8,6 +8,7 @@
 #include "dfe/security/http/ErrosHttp.h"
 #include "dfe/security/http/EZORoWinReqResp.h"
 #include "platform/crypto/Pkcs12.h"
+#include "platform/types/InteiroTexto.h"
 
 namespace dfe {
 
@@ -82,11 +83,23 @@ void TDFeHttpWinHttp::Execute() {
   }
   if (!Vazio(FSSL.ProxyHost)) {
     req.proxy = FSSL.ProxyHost;
+    // The port as typed in the settings, whole or not at all: "8080x" is no
+    // port 8080, and a port out of range never reaches the connection.
     int porta = 0;
-    try {
-      porta = std::stoi(FSSL.ProxyPort);
-    } catch (...) {
-      porta = 0;
+    const auto inicio = FSSL.ProxyPort.find_first_not_of(" \t");
+    const std::string texto =
+        inicio == std::string::npos
+            ? std::string()
+            : FSSL.ProxyPort.substr(inicio, FSSL.ProxyPort.find_last_not_of(" \t") - inicio + 1);
+    if (!texto.empty()) {
+      const auto lida = vx::InteiroTexto::Ler(texto);
+      if (!lida || *lida < 0 || *lida > 65535) {
+        // The reason travels as the exchange's own detail, as a refusal of
+        // the client does, nothing having been sent.
+        FDetalheErro = "Porta do proxy inválida: \"" + texto + "\" (um número de 1 a 65535, ou vazia)";
+        throw EZORoWinReqResp(FDetalheErro);
+      }
+      porta = static_cast<int>(*lida);
     }
     // A proxy named without a port is reached on 80, as the Windows HTTP
     // layer did (libcurl's own default would be 1080).

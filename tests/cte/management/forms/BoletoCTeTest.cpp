@@ -19,6 +19,7 @@
 #include "BoletoTeste.h"
 #include "SmtpPeer.h"
 #include "app/kit/TDBGridC.h"
+#include "app/shell/TErroBanco.h"
 #include "cte/management/boleto/TRemessaBoletoCTe.h"
 #include "cte/management/forms/TFListaBoletoCTE.h"
 #include "cte/management/forms/TFSelecionarBancoBoleto.h"
@@ -356,6 +357,24 @@ TEST_F(BoletoCTe, ReceberRecusadoDeixaOBoletoSemReceber) {
   ASSERT_TRUE(TFuncoesBoletoCTE::GerarBoleto(codcte));
   EXPECT_EQ(Coluna("select codcontasareceber from boleto"), "<nulo>");
   EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
+}
+
+// The receivable the server refuses: the boleto stands, and the clerk reads
+// both in one message, the failure in Portuguese; the log keeps the server's words.
+TEST_F(BoletoCTe, ReceberQueFalhaDitoComOBoletoNumaSoMensagem) {
+  (void)Banco(237, "Bradesco");
+  const int codcte = Cte(300, Participante("Maria Souza", "12345678909"));
+  conn().ExecuteRaw("alter table contasareceber add constraint teste_receber_recusado check (valor < 0)");
+  acoes.push_back(Dialogo("Bradesco", "Maria Souza", "01/04/2025", "30/04/2025", "btnGravar"));
+  programa.alerta.Responder(true);
+  ASSERT_TRUE(TFuncoesBoletoCTE::GerarBoleto(codcte));
+  EXPECT_EQ(programa.alerta.Mensagens(),
+            (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?",
+                                      std::string("Gerado Com Sucesso!\r\nErro ao Gerar Financeiro: ") +
+                                          app::TErroBanco::kValorRecusado}));
+  EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
+  EXPECT_EQ(Contagem("select count(*) from contasareceber"), 0);
+  EXPECT_NE(programa.LerLog().find("teste_receber_recusado"), std::string::npos);
 }
 
 TEST_F(BoletoCTe, DuasConexoesAoMesmoTempoRecebemNumerosDiferentes) {

@@ -262,8 +262,11 @@ TEST_F(EdicaoEntreEstacoes, EstacaoQueCaiNaPerguntaMantemAsParcelasAntigas) {
     if (!app::GetConn().IsOpen()) app::GetConn().Reopen(database().params());
     EXPECT_EQ(naPergunta, "A Pagar|nova|3 parcelas|0 caixa");
     EXPECT_EQ(Estado(c), "A Pagar|nova|3 parcelas|0 caixa");
-    const auto m = alerta.Mensagens();
-    EXPECT_NE(std::find(m.begin(), m.end(), app::TErroBanco::kConexaoPerdida), m.end()) << ::testing::PrintToString(m);
+    // One message for the save: it stood, and its instalments were not written.
+    EXPECT_EQ(alerta.Mensagens(),
+              (std::vector<std::string>{"Deseja Gerar Contas à Receber para o Boleto?",
+                                        std::string("Operação realizada com sucesso!\r\n") +
+                                            TFuncoesFinanceiroCTE::kNaoGravado + app::TErroBanco::kConexaoPerdida}));
     acoes.clear();
     TFuncoesModuloCTE::Registro().Tab().Close();
   }
@@ -462,8 +465,11 @@ TEST_F(FinanceiroEntreEstacoes, RecebidaDuranteAPerguntaNadaGravaNemExclui) {
       const std::string doc = "|CT-E Nº.: " + std::to_string(numero) + "/";
       EXPECT_EQ(Linhas(c), (std::vector<std::string>{"1/3|519.85|0" + doc + "1", "2/3|519.85|1" + doc + "2",
                                                      "3/3|519.85|0" + doc + "3"}));
+      // Told once: by the dialog, or (after "Não") in the save's one message.
       const auto m = alerta.Mensagens();
-      EXPECT_NE(std::find(m.begin(), m.end(), mudou), m.end()) << ::testing::PrintToString(m);
+      EXPECT_EQ(std::count_if(m.begin(), m.end(), [&](const std::string& t) { return t.find(mudou) != std::string::npos; }),
+                1)
+          << ::testing::PrintToString(m);
       TFuncoesModuloCTE::Registro().Tab().Close();
     }
   }

@@ -762,14 +762,15 @@ TEST_F(FinanceiroCTe, GeracaoQueFalhaMantemOsLancamentosSubstituidos) {
 
 namespace {
 
-TEST_F(FinanceiroCTe, FalhaDoBancoMostradaENaoChegaAoSalvar) {
-  // The CT-e is already stored when these run: a failing table is shown (in
-  // Portuguese, without the server's words) and logged (with them), never
-  // thrown into the save.
+TEST_F(FinanceiroCTe, FalhaDoBancoDitaNaMensagemDoSalvarENaoChegaAEle) {
+  // The CT-e is already stored when these run: a failing table is told in the
+  // save's one message (in Portuguese, without the server's words), logged
+  // (with them), never thrown into the save nor shown apart.
   conn().ExecuteRaw("alter table livrocaixa rename to livrocaixa_fora");
-  EXPECT_NO_THROW(GerarFinanceiro(42, "Pago"));
-  EXPECT_NE(Mensagem().find(app::TErroBanco::kRecusado), std::string::npos) << Mensagem();
-  EXPECT_EQ(Mensagem().find("livrocaixa"), std::string::npos) << Mensagem();
+  std::string dito;
+  EXPECT_NO_THROW(dito = GerarFinanceiro(42, "Pago"));
+  EXPECT_EQ(dito, std::string(TFuncoesFinanceiroCTE::kNaoGravado) + app::TErroBanco::kRecusado);
+  EXPECT_TRUE(programa.alerta.Mensagens().empty()) << Mensagem();
   const std::string log = programa.LerLog();
   EXPECT_NE(log.find("GerarFinanceiroCTe"), std::string::npos);
   EXPECT_NE(log.find("livrocaixa"), std::string::npos);

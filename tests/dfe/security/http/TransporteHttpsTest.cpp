@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "HttpsPeer.h"
 #include "OuvinteTcp.h"
@@ -239,6 +240,25 @@ TEST_F(TransporteHttps, ProxyConfigurado) {
     EXPECT_EQ(tuneis.back().proxyAuthorization, c.autorizacao);
   }
   EXPECT_EQ(servidor.Requests().size(), 2u);
+}
+
+// The proxy's port as the settings hold it, whole and in range or refused
+// before any connection: "3128x" is no port 3128, "3128.5" no port at all.
+TEST_F(TransporteHttps, PortaDoProxyQueNaoEUmNumeroRecusadaSemConectar) {
+  HttpsPeer servidor;
+  fxtest::OuvinteTcp proxy;
+  const std::string porta = std::to_string(proxy.Porta());
+  ssl_.ProxyHost = "127.0.0.1";
+  for (const std::string& texto :
+       std::vector<std::string>{porta + "x", porta + ".5", porta + ",0 ", "+" + porta + "9", "99999", "-1", "porta"}) {
+    SCOPED_TRACE(texto);
+    ssl_.ProxyPort = texto;
+    const std::string erro = Enviar(servidor.Url("/ws/ok"));
+    EXPECT_NE(erro.find("Porta do proxy inválida: \""), std::string::npos) << erro;
+    EXPECT_FALSE(ssl_.CorpoEnviado());
+    EXPECT_FALSE(proxy.Conectaram()) << "a connection was made";
+  }
+  EXPECT_TRUE(servidor.Requests().empty());
 }
 
 TEST_F(TransporteHttps, SemProxyConfiguradoUsaOProxyDoUsuario) {
