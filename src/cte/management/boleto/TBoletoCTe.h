@@ -132,8 +132,8 @@ class TBoletoCTe {
   static std::function<void(platform::boleto::TZORoBoleto&, platform::boleto::TZORoBoletoFC&)> imprimir;
 
   [[nodiscard]] static bool TemVinculosReceber(platform::db::Connection& c, int32_t codboleto);
-  // Its receivables already received, its own or linked to it: money that
-  // came in through it.
+  // Its receivables already received, in whole or in part, its own or linked
+  // to it: money that came in through it.
   [[nodiscard]] static std::vector<TParcelaRecebidaCTe> Recebidas(platform::db::Connection& c, int32_t codboleto);
   // One line per receivable received: "Parcela 1 (Boleto 7/1, R$ 1.000,00) já
   // recebida: o boleto nº 0000000042 não pode ser excluído."

@@ -34,7 +34,7 @@ struct TBoletoRemetidoCTe {
 
 // What a CT-e has open in finance, or what a closing cancelled.
 struct TFinanceiroAbertoCTe {
-  int64_t parcelas = 0;  // instalments of the CT-e with situacao "0"
+  int64_t parcelas = 0;  // open instalments of the CT-e (TFinanceiroCTe::kParcelaAberta)
   int64_t boletos = 0;   // boletos with status "A"
   std::vector<TBoletoRemetidoCTe> remetidos;
   [[nodiscard]] bool NadaACancelar() const { return parcelas == 0 && boletos == 0; }
@@ -44,8 +44,8 @@ class TCancelamentoFinanceiroCTe {
  public:
   static constexpr const char* kSituacaoCancelada = "C";
   static constexpr const char* kCTeNaoCancelado = "O CT-e não está cancelado: parcelas e boletos mantidos.";
-  // Open: an instalment never paid nor cancelled (the one rule of
-  // TFinanceiroCTe), a boleto the bank does not have.
+  // Open: an instalment nothing of which was paid, nor cancelled (the one
+  // rule of TFinanceiroCTe), a boleto the bank does not have.
   static constexpr const char* kParcelaAberta = TFinanceiroCTe::kParcelaAberta;
   static constexpr const char* kBoletoAberto = "coalesce(trim(status), 'A') = 'A'";
 

@@ -9,8 +9,9 @@
 // before, and read again under the locks: what changed meanwhile refuses the
 // deletion. A boleto already remitted refuses it, named: only the bank can
 // write it off. Its cash-book entries (livrocaixa, by codfrete) go with it,
-// named in the question; an instalment already received (its own or its
-// boletos' receivable) refuses the deletion, named: the money came in.
+// named in the question; an instalment already received, in whole or in part
+// (its own or its boletos' receivable), refuses the deletion, named: the money
+// came in.
 // Cancelled instalments and boletos stay as they are.
 #include <cstdint>
 #include <functional>
@@ -48,7 +49,8 @@ class TExclusaoCTe {
   [[nodiscard]] static std::string Pergunta(int32_t numerocte, const TFinanceiroAbertoCTe& abertos,
                                             const TCaixaCTe& caixa = {});
   // One line per instalment received: "Parcela 1/3 (CT-E Nº.: 110/1, R$ 521,85)
-  // já recebida: o CT-e <n> não pode ser excluído."; empty for none.
+  // já recebida: o CT-e <n> não pode ser excluído." ("… já recebida em parte
+  // (resta R$ 321,85): …"); empty for none.
   [[nodiscard]] static std::string MensagemRecebidas(int32_t numerocte,
                                                      const std::vector<TParcelaRecebidaCTe>& recebidas);
   // One line per remitted boleto: "Boleto nº … (nosso número …, <banco>) já

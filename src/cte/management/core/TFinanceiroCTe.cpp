@@ -90,16 +90,27 @@ double TDinheiroCTe::Restante() const {
 
 TRecebidoCTe TFinanceiroCTe::Recebido(db::Connection& conexao, int32_t codcte) {
   const db::Params p{{"c", db::Value(codcte)}};
-  // Summed in cents, so two readings of the same rows compare equal whatever order they are added in.
+  // Summed in cents, so two readings of the same rows compare equal whatever
+  // order they are added in. The rest of those received in part is read too:
+  // a further receipt on one of them changes what the clerk was told.
+  const std::string emParte = kParcelaEmParte;
   const auto r = conexao.Execute(
-      std::string("select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8 from contasareceber "
-                  "where codcte = :c and ") +
-          kParcelaRecebida,
+      "select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8, count(*) filter (where " + emParte +
+          "), coalesce(round((sum(valor) filter (where " + emParte +
+          "))::numeric, 2), 0)::float8, coalesce(round((sum(coalesce(valorresto, valor)) filter (where " + emParte +
+          "))::numeric, 2), 0)::float8 from contasareceber where codcte = :c and " + kParcelaRecebida,
       p);
   const auto caixa = conexao.Execute(
       "select count(*), coalesce(round(sum(valor)::numeric, 2), 0)::float8 from livrocaixa where codfrete = :c", p);
-  return {r.field(0, 0).AsInt64(), r.field(0, 1).AsDouble(), caixa.field(0, 0).AsInt64(),
-          caixa.field(0, 1).AsDouble()};
+  TRecebidoCTe recebido;
+  recebido.parcelas = r.field(0, 0).AsInt64();
+  recebido.valorParcelas = r.field(0, 1).AsDouble();
+  recebido.emParte = r.field(0, 2).AsInt64();
+  recebido.valorEmParte = r.field(0, 3).AsDouble();
+  recebido.restoEmParte = r.field(0, 4).AsDouble();
+  recebido.lancamentos = caixa.field(0, 0).AsInt64();
+  recebido.valorCaixa = caixa.field(0, 1).AsDouble();
+  return recebido;
 }
 
 std::optional<TDinheiroCTe> TFinanceiroCTe::Ler(db::Connection& conexao, int32_t codcte) {
@@ -139,7 +150,9 @@ std::string TFinanceiroCTe::MensagemRecebidas(const std::vector<TParcelaRecebida
   for (const auto& p : recebidas) {
     if (!r.empty()) r += "\r\n";
     r += "Parcela " + p.parcela + " (" + (p.documento.empty() ? "" : p.documento + ", ") +
-         vx::NumeroTexto::Moeda(p.valor) + ") já recebida: " + consequencia;
+         vx::NumeroTexto::Moeda(p.valor) + ") já recebida" +
+         (p.emParte ? " em parte (resta " + vx::NumeroTexto::Moeda(p.resto) + ")" : std::string()) + ": " +
+         consequencia;
   }
   return r;
 }
@@ -147,23 +160,39 @@ std::string TFinanceiroCTe::MensagemRecebidas(const std::vector<TParcelaRecebida
 std::vector<TParcelaRecebidaCTe> TFinanceiroCTe::ParcelasRecebidas(db::Connection& conexao, const std::string& onde,
                                                                    const db::Params& params) {
   const auto r = conexao.Execute(
-      "select coalesce(documento, ''), coalesce(parcela, ''), coalesce(valor, 0) from contasareceber where (" + onde +
-          ") and " + kParcelaRecebida + " order by codcontasareceber",
+      "select coalesce(documento, ''), coalesce(parcela, ''), coalesce(valor, 0), " + std::string(kParcelaEmParte) +
+          ", coalesce(valorresto, valor, 0) from contasareceber where (" + onde + ") and " + kParcelaRecebida +
+          " order by codcontasareceber",
       params);
   std::vector<TParcelaRecebidaCTe> v;
   for (int i = 0; i < r.rowCount(); ++i)
-    v.push_back({r.field(i, 0).AsText(), r.field(i, 1).AsText(), r.field(i, 2).AsDouble()});
+    v.push_back({r.field(i, 0).AsText(), r.field(i, 1).AsText(), r.field(i, 2).AsDouble(), r.field(i, 3).AsBool(),
+                 r.field(i, 4).AsDouble()});
   return v;
 }
 
 std::string TFinanceiroCTe::TextoRecebido(const TRecebidoCTe& r) {
-  if (r.Nada()) return {};
-  std::string partes;
-  if (r.parcelas > 0) partes = std::to_string(r.parcelas) + (r.parcelas == 1 ? " parcela" : " parcelas");
-  if (r.lancamentos > 0)
-    partes += (partes.empty() ? "" : " e ") + std::to_string(r.lancamentos) +
-              (r.lancamentos == 1 ? " lançamento" : " lançamentos") + " no Livro Caixa";
-  return "Já recebido: " + vx::NumeroTexto::Moeda(r.Total()) + " (" + partes + ").";
+  const int64_t inteiras = r.parcelas - r.emParte;
+  std::string texto;
+  if (inteiras > 0 || r.lancamentos > 0) {
+    std::string partes;
+    if (inteiras > 0) partes = std::to_string(inteiras) + (inteiras == 1 ? " parcela" : " parcelas");
+    if (r.lancamentos > 0)
+      partes += (partes.empty() ? "" : " e ") + std::to_string(r.lancamentos) +
+                (r.lancamentos == 1 ? " lançamento" : " lançamentos") + " no Livro Caixa";
+    // In cents: the whole received less those in part, as read.
+    const auto centavos = std::llround(r.Total() * 100.0) - std::llround(r.valorEmParte * 100.0);
+    texto = "Já recebido: " + vx::NumeroTexto::Moeda(static_cast<double>(centavos) / 100.0) + " (" + partes + ").";
+  }
+  if (r.emParte > 0) {
+    const bool uma = r.emParte == 1;
+    texto += (texto.empty() ? "" : " ") +
+             std::string(uma ? "Recebida em parte e mantida: " : "Recebidas em parte e mantidas: ") +
+             std::to_string(r.emParte) + (uma ? " parcela de " : " parcelas de ") +
+             vx::NumeroTexto::Moeda(r.valorEmParte) + ", com " + vx::NumeroTexto::Moeda(r.restoEmParte) +
+             " ainda a receber.";
+  }
+  return texto;
 }
 
 std::string TFinanceiroCTe::Indicador(db::Connection& conexao, int32_t codcte) {

@@ -6,9 +6,11 @@
 // payment dialogs offer.
 //
 // Money that came in stays: an instalment another program marked received
-// (its situacao neither open nor cancelled) and a cash-book entry are never
-// deleted nor reopened by an edit or a regeneration; what is recorded anew
-// covers the CT-e's total less what was received (Ler, TRecebidoCTe).
+// (its situacao neither open nor cancelled), one it received in part (its
+// rest, valorresto, below its value) and a cash-book entry are never deleted
+// nor reopened by an edit or a regeneration; what is recorded anew covers the
+// CT-e's total less the whole value of every instalment kept, whose own rest
+// is still collected through it (Ler, TRecebidoCTe).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,20 +32,27 @@ struct TOpcaoLista {
   friend bool operator==(const TOpcaoLista&, const TOpcaoLista&) = default;
 };
 
-// An instalment (of a CT-e or of a boleto) already received.
+// An instalment (of a CT-e or of a boleto) already received, in whole or in
+// part (then with the rest it still carries).
 struct TParcelaRecebidaCTe {
   std::string documento;
   std::string parcela;
   double valor = 0;
+  bool emParte = false;
+  double resto = 0;
 };
 
-// What of a CT-e's money already came in: its instalments received and its
-// cash-book entries.
+// What of a CT-e's money already came in: its instalments received, in whole
+// or in part (all kept with their whole value), and its cash-book entries.
 struct TRecebidoCTe {
-  int64_t parcelas = 0;
-  double valorParcelas = 0;
+  int64_t parcelas = 0;     // every instalment kept, those received in part included
+  double valorParcelas = 0;  // their whole values
   int64_t lancamentos = 0;
   double valorCaixa = 0;
+  int64_t emParte = 0;        // of `parcelas`, those received in part
+  double valorEmParte = 0;    // their whole values
+  double restoEmParte = 0;    // what they still carry to receive
+  // What a new recording leaves out: every kept instalment whole, and the cash book.
   [[nodiscard]] double Total() const { return valorParcelas + valorCaixa; }
   [[nodiscard]] bool Nada() const { return parcelas == 0 && lancamentos == 0; }
   friend bool operator==(const TRecebidoCTe&, const TRecebidoCTe&) = default;
@@ -83,10 +92,27 @@ struct TLancamentoCaixaCTe {
 
 class TFinanceiroCTe {
  public:
-  // One rule for every writer of contasareceber: open is neither received
-  // nor cancelled ("C"); received is what another program marked otherwise.
-  static constexpr const char* kParcelaAberta = "coalesce(trim(situacao), '0') = '0'";
-  static constexpr const char* kParcelaRecebida = "coalesce(trim(situacao), '0') not in ('0', 'C')";
+  // One rule for every writer of contasareceber. Received: what another
+  // program marked so (situacao neither open "0" nor cancelled "C"), or what
+  // it received in part: a rest (valorresto) below the value, in cents. An
+  // instalment of a CT-e is written with its whole value as its rest, so a
+  // rest of 0 there is money received; a boleto's receivable is written with
+  // the rest left at its default 0, which says nothing there. Open: "0" with
+  // nothing received; cancelled: "C" with nothing received. Each condition
+  // stands whole in parentheses, to be joined with "and".
+  static constexpr const char* kParcelaAberta =
+      "(coalesce(trim(situacao), '0') = '0' and not (round(coalesce(valorresto, valor, 0)::numeric, 2) < "
+      "round(coalesce(valor, 0)::numeric, 2) and (codcte is not null or round(coalesce(valorresto, valor, "
+      "0)::numeric, 2) <> 0)))";
+  // Of the received, those received in part: not marked received, some of
+  // the rest still there.
+  static constexpr const char* kParcelaEmParte =
+      "(coalesce(trim(situacao), '0') in ('0', 'C') and round(coalesce(valorresto, valor, 0)::numeric, 2) > 0 and "
+      "round(coalesce(valorresto, valor, 0)::numeric, 2) < round(coalesce(valor, 0)::numeric, 2))";
+  static constexpr const char* kParcelaRecebida =
+      "(coalesce(trim(situacao), '0') not in ('0', 'C') or (coalesce(trim(situacao), '0') in ('0', 'C') and "
+      "round(coalesce(valorresto, valor, 0)::numeric, 2) < round(coalesce(valor, 0)::numeric, 2) and (codcte is "
+      "not null or round(coalesce(valorresto, valor, 0)::numeric, 2) <> 0)))";
 
   // The CT-e's payment indicator texts (compared exactly).
   static constexpr const char* kPago = "Pago";
@@ -132,7 +158,8 @@ class TFinanceiroCTe {
   static constexpr const char* kJaTemLivroCaixa =
       "O CT-e já tem lançamento no Livro Caixa (gravado por outra estação): nada foi gravado.";
   // One line per instalment: "Parcela 1/3 (CT-E Nº.: 110/1, R$ 521,85) já
-  // recebida: " + consequencia; empty for none.
+  // recebida: " + consequencia ("… já recebida em parte (resta R$ 321,85): "
+  // for one received in part); empty for none.
   [[nodiscard]] static std::string MensagemRecebidas(const std::vector<TParcelaRecebidaCTe>& recebidas,
                                                      const std::string& consequencia);
   // The receivables received among those `onde` selects ("codcte = :c", with
@@ -141,7 +168,9 @@ class TFinanceiroCTe {
                                                                          const std::string& onde,
                                                                          const platform::db::Params& params);
   // "Já recebido: R$ 519,85 (1 parcela)." ("… (2 parcelas e 1 lançamento no
-  // Livro Caixa)."); empty when nothing was received.
+  // Livro Caixa)."), then for instalments received in part "Recebida em parte
+  // e mantida: 1 parcela de R$ 519,85, com R$ 319,85 ainda a receber."; empty
+  // when nothing was received.
   [[nodiscard]] static std::string TextoRecebido(const TRecebidoCTe& recebido);
 
   // The CT-e's payment indicator as stored ("" for a CT-e that does not exist).

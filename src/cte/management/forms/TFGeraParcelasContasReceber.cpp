@@ -56,7 +56,8 @@ void TFGeraParcelasContasReceber::showEvent(QShowEvent* e) {
   ui_->BtnConfirmar->setEnabled(geracao_.has_value());
   gerado = false;
   const std::string recebido = lido ? TFinanceiroCTe::TextoRecebido(lido->recebido) : std::string();
-  ui_->lbRecebido->setText(QString::fromStdString(recebido));
+  // Wrapped over two lines when long: an amount never apart from its "R$".
+  ui_->lbRecebido->setText(QString::fromStdString(recebido).replace("R$ ", QStringLiteral("R$\u00A0")));
   ui_->lbRecebido->setVisible(!recebido.empty());
   QDialog::showEvent(e);
   // The value comes from the CT-e: the clerk starts on the number of instalments.

@@ -27,6 +27,11 @@ void Falha(const char* rotina, const std::exception& e) {
   app::TLogErro::GravaLog("CTE", "cte", rotina, e, true, false);
 }
 
+// What the save says when the kept money covers the total.
+const char* NadaAGerar(const TDinheiroCTe& lido) {
+  return lido.recebido.emParte > 0 ? TFuncoesFinanceiroCTE::kNadaAGerarEmParte : TFuncoesFinanceiroCTE::kNadaAGerar;
+}
+
 bool Pergunta(const std::string& texto) { return app::TShell::Alerta().Alerta(texto, app::TTipoAlerta::TASimNao); }
 
 // The open entries an edit replaces, when nothing is recorded in their place:
@@ -42,7 +47,7 @@ std::string LancarLivroCaixa(const TDinheiroCTe& lido, const std::string& substi
   // removed by an edit), and so does one whose instalments covered it all.
   if (lido.recebido.lancamentos > 0 || !(lido.Restante() > 0)) {
     RemoverSubstituidos(lido, substituido);
-    return lido.recebido.lancamentos > 0 ? std::string() : TFuncoesFinanceiroCTE::kNadaAGerar;
+    return lido.recebido.lancamentos > 0 ? std::string() : NadaAGerar(lido);
   }
   if (!Pergunta("Deseja Enviar Movimentação para o Livro Caixa?")) {
     RemoverSubstituidos(lido, substituido);
@@ -70,7 +75,7 @@ std::string LancarLivroCaixa(const TDinheiroCTe& lido, const std::string& substi
 std::string GerarContasReceber(const TDinheiroCTe& lido, const std::string& substituido) {
   if (!(lido.Restante() > 0)) {
     RemoverSubstituidos(lido, substituido);
-    return TFuncoesFinanceiroCTE::kNadaAGerar;
+    return NadaAGerar(lido);
   }
   if (!Pergunta("Deseja Gerar Contas à Receber para o Boleto?")) {
     RemoverSubstituidos(lido, substituido);

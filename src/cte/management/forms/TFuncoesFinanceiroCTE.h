@@ -6,13 +6,15 @@
 // ("Pago") gets one cash-book entry (asked once: a CT-e that has one is left
 // alone), a CT-e to be paid ("A Pagar") gets receivable instalments through
 // the instalment dialog; any other indicator records nothing. What was
-// received (instalments marked received, cash-book entries) always stays, and
-// what is recorded anew covers the total less it; with nothing left, nothing
-// is asked. The open entries an edit replaces (by the indicator stored before
-// it) go in the transaction that writes the new ones, or when the user
-// answers "Não"; each write first checks, under the CT-e's locks, that the
-// CT-e and what was received are still what the clerk was asked about. A
-// dialog cancelled, a failure or a station that stops meanwhile keeps them.
+// received (instalments received in whole or in part, cash-book entries)
+// always stays, and what is recorded anew covers the total less it (an
+// instalment received in part counts whole: its rest is collected through
+// it); with nothing left, nothing is asked. The open entries an edit
+// replaces (by the indicator stored before it) go in the transaction that
+// writes the new ones, or when the user answers "Não"; each write first
+// checks, under the CT-e's locks, that the CT-e and what was received are
+// still what the clerk was asked about. A dialog cancelled, a failure or a
+// station that stops meanwhile keeps them.
 // Errors are written to the error log (module "CTE") and never reach the
 // save, which has stored the CT-e: GerarFinanceiroCTe returns what the clerk
 // reads of them for the save's one message; CTeCancelado shows them.
@@ -34,7 +36,7 @@ namespace cte::gestao::telas {
 class TFuncoesFinanceiroCTE {
  public:
   // What was recorded, for the save's success message: "Contas A Receber Gerado
-  // com Sucesso!", "Registro Inserido no Livro Caixa Com Sucesso!", kNadaAGerar
+  // com Sucesso!", "Registro Inserido no Livro Caixa Com Sucesso!", kNadaAGerar(EmParte)
   // or "". The values are those the save stored; a stored indicator that is
   // no longer `indicadordepagamento` (another station saved meanwhile) gives
   // TFinanceiroCTe::MensagemMudou, a CT-e gone TAlteracaoCTe::kNaoExiste, a
@@ -42,6 +44,10 @@ class TFuncoesFinanceiroCTE {
   // and what the clerk reads of it; nothing is done then.
   static constexpr const char* kNadaAGerar = "Nada a receber: o valor do CT-e já foi recebido.";
   static constexpr const char* kNaoGravado = "O financeiro do CT-e não foi gravado: ";
+  // The same when instalments received in part, kept, still carry some of it.
+  static constexpr const char* kNadaAGerarEmParte =
+      "Nada a gerar: o valor do CT-e está nas parcelas já recebidas, algumas só em parte (o resto é cobrado "
+      "nelas).";
   [[nodiscard]] static std::string GerarFinanceiroCTe(int32_t codcte, int32_t codremetente, int32_t coddestinatario,
                                                       double valortotal, int32_t numerocte,
                                                       vx::TDateTime datahoraemissao,

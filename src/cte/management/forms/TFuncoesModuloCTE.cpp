@@ -584,7 +584,6 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
   // read under the CT-e's lock, never the window's copy. The lock is let go
   // first: the receivables ask the clerk, and their writes take the CT-e's
   // locks again and check it is still as read.
-  const bool alterando = std::exchange(edicao.alterando, false);
   std::string financeiro;
   std::string indicador = tab.FieldByName("indicadordepagamento").AsString();
   bool lido = false;
@@ -607,9 +606,10 @@ bool TFuncoesModuloCTE::ConfirmarCadastro(app::forms::TFCadastroPadrao& formular
         static_cast<int32_t>(tab.FieldByName("numerocte").AsInteger()), data != nullptr ? *data : vx::TDateTime(),
         indicador, substituido);
   }
-  // A later save of the same edit replaces what this one recorded.
+  // The window now edits a stored CT-e, a new one too: a later save of it
+  // replaces what this one recorded (open instalments), never adds to it.
   edicao.indicadorAnterior = indicador;
-  edicao.alterando = alterando;
+  edicao.alterando = true;
   if (fechar) {
     formulario.done(QDialog::Accepted);
     // One message for the whole save, the receivables it recorded included.

@@ -669,6 +669,16 @@ TEST_F(BoletoCTe, ExclusaoRecusaRemetidoEDecideOReceber) {
                                       "Você deseja Excluir o Contas a Receber do Boleto?", "Apagado com Sucesso!"}));
   EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(semVinculo)), 1);
 
+  // Yes removes it: its rest, left at 0 as written, is no money received.
+  const int aRemover = Boleto(banco, codcte);
+  (void)TBoletoCTe::GerarContasReceberBoleto(conn(), aRemover);
+  programa.alerta.Limpar();
+  programa.alerta.Responder(true);
+  programa.alerta.Responder(true);
+  TFuncoesBoletoCTE::ExcluirBoleto(aRemover);
+  EXPECT_EQ(Mensagem(), "Apagado com Sucesso!");
+  EXPECT_EQ(Contagem("select count(*) from contasareceber where codboleto = " + std::to_string(aRemover)), 0);
+
   // With links: only the links go, no question.
   const int comVinculo = Boleto(banco, codcte);
   const int cr = TBoletoCTe::GerarContasReceberBoleto(conn(), comVinculo);
@@ -685,17 +695,20 @@ TEST_F(BoletoCTe, ExclusaoRecusaRemetidoEDecideOReceber) {
   EXPECT_EQ(Contagem("select count(*) from boleto"), 1);
 }
 
-// Money that came in through a boleto keeps it: its own receivable received,
-// or one linked to it by another program, refuses the deletion before the
-// receivable is asked about, naming it; the core refuses it too.
+// Money that came in through a boleto keeps it: its own receivable received
+// (in whole or in part), or one linked to it by another program, refuses the
+// deletion before the receivable is asked about, naming it; the core refuses
+// it too.
 TEST_F(BoletoCTe, ExclusaoRecusadaComReceberRecebido) {
   const int banco = Banco(237, "Bradesco");
   const int codcte = Cte(10, Participante("Maria Souza", "12345678909"));
   struct Caso {
     const char* nome;
     bool vinculado;
+    bool emParte = false;
   };
-  for (const Caso c : {Caso{"its own receivable", false}, Caso{"a receivable linked to it", true}}) {
+  for (const Caso c : {Caso{"its own receivable", false}, Caso{"its own receivable, in part", false, true},
+                       Caso{"a receivable linked to it", true}}) {
     SCOPED_TRACE(c.nome);
     const int boleto = Boleto(banco, codcte);
     const std::string numero = Coluna("select numero from boleto where codboleto = " + std::to_string(boleto));
@@ -707,11 +720,17 @@ TEST_F(BoletoCTe, ExclusaoRecusadaComReceberRecebido) {
                         std::to_string(cr) + ", " + std::to_string(boleto) + ", 250.5)");
     } else {
       cr = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
-      conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " + std::to_string(cr));
+      // In part: still open, its rest (written 0) set to what is left.
+      conn().ExecuteRaw(std::string("update contasareceber set ") +
+                        (c.emParte ? "valorresto = 234.56" : "situacao = '1'") +
+                        " where codcontasareceber = " + std::to_string(cr));
     }
     const std::string recusa =
         (c.vinculado ? "Parcela 2/4 (Fatura 9, R$ 250,50)" : "Parcela 1 (Boleto " + std::to_string(boleto) + "/1, R$ 1.234,56)") +
-        std::string(" já recebida: o boleto nº ") + numero + " não pode ser excluído.";
+        std::string(" já recebida") + (c.emParte ? " em parte (resta R$ 234,56)" : "") + ": o boleto nº " + numero +
+        " não pode ser excluído.";
+    const std::string receber = Coluna("select situacao || '|' || valorresto from contasareceber where "
+                                       "codcontasareceber = " + std::to_string(cr));
     programa.alerta.Limpar();
     programa.alerta.Responder(true);
     TFuncoesBoletoCTE::ExcluirBoleto(boleto);
@@ -724,9 +743,9 @@ TEST_F(BoletoCTe, ExclusaoRecusadaComReceberRecebido) {
       EXPECT_EQ(std::string(e.what()), recusa);
     }
     EXPECT_EQ(Contagem("select count(*) from boleto where codboleto = " + std::to_string(boleto)), 1);
-    EXPECT_EQ(Contagem("select count(*) from contasareceber where codcontasareceber = " + std::to_string(cr) +
-                       " and situacao = '1'"),
-              1);
+    EXPECT_EQ(Coluna("select situacao || '|' || valorresto from contasareceber where codcontasareceber = " +
+                     std::to_string(cr)),
+              receber);
     EXPECT_EQ(Contagem("select count(*) from vinculocrboleto where codboleto = " + std::to_string(boleto)),
               c.vinculado ? 1 : 0);
   }

@@ -25,6 +25,7 @@
 #include "cte/management/forms/TFuncoesModuloCTE.h"
 #include "platform/boleto/TZORoBoleto.h"
 #include "platform/boleto/TZORoBoletoFC.h"
+#include "platform/dataset/Query.h"
 
 namespace {
 
@@ -174,6 +175,35 @@ TEST_F(CancelamentoFinanceiro, PerguntaECancelaParcelasEBoletosAbertosConformeAR
     EXPECT_EQ(programa.alerta.Mensagens(), c.mensagens);
     EXPECT_EQ(Estado(cod), c.estado);
     EXPECT_EQ(Estado(outro), "0|A|");
+  }
+}
+
+// Money received in part stays as the receivables program left it: the
+// instalment and the boleto's receivable it was received on are neither
+// counted in the question nor cancelled, whatever is answered.
+TEST_F(CancelamentoFinanceiro, RecebidosEmParteNaoSaoCancelados) {
+  for (const bool resposta : {true, false}) {
+    SCOPED_TRACE(resposta ? "Sim" : "Não");
+    Recomecar();
+    const int cod = Cte("Transmitida");
+    (void)Parcelas(cod, 3);
+    const int boleto = Boleto(cod);
+    const int receber = TBoletoCTe::GerarContasReceberBoleto(conn(), boleto);
+    conn().ExecuteRaw("update contasareceber set valorresto = 40 where codcontasareceber = (select codcontasareceber "
+                      "from contasareceber where codcte = " + std::to_string(cod) +
+                      " order by codcontasareceber offset 1 limit 1)");
+    conn().ExecuteRaw("update contasareceber set valorresto = 25 where codcontasareceber = " + std::to_string(receber));
+    Status(cod, "Cancelada");
+    programa.alerta.Limpar();
+    programa.alerta.Responder(resposta);
+    TFuncoesFinanceiroCTE::CTeCancelado(cod);
+    const std::string pergunta = "O CT-e cancelado tem 2 parcelas e 1 boleto em aberto. Deseja cancelá-los?";
+    const std::vector<std::string> mensagens =
+        resposta ? std::vector<std::string>{pergunta, "Cancelados: 2 parcelas e 1 boleto."}
+                 : std::vector<std::string>{pergunta};
+    EXPECT_EQ(programa.alerta.Mensagens(), mensagens);
+    EXPECT_EQ(Estado(cod), resposta ? "C,0,C|C|0" : "0,0,0|A|0");
+    EXPECT_EQ(Contagem("select count(*) from contasareceber where situacao = '0' and valorresto in (40, 25)"), 2);
   }
 }
 
@@ -459,9 +489,11 @@ TEST(ExclusaoCTe, PerguntaConcordaComOQueNomeia) {
 }
 
 // Money already received on the CT-e (an instalment paid, or a boleto's
-// receivable paid) refuses the deletion, named: nothing changes.
+// receivable paid, in whole or in part) refuses the deletion, named, in the
+// list's "Excluir" before anything is asked and again under the locks:
+// nothing changes.
 TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
-  enum class Origem { Parcela, Boleto, Vinculada };
+  enum class Origem { Parcela, ParcelaEmParte, Boleto, BoletoEmParte, Vinculada };
   struct Caso {
     const char* nome;
     Origem pago;  // what was received: the CT-e's first instalment, the boleto's receivable, one linked to it
@@ -470,8 +502,14 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
   const Caso casos[] = {
       {"an instalment paid", Origem::Parcela,
        "Parcela 1/3 (CT-E Nº.: 1/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+      {"an instalment paid in part", Origem::ParcelaEmParte,
+       "Parcela 1/3 (CT-E Nº.: 1/1, R$ 100,00) já recebida em parte (resta R$ 40,00): o CT-e 1 não pode ser "
+       "excluído."},
       {"a boleto's receivable paid", Origem::Boleto,
        "Parcela 1 (Boleto <b>/1, R$ 100,00) já recebida: o CT-e 1 não pode ser excluído."},
+      {"a boleto's receivable paid in part", Origem::BoletoEmParte,
+       "Parcela 1 (Boleto <b>/1, R$ 100,00) já recebida em parte (resta R$ 25,00): o CT-e 1 não pode ser "
+       "excluído."},
       {"a receivable another program linked to its boleto, paid", Origem::Vinculada,
        "Parcela 2/4 (Fatura 9, R$ 250,50) já recebida: o CT-e 1 não pode ser excluído."},
   };
@@ -489,10 +527,15 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
       conn().ExecuteRaw("insert into vinculocrboleto (codcontasareceber, codboleto, valor) values (" +
                         std::to_string(fatura) + ", " + std::to_string(boleto) + ", 250.5)");
     } else {
-      conn().ExecuteRaw("update contasareceber set situacao = '1' where codcontasareceber = " +
-                        (caso.pago == Origem::Boleto ? std::to_string(receber)
-                                                     : "(select min(codcontasareceber) from contasareceber where "
-                                                       "codcte = " + std::to_string(cod) + ")"));
+      const bool doBoleto = caso.pago == Origem::Boleto || caso.pago == Origem::BoletoEmParte;
+      // Received in part: still open, its rest lowered (a boleto's receivable is written with rest 0).
+      const std::string recebimento = caso.pago == Origem::ParcelaEmParte   ? "valorresto = 40"
+                                      : caso.pago == Origem::BoletoEmParte ? "valorresto = 25"
+                                                                           : "situacao = '1'";
+      conn().ExecuteRaw("update contasareceber set " + recebimento + " where codcontasareceber = " +
+                        (doBoleto ? std::to_string(receber)
+                                  : "(select min(codcontasareceber) from contasareceber where "
+                                    "codcte = " + std::to_string(cod) + ")"));
     }
     cte::gestao::TLancamentoCaixaCTe l;
     l.codcte = cod;
@@ -502,6 +545,13 @@ TEST_F(CancelamentoFinanceiro, ExclusaoRecusadaComParcelaRecebida) {
     if (const auto b = esperado.find("<b>"); b != std::string::npos) esperado.replace(b, 3, std::to_string(boleto));
     EXPECT_EQ(TExclusaoCTe::MensagemRecebidas(1, TExclusaoCTe::Recebidas(conn(), cod)), esperado);
     const std::string antes = Estado(cod);
+    // The list's "Excluir": said at once, nothing asked.
+    platform::dataset::Query lista(conn());
+    lista.SetSQL("select codcte from cte where codcte = " + std::to_string(cod));
+    lista.Open();
+    programa.alerta.Limpar();
+    EXPECT_FALSE(cte::gestao::telas::TFuncoesModuloCTE::Excluir(&lista));
+    EXPECT_EQ(programa.alerta.Mensagens(), std::vector<std::string>{esperado});
     try {
       TExclusaoCTe::Excluir(conn(), cod, TCancelamentoFinanceiroCTe::Abertos(conn(), cod), nullptr,
                             TExclusaoCTe::Caixa(conn(), cod));

@@ -341,14 +341,25 @@ class FinanceiroEntreEstacoes : public EdicaoEntreEstacoes {
       };
     });
   }
-  // The receivables program marks one instalment received; the rows it changed.
-  std::unique_ptr<EstacaoFilha> Receber(int codcte, const std::string& parcela) {
-    return Estacao([codcte, parcela](db::Connection& x) {
-      return std::to_string(x.Execute("update contasareceber set situacao = '1', valorresto = 0 "
-                                      "where codcte = :c and parcela = :p",
+  // The receivables program marks one instalment received, or receives
+  // R$ 300,00 of it (still open, its rest R$ 219,85); the rows it changed.
+  std::unique_ptr<EstacaoFilha> Receber(int codcte, const std::string& parcela, bool emParte = false) {
+    const std::string recebimento = emParte ? "valorresto = 219.85" : "situacao = '1', valorresto = 0";
+    return Estacao([codcte, parcela, recebimento](db::Connection& x) {
+      return std::to_string(x.Execute("update contasareceber set " + recebimento +
+                                          " where codcte = :c and parcela = :p",
                                       {{"c", db::Value(codcte)}, {"p", db::Value(parcela)}})
                                 .affectedRows());
     });
+  }
+  // The instalment's rest as it stands, read on a connection of its own.
+  std::string Resto(int codcte, const std::string& parcela) {
+    db::Connection fora(database().params());
+    return fora
+        .Execute("select valorresto::text from contasareceber where codcte = :c and parcela = :p",
+                 {{"c", db::Value(codcte)}, {"p", db::Value(parcela)}})
+        .field(0, 0)
+        .AsText();
   }
   void Segurar() { terceira->ExecuteRaw("select pg_advisory_lock(4343)"); }
   void Soltar() { terceira->ExecuteRaw("select pg_advisory_unlock(4343)"); }
@@ -379,19 +390,25 @@ class FinanceiroEntreEstacoes : public EdicaoEntreEstacoes {
 
 const std::string kPerguntaReceber = "Deseja Gerar Contas à Receber para o Boleto?";
 
-// Instalment 1 is received (station B, the receivables program) while A's
-// edit window is open; A changes only a remark and saves. "Sim": the dialog
-// offers the rest, and the two new instalments follow the received one;
-// "Não": only the open ones go. Several rounds each.
+// Instalment 1 is received, in whole or in part (station B, the receivables
+// program), while A's edit window is open; A changes only a remark and saves.
+// "Sim": the dialog offers the total less that instalment's whole value, and
+// the two new instalments follow it; "Não": only the open ones go. One
+// received in part keeps its rest. Several rounds each.
 TEST_F(FinanceiroEntreEstacoes, ParcelaRecebidaSobreviveAEdicao) {
-  for (const bool sim : {true, false}) {
+  struct Caso {
+    bool emParte, sim;
+  };
+  for (const Caso caso : {Caso{false, true}, Caso{false, false}, Caso{true, true}, Caso{true, false}}) {
+    const bool emParte = caso.emParte, sim = caso.sim;
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
-      SCOPED_TRACE(std::string(sim ? "Sim" : "Não") + ", rodada " + std::to_string(rodada));
-      const int numero = (sim ? 500 : 600) + rodada;
+      SCOPED_TRACE(std::string(emParte ? "em parte, " : "") + (sim ? "Sim" : "Não") + ", rodada " +
+                   std::to_string(rodada));
+      const int numero = (sim ? 500 : 600) + (emParte ? 50 : 0) + rodada;
       const int c = CTeEmTres(numero);
       Posicionar(c);
       alerta.Limpar();
-      auto b = Receber(c, "1/3");
+      auto b = Receber(c, "1/3", emParte);
       SoAObservacao([&] { EXPECT_EQ(b->Concluir(), "1"); });
       alerta.Responder(sim);
       if (sim)
@@ -407,7 +424,8 @@ TEST_F(FinanceiroEntreEstacoes, ParcelaRecebidaSobreviveAEdicao) {
       EXPECT_TRUE(acoes.empty());
       acoes.clear();
       const std::string doc = "|CT-E Nº.: " + std::to_string(numero) + "/";
-      const std::string recebida = "1/3|519.85|1" + doc + "1";
+      const std::string recebida = std::string("1/3|519.85|") + (emParte ? "0" : "1") + doc + "1";
+      EXPECT_EQ(Resto(c, "1/3"), emParte ? "219.85" : "0");
       const std::vector<std::string> esperadas =
           sim ? std::vector<std::string>{recebida, "2/3|519.85|0" + doc + "2", "3/3|519.85|0" + doc + "3"}
               : std::vector<std::string>{recebida};
@@ -428,18 +446,24 @@ TEST_F(FinanceiroEntreEstacoes, ParcelaRecebidaSobreviveAEdicao) {
   }
 }
 
-// Instalment 2 is received (station B) while A's clerk sits at the
-// receivables question: whatever A answers then, nothing is written nor
-// removed, and A is told why. Several rounds each.
+// Instalment 2 is received, in whole or in part (station B), while A's clerk
+// sits at the receivables question: whatever A answers then, nothing is
+// written nor removed, what B recorded stays, and A is told why. Several
+// rounds each.
 TEST_F(FinanceiroEntreEstacoes, RecebidaDuranteAPerguntaNadaGravaNemExclui) {
-  for (const bool sim : {true, false}) {
+  struct Caso {
+    bool emParte, sim;
+  };
+  for (const Caso caso : {Caso{false, true}, Caso{false, false}, Caso{true, true}, Caso{true, false}}) {
+    const bool emParte = caso.emParte, sim = caso.sim;
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
-      SCOPED_TRACE(std::string(sim ? "Sim" : "Não") + ", rodada " + std::to_string(rodada));
-      const int numero = (sim ? 700 : 800) + rodada;
+      SCOPED_TRACE(std::string(emParte ? "em parte, " : "") + (sim ? "Sim" : "Não") + ", rodada " +
+                   std::to_string(rodada));
+      const int numero = (sim ? 700 : 800) + (emParte ? 50 : 0) + rodada;
       const int c = CTeEmTres(numero);
       Posicionar(c);
       alerta.Limpar();
-      auto b = Receber(c, "2/3");
+      auto b = Receber(c, "2/3", emParte);
       alerta.aoPerguntar = [&](std::string_view texto) {
         if (texto == kPerguntaReceber) {
           EXPECT_EQ(b->Concluir(), "1");
@@ -463,8 +487,10 @@ TEST_F(FinanceiroEntreEstacoes, RecebidaDuranteAPerguntaNadaGravaNemExclui) {
       alerta.aoPerguntar = nullptr;
       acoes.clear();
       const std::string doc = "|CT-E Nº.: " + std::to_string(numero) + "/";
-      EXPECT_EQ(Linhas(c), (std::vector<std::string>{"1/3|519.85|0" + doc + "1", "2/3|519.85|1" + doc + "2",
+      EXPECT_EQ(Linhas(c), (std::vector<std::string>{"1/3|519.85|0" + doc + "1",
+                                                     std::string("2/3|519.85|") + (emParte ? "0" : "1") + doc + "2",
                                                      "3/3|519.85|0" + doc + "3"}));
+      EXPECT_EQ(Resto(c, "2/3"), emParte ? "219.85" : "0");
       // Told once: by the dialog, or (after "Não") in the save's one message.
       const auto m = alerta.Mensagens();
       EXPECT_EQ(std::count_if(m.begin(), m.end(), [&](const std::string& t) { return t.find(mudou) != std::string::npos; }),

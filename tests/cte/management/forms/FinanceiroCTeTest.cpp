@@ -94,6 +94,13 @@ TEST(RecebidoCTe, TextoEORestante) {
       {{1, 519.85, 0, 0}, 1559.55, "Já recebido: R$ 519,85 (1 parcela).", 1039.70},
       {{2, 1039.70, 1, 100.0}, 1559.55, "Já recebido: R$ 1.139,70 (2 parcelas e 1 lançamento no Livro Caixa).", 419.85},
       {{0, 0, 2, 1600.0}, 1559.55, "Já recebido: R$ 1.600,00 (2 lançamentos no Livro Caixa).", 0.0},
+      // One received in part counts whole: its rest is collected through it.
+      {{1, 519.85, 0, 0, 1, 519.85, 219.85}, 1559.55,
+       "Recebida em parte e mantida: 1 parcela de R$ 519,85, com R$ 219,85 ainda a receber.", 1039.70},
+      {{3, 1559.55, 1, 100.0, 2, 1039.70, 600.0}, 2000.0,
+       "Já recebido: R$ 619,85 (1 parcela e 1 lançamento no Livro Caixa). Recebidas em parte e mantidas: 2 parcelas "
+       "de R$ 1.039,70, com R$ 600,00 ainda a receber.",
+       340.45},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(TFinanceiroCTe::TextoRecebido(c.recebido), c.texto);
@@ -184,6 +191,12 @@ class FinanceiroCTe : public RegistroTeste {
     conn().ExecuteRaw("update contasareceber set situacao = '1', valorresto = 0 where codcontasareceber = " +
                       std::to_string(codcontasareceber));
   }
+  // Part of an instalment received, as the receivables program records it:
+  // still open, its rest lowered.
+  void ReceberEmParte(int codcontasareceber, double resto) {
+    conn().Execute("update contasareceber set valorresto = :r where codcontasareceber = :k",
+                   {{"r", db::Value(resto)}, {"k", db::Value(codcontasareceber)}});
+  }
   // Fills the instalment dialog and presses the lower "Gerar".
   static void GerarNoDialogo(QWidget& w, const QString& valor, const QString& parcelas, const QString& data,
                              const QString& intervalo, const QString& plano) {
@@ -193,6 +206,12 @@ class FinanceiroCTe : public RegistroTeste {
     Colar(Filho<QLineEdit>(w, "edtintervalo"), intervalo);
     EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), plano);
     Filho<QPushButton>(w, "btnGerar").click();
+  }
+  // What the instalment dialog says was received, its "R$" kept with the amount by a no-break space.
+  static std::string Recebido(QWidget& w) {
+    const QString texto = Filho<QLabel>(w, "lbRecebido").text();
+    EXPECT_FALSE(texto.contains("R$ ")) << texto.toStdString();
+    return QString(texto).replace(QChar(0x00A0), ' ').toStdString();
   }
   static std::vector<std::string> Grade(QWidget& w) {
     auto& g = Filho<QTableWidget>(w, "gridParcelas");
@@ -560,7 +579,7 @@ TEST_F(FinanceiroCTe, ParcelaRecebidaFicaEAsNovasCobremORestante) {
   const auto duasNovas = [this](QWidget& w) {
     // Offered: the total less what came in, said above the grid.
     EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(w, "CurrencyEditvalor").value(), 1039.70);
-    EXPECT_EQ(Filho<QLabel>(w, "lbRecebido").text().toStdString(), "Já recebido: R$ 519,85 (1 parcela).");
+    EXPECT_EQ(Recebido(w), "Já recebido: R$ 519,85 (1 parcela).");
     EXPECT_TRUE(Filho<QLabel>(w, "lbRecebido").isVisible());
     Colar(Filho<QLineEdit>(w, "edtparcelas"), "2");
     Filho<QLineEdit>(w, "DateEditprimeiraparcela").setText("10/02/2025");
@@ -617,6 +636,111 @@ TEST_F(FinanceiroCTe, ParcelaRecebidaFicaEAsNovasCobremORestante) {
   }
 }
 
+// The same R$ 1.559,55 in 3, the receivables program having received R$ 300,00
+// of the first (still open, its rest R$ 219,85). That instalment is kept whole
+// whatever is answered, with its own rest: the new ones cover the total less
+// its whole value, so what is owed is never counted twice.
+TEST_F(FinanceiroCTe, ParcelaRecebidaEmParteFicaInteiraEAsNovasCobremORestante) {
+  const int cliente = ClienteDe(destinatario);
+  // How each of the three instalments stands: ' ' as written, 'p' received in part, 'r' received.
+  auto preparar = [&](const std::string& como) {
+    conn().ExecuteRaw("truncate contasareceber, livrocaixa restart identity");
+    CTe(42, "A Pagar", 1559.55);
+    auto g = Geracao(42, cliente, 1559.55, 3);
+    g.documento = "15";
+    (void)TParcelasCTe::Gerar(conn(), g);
+    for (int k = 1; k <= 3; ++k) {
+      if (como[static_cast<size_t>(k - 1)] == 'p') ReceberEmParte(k, 219.85);
+      if (como[static_cast<size_t>(k - 1)] == 'r') MarcarRecebida(k);
+    }
+  };
+  // "parcela|valor|valorresto|situacao|documento" of CT-e 42, by key; the sum of the values; the cash book.
+  const auto linhas = [&] {
+    std::vector<std::string> r;
+    const auto res = conn().ExecuteRaw(
+        "select parcela || '|' || valor || '|' || valorresto || '|' || situacao || '|' || documento from "
+        "contasareceber where codcte = 42 order by codcontasareceber");
+    for (int i = 0; i < res.rowCount(); ++i) r.push_back(res.field(i, 0).AsText());
+    r.push_back("soma " + conn()
+                              .ExecuteRaw("select coalesce(round(sum(valor)::numeric, 2)::text, '-') from "
+                                          "contasareceber where codcte = 42")
+                              .field(0, 0)
+                              .AsText());
+    const auto caixa = conn().ExecuteRaw("select string_agg(valor::text, ',') from livrocaixa where codfrete = 42");
+    r.push_back("caixa " + (caixa.field(0, 0).IsNull() ? std::string("-") : caixa.field(0, 0).AsText()));
+    return r;
+  };
+  const std::string emParte = "1/3|519.85|219.85|0|CT-E Nº.: 15/1";
+  const auto gerar = [](double oferecido, const std::string& texto, const QString& quantas,
+                        std::vector<std::string> grade) {
+    return [=](QWidget& w) {
+      EXPECT_DOUBLE_EQ(Filho<QDoubleSpinBox>(w, "CurrencyEditvalor").value(), oferecido);
+      EXPECT_EQ(Recebido(w), texto);
+      Colar(Filho<QLineEdit>(w, "edtparcelas"), quantas);
+      Filho<QLineEdit>(w, "DateEditprimeiraparcela").setText("10/02/2025");
+      Colar(Filho<QLineEdit>(w, "edtintervalo"), "30");
+      Filho<QPushButton>(w, "btnGerar").click();
+      EXPECT_EQ(Grade(w), grade);
+      Foto(w, "financeiro-parcelas-em-parte");
+      Filho<QPushButton>(w, "BtnConfirmar").click();
+    };
+  };
+  const auto caixa = [](QWidget& w) {
+    EscolherItem(Filho<QComboBox>(w, "cbPlanoContas"), "Receita de Fretes");
+    EscolherItem(Filho<QComboBox>(w, "cbFormaPagamento"), "PIX");
+    Filho<QPushButton>(w, "btnConfirmar").click();
+  };
+  struct Caso {
+    const char* nome;
+    std::string como;
+    const char* indicador;
+    std::optional<bool> resposta;  // none: nothing is asked
+    std::function<void(QWidget&)> dialogo;
+    std::string retorno;
+    std::vector<std::string> depois;
+  };
+  const Caso casos[] = {
+      {"Sim: two new instalments after the one received in part", "p  ", "A Pagar", true,
+       gerar(1039.70, "Recebida em parte e mantida: 1 parcela de R$ 519,85, com R$ 219,85 ainda a receber.", "2",
+             {"CT-E Nº.: 15/2|2/3|519,85|10/02/2025", "CT-E Nº.: 15/3|3/3|519,85|10/03/2025"}),
+       "Contas A Receber Gerado com Sucesso!",
+       {emParte, "2/3|519.85|519.85|0|CT-E Nº.: 15/2", "3/3|519.85|519.85|0|CT-E Nº.: 15/3", "soma 1559.55",
+        "caixa -"}},
+      {"Não: the open ones go, the one received in part stays", "p  ", "A Pagar", false, {}, "",
+       {emParte, "soma 519.85", "caixa -"}},
+      {"to Pago: the cash entry is the rest", "p  ", "Pago", true, caixa,
+       "Registro Inserido no Livro Caixa Com Sucesso!", {emParte, "soma 519.85", "caixa 1039.7"}},
+      {"to Outros: the one received in part stays", "p  ", "Outros", std::nullopt, {}, "",
+       {emParte, "soma 519.85", "caixa -"}},
+      {"one received, one in part: one new instalment, numbered after both", "rp ", "A Pagar", true,
+       gerar(519.85,
+             "Já recebido: R$ 519,85 (1 parcela). Recebida em parte e mantida: 1 parcela de R$ 519,85, com R$ 219,85 "
+             "ainda a receber.",
+             "1", {"CT-E Nº.: 15/3|3/3|519,85|10/02/2025"}),
+       "Contas A Receber Gerado com Sucesso!",
+       {"1/3|519.85|0|1|CT-E Nº.: 15/1", "2/3|519.85|219.85|0|CT-E Nº.: 15/2", "3/3|519.85|519.85|0|CT-E Nº.: 15/3",
+        "soma 1559.55", "caixa -"}},
+      {"all received in part: nothing asked, nothing removed", "ppp", "A Pagar", std::nullopt, {},
+       TFuncoesFinanceiroCTE::kNadaAGerarEmParte,
+       {emParte, "2/3|519.85|219.85|0|CT-E Nº.: 15/2", "3/3|519.85|219.85|0|CT-E Nº.: 15/3", "soma 1559.55",
+        "caixa -"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    preparar(c.como);
+    programa.alerta.Limpar();
+    if (c.resposta) programa.alerta.Responder(*c.resposta);
+    if (c.dialogo) acoes.push_back(c.dialogo);
+    EXPECT_EQ(GerarFinanceiro(42, c.indicador, 1559.55, TFinanceiroCTe::kAPagar), c.retorno);
+    EXPECT_EQ(linhas(), c.depois);
+    EXPECT_TRUE(acoes.empty());
+    acoes.clear();
+    if (!c.resposta) {
+      EXPECT_TRUE(programa.alerta.Mensagens().empty()) << ::testing::PrintToString(programa.alerta.Mensagens());
+    }
+  }
+}
+
 // The instalment dialog is open on what the clerk was told; meanwhile another
 // station changes the CT-e, or the receivables program marks an instalment
 // received. "Gerar" then writes and removes nothing and says why; the dialog
@@ -626,18 +750,25 @@ TEST_F(FinanceiroCTe, MudancaDuranteODialogoRecusadaSemGravar) {
   struct Caso {
     const char* nome;
     std::string mudanca;
+    std::string antes;  // before the question
   };
   const Caso casos[] = {
-      {"an instalment received", "update contasareceber set situacao = '1' where codcontasareceber = 2"},
-      {"the total changed", "update cte set valortotal = 1600 where codcte = 42"},
-      {"the indicator changed", "update cte set indicadordepagamento = 'Pago' where codcte = 42"},
-      {"a cash-book entry written", "insert into livrocaixa (codfrete, valor, tipo) values (42, 10, 'E')"},
+      {"an instalment received", "update contasareceber set situacao = '1' where codcontasareceber = 2", ""},
+      {"an instalment received in part", "update contasareceber set valorresto = 100 where codcontasareceber = 2",
+       ""},
+      {"more received of one received in part",
+       "update contasareceber set valorresto = 100 where codcontasareceber = 2",
+       "update contasareceber set valorresto = 300 where codcontasareceber = 2"},
+      {"the total changed", "update cte set valortotal = 1600 where codcte = 42", ""},
+      {"the indicator changed", "update cte set indicadordepagamento = 'Pago' where codcte = 42", ""},
+      {"a cash-book entry written", "insert into livrocaixa (codfrete, valor, tipo) values (42, 10, 'E')", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     conn().ExecuteRaw("truncate contasareceber, livrocaixa restart identity");
     CTe(42, "A Pagar", 1559.55);
     (void)TParcelasCTe::Gerar(conn(), Geracao(42, cliente, 1559.55, 3));
+    if (!c.antes.empty()) conn().ExecuteRaw(c.antes);
     const auto antes = Receber();
     programa.alerta.Limpar();
     programa.alerta.Responder(true);
@@ -662,13 +793,67 @@ TEST_F(FinanceiroCTe, MudancaDuranteODialogoRecusadaSemGravar) {
 }
 
 // A generation removed by its number (a dialog's earlier set) keeps an
-// instalment of it that was received meanwhile.
+// instalment of it that was received meanwhile, in whole or in part.
 TEST_F(FinanceiroCTe, RemocaoDaGeracaoPoupaARecebida) {
   const int cliente = ClienteDe(destinatario);
-  const int g = TParcelasCTe::Gerar(conn(), Geracao(7, cliente, 90.0, 3));
-  MarcarRecebida(2);
-  EXPECT_EQ(TParcelasCTe::Remover(conn(), g, 7), 2);
-  EXPECT_EQ(Receber(), std::vector<std::string>{"7|1|1|2025-02-28|30|2/3|CT-E Nº.: 70/2"});
+  for (const bool emParte : {false, true}) {
+    SCOPED_TRACE(emParte ? "in part" : "whole");
+    conn().ExecuteRaw("truncate contasareceber restart identity");
+    const int g = TParcelasCTe::Gerar(conn(), Geracao(7, cliente, 90.0, 3));
+    if (emParte) ReceberEmParte(2, 12.5);
+    else MarcarRecebida(2);
+    EXPECT_EQ(TParcelasCTe::Remover(conn(), g, 7), 2);
+    EXPECT_EQ(Receber(), std::vector<std::string>{"7|1|1|2025-02-28|30|2/3|CT-E Nº.: 70/2"});
+  }
+}
+
+// What each writer of contasareceber reads as open, received in part or
+// received, on rows as this program and the receivables program leave them.
+// "A": open (an edit, a regeneration, a delete or a cancellation may remove
+// or close it); "P": received in part; "R": received (kept by all of them).
+TEST_F(FinanceiroCTe, RegraDoRecebidoNasLinhas) {
+  struct Caso {
+    const char* nome;
+    const char* situacao;  // nullptr: null
+    double valor;
+    std::optional<double> resto;  // none: null
+    bool doCTe;  // an instalment of a CT-e; else a boleto's receivable
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"an instalment as written", "0", 100, 100, true, "A"},
+      {"unrounded, as older versions wrote it", "0", 33.333333333, 33.333333333, true, "A"},
+      {"its rest left empty", "0", 100, std::nullopt, true, "A"},
+      {"its situation left empty", nullptr, 100, 100, true, "A"},
+      {"a zero instalment", "0", 0, 0, true, "A"},
+      {"part received", "0", 100, 60, true, "PR"},
+      {"one cent received", "0", 100, 99.99, true, "PR"},
+      {"less than half a cent off", "0", 100, 99.996, true, "A"},
+      {"all received by its rest alone", "0", 100, 0, true, "R"},
+      {"marked received", "1", 100, 0, true, "R"},
+      {"marked received, its rest left", "1", 100, 100, true, "R"},
+      {"cancelled", "C", 100, 100, true, ""},
+      {"cancelled after part was received", "C", 100, 40, true, "PR"},
+      {"a boleto's receivable as written, rest 0", "0", 100, 0, false, "A"},
+      {"a boleto's receivable with its whole rest", "0", 100, 100, false, "A"},
+      {"a boleto's receivable, part received", "0", 100, 30, false, "PR"},
+      {"a boleto's receivable marked received", "1", 100, 0, false, "R"},
+  };
+  const std::string sql = std::string("select case when ") + TFinanceiroCTe::kParcelaAberta + " then 'A' else '' end "
+                          "|| case when " + TFinanceiroCTe::kParcelaEmParte + " then 'P' else '' end || case when " +
+                          TFinanceiroCTe::kParcelaRecebida + " then 'R' else '' end from contasareceber";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    conn().ExecuteRaw("truncate contasareceber");
+    conn().Execute("insert into contasareceber (situacao, valor, valorresto, codcte, codboleto) "
+                   "values (:s, :v, :r, :c, :b)",
+                   {{"s", c.situacao ? db::Value(std::string(c.situacao)) : db::Value()},
+                    {"v", db::Value(c.valor)},
+                    {"r", c.resto ? db::Value(*c.resto) : db::Value()},
+                    {"c", c.doCTe ? db::Value(42) : db::Value()},
+                    {"b", c.doCTe ? db::Value() : db::Value(3)}});
+    EXPECT_EQ(conn().ExecuteRaw(sql).field(0, 0).AsText(), c.esperado);
+  }
 }
 
 // The instalments' lock is the CT-e's own: while another session holds
