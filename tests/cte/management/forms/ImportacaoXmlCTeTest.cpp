@@ -13,6 +13,7 @@
 #include "AmostrasCTe.h"
 #include "NotasXmlTeste.h"
 #include "RegistroTeste.h"
+#include "app/shell/TErroBanco.h"
 #include "cte/management/forms/TImportacaoXmlCTe.h"
 #include "registers/documentos/TFuncoesDocumentos.h"
 
@@ -258,7 +259,8 @@ TEST_F(ImportacaoXmlCTe, FalhaNoMeioDesfazParticipantesELinhas) {
   conn().ExecuteRaw("create trigger recusa before insert on infodocanterior for each row execute function pg_temp.recusa()");
   EXPECT_FALSE(Importar(Amostra("07_"), codcte).has_value());
   conn().ExecuteRaw("drop trigger recusa on infodocanterior");
-  EXPECT_EQ(Mensagem(), "Arquivos Inválido");
+  // The file was read; the database refused the writing: said as such, not as a bad file.
+  EXPECT_EQ(Mensagem(), app::TErroBanco::kRecusado);
   for (const char* t : {"participante", "qtdcargacet", "ctenf", "infodocanterior"})
     EXPECT_EQ(Contagem(std::string("select count(*) from ") + t), 0) << t;
 }
