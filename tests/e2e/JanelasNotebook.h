@@ -38,6 +38,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "../registers/RegistroTeste.h"
 #include "../app/RodaMouse.h"
@@ -95,8 +96,15 @@ constexpr int kLargura = 1366, kAltura = 768;
 inline void TelaDoNotebook() {
   const fs::path config = fs::path(FX_TEST_TMP) / "tela-1366x768.json";
   fs::create_directories(config.parent_path());
-  std::ofstream(config) << R"({"screens": [{"name": "notebook", "x": 0, "y": 0, "width": )" << kLargura
-                        << R"(, "height": )" << kAltura << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  // Test processes running at once share the file: each writes its own copy
+  // and renames it into place, so none ever reads one half written.
+  const fs::path propria = config.string() + "." + std::to_string(::getpid());
+  {
+    std::ofstream saida(propria, std::ios::trunc);
+    saida << R"({"screens": [{"name": "notebook", "x": 0, "y": 0, "width": )" << kLargura << R"(, "height": )"
+          << kAltura << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  }
+  fs::rename(propria, config);
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
 }
 
