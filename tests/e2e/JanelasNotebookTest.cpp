@@ -244,3 +244,60 @@ TEST_F(JanelasNotebook, CadaJanelaDeEdicaoAbreNoPrimeiroCampo) {
 }
 
 }  // namespace
+
+// The "..." beside a register's lookup comes next to it in the Tab order and
+// is pressed by Enter or Space: the clerk reaches the search (and its "Novo")
+// without the mouse. The button's own search is its module's to test; here
+// it only counts the presses.
+TEST_F(JanelasNotebook, ReticenciasDeCadaPesquisaPorTabEEnter) {
+  struct Caso {
+    const char* registro;
+    app::forms::TModuloRegistro& modulo;
+    const char* campo;
+    const char* botao;
+  };
+  const Caso casos[] = {
+      {"Participante", registers::TFuncoesModuloParticipante::CriarDM(), "DblCidade", "btnPesquisaCidade"},
+      {"CFOP", registers::TFuncoesModuloCFOP::CriarDM(), "dblPlanoConta", "btnPesquisaPlanoConta"},
+      {"Plano de Contas", registers::TFuncoesModuloPlano_de_Contas::CriarDM(), "dblBanco", "btnPesquisaBanco"},
+      {"Plano de Contas", registers::TFuncoesModuloPlano_de_Contas::CriarDM(), "dblCentrodeCusto",
+       "btnPesquisaCentrodeCusto"},
+      {"Banco", registers::TFuncoesModuloBanco::CriarDM(), "dlCidade", "btnPesquisaCidade"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.registro) + " " + c.botao);
+    std::string depoisDoCampo = "(nada)";
+    int apertos = 0;
+    c.modulo.aoCriarJanela = [&](QWidget& w) {
+      QTimer::singleShot(0, &w, [&] {
+        QApplication::setActiveWindow(&w);
+        (void)QTest::qWaitForWindowActive(&w);
+        auto* campo = w.findChild<QWidget*>(c.campo);
+        auto* botao = w.findChild<QAbstractButton*>(c.botao);
+        if (campo != nullptr && botao != nullptr) {
+          QObject::disconnect(botao, &QAbstractButton::clicked, nullptr, nullptr);
+          QObject::connect(botao, &QAbstractButton::clicked, botao, [&apertos] { ++apertos; });
+          campo->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(campo, Qt::Key_Tab);
+          QApplication::processEvents();
+          if (QWidget* f = QApplication::focusWidget(); f != nullptr) depoisDoCampo = f->objectName().toStdString();
+          if (QApplication::focusWidget() == botao) {
+            QTest::keyClick(botao, Qt::Key_Return);
+            QTest::keyClick(botao, Qt::Key_Space);
+            QApplication::processEvents();
+          }
+        }
+        if (auto* cancelar = w.findChild<QAbstractButton*>("BtnCancelar"); cancelar != nullptr && cancelar->isVisible())
+          cancelar->click();
+        if (auto* d = qobject_cast<QDialog*>(&w); d != nullptr && d->isVisible()) d->done(QDialog::Rejected);
+      });
+    };
+    auto& lista = c.modulo.QLista();
+    lista.Close();
+    lista.Open();
+    EXPECT_TRUE(c.modulo.Novo(&lista));
+    c.modulo.aoCriarJanela = nullptr;
+    EXPECT_EQ(depoisDoCampo, c.botao);
+    EXPECT_EQ(apertos, 2) << "Enter and Space each press it once";
+  }
+}

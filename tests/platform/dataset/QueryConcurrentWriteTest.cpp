@@ -31,11 +31,14 @@ class QueryConcurrentWrite : public testsupport::DbTestSuite {
         "create table linha (cod serial primary key, texto varchar(60), valor double precision, "
         "preco numeric(15,2), quando timestamp, dado bytea, uf char(2), ref integer, nulo text, outro text)");
     // A key 0 is stored as null, as the program's schema does for references.
+    // The function is the case database's own, not a session's: a temporary
+    // one would be dropped, trigger and all, by a session of an earlier round
+    // as it ends, while this round drops and makes the table again.
     conn().ExecuteRaw(
-        "create function pg_temp.zero_nulo() returns trigger language plpgsql as $$ begin "
+        "create or replace function zero_nulo() returns trigger language plpgsql as $$ begin "
         "if new.ref = 0 then new.ref := null; end if; return new; end $$");
     conn().ExecuteRaw(
-        "create trigger zero_nulo before insert or update on linha for each row execute function pg_temp.zero_nulo()");
+        "create trigger zero_nulo before insert or update on linha for each row execute function zero_nulo()");
     // Values whose text read back is not what a client would write: a double of
     // 17 digits, a time with microseconds.
     conn().ExecuteRaw(

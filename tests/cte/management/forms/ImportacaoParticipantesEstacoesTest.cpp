@@ -85,10 +85,11 @@ class ImportacaoParticipantesEstacoes : public registrostest::RegistroTeste {
     const auto inicio = i + std::string(kSaida).size();
     return r.saida.substr(inicio, r.saida.find('\n', inicio) - inicio);
   }
-  // Sessions of this database waiting for a lock.
+  // Stations' sessions of this database waiting for a lock (an autovacuum
+  // worker waiting there now and then is no station).
   std::int64_t Esperando() {
     return Contagem("select count(*) from pg_stat_activity where datname = current_database() and "
-                    "pid <> pg_backend_pid() and wait_event_type = 'Lock'");
+                    "pid <> pg_backend_pid() and backend_type = 'client backend' and wait_event_type = 'Lock'");
   }
   std::int64_t Participante(const std::string& documento) {
     return Contagem("select coalesce(min(codparticipante), 0) from participante where cnpjcpf = '" +
