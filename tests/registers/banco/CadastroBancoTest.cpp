@@ -130,19 +130,19 @@ TEST_F(CadastroBanco, CepKeepsItsHyphenAndThePhoneIsLaidOutOnLeaving) {
     auto& cep = Filho<TDBEditC>(f, "edCep");
     auto& telefone = Filho<TDBEditC>(f, "edTelefone");
     Digitar(cep, "80010000");
-    // The tab order goes on from the CEP to the city, then to the phone.
+    // The tab order goes on from the CEP to the city, its "...", then to the phone.
     const auto proximo = [&f](QWidget* w) {
       do w = w->nextInFocusChain();
       while (w != nullptr && !((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->window() == &f));
       return w;
     };
     std::vector<std::string> ordem;
-    for (QWidget* w = &cep; ordem.size() < 2;) {
+    for (QWidget* w = &cep; ordem.size() < 3;) {
       w = proximo(w);
       ASSERT_NE(w, nullptr);
       ordem.push_back(w->objectName().toStdString());
     }
-    EXPECT_EQ(ordem, (std::vector<std::string>{"dlCidade", "edTelefone"}));
+    EXPECT_EQ(ordem, (std::vector<std::string>{"dlCidade", "btnPesquisaCidade", "edTelefone"}));
     Digitar(telefone, "4133334444");
     Focar(Filho<TDBEditC>(f, "edSeqRemessa"));
     EXPECT_EQ(telefone.text(), "(41)3333-4444");
