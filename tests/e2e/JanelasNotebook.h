@@ -392,4 +392,43 @@ inline void Percorrer(Vistoria& vistoria) {
   registers::TFuncoesModuloVeiculoMDFe::CriarDM().ChamaLista();
   app::TFEmitente::ChamaEmitente();
 }
+
+// Helpers of the keyboard tests: a picture of a window, the focused
+// control, digits typed into it, a window made active, a tab title clicked.
+inline void Foto(QWidget& w, const std::string& nome) {
+  const fs::path pasta = fs::path(FX_TEST_TMP) / "notebook";
+  fs::create_directories(pasta);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG")) << nome;
+}
+
+inline std::string Focado() {
+  QWidget* f = QApplication::focusWidget();
+  return f == nullptr ? "(nada)" : NomeDe(*f);
+}
+
+inline void Digitos(const QString& texto) {
+  QWidget* f = QApplication::focusWidget();
+  ASSERT_NE(f, nullptr) << "no field has the focus";
+  registrostest::Teclar(*f, texto);
+  QApplication::processEvents();
+}
+
+inline void Ativa(QWidget& w) {
+  QApplication::setActiveWindow(&w);
+  (void)QTest::qWaitForWindowActive(&w);
+  QApplication::processEvents();
+}
+
+inline void ClicarTitulo(QTabWidget& abas, const QString& titulo) {
+  for (int i = 0; i < abas.count(); ++i)
+    if (abas.tabText(i) == titulo) {
+      e2e::Aba(*abas.tabBar());
+      QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {}, abas.tabBar()->tabRect(i).center());
+      QApplication::processEvents();
+      return;
+    }
+  ADD_FAILURE() << abas.objectName().toStdString() << " has no tab \"" << titulo.toStdString() << "\"";
+}
+
 }  // namespace notebook

@@ -33,47 +33,11 @@ namespace {
 using namespace notebook;
 namespace fs = std::filesystem;
 
-void Foto(QWidget& w, const std::string& nome) {
-  const fs::path pasta = fs::path(FX_TEST_TMP) / "notebook";
-  fs::create_directories(pasta);
-  QApplication::processEvents();
-  EXPECT_TRUE(w.grab().save(QString::fromStdString((pasta / (nome + ".png")).string()), "PNG")) << nome;
-}
-
-std::string Focado() {
-  QWidget* f = QApplication::focusWidget();
-  return f == nullptr ? "(nada)" : NomeDe(*f);
-}
-
 // A key to whatever has the focus (the window itself when nothing has), as the keyboard sends it.
 void Tecla(QWidget& janela, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
   QWidget* f = QApplication::focusWidget();
   QTest::keyClick(f != nullptr ? f : &janela, k, m);
   QApplication::processEvents();
-}
-
-void Digitos(const QString& texto) {
-  QWidget* f = QApplication::focusWidget();
-  ASSERT_NE(f, nullptr) << "no field has the focus";
-  registrostest::Teclar(*f, texto);
-  QApplication::processEvents();
-}
-
-void Ativa(QWidget& w) {
-  QApplication::setActiveWindow(&w);
-  (void)QTest::qWaitForWindowActive(&w);
-  QApplication::processEvents();
-}
-
-void ClicarTitulo(QTabWidget& abas, const QString& titulo) {
-  for (int i = 0; i < abas.count(); ++i)
-    if (abas.tabText(i) == titulo) {
-      e2e::Aba(*abas.tabBar());
-      QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {}, abas.tabBar()->tabRect(i).center());
-      QApplication::processEvents();
-      return;
-    }
-  ADD_FAILURE() << abas.objectName().toStdString() << " has no tab \"" << titulo.toStdString() << "\"";
 }
 
 // The texts of the pop-up menu that Shift+F10 on `w` opens (empty: none). A
