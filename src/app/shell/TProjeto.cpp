@@ -52,7 +52,6 @@ bool TProjeto::Gravar(ds::DataSet* listaChamada, std::string_view modulo, std::s
       (void)THistoricoRegistro::GravaHistoricoRegistro(conexao, dados, modulo, tabela, static_cast<int>(chave), 0, tipo);
       dados.ApplyUpdates();  // joins the transaction above
       if (tx) tx->Commit();
-      terminou();
     } else if (!dados.IsEmpty() && dados.FindField(campoChave) >= 0 && !dados.Eof()) {
       chave = dados.FieldByName(campoChave).AsInteger();
     }
